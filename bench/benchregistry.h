@@ -1,0 +1,31 @@
+#ifndef BENCH_BENCHREGISTRY_H
+#define BENCH_BENCHREGISTRY_H
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A benchmark mode: gets the arguments after the mode name; returns the process exit code.
+// Results go to standard output as one JSON line (printJson).
+using BenchMode = std::function<int(const QStringList &args)>;
+
+class BenchRegistry
+{
+public:
+    static QMap<QString, BenchMode> &modes();
+    static bool add(const QString &name, BenchMode mode);
+};
+
+// At file scope of a mode's source: TUVO_BENCH_MODE(dxcc, runDxccBench)
+#define TUVO_BENCH_MODE(name, function) \
+    static const bool registered_##name = BenchRegistry::add(QStringLiteral(#name), function);
+
+void printJson(const QJsonObject &object);
+// Peak resident set size of this process in MiB.
+double peakRssMb();
+// The value following option (for example "--cty") in args, or fallback.
+QString optionValue(const QStringList &args, const QString &option, const QString &fallback = QString());
+
+#endif // BENCH_BENCHREGISTRY_H

@@ -1,0 +1,11 @@
+#!/bin/sh
+# build.sh [BUILD_DIR] [TARGET...]: configures (once) and builds with Ninja and ccache.
+set -eu
+cd "$(dirname "$0")/.."
+BUILD_DIR=${1:-build}
+[ $# -gt 0 ] && shift
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD_DIR" ${1:+--target "$@"}

@@ -1,0 +1,323 @@
+#include "core/startup.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTranslator>
+
+#include <cstring>
+#include <memory>
+
+#include "core/appguard.h"
+#include "core/dbschemamigration.h"
+#include "core/debuglog.h"
+#include "core/logdatabase.h"
+#include "cwkey/cwkeyer.h"
+#include "rig/rig.h"
+#include "rotator/rotator.h"
+#include "ui/mainwindow.h"
+
+TUVO_LOGGING_MODULE("tuvo.core.main")
+
+QThread *rigThread = nullptr;
+QThread *rotThread = nullptr;
+QThread *cwKeyerThread = nullptr;
+
+namespace {
+
+QTemporaryDir processTempDir;
+
+constexpr int workerStopTimeoutMs = 5000;
+
+// A splash screen that tells when it has really been painted.
+class SplashScreen : public QSplashScreen
+{
+public:
+    using QSplashScreen::QSplashScreen;
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QSplashScreen::paintEvent(event);
+        painted = true;
+    }
+};
+
+template<typename Worker>
+void startWorkerThread(QThread *&thread, Worker *worker)
+{
+    thread = new QThread;
+    worker->moveToThread(thread);
+    QObject::connect(thread, &QThread::started, worker, &Worker::start);
+    thread->start();
+}
+
+void showSplashMessage(QSplashScreen *splash, const QString &text)
+{
+    splash->showMessage(text, Qt::AlignBottom | Qt::AlignCenter, Qt::black);
+    QCoreApplication::processEvents();
+}
+
+void criticalBox(const QString &text)
+{
+    QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Error"), text);
+}
+
+} // namespace
+
+QTemporaryDir &tempDir()
+{
+    return processTempDir;
+}
+
+void registerMetaTypes()
+{
+    // Records that travel through queued connections between threads. Keep this order:
+    // VFOID, ClubStatusQuery::ClubInfo, QMap<QString,ClubStatusQuery::ClubInfo>, VHCChatMsg,
+    // VHCUsersInfo, DxSpot, BandPlan::BandPlanMode, SpotAlert, Rig::Status, Band,
+    // CallbookResponseData; each is added here when its subsystem exists.
+    qRegisterMetaType<VFOID>("VFOID");
+    qRegisterMetaType<Rig::Status>("Rig::Status");
+}
+
+void setupTranslator(QApplication *app, const QString &lang, const QString &translationFile)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << lang << translationFile;
+
+    const QString localeName = lang.isEmpty() ? QLocale::system().name() : lang;
+
+    auto *qtTranslator = new QTranslator(app);
+    if (qtTranslator->load(QStringLiteral("qt_") + localeName,
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+
+    if (!translationFile.isEmpty()) {
+        qCDebug(lcRuntime) << "External translation file defined - trying to load it";
+        auto *translator = new QTranslator(app);
+        if (translator->load(translationFile)) {
+            qCDebug(lcRuntime) << "Loaded successfully" << translator->filePath();
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+        qWarning() << "External translation file not found";
+        translator->deleteLater();
+    }
+
+    QStringList searchDirs{QCoreApplication::applicationDirPath()};
+    searchDirs << QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
+    const QString fileName = QStringLiteral("i18n%1tuvo_%2").arg(QDir::separator(), localeName);
+
+    for (const QString &dir : std::as_const(searchDirs)) {
+        qCDebug(lcRuntime) << "Looking for a translation in" << dir << fileName;
+        auto *translator = new QTranslator(app);
+        if (translator->load(fileName, dir)) {
+            qCDebug(lcRuntime) << "Loaded successfully" << translator->filePath();
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+        translator->deleteLater();
+    }
+
+    qCDebug(lcRuntime) << "Looking for a translation in Tuvo's resources";
+    auto *translator = new QTranslator(app);
+    if (translator->load(QStringLiteral(":/i18n/tuvo_") + localeName)) {
+        qCDebug(lcRuntime) << "Loaded successfully" << translator->filePath();
+        QCoreApplication::installTranslator(translator);
+        return;
+    }
+    translator->deleteLater();
+    qCDebug(lcRuntime) << "Cannot find any translation file";
+}
+
+void createDataDirectory()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QDir dataDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    qCDebug(lcRuntime) << dataDir.path();
+    if (!dataDir.exists())
+        dataDir.mkpath(dataDir.path());
+}
+
+void startRigThread()
+{
+    TUVO_TRACE_ENTRY;
+    startWorkerThread(rigThread, Rig::instance());
+}
+
+void startRotThread()
+{
+    TUVO_TRACE_ENTRY;
+    startWorkerThread(rotThread, Rotator::instance());
+}
+
+void startCWKeyerThread()
+{
+    TUVO_TRACE_ENTRY;
+    startWorkerThread(cwKeyerThread, CWKeyer::instance());
+}
+
+void stopWorkerThread(QThread *&thread, const QString &name)
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!thread)
+        return;
+
+    thread->quit();
+    if (thread->wait(workerStopTimeoutMs)) {
+        delete thread;
+        thread = nullptr;
+        return;
+    }
+    qCWarning(lcRuntime).noquote() << name << "thread did not stop within timeout";
+}
+
+int runApplication(int argc, char *argv[])
+{
+    bool styleGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strstr(argv[i], "-style")) {
+            styleGiven = true;
+            break;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(TUVO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::tr("Tuvo Help"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {{QStringLiteral("n"), QStringLiteral("namespace")},
+         QCoreApplication::translate("main", "Run with the specific namespace."),
+         QCoreApplication::translate("main", "namespace")},
+        {{QStringLiteral("t"), QStringLiteral("translation")},
+         QCoreApplication::translate("main", "Translation file - absolute or relative path and QM file name."),
+         QCoreApplication::translate("main", "path/QM-filename")},
+        {{QStringLiteral("l"), QStringLiteral("language")},
+         QCoreApplication::translate("main", "Set language. <code> example: 'en' or 'en_US'. Ignore environment setting."),
+         QCoreApplication::translate("main", "code")},
+        {{QStringLiteral("d"), QStringLiteral("debug")},
+         QCoreApplication::translate("main", "Writes debug messages to the debug file")},
+        {QStringLiteral("import-pending"),
+         QCoreApplication::translate("main", "Process pending database import (internal use)")},
+        {{QStringLiteral("f"), QStringLiteral("force-update")},
+         QCoreApplication::translate("main", "Force update of all value lists (DXCC, SATs, etc.)")},
+    });
+    parser.process(app);
+
+    const QString environment = parser.value(QStringLiteral("namespace"));
+    const QString translationFile = parser.value(QStringLiteral("translation"));
+    const QString lang = parser.value(QStringLiteral("language"));
+    setDebugLogToFileEnabled(parser.isSet(QStringLiteral("debug")));
+    const bool importPending = parser.isSet(QStringLiteral("import-pending"));
+    const bool forceUpdate = parser.isSet(QStringLiteral("force-update"));
+
+    if (importPending) {
+        // The copy that restarted us for the import is still quitting.
+        qCDebug(lcRuntime) << "Start postponed";
+        QCoreApplication::processEvents();
+        QThread::msleep(1000);
+    }
+
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(environment.isEmpty()
+                                             ? QStringLiteral("Tuvo")
+                                             : QStringLiteral("Tuvo-") + environment);
+    if (!styleGiven)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    qInstallMessageHandler(debugMessageOutput);
+    registerMetaTypes();
+    applyDebugLevel(4);
+    setupTranslator(&app, lang, translationFile);
+
+    // Keyed by the product word alone, so copies in other namespaces are refused too.
+    AppGuard guard(QStringLiteral("Tuvo"));
+    if (!guard.tryToRun()) {
+        criticalBox(QMessageBox::tr("Tuvo is already running"));
+        return 1;
+    }
+
+    const QPixmap pixmap(QStringLiteral(":/res/tuvo.png"));
+    SplashScreen splash(pixmap);
+    splash.show();
+    while (!splash.painted) {
+        QThread::usleep(1000);
+        QCoreApplication::processEvents();
+    }
+
+    createDataDirectory();
+
+    LogDatabase *db = LogDatabase::instance();
+    if (db->hasPendingImport()) {
+        showSplashMessage(&splash, QObject::tr("Importing Database"));
+        if (!db->processPendingImport()) {
+            criticalBox(QMessageBox::tr("Failed to process pending database import."));
+            return 1;
+        }
+        if (db->hasPasswordImportFailed()) {
+            QMessageBox::warning(
+                nullptr, QMessageBox::tr("Tuvo Warning"),
+                QMessageBox::tr("The database was imported successfully, but the stored passwords could not be "
+                                "restored (decryption failed or the data is corrupted). All service passwords "
+                                "have been cleared and must be re-entered in Settings."));
+        }
+    } else {
+        showSplashMessage(&splash, QObject::tr("Opening Database"));
+        if (!db->openDatabase()) {
+            criticalBox(QMessageBox::tr("Could not connect to database."));
+            return 1;
+        }
+
+        showSplashMessage(&splash, QObject::tr("Backuping Database"));
+        if (!DBSchemaMigration::backupAllQSOsToADX(false)) {
+            criticalBox(QMessageBox::tr("Could not export a Tuvo database to ADIF as a backup.<p>"
+                                        "Try to export your log to ADIF manually"));
+        }
+
+        showSplashMessage(&splash, QObject::tr("Migrating Database"));
+        if (!db->schemaVersionUpgrade(forceUpdate)) {
+            criticalBox(QMessageBox::tr("Database migration failed."));
+            return 1;
+        }
+    }
+
+    showSplashMessage(&splash, QObject::tr("Starting Application"));
+    startRigThread();
+    startRotThread();
+    startCWKeyerThread();
+
+    int result = 0;
+    {
+        const QIcon icon(QStringLiteral(":/res/tuvo.png"));
+        auto window = std::make_unique<MainWindow>();
+        window->setWindowIcon(icon);
+        splash.finish(window.get());
+        window->show();
+        window->setLayoutGeometry();
+        window->checkNewVersion();
+
+        result = QApplication::exec();
+    }
+
+    stopWorkerThread(cwKeyerThread, QStringLiteral("CWKeyer"));
+    stopWorkerThread(rotThread, QStringLiteral("Rotator"));
+    stopWorkerThread(rigThread, QStringLiteral("Rig"));
+
+    return result;
+}

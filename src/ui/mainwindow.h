@@ -1,0 +1,20 @@
+#ifndef UI_MAINWINDOW_H
+#define UI_MAINWINDOW_H
+
+#include <QMainWindow>
+
+// The one main window: creates the panels and docks and wires them to the services.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Restores the window geometry and the dock arrangement.
+    void setLayoutGeometry();
+    // Starts a background query for a newer release and returns at once.
+    void checkNewVersion();
+};
+
+#endif // UI_MAINWINDOW_H

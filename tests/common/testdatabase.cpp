@@ -1,0 +1,51 @@
+#include "common/testdatabase.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+
+#include "core/logdatabase.h"
+
+TestDatabase::TestDatabase(bool migrate)
+    : m_oldDataHome(qgetenv("XDG_DATA_HOME"))
+{
+    if (!m_dir.isValid())
+        return;
+    useDataDir(m_dir.path());
+    QDir().mkpath(LogDatabase::dataDir().path());
+    m_valid = LogDatabase::instance()->openDatabase();
+    if (m_valid && migrate)
+        m_valid = LogDatabase::instance()->schemaVersionUpgrade(false);
+}
+
+TestDatabase::~TestDatabase()
+{
+    close();
+    qputenv("XDG_DATA_HOME", m_oldDataHome);
+}
+
+QString TestDatabase::dataDir() const
+{
+    return LogDatabase::dataDir().path();
+}
+
+QString TestDatabase::dbPath() const
+{
+    return LogDatabase::dbFilePath();
+}
+
+void TestDatabase::close()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(QSqlDatabase::defaultConnection))
+        QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+}
+
+void TestDatabase::useDataDir(const QString &dir)
+{
+    // The data directory follows XDG_DATA_HOME, read anew on every call.
+    qputenv("XDG_DATA_HOME", dir.toUtf8());
+}

@@ -1,0 +1,449 @@
+// The start-up road, run for real: each scenario starts this executable again as a child that
+// runs the program's start-up with a driver attached, which answers message boxes, closes the
+// main window and reports what it saw on standard error.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <csignal>
+#include <cstdio>
+
+#include "common/dialoganswerer.h"
+#include "common/testdatabase.h"
+#include "core/startup.h"
+#include "cwkey/cwkeyer.h"
+#include "rig/rig.h"
+#include "rotator/rotator.h"
+
+namespace {
+
+// ---- child side ----------------------------------------------------------------------
+
+QSemaphore g_unblockRig;
+QtMessageHandler g_programHandler = nullptr;
+
+void report(const QString &line)
+{
+    std::fprintf(stderr, "DRIVER %s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
+void chainedHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    if (g_programHandler)
+        g_programHandler(type, context, msg);
+    if (msg.contains(QLatin1String("thread did not stop within timeout"))) {
+        report(QStringLiteral("TIMEOUT ") + msg);
+        g_unblockRig.release();
+    }
+}
+
+void watchThread(QObject *worker, const QString &name)
+{
+    QObject::connect(
+        worker->thread(), &QThread::finished, worker->thread(),
+        [name] { report(QStringLiteral("STOPPED ") + name); }, Qt::DirectConnection);
+}
+
+void onMainWindowShown(QMainWindow *window, const QByteArray &scenario)
+{
+    report(QStringLiteral("WINDOW"));
+    if (scenario == "hold")
+        return;   // stays up until the test kills the process
+    watchThread(CWKeyer::instance(), QStringLiteral("CWKeyer"));
+    watchThread(Rotator::instance(), QStringLiteral("Rotator"));
+    watchThread(Rig::instance(), QStringLiteral("Rig"));
+    if (scenario == "stuck") {
+        g_programHandler = qInstallMessageHandler(chainedHandler);
+        QMetaObject::invokeMethod(Rig::instance(), [] { g_unblockRig.acquire(); }, Qt::QueuedConnection);
+    }
+    QTimer::singleShot(50, window, &QWidget::close);
+}
+
+void installDriver()
+{
+    const QByteArray scenario = qgetenv("TUVO_STARTUP_SCENARIO");
+    auto *answerer = new DialogAnswerer(qApp);
+    answerer->setObserver([](const DialogAnswerer::Answered &box) {
+        report(QStringLiteral("BOX %1|%2").arg(box.title, box.text));
+    });
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, scenario] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<QMainWindow *>(widget);
+            if (window && window->isVisible()) {
+                poll->stop();
+                onMainWindowShown(window, scenario);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+int runChild(int argc, char *argv[])
+{
+    qAddPreRoutine([] { QTimer::singleShot(0, [] { installDriver(); }); });
+    const int rc = runApplication(argc, argv);
+    // A thread left running by the stuck scenario ends before the statics go.
+    if (Rig::instance()->thread() && Rig::instance()->thread() != QThread::currentThread())
+        Rig::instance()->thread()->wait(10000);
+    return rc;
+}
+
+// ---- test side -----------------------------------------------------------------------
+
+struct ChildResult
+{
+    int exitCode = -1;
+    QStringList driverLines;
+    QByteArray output;
+};
+
+class Child
+{
+public:
+    Child(const QString &dataHome, const QByteArray &scenario, const QStringList &args = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TUVO_STARTUP_SCENARIO"), QString::fromLatin1(scenario));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QCoreApplication::applicationFilePath(), args);
+    }
+
+    bool waitForLine(const QString &prefix, int timeoutMs = 20000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            for (const QString &line : driverLines())
+                if (line.startsWith(prefix))
+                    return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    ChildResult finish(int timeoutMs = 40000)
+    {
+        m_process.waitForFinished(timeoutMs);
+        ChildResult result;
+        result.exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        result.driverLines = driverLines();
+        result.output = m_output;
+        return result;
+    }
+
+    QStringList driverLines()
+    {
+        m_output += m_process.readAll();
+        QStringList lines;
+        for (const QByteArray &line : m_output.split('\n'))
+            if (line.startsWith("DRIVER "))
+                lines << QString::fromUtf8(line.mid(7));
+        return lines;
+    }
+
+    void kill()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+QString appDataDir(const QString &dataHome)
+{
+    return dataHome + QStringLiteral("/vivodada/Tuvo");
+}
+
+QStringList boxes(const ChildResult &result)
+{
+    QStringList out;
+    for (const QString &line : result.driverLines)
+        if (line.startsWith(QLatin1String("BOX ")))
+            out << line.mid(4);
+    return out;
+}
+
+bool writeDatabase(const QString &path, const QStringList &statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            ok = ok && query.exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    return ok;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void normalStartStopsWorkersInOrder();
+    void failureRows_data();
+    void failureRows();
+    void pendingImportSkipsOpenBackupAndMigration();
+    void stuckWorkerThreadIsReported();
+    void secondCopyIsRefusedEvenInAnotherNamespace();
+
+    void translationFileWinsOverSearch();
+    void dataDirectoryTranslationBeatsResource();
+    void resourceTranslationIsTheLastResort();
+
+private:
+    QString compileQm(const QString &tsName, const QString &outPath);
+    QStringList installedTranslatorFiles();
+    void resetTranslators();
+};
+
+void TestStartup::normalStartStopsWorkersInOrder()
+{
+    QTemporaryDir home;
+    Child child(home.path(), "normal");
+    const ChildResult result = child.finish();
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(boxes(result).isEmpty());
+    QStringList stopped;
+    for (const QString &line : result.driverLines)
+        if (line.startsWith(QLatin1String("STOPPED ")))
+            stopped << line.mid(8);
+    QCOMPARE(stopped, (QStringList{"CWKeyer", "Rotator", "Rig"}));
+    QVERIFY(QFile::exists(appDataDir(home.path()) + QStringLiteral("/tuvo.db")));
+}
+
+void TestStartup::failureRows_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("expectedBox");
+    QTest::addColumn<int>("expectedExit");
+
+    QTest::newRow("pending import fails") << "pending-garbage"
+                                          << "Tuvo Error|Failed to process pending database import." << 1;
+    QTest::newRow("database cannot be opened") << "db-is-directory"
+                                               << "Tuvo Error|Could not connect to database." << 1;
+    QTest::newRow("backup fails, start continues")
+        << "backup-is-directory"
+        << "Tuvo Error|Could not export a Tuvo database to ADIF as a backup.<p>Try to export your log to ADIF manually"
+        << 0;
+    QTest::newRow("migration fails") << "future-version" << "Tuvo Error|Database migration failed." << 1;
+}
+
+void TestStartup::failureRows()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, expectedBox);
+    QFETCH(int, expectedExit);
+
+    QTemporaryDir home;
+    const QString dir = appDataDir(home.path());
+    QVERIFY(QDir().mkpath(dir));
+    if (setup == QLatin1String("pending-garbage")) {
+        QFile pending(dir + QStringLiteral("/tuvo.db.pending"));
+        QVERIFY(pending.open(QIODevice::WriteOnly));
+        pending.write("this is not a database");
+    } else if (setup == QLatin1String("db-is-directory")) {
+        QVERIFY(QDir().mkpath(dir + QStringLiteral("/tuvo.db")));
+    } else if (setup == QLatin1String("backup-is-directory")) {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        QVERIFY(QDir().mkpath(dir + QStringLiteral("/tuvo_backup_%1.adx").arg(today)));
+    } else if (setup == QLatin1String("future-version")) {
+        QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"),
+                              {"CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
+                               "INSERT INTO schema_versions VALUES (40, datetime('now'))"}));
+    }
+
+    Child child(home.path(), "normal");
+    const ChildResult result = child.finish();
+    QCOMPARE(boxes(result), QStringList{expectedBox});
+    QCOMPARE(result.exitCode, expectedExit);
+    QCOMPARE(result.driverLines.contains(QStringLiteral("WINDOW")), expectedExit == 0);
+}
+
+void TestStartup::pendingImportSkipsOpenBackupAndMigration()
+{
+    QTemporaryDir home;
+    const QString dir = appDataDir(home.path());
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"), {"CREATE TABLE marker (name TEXT)",
+                                                             "INSERT INTO marker VALUES ('old')"}));
+    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"), {"CREATE TABLE marker (name TEXT)",
+                                                                     "INSERT INTO marker VALUES ('imported')"}));
+
+    // Without --import-pending too: the pending file alone decides.
+    Child child(home.path(), "normal", {QStringLiteral("--force-update")});
+    const ChildResult result = child.finish();
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(boxes(result).isEmpty());
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/tuvo.db.pending")));
+    // The backup of the normal road did not run.
+    QVERIFY(QDir(dir).entryList({QStringLiteral("tuvo_backup_*")}).isEmpty());
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(dir + QStringLiteral("/tuvo.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT name FROM marker")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("imported"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+void TestStartup::stuckWorkerThreadIsReported()
+{
+    QTemporaryDir home;
+    Child child(home.path(), "stuck");
+    const ChildResult result = child.finish(60000);
+    QStringList order;
+    for (const QString &line : result.driverLines) {
+        if (line.startsWith(QLatin1String("STOPPED ")) || line.startsWith(QLatin1String("TIMEOUT ")))
+            order << line;
+    }
+    QVERIFY2(order.size() >= 3, qPrintable(order.join(QLatin1Char(';'))));
+    QCOMPARE(order.at(0), QStringLiteral("STOPPED CWKeyer"));
+    QCOMPARE(order.at(1), QStringLiteral("STOPPED Rotator"));
+    QVERIFY2(order.at(2).startsWith(QLatin1String("TIMEOUT ")), qPrintable(order.at(2)));
+    QVERIFY(order.at(2).contains(QLatin1String("Rig")));
+    QVERIFY(result.output.contains("Rig shutdown did not finish within 5000 ms"));
+}
+
+void TestStartup::secondCopyIsRefusedEvenInAnotherNamespace()
+{
+    QTemporaryDir homeA;
+    QTemporaryDir homeB;
+    Child first(homeA.path(), "hold");
+    QVERIFY(first.waitForLine(QStringLiteral("WINDOW")));
+
+    Child second(homeB.path(), "normal", {QStringLiteral("--namespace"), QStringLiteral("other")});
+    const ChildResult refused = second.finish();
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(boxes(refused), QStringList{QStringLiteral("Tuvo Error|Tuvo is already running")});
+    QVERIFY(first.driverLines().contains(QStringLiteral("WINDOW")));
+
+    first.kill();
+    Child third(homeB.path(), "normal");
+    const ChildResult started = third.finish();
+    QCOMPARE(started.exitCode, 0);
+    QVERIFY(boxes(started).isEmpty());
+}
+
+QString TestStartup::compileQm(const QString &tsName, const QString &outPath)
+{
+    const QString ts = QStringLiteral(TUVO_TEST_DATA_DIR "/i18n/") + tsName;
+    QDir().mkpath(QFileInfo(outPath).path());
+    QProcess lrelease;
+    lrelease.start(QStringLiteral(LRELEASE_BINARY), {QStringLiteral("-silent"), ts, QStringLiteral("-qm"), outPath});
+    if (!lrelease.waitForFinished(30000) || lrelease.exitCode() != 0)
+        return {};
+    return outPath;
+}
+
+QStringList TestStartup::installedTranslatorFiles()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList files;
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>())
+        files << translator->filePath();
+    return files;
+}
+
+void TestStartup::resetTranslators()
+{
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+void TestStartup::translationFileWinsOverSearch()
+{
+    QTemporaryDir home;
+    TestDatabase::useDataDir(home.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(!compileQm(QStringLiteral("probe_datadir.ts"), dataDir + QStringLiteral("/i18n/tuvo_de.qm")).isEmpty());
+    const QString external = compileQm(QStringLiteral("probe_external.ts"), home.path() + QStringLiteral("/ext.qm"));
+    QVERIFY(!external.isEmpty());
+
+    resetTranslators();
+    setupTranslator(qApp, QStringLiteral("de"), external);
+    QCOMPARE(QCoreApplication::translate("Probe", "hello"), QStringLiteral("from-external"));
+    const QStringList files = installedTranslatorFiles();
+    QVERIFY(files.contains(external));
+    QVERIFY(!files.contains(dataDir + QStringLiteral("/i18n/tuvo_de.qm")));
+    QVERIFY(!files.contains(QStringLiteral(":/i18n/tuvo_de.qm")));
+    resetTranslators();
+}
+
+void TestStartup::dataDirectoryTranslationBeatsResource()
+{
+    QTemporaryDir home;
+    TestDatabase::useDataDir(home.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString qm = compileQm(QStringLiteral("probe_datadir.ts"), dataDir + QStringLiteral("/i18n/tuvo_de.qm"));
+    QVERIFY(!qm.isEmpty());
+
+    resetTranslators();
+    // A missing external file falls through to the search; "de_AT" is cut back to "de".
+    setupTranslator(qApp, QStringLiteral("de_AT"), home.path() + QStringLiteral("/missing.qm"));
+    QCOMPARE(QCoreApplication::translate("Probe", "hello"), QStringLiteral("from-datadir"));
+    QVERIFY(installedTranslatorFiles().contains(qm));
+    resetTranslators();
+}
+
+void TestStartup::resourceTranslationIsTheLastResort()
+{
+    QTemporaryDir home;
+    TestDatabase::useDataDir(home.path());
+    resetTranslators();
+    setupTranslator(qApp, QStringLiteral("de"), QString());
+    QVERIFY(installedTranslatorFiles().contains(QStringLiteral(":/i18n/tuvo_de.qm")));
+    QCOMPARE(QCoreApplication::translate("Probe", "hello"), QStringLiteral("hello"));
+    resetTranslators();
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("TUVO_STARTUP_SCENARIO"))
+        return runChild(argc, argv);
+
+    QApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"

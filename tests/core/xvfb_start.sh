@@ -1,0 +1,15 @@
+#!/bin/sh
+# Starts the real tuvo binary under Xvfb and checks that its main window appears.
+set -eu
+TUVO=$1
+export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
+  "$0" & pid=$!
+  found=1
+  for i in $(seq 1 100); do
+    if xwininfo -root -tree 2>/dev/null | grep -q "\"Tuvo\""; then found=0; break; fi
+    sleep 0.2
+  done
+  kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+  [ $found -eq 0 ] && echo "main window shown" || echo "no main window"
+  exit $found' "$TUVO"

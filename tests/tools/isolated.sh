@@ -1,0 +1,37 @@
+#!/bin/sh
+# isolated.sh [--keyring] COMMAND...
+# Runs COMMAND with a throwaway HOME, XDG directories, TMPDIR and XDG_RUNTIME_DIR, so that no
+# test reads or writes the real user's data. With --keyring it also gets a private session bus
+# with an unlocked gnome-keyring (a real Secret Service), stopped by its pid afterwards.
+set -eu
+keyring=0
+if [ "${1:-}" = "--keyring" ]; then keyring=1; shift; fi
+
+TMPD=$(mktemp -d "${TMPDIR:-/tmp}/tuvo-test.XXXXXX")
+trap 'rm -rf "$TMPD"' EXIT INT TERM
+mkdir -m 700 "$TMPD/home" "$TMPD/run" "$TMPD/tmp"
+mkdir -p "$TMPD/home/.config" "$TMPD/home/.local/share" "$TMPD/home/.cache"
+export HOME="$TMPD/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$TMPD/run"
+export TMPDIR="$TMPD/tmp"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+unset DBUS_SESSION_BUS_ADDRESS
+
+if [ "$keyring" = 0 ]; then
+  rc=0; "$@" || rc=$?
+  exit $rc
+fi
+
+rc=0
+dbus-run-session -- sh -c '
+  printf "%s" "test-pass" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+  KR_PID=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+           org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null \
+           | awk "/uint32/{print \$2}")
+  rc=0; "$@" || rc=$?
+  [ -n "$KR_PID" ] && kill "$KR_PID" 2>/dev/null || true
+  exit $rc' sh "$@" || rc=$?
+exit $rc
