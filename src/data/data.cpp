@@ -1,16 +1,558 @@
 #include "data/data.h"
 
+#include <QCompleter>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrlQuery>
 
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "data/accenttable.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
+
+namespace {
+
+QVariantList readJsonArray(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array().toVariantList();
+}
+
+QString sqlText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QDate isoDate(const QVariant &value)
+{
+    return QDate::fromString(value.toString(), Qt::ISODate);
+}
+
+// Query item names whose values are secrets in the requests of the online services: passwords,
+// upload codes, API and application keys, session keys and tokens. Compared without case.
+const QSet<QString> &secretQueryItems()
+{
+    static const QSet<QString> items = {
+        QStringLiteral("password"), QStringLiteral("passwd"),   QStringLiteral("pass"),
+        QStringLiteral("pwd"),      QStringLiteral("code"),     QStringLiteral("key"),
+        QStringLiteral("apikey"),   QStringLiteral("api_key"),  QStringLiteral("api"),
+        QStringLiteral("token"),    QStringLiteral("access_token"), QStringLiteral("s"),
+        QStringLiteral("session_id"), QStringLiteral("sessionid"), QStringLiteral("secret"),
+    };
+    return items;
+}
+
+// The names of propagation_modes.json, for the translation files.
+[[maybe_unused]] const char *const propagationModeNames[] = {
+    QT_TRANSLATE_NOOP("Data", "Aircraft Scatter"), QT_TRANSLATE_NOOP("Data", "Aurora-E"),
+    QT_TRANSLATE_NOOP("Data", "Aurora"), QT_TRANSLATE_NOOP("Data", "Back scatter"),
+    QT_TRANSLATE_NOOP("Data", "EchoLink"), QT_TRANSLATE_NOOP("Data", "Earth-Moon-Earth"),
+    QT_TRANSLATE_NOOP("Data", "Sporadic E"), QT_TRANSLATE_NOOP("Data", "F2 Reflection"),
+    QT_TRANSLATE_NOOP("Data", "Field Aligned Irregularities"),
+    QT_TRANSLATE_NOOP("Data", "Ground Wave"), QT_TRANSLATE_NOOP("Data", "Internet-assisted"),
+    QT_TRANSLATE_NOOP("Data", "Ionoscatter"), QT_TRANSLATE_NOOP("Data", "IRLP"),
+    QT_TRANSLATE_NOOP("Data", "Line of Sight"), QT_TRANSLATE_NOOP("Data", "Meteor scatter"),
+    QT_TRANSLATE_NOOP("Data", "Terrestrial or atmospheric repeater or transponder"),
+    QT_TRANSLATE_NOOP("Data", "Rain scatter"), QT_TRANSLATE_NOOP("Data", "Satellite"),
+    QT_TRANSLATE_NOOP("Data", "Trans-equatorial"), QT_TRANSLATE_NOOP("Data", "Tropospheric ducting"),
+};
+
+} // namespace
+
+Data::Data(QObject *parent)
+    : QObject(parent)
+    , qslSentEnum({{QStringLiteral("Y"), tr("Yes")},
+                   {QStringLiteral("N"), tr("No")},
+                   {QStringLiteral("R"), tr("Requested")},
+                   {QStringLiteral("Q"), tr("Queued")},
+                   {QStringLiteral("I"), tr("Invalid")}})
+    , qslViaEnum({{QStringLiteral("B"), tr("Bureau")},
+                  {QStringLiteral("D"), tr("Direct")},
+                  {QStringLiteral("E"), tr("Electronic")},
+                  {QStringLiteral(" "), tr("Blank")}})
+    , qslRcvdEnum({{QStringLiteral("Y"), tr("Yes")},
+                   {QStringLiteral("N"), tr("No")},
+                   {QStringLiteral("R"), tr("Requested")},
+                   {QStringLiteral("I"), tr("Invalid")}})
+    , uploadStatusEnum({{QStringLiteral("Y"), tr("Yes")},
+                        {QStringLiteral("N"), tr("No")},
+                        {QStringLiteral("M"), tr("Modified")},
+                        {QStringLiteral(" "), tr("Blank")}})
+    , antPathEnum({{QStringLiteral("G"), tr("Grayline")},
+                   {QStringLiteral("O"), tr("Other")},
+                   {QStringLiteral("S"), tr("Short Path")},
+                   {QStringLiteral("L"), tr("Long Path")},
+                   {QStringLiteral(" "), tr("Blank")}})
+    , boolEnum({{QStringLiteral("Y"), tr("Yes")},
+                {QStringLiteral("N"), tr("No")},
+                {QStringLiteral(" "), tr("Blank")}})
+    , qsoCompleteEnum({{QStringLiteral("Y"), tr("Yes")},
+                       {QStringLiteral("N"), tr("No")},
+                       {QStringLiteral("NIL"), tr("Not Heard")},
+                       {QStringLiteral("?"), tr("Uncertain")},
+                       {QStringLiteral(" "), tr("Blank")}})
+    , morseKeyTypeEnum({{QStringLiteral("SK"), tr("Straight Key")},
+                        {QStringLiteral("SS"), tr("Sideswiper")},
+                        {QStringLiteral("BUG"), tr("Mechanical semi-automatic keyer or Bug")},
+                        {QStringLiteral("FAB"), tr("Mechanical fully-automatic keyer or Bug")},
+                        {QStringLiteral("SP"), tr("Single Paddle")},
+                        {QStringLiteral("DP"), tr("Dual Paddle")},
+                        {QStringLiteral("CPU"), tr("Computer Driven")},
+                        {QStringLiteral(" "), tr("Blank")}})
+    , downloadStatusEnum({{QStringLiteral("Y"), tr("Yes")},
+                          {QStringLiteral("N"), tr("No")},
+                          {QStringLiteral("I"), tr("Invalid")},
+                          {QStringLiteral(" "), tr("Blank")}})
+    , eqslAgEnum({{QStringLiteral("Y"), tr("Confirmed (AG)")},
+                  {QStringLiteral("N"), tr("Confirmed (no AG)")},
+                  {QStringLiteral("U"), tr("Unknown")},
+                  {QStringLiteral(" "), tr("Blank")}})
+    , m_queryDXCC(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
+    , m_queryDXCCID(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
+    , m_queryClublogDXCCID(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
+    , m_queryClublogDXCC(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
+    , m_querySOTA(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
+    , m_queryWWFF(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
+    , m_queryPOTA(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
+{
+    TUVO_TRACE_ENTRY;
+
+    loadContests();
+    loadPropagationModes();
+    loadLegacyModes();
+    loadDxccFlags();
+    loadSatModes();
+    loadIOTA();
+    loadSOTA();
+    loadWWFF();
+    loadPOTA();
+
+    m_isSOTAQueryValid = m_querySOTA.prepare(QStringLiteral(
+        "SELECT summit_code,       association_name,       region_name,       summit_name,"
+        "       altm,       altft,       gridref1,       gridref2,       longitude,"
+        "       latitude,       points,       bonus_points,       valid_from,       valid_to"
+        " FROM sota_summits WHERE summit_code = :code"));
+    m_isPOTAQueryValid = m_queryPOTA.prepare(QStringLiteral(
+        "SELECT reference,       name,       active,       entityID,       locationDesc,"
+        "       latitude,       longitude,       grid FROM pota_directory WHERE reference = :code"));
+    m_isWWFFQueryValid = m_queryWWFF.prepare(QStringLiteral(
+        "SELECT reference,       status,       name,       program,       dxcc,       state,"
+        "       county,       continent,       iota,       iaruLocator,       latitude,"
+        "       longitude,       iucncat,       valid_from,       valid_to"
+        " FROM wwff_directory WHERE reference = :reference"));
+}
+
+Data::~Data()
+{
+    TUVO_TRACE_ENTRY;
+}
+
+Data *Data::instance()
+{
+    static Data data;
+    return &data;
+}
 
 QString Data::debugFilename()
 {
     return LogDatabase::dataDir().filePath(
         QStringLiteral("tuvo_debug_%1.log")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON data files
+
+void Data::loadContests()
+{
+    TUVO_TRACE_ENTRY;
+    const QVariantList list = readJsonArray(QStringLiteral(":/res/data/contests.json"));
+    for (const QVariant &item : list) {
+        const QVariantMap map = item.toMap();
+        m_contests.insert(map.value(QStringLiteral("id")).toString(),
+                          map.value(QStringLiteral("name")).toString());
+    }
+}
+
+void Data::loadPropagationModes()
+{
+    TUVO_TRACE_ENTRY;
+    const QVariantList list = readJsonArray(QStringLiteral(":/res/data/propagation_modes.json"));
+    for (const QVariant &item : list) {
+        const QVariantMap map = item.toMap();
+        m_propagationModes.insert(map.value(QStringLiteral("id")).toString(),
+                                  tr(map.value(QStringLiteral("name")).toString().toUtf8().constData()));
+    }
+}
+
+void Data::loadLegacyModes()
+{
+    TUVO_TRACE_ENTRY;
+    QFile file(QStringLiteral(":/res/data/legacy_modes.json"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QVariantMap modes = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+    for (auto it = modes.cbegin(); it != modes.cend(); ++it) {
+        const QVariantMap value = it.value().toMap();
+        m_legacyModes.insert(it.key(), {value.value(QStringLiteral("mode")).toString(),
+                                        value.value(QStringLiteral("submode")).toString()});
+    }
+}
+
+void Data::loadDxccFlags()
+{
+    TUVO_TRACE_ENTRY;
+    const QVariantList list = readJsonArray(QStringLiteral(":/res/data/dxcc.json"));
+    for (const QVariant &item : list) {
+        const QVariantMap map = item.toMap();
+        flags.insert(map.value(QStringLiteral("id")).toInt(), map);
+    }
+}
+
+void Data::loadSatModes()
+{
+    TUVO_TRACE_ENTRY;
+    const QVariantList list = readJsonArray(QStringLiteral(":/res/data/sat_modes.json"));
+    for (const QVariant &item : list) {
+        const QVariantMap map = item.toMap();
+        m_satModes.insert(map.value(QStringLiteral("id")).toString(),
+                          map.value(QStringLiteral("name")).toString());
+    }
+}
+
+QStringList Data::contestList()
+{
+    TUVO_TRACE_ENTRY;
+    QStringList list;
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (query.exec(QStringLiteral(
+            "SELECT DISTINCT contest_id FROM contacts ORDER BY 1 COLLATE LOCALEAWARE ASC"))) {
+        while (query.next())
+            list << sqlText(query.value(0));
+    }
+    list << m_contests.keys();
+    return list;
+}
+
+std::pair<QString, QString> Data::legacyMode(const QString &name) const
+{
+    return m_legacyModes.value(name);
+}
+
+QStringList Data::submodesForMode(const QString &mode) const
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << mode;
+    if (mode.isEmpty())
+        return {};
+
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (!query.prepare(QStringLiteral("SELECT submodes FROM modes WHERE name = :mode")))
+        return {};
+    query.bindValue(QStringLiteral(":mode"), mode);
+    if (!query.exec() || !query.next())
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(query.value(0).toString().toUtf8());
+    QStringList submodes;
+    for (const QJsonValue &value : doc.array())
+        submodes << value.toString();
+    return submodes;
+}
+
+bool Data::isSubmodeForMode(const QString &mode, const QString &submode) const
+{
+    return submode.isEmpty() || submodesForMode(mode).contains(submode);
+}
+
+QStringList Data::propagationModesList() const
+{
+    QStringList list{QString()};
+    list << m_propagationModes.values();
+    return list;
+}
+
+QString Data::propagationModeTextToID(const QString &text) const
+{
+    return m_propagationModes.key(text);
+}
+
+QStringList Data::satModesList() const
+{
+    return m_satModes.values();
+}
+
+QString Data::satModeTextToID(const QString &text) const
+{
+    return m_satModes.key(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference lists
+
+void Data::loadIOTA()
+{
+    TUVO_TRACE_ENTRY;
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (!query.exec(QStringLiteral("SELECT iotaid, islandname FROM iota")))
+        return;
+    while (query.next())
+        m_iotaRef.insert(query.value(0).toString(), query.value(1).toString());
+}
+
+void Data::loadSOTA()
+{
+    TUVO_TRACE_ENTRY;
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (!query.exec(QStringLiteral("SELECT summit_code FROM sota_summits")))
+        return;
+    while (query.next())
+        m_sotaRef.insert(query.value(0).toString(), QString());
+}
+
+void Data::loadWWFF()
+{
+    TUVO_TRACE_ENTRY;
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (!query.exec(QStringLiteral("SELECT reference FROM wwff_directory")))
+        return;
+    while (query.next())
+        m_wwffRef.insert(query.value(0).toString(), QString());
+}
+
+void Data::loadPOTA()
+{
+    TUVO_TRACE_ENTRY;
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (!query.exec(QStringLiteral("SELECT reference FROM pota_directory")))
+        return;
+    while (query.next())
+        m_potaRef.insert(query.value(0).toString(), QString());
+}
+
+POTAEntity Data::lookupPOTA(const QString &reference)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << reference;
+
+    POTAEntity entity;
+    if (!m_isPOTAQueryValid) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement";
+        return entity;
+    }
+    m_queryPOTA.bindValue(QStringLiteral(":code"), reference.toUpper());
+    if (!m_queryPOTA.exec()) {
+        qCWarning(lcRuntime) << "Cannot execte Select statement" << m_queryPOTA.lastError();
+        return entity;
+    }
+    if (m_queryPOTA.next()) {
+        entity.reference = m_queryPOTA.value(0).toString();
+        entity.name = m_queryPOTA.value(1).toString();
+        entity.active = m_queryPOTA.value(2).toBool();
+        entity.entityID = static_cast<qint16>(m_queryPOTA.value(3).toInt());
+        entity.locationDesc = m_queryPOTA.value(4).toString();
+        entity.latitude = m_queryPOTA.value(5).toDouble();
+        entity.longitude = m_queryPOTA.value(6).toDouble();
+        entity.grid = m_queryPOTA.value(7).toString();
+    }
+    m_queryPOTA.finish();
+    return entity;
+}
+
+SOTAEntity Data::lookupSOTA(const QString &summitCode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << summitCode;
+
+    SOTAEntity entity;
+    if (!m_isSOTAQueryValid) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement";
+        return entity;
+    }
+    m_querySOTA.bindValue(QStringLiteral(":code"), summitCode.toUpper());
+    if (!m_querySOTA.exec()) {
+        qCWarning(lcRuntime) << "Cannot execte Select statement" << m_querySOTA.lastError();
+        return entity;
+    }
+    if (m_querySOTA.next()) {
+        entity.summitCode = m_querySOTA.value(0).toString();
+        entity.associationName = m_querySOTA.value(1).toString();
+        entity.regionName = m_querySOTA.value(2).toString();
+        entity.summitName = m_querySOTA.value(3).toString();
+        entity.altm = m_querySOTA.value(4).toInt();
+        entity.altft = m_querySOTA.value(5).toInt();
+        entity.gridref1 = m_querySOTA.value(6).toDouble();
+        entity.gridref2 = m_querySOTA.value(7).toDouble();
+        entity.longitude = m_querySOTA.value(8).toDouble();
+        entity.latitude = m_querySOTA.value(9).toDouble();
+        entity.points = static_cast<qint16>(m_querySOTA.value(10).toInt());
+        entity.bonusPoints = static_cast<qint16>(m_querySOTA.value(11).toInt());
+        entity.validFrom = isoDate(m_querySOTA.value(12));
+        entity.validTo = isoDate(m_querySOTA.value(13));
+    }
+    m_querySOTA.finish();
+    return entity;
+}
+
+WWFFEntity Data::lookupWWFF(const QString &reference)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << reference;
+
+    WWFFEntity entity;
+    if (!m_isWWFFQueryValid) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement";
+        return entity;
+    }
+    m_queryWWFF.bindValue(QStringLiteral(":reference"), reference.toUpper());
+    if (!m_queryWWFF.exec()) {
+        qCWarning(lcRuntime) << "Cannot execte Select statement" << m_queryWWFF.lastError();
+        return entity;
+    }
+    if (m_queryWWFF.next()) {
+        entity.reference = m_queryWWFF.value(0).toString();
+        entity.status = m_queryWWFF.value(1).toString();
+        entity.name = m_queryWWFF.value(2).toString();
+        entity.program = m_queryWWFF.value(3).toString();
+        entity.dxcc = m_queryWWFF.value(4).toString();
+        entity.state = m_queryWWFF.value(5).toString();
+        entity.county = m_queryWWFF.value(6).toString();
+        entity.continent = m_queryWWFF.value(7).toString();
+        entity.iota = m_queryWWFF.value(8).toString();
+        entity.iaruLocator = m_queryWWFF.value(9).toString();
+        entity.latitude = m_queryWWFF.value(10).toDouble();
+        entity.longitude = m_queryWWFF.value(11).toDouble();
+        entity.iucncat = m_queryWWFF.value(12).toString();
+        entity.validFrom = isoDate(m_queryWWFF.value(13));
+        entity.validTo = isoDate(m_queryWWFF.value(14));
+    }
+    m_queryWWFF.finish();
+    return entity;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value lists
+
+QCompleter *Data::createCountyCompleter(int dxcc, QObject *parent)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dxcc;
+
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (dxcc != 0) {
+        query.prepare(QStringLiteral("SELECT code FROM adif_enum_secondary_subdivision "
+                                     "WHERE dxcc = :dxcc ORDER BY code"));
+        query.bindValue(QStringLiteral(":dxcc"), dxcc);
+    } else {
+        query.prepare(QStringLiteral("SELECT code FROM adif_enum_secondary_subdivision ORDER BY code"));
+    }
+    if (!query.exec()) {
+        qCWarning(lcRuntime) << query.lastError().text();
+        return nullptr;
+    }
+    QStringList codes;
+    while (query.next())
+        codes << query.value(0).toString();
+    if (codes.isEmpty())
+        return nullptr;
+
+    auto *completer = new QCompleter(codes, parent);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    completer->setModelSorting(QCompleter::CaseSensitivelySortedModel);
+    return completer;
+}
+
+const QStringList &Data::getContinentList()
+{
+    static const QStringList continents = {
+        QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"), QStringLiteral("EU"),
+        QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
+    return continents;
+}
+
+QStringList Data::sigIDList()
+{
+    TUVO_TRACE_ENTRY;
+    QStringList list;
+    QSqlQuery query(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (!query.exec(QStringLiteral("SELECT DISTINCT sig_intl FROM contacts")))
+        return list;
+    while (query.next())
+        list << sqlText(query.value(0));
+    return list;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text and frequency forms
+
+QString Data::removeAccents(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if (code == u'\r' || code == u'\n') {
+            out.append(ch);
+        } else if (code < 32 || code == 127) {
+            continue;  // other control characters are dropped
+        } else if (code < 127) {
+            out.append(ch);
+        } else if (code > AccentTable::last) {
+            out.append(u'?');
+        } else {
+            const qint32 offset = AccentTable::index[code - AccentTable::first];
+            if (offset < 0) {
+                out.append(u'?');
+            } else {
+                const auto length = static_cast<unsigned char>(AccentTable::packed[offset]);
+                out.append(QLatin1String(AccentTable::packed + offset + 1, length));
+            }
+        }
+    }
+    return out;
+}
+
+QString Data::safeQueryString(const QUrlQuery &query)
+{
+    static const QString masked = QStringLiteral("***MASKED***");
+    QUrlQuery safe;
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    for (const auto &[key, value] : items)
+        safe.addQueryItem(key, secretQueryItems().contains(key.toLower()) ? masked : value);
+    return safe.toString(QUrl::FullyEncoded);
+}
+
+double Data::MHz2UserFriendlyFreq(double freqMHz, QString &unit, unsigned char &decimals)
+{
+    if (freqMHz < 0.001) {
+        unit = tr("Hz");
+        decimals = 0;
+        return freqMHz * 1000000.0;
+    }
+    if (freqMHz < 1.0) {
+        unit = tr("kHz");
+        decimals = 3;
+        return freqMHz * 1000.0;
+    }
+    if (freqMHz >= 1000.0) {
+        unit = tr("GHz");
+        decimals = 3;
+        return freqMHz / 1000.0;
+    }
+    unit = tr("MHz");
+    decimals = 3;
+    return freqMHz;
 }

@@ -1,16 +1,143 @@
 #ifndef DATA_DATA_H
 #define DATA_DATA_H
 
+#include <QHash>
+#include <QMap>
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <utility>
 
-// The process-wide lookup object for callsigns, entities and reference lists.
+#include "data/dxccentity.h"
+#include "data/potaentity.h"
+#include "data/sotaentity.h"
+#include "data/wwffentity.h"
+
+class QCompleter;
+class QUrlQuery;
+
+// The process-wide lookup object: callsign to DXCC entity, references, value lists, modes,
+// contests, flags, time zones and the text forms that narrow places need.
+//
+// GUI thread only, on the default database connection. Reference data is read once in the
+// constructor; the prepared queries read the current tables on every call. So the first
+// instance() must come after the database is open: a table missing at that moment leaves its
+// query unprepared for the object's lifetime, and its lookups return empty results.
 class Data : public QObject
 {
     Q_OBJECT
 public:
+    explicit Data(QObject *parent = nullptr);
+    ~Data() override;
+
+    static Data *instance();
+
+    // ---- ADIF value lists: code -> translated display text; " " stands for an empty field.
+    QMap<QString, QString> qslSentEnum;
+    QMap<QString, QString> qslViaEnum;
+    QMap<QString, QString> qslRcvdEnum;
+    QMap<QString, QString> uploadStatusEnum;
+    QMap<QString, QString> antPathEnum;
+    QMap<QString, QString> boolEnum;
+    QMap<QString, QString> qsoCompleteEnum;
+    QMap<QString, QString> morseKeyTypeEnum;
+    QMap<QString, QString> downloadStatusEnum;
+    QMap<QString, QString> eqslAgEnum;
+
+    // Entity id -> its whole record of dxcc.json ("id", "name", "cqz", "ituz", "flag").
+    QHash<int, QVariantMap> flags;
+
+    // ---- Reference lookups (the argument is upper-cased; empty record when not found).
+    POTAEntity lookupPOTA(const QString &reference);
+    SOTAEntity lookupSOTA(const QString &summitCode);
+    WWFFEntity lookupWWFF(const QString &reference);
+
+    // Keys known at construction, ascending (for completers).
+    QStringList iotaIDList() const { return m_iotaRef.keys(); }
+    QStringList sotaIDList() const { return m_sotaRef.keys(); }
+    QStringList wwffIDList() const { return m_wwffRef.keys(); }
+    QStringList potaIDList() const { return m_potaRef.keys(); }
+    QString iotaName(const QString &iotaId) const { return m_iotaRef.value(iotaId); }
+
+    // ---- Value lists
+    // A completer over the secondary-subdivision codes of an entity (0: all entities), owned
+    // by parent; null on a query error or when there are none.
+    static QCompleter *createCountyCompleter(int dxcc, QObject *parent);
+    static int getCQZMin() { return 1; }
+    static int getCQZMax() { return 40; }
+    static int getITUZMin() { return 1; }
+    static int getITUZMax() { return 90; }
+    static const QStringList &getContinentList();
+    // Distinct SIG names of the log, in database order; NULL gives an empty entry.
+    QStringList sigIDList();
+
+    // ---- Modes and contests
+    // Contest ids of the log (NULL first as ""), then every id of contests.json ascending.
+    QStringList contestList();
+    // (mode, submode) that replaces a legacy mode name; both empty when name is no legacy name.
+    std::pair<QString, QString> legacyMode(const QString &name) const;
+    QStringList submodesForMode(const QString &mode) const;
+    bool isSubmodeForMode(const QString &mode, const QString &submode) const;
+    QString contestName(const QString &contestId) const { return m_contests.value(contestId); }
+    // "" followed by the translated propagation-mode names in ascending code order.
+    QStringList propagationModesList() const;
+    QString propagationModeIDToText(const QString &id) const { return m_propagationModes.value(id); }
+    QString propagationModeTextToID(const QString &text) const;
+    QStringList satModesList() const;
+    QString satModeIDToText(const QString &id) const { return m_satModes.value(id); }
+    QString satModeTextToID(const QString &text) const;
+
+    // ---- Text and frequency forms
+    // Printable ASCII (plus CR and LF) for any text: the form of fields that may hold only
+    // ASCII. Characters without an ASCII form become '?'.
+    static QString removeAccents(const QString &text);
+    // The fully encoded query with the values of every secret-carrying item masked: for logs.
+    static QString safeQueryString(const QUrlQuery &query);
+    // freqMHz in the unit that suits it ("Hz", "kHz", "MHz", "GHz"), with the decimals to show.
+    static double MHz2UserFriendlyFreq(double freqMHz, QString &unit, unsigned char &decimals);
+
     // A new debug-log path in the data directory, stamped with the current local time.
     static QString debugFilename();
+
+private:
+    void loadContests();
+    void loadPropagationModes();
+    void loadLegacyModes();
+    void loadDxccFlags();
+    void loadSatModes();
+    void loadIOTA();
+    void loadSOTA();
+    void loadWWFF();
+    void loadPOTA();
+
+    QMap<QString, QString> m_contests;
+    QMap<QString, QString> m_propagationModes;
+    QMap<QString, std::pair<QString, QString>> m_legacyModes;
+    QMap<QString, QString> m_satModes;
+
+    QMap<QString, QString> m_iotaRef;
+    QMap<QString, QString> m_sotaRef;
+    QMap<QString, QString> m_wwffRef;
+    QMap<QString, QString> m_potaRef;
+
+    QSqlQuery m_queryDXCC;
+    QSqlQuery m_queryDXCCID;
+    QSqlQuery m_queryClublogDXCCID;
+    QSqlQuery m_queryClublogDXCC;
+    QSqlQuery m_querySOTA;
+    QSqlQuery m_queryWWFF;
+    QSqlQuery m_queryPOTA;
+
+    bool m_isDXCCQueryValid = false;
+    bool m_isClublogDXCCQueryValid = false;
+    bool m_isSOTAQueryValid = false;
+    bool m_isWWFFQueryValid = false;
+    bool m_isPOTAQueryValid = false;
+    bool m_isDXCCIDQueryValid = false;
+    bool m_isClublogDXCCIDQueryValid = false;
 };
 
 #endif // DATA_DATA_H
