@@ -1,10 +1,15 @@
 #include "core/logdatabase.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+
+#include <sqlite3.h>
 
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
@@ -64,25 +69,208 @@ bool LogDatabase::openDatabase()
         return false;
     }
 
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
-        qCritical() << "Cannot set PRAGMA foreign_keys";
+    if (!setConnectionPragmas())
         return false;
-    }
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {
-        qCritical() << "Cannot set PRAGMA journal_mode";
-        return false;
-    }
-    while (query.next())
-        qCDebug(lcRuntime) << "Pragma result:" << query.value(0);
 
     return createSQLFunctions();
 }
 
+bool LogDatabase::setConnectionPragmas()
+{
+    TUVO_TRACE_ENTRY;
+
+    QSqlQuery query(QSqlDatabase::database());
+    // SQLite ignores the foreign-key switch inside a transaction without a word, so ask back.
+    if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+        || !query.exec(QStringLiteral("PRAGMA foreign_keys")) || !query.next()
+        || query.value(0).toInt() != 1) {
+        qCritical() << "Cannot set PRAGMA foreign_keys";
+        return false;
+    }
+
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {
+        qCritical() << "Cannot set PRAGMA journal_mode";
+        return false;
+    }
+    while (query.next()) {
+        const QString mode = query.value(0).toString();
+        qCDebug(lcRuntime) << "Pragma result:" << mode;
+        // Some files (on a read-only or network medium) cannot hold a write-ahead journal;
+        // they stay usable in the mode SQLite keeps.
+        if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            qCWarning(lcRuntime) << "Database journal mode is" << mode;
+    }
+    return true;
+}
+
+namespace {
+
+// False when the connection's driver offers no SQLite handle; *handle may still be null
+// (a connection that is not open).
+bool sqliteHandle(const QSqlDatabase &db, sqlite3 **handle)
+{
+    const QVariant variant = db.driver() ? db.driver()->handle() : QVariant();
+    if (!variant.isValid() || qstrcmp(variant.typeName(), "sqlite3*") != 0)
+        return false;
+    *handle = *static_cast<sqlite3 *const *>(variant.constData());
+    return true;
+}
+
+// translate_to_locale(x): texts come back in the user's language (context "DBStrings"),
+// numbers and NULL unchanged.
+void translateToLocale(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 1) {
+        sqlite3_result_error(context, "Invalid arguments", -1);
+        return;
+    }
+
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_TEXT: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const QByteArray translated =
+            QCoreApplication::translate("DBStrings", text).toUtf8();
+        sqlite3_result_text(context, translated.constData(), int(translated.size()),
+                            SQLITE_TRANSIENT);
+        return;
+    }
+    case SQLITE_INTEGER:
+        sqlite3_result_int(context, sqlite3_value_int(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
+        return;
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    default:
+        sqlite3_result_error(context, "Invalid arguments", -1);
+        return;
+    }
+}
+
+// Collation LOCALEAWARE: operands arrive as UTF-16 in the machine's byte order.
+int localeAwareCompare(void *, int length1, const void *data1, int length2, const void *data2)
+{
+    const QString first(static_cast<const QChar *>(data1), length1 / 2);
+    const QString second(static_cast<const QChar *>(data2), length2 / 2);
+    return QString::localeAwareCompare(first, second);
+}
+
+// The live database and its journal files: a copy must never land on them.
+bool isDatabaseFile(const QString &path, const QString &dbPath)
+{
+    const auto normalised = [](const QString &file) {
+        const QFileInfo info(file);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QString target = normalised(path);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (target == normalised(dbPath + suffix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool LogDatabase::createSQLFunctions()
 {
     TUVO_TRACE_ENTRY;
+
+    sqlite3 *handle = nullptr;
+    if (!sqliteHandle(QSqlDatabase::database(), &handle)) {
+        qCritical() << "Cannot get SQLite driver handle";
+        return false;
+    }
+    if (!handle) {
+        qCritical() << "Cannot define new SQLite functions";
+        return false;
+    }
+
+    sqlite3_initialize();
+    // Any number of arguments reaches the function, so that a wrong count ends in its own
+    // "Invalid arguments" rather than in a parser message.
+    sqlite3_create_function(handle, "translate_to_locale", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                            nullptr, &translateToLocale, nullptr, nullptr);
+    sqlite3_create_collation(handle, "LOCALEAWARE", SQLITE_UTF16, nullptr, &localeAwareCompare);
     return true;
+}
+
+bool LogDatabase::atomicCopy(const QString &fileName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << fileName;
+
+    const QSqlDatabase db = QSqlDatabase::database();
+    if (!db.isOpen()) {
+        qWarning() << "Database is not opened";
+        return false;
+    }
+
+    if (fileName.isEmpty()) {
+        qWarning() << "Invalid filename:" << fileName;
+        return false;
+    }
+
+    sqlite3 *source = nullptr;
+    if (!sqliteHandle(db, &source)) {
+        qWarning() << "Cannot get Database Driver Handler";
+        return false;
+    }
+
+    const QString targetPath = dataDir().filePath(fileName);
+    if (isDatabaseFile(targetPath, db.databaseName())) {
+        qWarning() << "Cannot copy the database onto itself:" << targetPath;
+        return false;
+    }
+
+    bool copied = false;
+    sqlite3 *target = nullptr;
+    sqlite3_backup *backup = nullptr;
+
+    if (sqlite3_open_v2(targetPath.toUtf8().constData(), &target,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        qWarning() << "Cannot open a new database file:" << sqlite3_errmsg(target);
+    } else if (!(backup = sqlite3_backup_init(target, "main", source, "main"))) {
+        qWarning() << "Cannot Init a backup" << sqlite3_errmsg(target);
+    } else {
+        for (;;) {
+            const int rc = sqlite3_backup_step(backup, 5000);
+            const int pageCount = sqlite3_backup_pagecount(backup);
+            const int progress = pageCount < 1
+                                     ? 0
+                                     : (pageCount - sqlite3_backup_remaining(backup)) * 100
+                                           / pageCount;
+            qCDebug(lcRuntime) << "Database copy progress" << progress << "%";
+
+            if (rc == SQLITE_DONE) {
+                copied = true;
+                break;
+            }
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                sqlite3_sleep(50);
+                continue;
+            }
+            if (rc != SQLITE_OK) {
+                qWarning() << "Backup Error" << sqlite3_errmsg(target);
+                break;
+            }
+        }
+    }
+
+    if (backup && sqlite3_backup_finish(backup) != SQLITE_OK) {
+        qWarning() << "Cannot finalize the database copy" << sqlite3_errmsg(target);
+        copied = false;
+    }
+    if (target)
+        sqlite3_close(target);
+
+    if (!copied)
+        QFile::remove(targetPath);
+    return copied;
 }
 
 bool LogDatabase::schemaVersionUpgrade(bool force)

@@ -12,8 +12,19 @@ class LogDatabase
 public:
     static LogDatabase *instance();
 
+    // Opens the default connection on dbFilePath() with foreign keys, the write-ahead journal,
+    // REGEXP, "translate_to_locale" and the collation "LOCALEAWARE".
     bool openDatabase();
+    // Switches foreign keys on (and checks that they took) and asks for the write-ahead journal
+    // on the open default connection. Both belong to the connection, so every reopening needs
+    // them again.
+    bool setConnectionPragmas();
+    // Registers "translate_to_locale" and "LOCALEAWARE" on the default connection's handle;
+    // needed after every opening of the connection.
     bool createSQLFunctions();
+    // Copies the open database page by page into fileName (relative names lie in the data
+    // directory). A failed copy leaves no file at the target.
+    bool atomicCopy(const QString &fileName);
     bool schemaVersionUpgrade(bool force);
 
     bool hasPendingImport() const;

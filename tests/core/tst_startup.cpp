@@ -295,8 +295,12 @@ void TestStartup::pendingImportSkipsOpenBackupAndMigration()
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"), {"CREATE TABLE marker (name TEXT)",
                                                              "INSERT INTO marker VALUES ('old')"}));
-    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"), {"CREATE TABLE marker (name TEXT)",
-                                                                     "INSERT INTO marker VALUES ('imported')"}));
+    // The imported file is at the current schema version, so the import road has no migration
+    // to do and with it no forced backup before migrating.
+    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"),
+                          {"CREATE TABLE marker (name TEXT)", "INSERT INTO marker VALUES ('imported')",
+                           "CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
+                           "INSERT INTO schema_versions VALUES (39, datetime('now'))"}));
 
     // Without --import-pending too: the pending file alone decides.
     Child child(home.path(), "normal", {QStringLiteral("--force-update")});

@@ -1,0 +1,1 @@
+ALTER TABLE rig_profiles ADD COLUMN get_ptt INTEGER DEFAULT 0;

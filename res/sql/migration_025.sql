@@ -1,0 +1,1 @@
+ALTER TABLE rig_profiles ADD COLUMN dxspot2rig INTEGER DEFAULT 0;

@@ -1,0 +1,1 @@
+ALTER TABLE main_layout_profiles ADD COLUMN addlbandmaps TEXT;
