@@ -80,7 +80,7 @@ bool LogDatabase::setConnectionPragmas()
     TUVO_TRACE_ENTRY;
 
     QSqlQuery query(QSqlDatabase::database());
-    // SQLite ignores the foreign-key switch inside a transaction without a word, so ask back.
+    // Inside a transaction SQLite ignores the foreign-key switch silently: read it back.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
         || !query.exec(QStringLiteral("PRAGMA foreign_keys")) || !query.next()
         || query.value(0).toInt() != 1) {
@@ -255,7 +255,8 @@ bool LogDatabase::atomicCopy(const QString &fileName)
                 continue;
             }
             if (rc != SQLITE_OK) {
-                qWarning() << "Backup Error" << sqlite3_errmsg(target);
+                // The step's own code says more than the target handle, which holds no error yet.
+                qWarning() << "Backup Error" << sqlite3_errstr(rc);
                 break;
             }
         }

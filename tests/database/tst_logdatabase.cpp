@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -145,37 +146,38 @@ void TestLogDatabase::translateToLocaleUsesTranslation()
 
 void TestLogDatabase::localeAwareCollation()
 {
-    const QStringList names = {QStringLiteral("zebra"), QStringLiteral("Zulu"),
-                               QStringLiteral("Österreich"), QStringLiteral("Oman"),
-                               QStringLiteral("apple"), QStringLiteral("Äthiopien"),
-                               QStringLiteral("Bolivia"), QStringLiteral("ábaco")};
+    // The order a German user expects; SQLite's own order of the encoded bytes puts every
+    // capital and every accented letter elsewhere.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList expected = {QStringLiteral("ábaco"),   QStringLiteral("apple"),
+                                  QStringLiteral("Äthiopien"), QStringLiteral("Bolivia"),
+                                  QStringLiteral("Oman"),    QStringLiteral("Österreich"),
+                                  QStringLiteral("zebra"),   QStringLiteral("Zulu")};
+
     QSqlQuery insert;
     QVERIFY(insert.prepare(QStringLiteral("INSERT INTO t (v) VALUES (:v)")));
-    for (const QString &name : names) {
+    for (const QString &name : {expected.at(6), expected.at(7), expected.at(5), expected.at(4),
+                                expected.at(1), expected.at(2), expected.at(3), expected.at(0)}) {
         insert.bindValue(QStringLiteral(":v"), name);
         QVERIFY(insert.exec());
     }
 
-    QStringList expected = names;
-    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    const auto column = [](const QString &sql) {
+        QSqlQuery query;
+        QStringList values;
+        if (query.exec(sql)) {
+            while (query.next())
+                values << query.value(0).toString();
+        }
+        return values;
+    };
+    const QStringList sorted = column(QStringLiteral("SELECT v FROM t ORDER BY v COLLATE LOCALEAWARE ASC"));
+    const QStringList binary = column(QStringLiteral("SELECT v FROM t ORDER BY v ASC"));
+    QLocale::setDefault(previous);
 
-    QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("SELECT v FROM t ORDER BY v COLLATE LOCALEAWARE ASC")));
-    QStringList sorted;
-    while (query.next())
-        sorted << query.value(0).toString();
     QCOMPARE(sorted, expected);
-
-    // SQLite's own order compares the encoded bytes: upper case before lower case.
-    QSqlQuery binary;
-    QVERIFY(binary.exec(QStringLiteral("SELECT v FROM t ORDER BY v ASC")));
-    QStringList binaryOrder;
-    while (binary.next())
-        binaryOrder << binary.value(0).toString();
-    if (QString::localeAwareCompare(QStringLiteral("apple"), QStringLiteral("Bolivia")) < 0)
-        QVERIFY(sorted != binaryOrder);
+    QVERIFY(binary != expected);
 }
 
 void TestLogDatabase::copyHoldsRowsNotYetCheckpointed()
