@@ -419,8 +419,8 @@ void TestDbSchema::cascadesWithForeignKeys()
 void TestDbSchema::clubsView()
 {
     const qlonglong twice = insertContact(QStringLiteral("Q1ABC/P"));
-    const qlonglong none = insertContact(QStringLiteral("QQ"));
-    const qlonglong other = insertContact(QStringLiteral("Q2XYZ"));
+    QVERIFY(insertContact(QStringLiteral("QQ")) > 0);      // no base callsign
+    QVERIFY(insertContact(QStringLiteral("Q2XYZ")) > 0);   // in no club
     QVERIFY(execSql(QStringLiteral("INSERT INTO membership (callsign, member_id, clubid) VALUES "
                                    "('Q1ABC', '1', 'CLUBA'), ('Q1ABC', '7', 'CLUBB'), ('Q3OTH', '2', 'CLUBA')")));
 
@@ -430,8 +430,6 @@ void TestDbSchema::clubsView()
     while (query.next())
         rows << QStringLiteral("%1|%2").arg(query.value(0).toLongLong()).arg(query.value(1).toString());
     QCOMPARE(rows, (QStringList{QStringLiteral("%1|CLUBA").arg(twice), QStringLiteral("%1|CLUBB").arg(twice)}));
-    Q_UNUSED(none);
-    Q_UNUSED(other);
 }
 
 QTEST_MAIN(TestDbSchema)
