@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSqlDatabase>
 
+#include "core/debuglog.h"
 #include "core/logdatabase.h"
 
 TestDatabase::TestDatabase(bool migrate)
@@ -10,6 +11,8 @@ TestDatabase::TestDatabase(bool migrate)
 {
     if (!m_dir.isValid())
         return;
+    // The program's own default: no debug output (the migrations alone log every statement).
+    applyDebugLevel(4);
     useDataDir(m_dir.path());
     QDir().mkpath(LogDatabase::dataDir().path());
     m_valid = LogDatabase::instance()->openDatabase();
