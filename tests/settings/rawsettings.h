@@ -60,14 +60,6 @@ inline int count()
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-// Until the schema migrations exist, the table is made here exactly as the schema has it.
-inline bool ensureTable()
-{
-    QSqlQuery query;
-    return query.exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS log_param (name TEXT PRIMARY KEY, value TEXT)"));
-}
-
 } // namespace RawSettings
 
 #endif // TESTS_SETTINGS_RAWSETTINGS_H

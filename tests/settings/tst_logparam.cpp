@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -27,8 +28,8 @@ class TestLogParam : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
-    void cleanup();
 
     void writeReplacesCachedValue();
     void nullValueReadsDefault();
@@ -64,20 +65,21 @@ void TestLogParam::initTestCase()
 {
     // Every read and write logs a few debug lines; keep the test output readable.
     QLoggingCategory::setFilterRules(QStringLiteral("tuvo.*.debug=false"));
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+}
+
+void TestLogParam::cleanupTestCase()
+{
+    m_db.reset();
+    LogParam::clearCache();
 }
 
 void TestLogParam::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(RawSettings::ensureTable());
-    // The cache is process-wide and the previous database is gone.
-    LogParam::clearCache();
-}
-
-void TestLogParam::cleanup()
-{
-    m_db.reset();
+    // Every case starts from an empty table and an empty cache.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM log_param")));
     LogParam::clearCache();
 }
 
@@ -203,6 +205,8 @@ void TestLogParam::failedWriteKeepsOldValue()
     QVERIFY(query.exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON log_param "
         "WHEN NEW.name IN ('contest/contestid', 'logid') BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    const auto dropTrigger =
+        qScopeGuard([] { QSqlQuery().exec(QStringLiteral("DROP TRIGGER refuse")); });
 
     QVERIFY(!LogParam::setContestId(QStringLiteral("new")));
     QCOMPARE(LogParam::getContestId(), QStringLiteral("old"));
@@ -221,7 +225,10 @@ void TestLogParam::failedWriteKeepsOldValue()
 void TestLogParam::missingTableGivesDefaultsAndFailedWrites()
 {
     QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("DROP TABLE log_param")));
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE log_param RENAME TO log_param_away")));
+    const auto restoreTable = qScopeGuard([] {
+        QSqlQuery().exec(QStringLiteral("ALTER TABLE log_param_away RENAME TO log_param"));
+    });
 
     QCOMPARE(LogParam::getNewContactFreq(), 3.5);
     QCOMPARE(LogParam::getDXCServerList().size(), 1);

@@ -96,7 +96,6 @@ void TestLogParamKeys::initTestCase()
     QLoggingCategory::setFilterRules(QStringLiteral("tuvo.*.debug=false"));
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    QVERIFY(RawSettings::ensureTable());
     LogParam::clearCache();
 }
 
