@@ -35,6 +35,7 @@ int runLogParamBench(const QStringList &args)
         db.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
         if (!dir.isValid() || !db.open())
             return 1;
+        // The settings table alone, as the schema makes it: nothing else takes part in a read.
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))
             || !query.exec(QStringLiteral(
