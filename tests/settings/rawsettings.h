@@ -9,26 +9,29 @@
 // the settings store and its cache.
 namespace RawSettings {
 
-// The row's value as the driver returns it; an invalid QVariant when there is no row.
-inline QVariant value(const QString &key)
+// The first column of the row of key selected by sql; an invalid QVariant when there is none.
+inline QVariant selectForKey(const QString &sql, const QString &key)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
+    query.prepare(sql);
     query.bindValue(QStringLiteral(":name"), key);
     if (!query.exec() || !query.next())
         return QVariant();
     return query.value(0);
 }
 
+// The row's value as the driver returns it; an invalid QVariant when there is no row.
+inline QVariant value(const QString &key)
+{
+    return selectForKey(QStringLiteral("SELECT value FROM log_param WHERE name = :name"), key);
+}
+
 // SQLite's storage class of the row's value ("text", "blob", "null" ...); empty without a row.
 inline QString type(const QString &key)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT typeof(value) FROM log_param WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), key);
-    if (!query.exec() || !query.next())
-        return QString();
-    return query.value(0).toString();
+    return selectForKey(QStringLiteral("SELECT typeof(value) FROM log_param WHERE name = :name"),
+                        key)
+        .toString();
 }
 
 inline bool exists(const QString &key)
