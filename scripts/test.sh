@@ -10,6 +10,9 @@ t1=$(now)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 t2=$(now)
+# With Ninja, automoc misses QObject headers added to an existing build tree unless its
+# stamp goes; rescanning costs about a second.
+rm -f "${BUILD_DIR:-build}/src/tuvolib_autogen/timestamp"
 cmake --build build
 t3=$(now)
 # Tests that embed the web engine run as root in CI.
