@@ -4,3 +4,4 @@ tuvo_add_test(NAME tst_gridsquare LABEL values SOURCES ${dir}/tst_gridsquare.cpp
 tuvo_add_test(NAME tst_loglocale LABEL values SOURCES ${dir}/tst_loglocale.cpp)
 tuvo_add_test(NAME tst_frequencytables LABEL values SOURCES ${dir}/tst_frequencytables.cpp)
 tuvo_add_test(NAME tst_addressstrings LABEL values SOURCES ${dir}/tst_addressstrings.cpp)
+tuvo_add_test(NAME tst_bandplan LABEL values SOURCES ${dir}/tst_bandplan.cpp)
