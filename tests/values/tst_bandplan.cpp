@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "common/testdatabase.h"
+#include "core/logdatabase.h"
 #include "core/startup.h"
 #include "data/bandplan.h"
 
@@ -69,15 +69,14 @@ QStringList names(const QList<Band> &bands)
 
 } // namespace
 
-// Runs against a new database holding the band and mode tables with their seeded rows; each
-// test gets a fresh one.
+// Runs against a new, migrated database with the seeded band and mode tables.
 class TestBandPlan : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
     void cleanup();
+    void cleanupTestCase();
 
     void freq2Band_data();
     void freq2Band();
@@ -112,23 +111,22 @@ void TestBandPlan::initTestCase()
 {
     // The frequency sweeps would drown the output in trace lines.
     QLoggingCategory::setFilterRules(QStringLiteral("tuvo.*.debug=false"));
-}
 
-void TestBandPlan::init()
-{
-    m_db = std::make_unique<TestDatabase>(false);
+    m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-
-    QFile seed(QStringLiteral(TUVO_TEST_DATA_DIR "/values/bands-modes.sql"));
-    QVERIFY(seed.open(QIODevice::ReadOnly));
-    const QStringList statements = QString::fromUtf8(seed.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY(exec(QStringLiteral("BEGIN")));
-    for (const QString &statement : statements)
-        QVERIFY(exec(statement));
-    QVERIFY(exec(QStringLiteral("COMMIT")));
+    QVERIFY(exec(QStringLiteral("CREATE TABLE bands_seeded AS SELECT * FROM bands")));
 }
 
+// Tests change the band table and the connection; each starts from the seeded rows again.
 void TestBandPlan::cleanup()
+{
+    if (!QSqlDatabase::database().isOpen())
+        QVERIFY(LogDatabase::instance()->openDatabase());
+    QVERIFY(exec(QStringLiteral("DELETE FROM bands")));
+    QVERIFY(exec(QStringLiteral("INSERT INTO bands SELECT * FROM bands_seeded")));
+}
+
+void TestBandPlan::cleanupTestCase()
 {
     m_db.reset();
 }
@@ -227,7 +225,10 @@ void TestBandPlan::freq2BandInsideTransactions()
 
 void TestBandPlan::freq2BandFirstUsedInsideRolledBackTransaction()
 {
-    // Nothing set up by the lookup may vanish with a rollback it did not start.
+    // Nothing set up by the lookup may vanish with a rollback it did not start. A new
+    // connection has nothing set up yet.
+    m_db->close();
+    QVERIFY(LogDatabase::instance()->openDatabase());
     QVERIFY(exec(QStringLiteral("BEGIN")));
     QCOMPARE(BandPlan::freq2Band(14.2).name, QStringLiteral("20m"));
     QVERIFY(exec(QStringLiteral("ROLLBACK")));
@@ -240,13 +241,12 @@ void TestBandPlan::freq2BandFirstUsedInsideRolledBackTransaction()
 void TestBandPlan::freq2BandOnNewConnection()
 {
     QCOMPARE(BandPlan::freq2Band(14.2).name, QStringLiteral("20m"));
-    const QString path = m_db->dbPath();
     m_db->close();
 
     // Another program changed the file while the connection was closed.
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(path);
+        other.setDatabaseName(m_db->dbPath());
         QVERIFY(other.open());
         QSqlQuery query(other);
         QVERIFY(query.exec(QStringLiteral("UPDATE bands SET name = 'twenty' WHERE name = '20m'")));
@@ -254,9 +254,7 @@ void TestBandPlan::freq2BandOnNewConnection()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(path);
-    QVERIFY(db.open());
+    QVERIFY(LogDatabase::instance()->openDatabase());
     QCOMPARE(BandPlan::freq2Band(14.2).name, QStringLiteral("twenty"));
 
     // The new connection is watched as well.
@@ -266,16 +264,21 @@ void TestBandPlan::freq2BandOnNewConnection()
 
 void TestBandPlan::freq2BandWithoutTable()
 {
-    QVERIFY(exec(QStringLiteral("DROP TABLE bands")));
+    QCOMPARE(BandPlan::freq2Band(14.2).name, QStringLiteral("20m"));
+    m_db->close();
+    {
+        const TestDatabase unmigrated(false);
+        QVERIFY(unmigrated.isValid());
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot watch the band table")));
-    QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
-    QCOMPARE(BandPlan::freq2Band(14.2), Band());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot watch the band table")));
+        QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
+        QCOMPARE(BandPlan::freq2Band(14.2), Band());
 
-    QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
-    QCOMPARE(BandPlan::bandsList(false, true), QList<Band>());
-    QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
-    QCOMPARE(BandPlan::bandName2Band(QStringLiteral("20m")), Band());
+        QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
+        QCOMPARE(BandPlan::bandsList(false, true), QList<Band>());
+        QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
+        QCOMPARE(BandPlan::bandName2Band(QStringLiteral("20m")), Band());
+    }
 }
 
 void TestBandPlan::bandName2Band_data()
