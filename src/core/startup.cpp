@@ -22,6 +22,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "cwkey/cwkeyer.h"
+#include "data/bandplan.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/mainwindow.h"
@@ -87,7 +88,9 @@ void registerMetaTypes()
     // VHCUsersInfo, DxSpot, BandPlan::BandPlanMode, SpotAlert, Rig::Status, Band,
     // CallbookResponseData; each is added here when its subsystem exists.
     qRegisterMetaType<VFOID>("VFOID");
+    qRegisterMetaType<BandPlan::BandPlanMode>("BandPlan::BandPlanMode");
     qRegisterMetaType<Rig::Status>("Rig::Status");
+    qRegisterMetaType<Band>("Band");
 }
 
 void setupTranslator(QApplication *app, const QString &lang, const QString &translationFile)

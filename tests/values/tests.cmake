@@ -1,0 +1,7 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+tuvo_add_test(NAME tst_callsign LABEL values SOURCES ${dir}/tst_callsign.cpp)
+tuvo_add_test(NAME tst_gridsquare LABEL values SOURCES ${dir}/tst_gridsquare.cpp)
+tuvo_add_test(NAME tst_loglocale LABEL values SOURCES ${dir}/tst_loglocale.cpp)
+tuvo_add_test(NAME tst_frequencytables LABEL values SOURCES ${dir}/tst_frequencytables.cpp)
+tuvo_add_test(NAME tst_addressstrings LABEL values SOURCES ${dir}/tst_addressstrings.cpp)
+tuvo_add_test(NAME tst_bandplan LABEL values SOURCES ${dir}/tst_bandplan.cpp)
