@@ -1,0 +1,3 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+tuvo_add_test(NAME tst_passwordcipher LABEL secure SOURCES ${dir}/tst_passwordcipher.cpp)
+target_compile_definitions(tst_passwordcipher PRIVATE CONTAINER_ORACLE="${dir}/container_oracle.py")
