@@ -1,0 +1,42 @@
+#ifndef CORE_FILECOMPRESSOR_H
+#define CORE_FILECOMPRESSOR_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// gzip (RFC 1952) in memory and file to file, through zlib. Stateless and reentrant; the
+// progress variants run on the GUI thread because they show a dialog and process events.
+class FileCompressor
+{
+public:
+    // (source bytes read so far, total source bytes); returning false cancels the operation.
+    using ProgressCallback = std::function<bool(qint64 processed, qint64 total)>;
+
+    // Output limit of gunzip() unless the caller gives its own: downloads are untrusted, and a
+    // few kilobytes of gzip can expand to gigabytes.
+    static constexpr qint64 defaultGunzipLimit = 256LL * 1024 * 1024;
+
+    // Decompresses the first gzip member of data. Returns an empty array unless that member
+    // ends properly (a truncated or corrupt stream is not returned in part) and its content
+    // stays within maxOutputBytes.
+    static QByteArray gunzip(const QByteArray &data, qint64 maxOutputBytes = defaultGunzipLimit);
+
+    // File to file. On failure (cancel included) no destination file is left behind, except
+    // when the codec cannot be initialised, which leaves it empty.
+    static bool gunzipFile(const QString &sourcePath, const QString &destPath,
+                           const ProgressCallback &progress = {});
+    static bool gzipFile(const QString &sourcePath, const QString &destPath,
+                         const ProgressCallback &progress = {});
+
+    // The same with a window-modal progress dialog; closing the dialog cancels.
+    static bool gunzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
+                                       const QString &labelText);
+    static bool gzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
+                                     const QString &labelText);
+};
+
+#endif // CORE_FILECOMPRESSOR_H
