@@ -1,0 +1,50 @@
+#ifndef CORE_CREDENTIALSTORE_H
+#define CORE_CREDENTIALSTORE_H
+
+#include <QObject>
+#include <QString>
+
+// The one place that talks to the operating system's credential store (through QtKeychain).
+// An entry lives under the service "<application name>:<storage key>" and the key
+// "<service>:<user name>", so each namespace keeps its own set. Every call blocks until the
+// store has answered, running a nested event loop meanwhile: callers on the GUI thread must not
+// hold state that re-entrant code could invalidate. Secrets are never logged.
+class CredentialStore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class ImportMode
+    {
+        Merge,             // write the imported entries over the stored ones
+        ReplaceConfigured  // first delete every entry of the registered services' configured users
+    };
+
+    static CredentialStore *instance();
+
+    // Empty when the entry is missing, an argument is empty or the store fails (the failure is
+    // shown to the user).
+    QString getPassword(const QString &storageKey, const QString &user);
+    // 0 when written; 1 when an argument is empty or the write failed.
+    int savePassword(const QString &storageKey, const QString &user, const QString &password);
+    void deletePassword(const QString &storageKey, const QString &user);
+    // Deletes the entry of every registered descriptor whose user name is configured now.
+    void deleteAllPasswords();
+
+    // Seals every registered credential under the passphrase into the settings of the open
+    // database, with this installation's platform name. False when nothing was stored.
+    bool exportPasswords(const QString &passphrase);
+    // Opens the sealed credentials of the open database and writes them to the store. Nothing is
+    // deleted or written unless the container opened and its document parsed; then true, even
+    // if single entries could not be written.
+    bool importPasswords(const QString &passphrase, ImportMode mode = ImportMode::Merge);
+
+    // The passphrase kept across the restart that completes a database import.
+    QString getImportPassphrase();
+    bool saveImportPassphrase(const QString &passphrase);
+    void deleteImportPassphrase();
+
+private:
+    explicit CredentialStore(QObject *parent = nullptr);
+};
+
+#endif // CORE_CREDENTIALSTORE_H
