@@ -2,12 +2,21 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
 
 #include <qt6keychain/keychain.h>
 
 #include "core/credentialregistry.h"
 #include "core/debuglog.h"
+#include "core/logdatabase.h"
+#include "core/logparam.h"
+#include "core/passwordcipher.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.credentialstore")
 
@@ -45,6 +54,24 @@ void runJob(QKeychain::Job &job, const QString &storageKey, const QString &user)
     if (!finished)
         loop.exec();
 }
+
+// The credential document is padded with 128 to 512 random bytes so that its length tells
+// little about the secrets inside.
+constexpr int minPadding = 128;
+constexpr int paddingSpread = 385;
+
+void wipe(QByteArray &data)
+{
+    if (!data.isEmpty())
+        OPENSSL_cleanse(data.data(), static_cast<size_t>(data.size()));
+}
+
+struct Credential
+{
+    QString storageKey;
+    QString user;
+    QString password;
+};
 
 void showStoreError(const QString &text, const QString &detail)
 {
@@ -146,4 +173,101 @@ void CredentialStore::deleteImportPassphrase()
 {
     TUVO_TRACE_ENTRY;
     deletePassword(importPassphraseKey, importPassphraseUser);
+}
+
+bool CredentialStore::exportPasswords(const QString &passphrase)
+{
+    TUVO_TRACE_ENTRY;
+
+    QJsonArray credentials;
+    const QList<CredentialDescriptor> descriptors = CredentialRegistry::instance()->allDescriptors();
+    for (const CredentialDescriptor &descriptor : descriptors) {
+        const QString user = descriptor.usernameProvider ? descriptor.usernameProvider() : QString();
+        const QString password = getPassword(descriptor.storageKey, user);
+        if (password.isEmpty())
+            continue;
+        credentials.append(QJsonObject{{QStringLiteral("storagekey"), descriptor.storageKey},
+                                       {QStringLiteral("username"), user},
+                                       {QStringLiteral("password"), password}});
+    }
+    qCDebug(lcRuntime) << "Exporting" << credentials.size() << "credentials";
+
+    unsigned char lengthBytes[2];
+    if (RAND_bytes(lengthBytes, sizeof(lengthBytes)) != 1) {
+        qCWarning(lcRuntime) << "RAND_bytes failed for padding length";
+        return false;
+    }
+    const int paddingSize = minPadding + (lengthBytes[0] * 256 + lengthBytes[1]) % paddingSpread;
+    QByteArray padding(paddingSize, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(padding.data()), paddingSize) != 1) {
+        qCWarning(lcRuntime) << "RAND_bytes failed for padding data";
+        return false;
+    }
+
+    QByteArray document = QJsonDocument(QJsonObject{{QStringLiteral("credentials"), credentials},
+                                                    {QStringLiteral("padding"),
+                                                     QString::fromLatin1(padding.toBase64())}})
+                              .toJson(QJsonDocument::Compact);
+    QByteArray sealed;
+    const bool encrypted = PasswordCipher::encrypt(passphrase, document, sealed);
+    wipe(document);
+    if (!encrypted) {
+        qCWarning(lcRuntime) << "Password encryption failed";
+        return false;
+    }
+
+    if (!LogParam::setEncryptedPasswords(sealed) || !LogParam::setSourcePlatform(LogDatabase::currentPlatform())) {
+        qCWarning(lcRuntime) << "Cannot store the encrypted passwords";
+        LogParam::removeEncryptedPasswords();
+        LogParam::removeSourcePlatform();
+        return false;
+    }
+    return true;
+}
+
+bool CredentialStore::importPasswords(const QString &passphrase, ImportMode mode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << int(mode);
+
+    const QByteArray sealed = LogParam::getEncryptedPasswords();
+    if (sealed.isEmpty()) {
+        qCWarning(lcRuntime) << "No encrypted passwords found";
+        return false;
+    }
+    QByteArray document;
+    if (!PasswordCipher::decrypt(passphrase, sealed, document)) {
+        qCWarning(lcRuntime) << "Password decryption failed";
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(document, &error);
+    wipe(document);
+    if (error.error != QJsonParseError::NoError) {
+        qCWarning(lcRuntime) << "JSON parse error:" << error.errorString();
+        return false;
+    }
+
+    QList<Credential> credentials;
+    const QJsonArray array = doc.object().value(QStringLiteral("credentials")).toArray();
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        credentials.append({object.value(QStringLiteral("storagekey")).toString(),
+                            object.value(QStringLiteral("username")).toString(),
+                            object.value(QStringLiteral("password")).toString()});
+    }
+
+    // Only now that the container has opened may the stored entries go.
+    if (mode == ImportMode::ReplaceConfigured)
+        deleteAllPasswords();
+
+    int written = 0;
+    for (const Credential &credential : std::as_const(credentials)) {
+        if (credential.storageKey.isEmpty() || credential.user.isEmpty() || credential.password.isEmpty())
+            continue;
+        if (savePassword(credential.storageKey, credential.user, credential.password) == 0)
+            ++written;
+    }
+    qCDebug(lcRuntime) << "Imported" << written << "of" << credentials.size() << "credentials";
+    return true;
 }

@@ -4,3 +4,4 @@ target_compile_definitions(tst_passwordcipher PRIVATE CONTAINER_ORACLE="${dir}/c
 tuvo_add_test(NAME tst_filecompressor LABEL secure SOURCES ${dir}/tst_filecompressor.cpp)
 tuvo_add_test(NAME tst_credentialstore LABEL secure KEYRING SOURCES ${dir}/tst_credentialstore.cpp)
 tuvo_add_test(NAME tst_credentialstorenobus LABEL secure SOURCES ${dir}/tst_credentialstorenobus.cpp)
+tuvo_add_test(NAME tst_credentialexport LABEL secure KEYRING SOURCES ${dir}/tst_credentialexport.cpp)
