@@ -5,3 +5,4 @@ tuvo_add_test(NAME tst_filecompressor LABEL secure SOURCES ${dir}/tst_filecompre
 tuvo_add_test(NAME tst_credentialstore LABEL secure KEYRING SOURCES ${dir}/tst_credentialstore.cpp)
 tuvo_add_test(NAME tst_credentialstorenobus LABEL secure SOURCES ${dir}/tst_credentialstorenobus.cpp)
 tuvo_add_test(NAME tst_credentialexport LABEL secure KEYRING SOURCES ${dir}/tst_credentialexport.cpp)
+tuvo_add_test(NAME tst_platformparametermanager LABEL secure SOURCES ${dir}/tst_platformparametermanager.cpp)
