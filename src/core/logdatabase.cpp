@@ -1,6 +1,7 @@
 #include "core/logdatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -8,11 +9,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <sqlite3.h>
 
+#include "core/credentialstore.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
+#include "core/logparam.h"
+#include "core/platformparametermanager.h"
+#include "core/scopeddbconnection.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.logdatabase")
 
@@ -283,10 +289,117 @@ bool LogDatabase::schemaVersionUpgrade(bool force)
     return migration.run(force);
 }
 
+namespace {
+
+const QByteArray sqliteHeader("SQLite format 3\0", 16);
+
+bool isSqliteFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(sqliteHeader.size()) == sqliteHeader;
+}
+
+// Folds the write-ahead journal of a closed database into its main file, so that the main file
+// alone holds the whole log.
+void checkpointDatabase(const QString &path)
+{
+    ScopedDbConnection connection(QStringLiteral("PendingImportCheckpoint"), path);
+    if (!connection.open()) {
+        qCWarning(lcRuntime) << "Cannot open database for a checkpoint:" << connection.errorText();
+        return;
+    }
+    QSqlQuery query(connection.database());
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        qCWarning(lcRuntime) << "Cannot checkpoint database:" << query.lastError().text();
+}
+
+void closeDefaultConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(QSqlDatabase::defaultConnection))
+        QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+}
+
+// Moves a database file together with its write-ahead journal, if it has one.
+bool moveDatabaseFiles(const QString &from, const QString &to)
+{
+    if (!QFile::rename(from, to))
+        return false;
+    const QString fromWal = from + QStringLiteral("-wal");
+    if (QFile::exists(fromWal) && !QFile::rename(fromWal, to + QStringLiteral("-wal"))) {
+        QFile::rename(to, from);
+        return false;
+    }
+    QFile::remove(from + QStringLiteral("-shm"));
+    return true;
+}
+
+void inspectDatabaseFile(const QString &dbPath, DatabaseInfo &info)
+{
+    ScopedDbConnection connection(QStringLiteral("InspectDB"), dbPath);
+    if (!connection.open()) {
+        info.errorMessage = connection.errorText();
+        qCWarning(lcRuntime) << "Cannot open database for inspection:" << info.errorMessage;
+        return;
+    }
+
+    QSqlQuery query(connection.database());
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_versions ORDER BY version DESC LIMIT 1"))) {
+        info.errorMessage = QObject::tr("Not a valid Tuvo database");
+        return;
+    }
+    info.version = query.next() ? query.value(0).toInt() : 0;
+    if (info.version > DBSchemaMigration::latestVersion) {
+        info.errorMessage = QObject::tr("Database version too new (requires newer Tuvo version)");
+        return;
+    }
+
+    // Without a settings table the platform stays unknown and the check is skipped.
+    if (query.exec(QStringLiteral("SELECT value FROM log_param WHERE name = 'sourceplatform'"))) {
+        info.platform = query.next() ? query.value(0).toString() : QString();
+        if (info.platform.isEmpty()) {
+            // A log of this program, but not one written by the pack command.
+            info.errorMessage = QObject::tr("Database is not Tuvo Export file");
+            return;
+        }
+    }
+    if (query.exec(QStringLiteral("SELECT value FROM log_param WHERE name = 'security/encryptedpasswords'"))
+        && query.next())
+        info.hasPasswords = !query.value(0).toString().isEmpty();
+    info.valid = true;
+}
+
+} // namespace
+
+DatabaseInfo LogDatabase::inspectDatabase(const QString &dbPath)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dbPath;
+
+    DatabaseInfo info;
+    if (QFileInfo(dbPath).isFile()) {
+        inspectDatabaseFile(dbPath, info);
+    } else {
+        // Opening a missing file would create an empty database there.
+        info.errorMessage = QObject::tr("Database file not found");
+        qCWarning(lcRuntime) << "Cannot open database for inspection:" << dbPath;
+    }
+    qCDebug(lcRuntime) << "Database info - valid:" << info.valid << "version:" << info.version
+                       << "platform:" << info.platform << "hasPasswords:" << info.hasPasswords;
+    return info;
+}
+
 bool LogDatabase::hasPendingImport() const
 {
     TUVO_TRACE_ENTRY;
-    return QFile::exists(pendingImportFilePath());
+
+    const bool exists = QFile::exists(pendingImportFilePath());
+    qCDebug(lcRuntime) << "Pending import exists:" << exists;
+    return exists;
 }
 
 bool LogDatabase::processPendingImport()
@@ -294,49 +407,116 @@ bool LogDatabase::processPendingImport()
     TUVO_TRACE_ENTRY;
 
     const QString pendingPath = pendingImportFilePath();
-    QFile pending(pendingPath);
-    if (!pending.open(QIODevice::ReadOnly)
-        || pending.read(16) != QByteArray("SQLite format 3\0", 16)) {
+    if (!QFile::exists(pendingPath)) {
+        qCDebug(lcRuntime) << "No pending import";
+        return true;
+    }
+    qCDebug(lcRuntime) << "Processing pending database import";
+
+    const QString paramsPath = PlatformParameterManager::pendingParamsFilePath();
+    const QString failedPath = pendingPath + QStringLiteral(".failed");
+    // A pending file that cannot become the log would fail again at every start: set it aside
+    // with what belongs to it, so that the next start opens the current log as usual.
+    const auto abandonPending = [&](const QString &from) {
+        QFile::remove(failedPath);
+        QFile::remove(failedPath + QStringLiteral("-wal"));
+        if (moveDatabaseFiles(from, failedPath))
+            qCWarning(lcRuntime) << "The database that failed to import is kept as" << failedPath;
+        else
+            QFile::remove(from);
+        QFile::remove(paramsPath);
+        CredentialStore::instance()->deleteImportPassphrase();
+    };
+
+    if (!isSqliteFile(pendingPath)) {
         qCWarning(lcRuntime) << "Pending import is not a database:" << pendingPath;
+        abandonPending(pendingPath);
         return false;
     }
-    pending.close();
 
-    // Keep the current log until the imported one has opened and migrated.
+    // The current log is set aside, not deleted, until the imported one has opened and
+    // migrated; any failure before that puts it back.
     const QString dbPath = dbFilePath();
-    const QString keptPath = dbPath + QStringLiteral(".before-import");
-    QFile::remove(keptPath);
+    const QString keptPath =
+        dbPath + QStringLiteral(".before-import-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     const bool hadDatabase = QFile::exists(dbPath);
-    if (hadDatabase && !QFile::rename(dbPath, keptPath))
-        return false;
+    if (hadDatabase) {
+        checkpointDatabase(dbPath);
+        if (!moveDatabaseFiles(dbPath, keptPath)) {
+            qCWarning(lcRuntime) << "Cannot remove current database:" << dbPath;
+            return false;
+        }
+    }
     QFile::remove(dbPath + QStringLiteral("-wal"));
     QFile::remove(dbPath + QStringLiteral("-shm"));
 
-    const auto restore = [&] {
-        {
-            QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
-        QFile::remove(dbPath);
-        if (hadDatabase)
-            QFile::rename(keptPath, dbPath);
+    const auto restoreCurrent = [&]() {
+        if (hadDatabase && !moveDatabaseFiles(keptPath, dbPath))
+            qCCritical(lcRuntime) << "Cannot put the current database back; it is kept as" << keptPath;
     };
 
     if (!QFile::rename(pendingPath, dbPath)) {
-        restore();
+        qCWarning(lcRuntime) << "Cannot rename pending database to current";
+        restoreCurrent();
         return false;
     }
-    if (!openDatabase()) {
-        QFile::rename(dbPath, pendingPath);
-        restore();
+    qCDebug(lcRuntime) << "Pending database moved to current";
+
+    const auto failImported = [&]() {
+        closeDefaultConnection();
+        abandonPending(dbPath);
+        restoreCurrent();
+        LogParam::clearCache();
         return false;
+    };
+
+    LogParam::clearCache();
+    if (!openDatabase()) {
+        qCCritical(lcRuntime) << "Cannot open imported database";
+        return failImported();
     }
     DBSchemaMigration migration;
     if (!migration.run(false)) {
-        restore();
-        return false;
+        qCCritical(lcRuntime) << "Schema migration failed";
+        return failImported();
     }
-    QFile::remove(keptPath);
+
+    // Passwords: the stored ones are replaced only once the container has opened with the kept
+    // passphrase. Without a container there is nothing to read the passphrase for.
+    CredentialStore *store = CredentialStore::instance();
+    if (!LogParam::getEncryptedPasswords().isEmpty()) {
+        const QString passphrase = store->getImportPassphrase();
+        if (!passphrase.isEmpty()) {
+            qCDebug(lcRuntime) << "Importing passwords from encrypted store";
+            if (!store->importPasswords(passphrase, CredentialStore::ImportMode::ReplaceConfigured)) {
+                qCWarning(lcRuntime) << "Password import failed";
+                m_passwordImportFailed = true;
+            }
+        }
+    }
+    store->deleteImportPassphrase();
+
+    if (QFile::exists(paramsPath)) {
+        qCDebug(lcRuntime) << "Applying platform-specific parameters";
+        PlatformParameterManager::applyParameters(PlatformParameterManager::loadParametersFromFile(paramsPath));
+        PlatformParameterManager::applyProfileParameters(
+            PlatformParameterManager::loadProfileParametersFromFile(paramsPath));
+        QFile::remove(paramsPath);
+    }
+    PlatformParameterManager::applyFlatpakFixedPaths();
+
+    LogParam::removeEncryptedPasswords();
+    LogParam::removeSourcePlatform();
+
+    const QString logId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    LogParam::setLogId(logId);
+    qCDebug(lcRuntime) << "New LogID generated:" << logId;
+
+    if (hadDatabase) {
+        QFile::remove(keptPath);
+        QFile::remove(keptPath + QStringLiteral("-wal"));
+    }
+    qCDebug(lcRuntime) << "Database import completed successfully";
     return true;
 }

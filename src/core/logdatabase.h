@@ -4,6 +4,17 @@
 #include <QDir>
 #include <QString>
 
+// What inspecting a database file before its import found. errorMessage (translated, for
+// display) says why an invalid file cannot be loaded.
+struct DatabaseInfo
+{
+    bool valid = false;
+    int version = 0;          // highest schema version in the file, 0 when none was read
+    QString platform;         // the platform it was packed on, empty when unknown
+    bool hasPasswords = false;
+    QString errorMessage;
+};
+
 // Owns the one SQLite file of the program and the process's default connection on it.
 // Every operation runs on the GUI thread; other threads open connections of their own on
 // dbFilePath().
@@ -27,8 +38,17 @@ public:
     bool atomicCopy(const QString &fileName);
     bool schemaVersionUpgrade(bool force);
 
+    // Reads a database file on a connection of its own; the open log is left alone.
+    DatabaseInfo inspectDatabase(const QString &dbPath);
     bool hasPendingImport() const;
+    // Replaces the log by the pending one: opens and migrates it, restores its passwords, applies
+    // the platform parameters and gives it a new log id. Until the imported file has opened and
+    // migrated, the current log is only set aside; on failure it is put back and the pending file
+    // is set aside as "tuvo.db.pending.failed", so that the next start opens the current log.
+    // Stored passwords are replaced only once the imported container has opened. True also when
+    // nothing is pending.
     bool processPendingImport();
+    // Set when the last import could not restore the passwords; never reset during the run.
     bool hasPasswordImportFailed() const { return m_passwordImportFailed; }
 
     static QDir dataDir();

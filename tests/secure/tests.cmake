@@ -6,3 +6,5 @@ tuvo_add_test(NAME tst_credentialstore LABEL secure KEYRING SOURCES ${dir}/tst_c
 tuvo_add_test(NAME tst_credentialstorenobus LABEL secure SOURCES ${dir}/tst_credentialstorenobus.cpp)
 tuvo_add_test(NAME tst_credentialexport LABEL secure KEYRING SOURCES ${dir}/tst_credentialexport.cpp)
 tuvo_add_test(NAME tst_platformparametermanager LABEL secure SOURCES ${dir}/tst_platformparametermanager.cpp)
+tuvo_add_test(NAME tst_databaseinspection LABEL secure SOURCES ${dir}/tst_databaseinspection.cpp)
+tuvo_add_test(NAME tst_pendingimport LABEL secure KEYRING SOURCES ${dir}/tst_pendingimport.cpp)
