@@ -56,6 +56,22 @@ unsigned char *bytes(QByteArray &data)
     return reinterpret_cast<unsigned char *>(data.data());
 }
 
+// Prepares a new AES-256-GCM context (null when it could not be created) for one direction with
+// the IV's length, key and IV; returns the name of the step that failed, or nullptr.
+const char *initGcm(EVP_CIPHER_CTX *ctx, bool encrypt, const QByteArray &key, const QByteArray &iv)
+{
+    if (!ctx)
+        return "EVP_CIPHER_CTX_new";
+    if (EVP_CipherInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt ? 1 : 0) != 1)
+        return encrypt ? "EncryptInit" : "DecryptInit";
+    if (EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv.size()), nullptr) != 1)
+        return "SET_IVLEN";
+    // -1 keeps the direction chosen above.
+    if (EVP_CipherInit_ex(ctx, nullptr, nullptr, bytes(key), bytes(iv), -1) != 1)
+        return encrypt ? "EncryptInit key/iv" : "DecryptInit key/iv";
+    return nullptr;
+}
+
 bool randomBytes(QByteArray &out, int size, const char *step)
 {
     out.resize(size);
@@ -100,11 +116,6 @@ bool PasswordCipher::aes_gcm_encrypt(const QByteArray &key, const QByteArray &iv
     TUVO_TRACE_ENTRY;
 
     CipherContext c;
-    if (!c.ctx) {
-        logOpensslError("EVP_CIPHER_CTX_new");
-        return false;
-    }
-
     const auto fail = [&](const char *step) {
         logOpensslError(step);
         cleanse(ciphertext);
@@ -114,12 +125,8 @@ bool PasswordCipher::aes_gcm_encrypt(const QByteArray &key, const QByteArray &iv
         return false;
     };
 
-    if (EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1)
-        return fail("EncryptInit");
-    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv.size()), nullptr) != 1)
-        return fail("SET_IVLEN");
-    if (EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(iv)) != 1)
-        return fail("EncryptInit key/iv");
+    if (const char *failedStep = initGcm(c.ctx, true, key, iv))
+        return fail(failedStep);
 
     ciphertext.resize(plaintext.size());
     int written = 0;
@@ -145,11 +152,6 @@ bool PasswordCipher::aes_gcm_decrypt(const QByteArray &key, const QByteArray &iv
     TUVO_TRACE_ENTRY;
 
     CipherContext c;
-    if (!c.ctx) {
-        logOpensslError("EVP_CIPHER_CTX_new");
-        return false;
-    }
-
     const auto fail = [&](const char *step) {
         logOpensslError(step);
         cleanse(plaintext);
@@ -157,12 +159,8 @@ bool PasswordCipher::aes_gcm_decrypt(const QByteArray &key, const QByteArray &iv
         return false;
     };
 
-    if (EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1)
-        return fail("DecryptInit");
-    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv.size()), nullptr) != 1)
-        return fail("SET_IVLEN");
-    if (EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(iv)) != 1)
-        return fail("DecryptInit key/iv");
+    if (const char *failedStep = initGcm(c.ctx, false, key, iv))
+        return fail(failedStep);
 
     plaintext.resize(ciphertext.size());
     int written = 0;

@@ -14,13 +14,11 @@
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "core/passwordcipher.h"
+#include "securetestutil.h"
 
 namespace {
 
 const QString passphrase = QStringLiteral("pack passphrase");
-
-// The configured users of the registered test services; tests change them.
-QList<QPair<QString, QString>> g_configured;
 
 CredentialStore *store()
 {
@@ -77,14 +75,7 @@ private:
 void TestCredentialExport::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
-    CredentialRegistry::instance()->add([] {
-        QList<CredentialDescriptor> list;
-        for (const auto &[key, user] : std::as_const(g_configured)) {
-            const QString configuredUser = user;
-            list.append({key, [configuredUser] { return configuredUser; }});
-        }
-        return list;
-    });
+    registerConfiguredUsersProvider();
     m_answerer = new DialogAnswerer(this);
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
@@ -95,7 +86,7 @@ void TestCredentialExport::init()
     LogParam::clearCache();
     LogParam::removeEncryptedPasswords();
     LogParam::removeSourcePlatform();
-    g_configured = {{QStringLiteral("LoTW"), QStringLiteral("op1")},
+    configuredUsers() = {{QStringLiteral("LoTW"), QStringLiteral("op1")},
                     {QStringLiteral("eQSL"), QStringLiteral("op1")},   // configured, nothing stored
                     {QStringLiteral("QRZCOMAPI"), QStringLiteral("DL1ABC")},
                     {QStringLiteral("HRDLog"), QString()}};           // not configured

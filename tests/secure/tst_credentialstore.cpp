@@ -8,23 +8,9 @@
 #include "common/dialoganswerer.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
+#include "securetestutil.h"
 
 namespace {
-
-// What the registered test services report as their configured users; tests change it.
-QList<QPair<QString, QString>> g_configured;
-
-void registerTestProvider()
-{
-    CredentialRegistry::instance()->add([] {
-        QList<CredentialDescriptor> list;
-        for (const auto &[key, user] : std::as_const(g_configured)) {
-            const QString configuredUser = user;
-            list.append({key, [configuredUser] { return configuredUser; }});
-        }
-        return list;
-    });
-}
 
 // Reads an entry with secret-tool by the attributes QtKeychain stores: the service as "server",
 // the entry key as "user". Null when there is no such entry.
@@ -67,14 +53,14 @@ private:
 void TestCredentialStore::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
-    registerTestProvider();
+    registerConfiguredUsersProvider();
     m_answerer = new DialogAnswerer(this);
 }
 
 void TestCredentialStore::init()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
-    g_configured.clear();
+    configuredUsers().clear();
     m_answerer->clear();
 }
 
@@ -182,7 +168,7 @@ void TestCredentialStore::deleteAllRemovesOnlyConfiguredUsers()
     QCOMPARE(store->savePassword(QStringLiteral("VHC"), QStringLiteral("chat"), QStringLiteral("3")), 0);
     QVERIFY(store->saveImportPassphrase(QStringLiteral("pass phrase")));
 
-    g_configured = {{QStringLiteral("HamQTH"), QStringLiteral("now")},
+    configuredUsers() = {{QStringLiteral("HamQTH"), QStringLiteral("now")},
                     {QStringLiteral("VHC"), QStringLiteral("chat")},
                     {QStringLiteral("HRDLog"), QString()},   // not configured: skipped
                     {QString(), QStringLiteral("orphan")}};
@@ -200,13 +186,13 @@ void TestCredentialStore::deleteAllRemovesOnlyConfiguredUsers()
 
 void TestCredentialStore::registryKeepsOrderAndAsksEveryTime()
 {
-    g_configured = {{QStringLiteral("Cloudlog"), QStringLiteral("logbookapi")},
+    configuredUsers() = {{QStringLiteral("Cloudlog"), QStringLiteral("logbookapi")},
                     {QStringLiteral("Cloudlog"), QStringLiteral("logbookapi")}};
     QList<CredentialDescriptor> descriptors = CredentialRegistry::instance()->allDescriptors();
     QCOMPARE(descriptors.size(), 2);   // no de-duplication
     QCOMPARE(descriptors.at(0).storageKey, QStringLiteral("Cloudlog"));
 
-    g_configured = {{QStringLiteral("LoTW"), QStringLiteral("a")}, {QStringLiteral("eQSL"), QStringLiteral("b")}};
+    configuredUsers() = {{QStringLiteral("LoTW"), QStringLiteral("a")}, {QStringLiteral("eQSL"), QStringLiteral("b")}};
     descriptors = CredentialRegistry::instance()->allDescriptors();
     QCOMPARE(descriptors.size(), 2);
     QCOMPARE(descriptors.at(0).storageKey, QStringLiteral("LoTW"));

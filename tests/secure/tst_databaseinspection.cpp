@@ -8,26 +8,7 @@
 
 #include "common/testdatabase.h"
 #include "core/logdatabase.h"
-#include "core/scopeddbconnection.h"
-
-namespace {
-
-bool makeDatabase(const QString &path, const QStringList &statements)
-{
-    ScopedDbConnection connection(QStringLiteral("fixture"), path);
-    if (!connection.open())
-        return false;
-    QSqlQuery query(connection.database());
-    for (const QString &statement : statements) {
-        if (!query.exec(statement)) {
-            qWarning() << statement << query.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
+#include "securetestutil.h"
 
 class TestDatabaseInspection : public QObject
 {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "core/filecompressor.h"
+#include "securetestutil.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ QByteArray textBytes(qsizetype size)
         data += "<CALL:5>DL" + QByteArray::number(i % 10) + "ABC <BAND:3>20M <EOR>\n";
     data.truncate(size);
     return data;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 QByteArray readFile(const QString &path)

@@ -21,6 +21,7 @@
 #include "core/passwordcipher.h"
 #include "core/platformparametermanager.h"
 #include "core/scopeddbconnection.h"
+#include "securetestutil.h"
 
 namespace {
 
@@ -60,25 +61,6 @@ void registerTestServices()
 CredentialStore *store()
 {
     return CredentialStore::instance();
-}
-
-bool makeDatabase(const QString &path, const QStringList &statements)
-{
-    ScopedDbConnection connection(QStringLiteral("fixture"), path);
-    if (!connection.open())
-        return false;
-    QSqlQuery query(connection.database());
-    for (const QString &statement : statements) {
-        if (!query.exec(statement))
-            return false;
-    }
-    return true;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 QStringList dataDirEntries()

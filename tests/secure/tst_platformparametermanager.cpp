@@ -14,7 +14,7 @@
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "core/platformparametermanager.h"
-#include "core/scopeddbconnection.h"
+#include "securetestutil.h"
 
 namespace {
 
@@ -37,12 +37,6 @@ QVariant scalar(const QString &sql)
     if (!query.exec(sql) || !query.next())
         return QVariant();
     return query.value(0);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 // The profiles a log from another machine brings along.
@@ -174,12 +168,7 @@ void TestPlatformParameterManager::missingRowsAndTables()
 
     // A file without any of the tables gives what it can: the setting with no value, no cells.
     const QString bare = m_db->dataDir() + QStringLiteral("/bare.db");
-    {
-        ScopedDbConnection fixture(QStringLiteral("fixture"), bare);
-        QVERIFY(fixture.open());
-        QSqlQuery query(fixture.database());
-        QVERIFY(query.exec(QStringLiteral("CREATE TABLE other (x TEXT)")));
-    }
+    QVERIFY(makeDatabase(bare, {"CREATE TABLE other (x TEXT)"}));
     params = PlatformParameterManager::getParameters(bare, QStringLiteral("Windows"));
     QCOMPARE(params.size(), 1);
     QVERIFY(params.at(0).sourceValue.isEmpty());
