@@ -35,14 +35,15 @@ constexpr ProfilePortDef profilePortDefs[] = {
     {"cwkey_profiles", "port_pathname", QT_TRANSLATE_NOOP("PlatformParameterManager", "CW Keyer"), false},
 };
 
-QString tr(const char *text)
+// The labels above, marked for translation where they are defined.
+QString translatedLabel(const char *label)
 {
-    return QCoreApplication::translate("PlatformParameterManager", text);
+    return QCoreApplication::translate("PlatformParameterManager", label);
 }
 
 QString flatpakPlaceholder()
 {
-    return tr("(Flatpak internal path)");
+    return QCoreApplication::translate("PlatformParameterManager", "(Flatpak internal path)");
 }
 
 bool currentIsFlatpak()
@@ -90,7 +91,7 @@ QJsonObject readSideFile(const QString &filePath)
 
 QList<PlatformParameterManager::KnownParamDef> PlatformParameterManager::knownParameters()
 {
-    return {{QStringLiteral("services/lotw/callbook/tqsl"), tr("TQSL Path"), true}};
+    return {{QStringLiteral("services/lotw/callbook/tqsl"), QCoreApplication::translate("PlatformParameterManager", "TQSL Path"), true}};
 }
 
 QString PlatformParameterManager::pendingParamsFilePath()
@@ -171,7 +172,7 @@ QList<ProfileParameter> PlatformParameterManager::getProfileParameters(const QSt
                 parameter.tableName = QLatin1String(def.tableName);
                 parameter.profileName = query.value(0).toString();
                 parameter.columnName = QLatin1String(def.columnName);
-                parameter.label = QStringLiteral("%1: %2").arg(tr(def.label), parameter.profileName);
+                parameter.label = QStringLiteral("%1: %2").arg(translatedLabel(def.label), parameter.profileName);
                 parameter.sourceValue = def.isExec && sourceIsFlatpak ? flatpakPlaceholder()
                                                                       : query.value(1).toString();
                 parameter.isExec = def.isExec;
