@@ -15,6 +15,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "data/accenttable.h"
+#include "data/timezonelocator.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
 
@@ -136,6 +137,7 @@ Data::Data(QObject *parent)
     loadSOTA();
     loadWWFF();
     loadPOTA();
+    loadTZ();
 
     m_isSOTAQueryValid = m_querySOTA.prepare(QStringLiteral(
         "SELECT summit_code,       association_name,       region_name,       summit_name,"
@@ -437,6 +439,37 @@ WWFFEntity Data::lookupWWFF(const QString &reference)
     }
     m_queryWWFF.finish();
     return entity;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time zones
+
+void Data::loadTZ()
+{
+    TUVO_TRACE_ENTRY;
+    // Stored uncompressed in the resources, so mapping it costs no copy.
+    QFile file(QStringLiteral(":/res/data/timezones.tab"));
+    const uchar *memory = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+    if (!memory) {
+        qCWarning(lcRuntime) << "Cannot map TZ File to memory";
+        return;
+    }
+    m_tzDatabase = TimeZoneLocator::open(
+        QByteArrayView(reinterpret_cast<const char *>(memory), file.size()));
+    if (!m_tzDatabase)
+        qCWarning(lcRuntime) << "Cannot open TZ Database";
+}
+
+QString Data::getIANATimeZone(double latitude, double longitude)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << latitude << longitude;
+
+    QString zone;
+    if (m_tzDatabase)
+        zone = m_tzDatabase->lookup(static_cast<float>(latitude), static_cast<float>(longitude));
+    qCDebug(lcRuntime) << zone;
+    return zone;
 }
 
 // ---------------------------------------------------------------------------------------------

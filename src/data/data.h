@@ -18,6 +18,7 @@
 
 class QCompleter;
 class QUrlQuery;
+class TimeZoneLocator;
 
 // The process-wide lookup object: callsign to DXCC entity, references, value lists, modes,
 // contests, flags, time zones and the text forms that narrow places need.
@@ -90,6 +91,10 @@ public:
     QString satModeIDToText(const QString &id) const { return m_satModes.value(id); }
     QString satModeTextToID(const QString &text) const;
 
+    // ---- Time zones
+    // The IANA zone name at a position (degrees); empty when none is known.
+    QString getIANATimeZone(double latitude, double longitude);
+
     // ---- Text and frequency forms
     // Printable ASCII (plus CR and LF) for any text: the form of fields that may hold only
     // ASCII. Characters without an ASCII form become '?'.
@@ -112,6 +117,7 @@ private:
     void loadSOTA();
     void loadWWFF();
     void loadPOTA();
+    void loadTZ();
 
     QMap<QString, QString> m_contests;
     QMap<QString, QString> m_propagationModes;
@@ -122,6 +128,8 @@ private:
     QMap<QString, QString> m_sotaRef;
     QMap<QString, QString> m_wwffRef;
     QMap<QString, QString> m_potaRef;
+
+    std::unique_ptr<TimeZoneLocator> m_tzDatabase;  // null when the table could not be opened
 
     QSqlQuery m_queryDXCC;
     QSqlQuery m_queryDXCCID;
