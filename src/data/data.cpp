@@ -1,5 +1,6 @@
 #include "data/data.h"
 
+#include <QCache>
 #include <QCompleter>
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "data/accenttable.h"
+#include "data/callsign.h"
+#include "data/dxccprefixindex.h"
 #include "data/timezonelocator.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
@@ -138,6 +141,49 @@ Data::Data(QObject *parent)
     loadWWFF();
     loadPOTA();
     loadTZ();
+
+    m_isDXCCQueryValid = m_queryDXCC.prepare(QStringLiteral(
+        "SELECT     dxcc_entities_oskv.id,     dxcc_entities_oskv.name,     dxcc_entities_oskv.prefix,"
+        "     dxcc_entities_oskv.cont,     CASE         WHEN (dxcc_prefixes_oskv.cqz != 0)"
+        "         THEN dxcc_prefixes_oskv.cqz         ELSE dxcc_entities_oskv.cqz     END AS cqz,"
+        "     CASE         WHEN (dxcc_prefixes_oskv.ituz != 0)         THEN dxcc_prefixes_oskv.ituz"
+        "         ELSE dxcc_entities_oskv.ituz     END AS ituz ,     dxcc_entities_oskv.lat,"
+        "     dxcc_entities_oskv.lon,     dxcc_entities_oskv.tz,     dxcc_prefixes_oskv.exact"
+        " FROM dxcc_prefixes_oskv INNER JOIN dxcc_entities_oskv"
+        " ON (dxcc_prefixes_oskv.dxcc = dxcc_entities_oskv.id)"
+        " WHERE (dxcc_prefixes_oskv.prefix = :callsign and dxcc_prefixes_oskv.exact = true)"
+        "     OR (dxcc_prefixes_oskv.exact = false and :callsign LIKE dxcc_prefixes_oskv.prefix || '%')"
+        " ORDER BY dxcc_prefixes_oskv.exact DESC, dxcc_prefixes_oskv.prefix DESC LIMIT 1 "));
+    // Bounds are compared through datetime(): the stored texts may carry a "T" and an offset,
+    // and the contact time is bound as UTC text.
+    m_isClublogDXCCQueryValid = m_queryClublogDXCC.prepare(QStringLiteral(
+        "SELECT e.id,       e.name,       e.prefix,       e.cont,       COALESCE(z.cqz,"
+        "                CASE  WHEN (p.cqz != 0) THEN p.cqz ELSE e.cqz END) AS cqz,"
+        "       CASE WHEN z.cqz IS NOT NULL THEN NULL            WHEN (p.ituz != 0) THEN p.ituz"
+        "            ELSE e.ituz END AS ituz,       e.lat,       e.lon,       p.exact"
+        "  FROM dxcc_prefixes_clublog p   INNER JOIN dxcc_entities_clublog e ON (p.dxcc = e.id)"
+        "    LEFT JOIN dxcc_zone_exceptions_clublog z ON ( z.call = :exactcall"
+        " AND datetime(:dxccdate) BETWEEN COALESCE(datetime(z.start), '0001-01-01 00:00:00')"
+        "                             AND COALESCE(datetime(z.end), '9999-12-31 23:59:59'))"
+        "  WHERE ((p.prefix = :exactcall and p.exact = 1)"
+        "      OR (p.exact = 0 and :modifiedcall LIKE p.prefix || '%'))"
+        "     AND datetime(:dxccdate) BETWEEN COALESCE(datetime(p.start), '0001-01-01 00:00:00')"
+        "                           AND COALESCE(datetime(p.end), '9999-12-31 23:59:59')"
+        "  ORDER BY p.exact DESC, p.prefix DESC LIMIT 1"));
+    m_isDXCCIDQueryValid = m_queryDXCCID.prepare(QStringLiteral(
+        " SELECT dxcc_entities_oskv.id, dxcc_entities_oskv.name, dxcc_entities_oskv.prefix,"
+        " dxcc_entities_oskv.cont,         dxcc_entities_oskv.cqz, dxcc_entities_oskv.ituz,"
+        " dxcc_entities_oskv.lat, dxcc_entities_oskv.lon, dxcc_entities_oskv.tz "
+        " FROM dxcc_entities_oskv  WHERE dxcc_entities_oskv.id = :dxccid"));
+    m_isClublogDXCCIDQueryValid = m_queryClublogDXCCID.prepare(QStringLiteral(
+        " SELECT c.id, c.name, c.prefix, c.cont,         c.cqz, c.ituz, c.lat, c.lon "
+        " FROM dxcc_entities_clublog c  WHERE c.id = :dxccid"));
+
+    if (m_isDXCCQueryValid) {
+        m_prefixIndex = std::make_unique<DxccPrefixIndex>();
+        if (!m_prefixIndex->attach(QSqlDatabase::database(QSqlDatabase::defaultConnection, false)))
+            m_prefixIndex.reset();
+    }
 
     m_isSOTAQueryValid = m_querySOTA.prepare(QStringLiteral(
         "SELECT summit_code,       association_name,       region_name,       summit_name,"
@@ -296,6 +342,212 @@ QStringList Data::satModesList() const
 QString Data::satModeTextToID(const QString &text) const
 {
     return m_satModes.key(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DXCC entities
+
+namespace {
+
+bool dxccLookupCacheEnabled = true;
+
+QCache<QString, DxccEntity> &dxccLookupCache()
+{
+    static QCache<QString, DxccEntity> cache(1000);
+    return cache;
+}
+
+} // namespace
+
+void Data::setDxccLookupCacheEnabled(bool enabled)
+{
+    dxccLookupCacheEnabled = enabled;
+}
+
+QString Data::dxccLookupKey(const QString &callsign)
+{
+    const Callsign parsed(callsign);
+    if (!parsed.isValid())
+        return callsign;
+    const QString suffix = parsed.getSuffix();
+    if (suffix.size() == 1 && suffix.at(0) >= u'0' && suffix.at(0) <= u'9')
+        return parsed.getBasePrefix() + suffix;
+    if (suffix.size() > 1 && !Callsign::secondarySuffixes.contains(suffix))
+        return suffix;
+    return callsign;
+}
+
+QString Data::dxccFlag(int dxcc) const
+{
+    const auto it = flags.constFind(dxcc);
+    if (it == flags.cend())
+        return QString();
+    const QVariant flag = it->value(QStringLiteral("flag"));
+    return flag.isNull() ? QString() : flag.toString();
+}
+
+DxccEntity Data::applyKG4Rule(const DxccEntity &entity, bool exactMatch, const QString &callsign)
+{
+    if (exactMatch || entity.prefix != QLatin1String("KG4")
+        || Callsign(callsign).getBase().size() == 5)
+        return entity;
+    // Only the 2x1 calls of the KG4 block are Guantanamo Bay; the others are US calls.
+    DxccEntity usa = lookupDxccID(291);
+    usa.prefix = QStringLiteral("KG4");
+    return usa;
+}
+
+DxccEntity Data::lookupDxcc(const QString &callsign)
+{
+    return lookupDxccOSKV(callsign);
+}
+
+DxccEntity Data::lookupDxccOSKV(const QString &callsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign;
+
+    if (callsign.isEmpty())
+        return {};
+    if (dxccLookupCacheEnabled) {
+        if (const DxccEntity *cached = dxccLookupCache().object(callsign))
+            return *cached;
+    }
+    if (!m_isDXCCQueryValid) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement";
+        return {};
+    }
+
+    const QString key = dxccLookupKey(callsign);
+    DxccPrefixIndex::Result result;
+    if (m_fastDxccLookup && m_prefixIndex)
+        result = m_prefixIndex->lookup(key);
+    if (!result.usable) {
+        m_queryDXCC.bindValue(QStringLiteral(":callsign"), key);
+        if (!m_queryDXCC.exec()) {
+            qCWarning(lcRuntime) << "Cannot execute Select statement" << m_queryDXCC.lastError()
+                                 << m_queryDXCC.lastQuery();
+            return {};
+        }
+        if (m_queryDXCC.next()) {
+            result.found = true;
+            result.match = DxccPrefixIndex::matchFromRow(m_queryDXCC);
+        }
+        m_queryDXCC.finish();
+    }
+    if (!result.found)
+        return {};  // not cached: the tables may learn it later
+
+    DxccEntity entity = result.match.entity;
+    entity.flag = dxccFlag(entity.dxcc);
+    entity = applyKG4Rule(entity, result.match.exact, callsign);
+    if (dxccLookupCacheEnabled)
+        dxccLookupCache().insert(callsign, new DxccEntity(entity), 1);
+    return entity;
+}
+
+DxccEntity Data::lookupDxccClublog(const QString &callsign, const QDateTime &date)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign << date;
+
+    if (callsign.isEmpty())
+        return {};
+    if (!m_isClublogDXCCQueryValid) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement";
+        return {};
+    }
+
+    const QString modifiedCall = dxccLookupKey(callsign);
+    m_queryClublogDXCC.bindValue(QStringLiteral(":modifiedcall"), modifiedCall);
+    m_queryClublogDXCC.bindValue(QStringLiteral(":exactcall"), callsign);
+    m_queryClublogDXCC.bindValue(
+        QStringLiteral(":dxccdate"),
+        date.isValid() ? date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+    if (!m_queryClublogDXCC.exec()) {
+        qCWarning(lcRuntime) << "Cannot execute Select statement" << m_queryClublogDXCC.lastError()
+                             << m_queryClublogDXCC.lastQuery();
+        return {};
+    }
+
+    const DxccEntity countryFileEntity = lookupDxccOSKV(callsign);
+    DxccEntity entity;
+    if (m_queryClublogDXCC.next()) {
+        entity = DxccPrefixIndex::entityFromRow(m_queryClublogDXCC, false);
+        const bool exact = m_queryClublogDXCC.value(8).toBool();
+        m_queryClublogDXCC.finish();
+        entity.flag = dxccFlag(entity.dxcc);
+        entity = applyKG4Rule(entity, exact, callsign);
+    } else {
+        m_queryClublogDXCC.finish();
+        entity = countryFileEntity;
+        qCDebug(lcRuntime) << "DXCC not found for " + modifiedCall + "; Using OSKV Info";
+    }
+
+    const bool sameAsCountryFile = entity.dxcc == countryFileEntity.dxcc
+                                   && entity.cqz == countryFileEntity.cqz;
+    if (entity.ituz == 0) {
+        qCDebug(lcRuntime) << "Zone exception, using OSKV Info Info to find ITUZ for " + callsign;
+        if (sameAsCountryFile)
+            qCDebug(lcRuntime) << "Fixing ITUZ for call" + callsign;
+        else
+            qCDebug(lcRuntime) << "not match" << callsign << entity.dxcc << countryFileEntity.dxcc
+                               << entity.cqz << countryFileEntity.cqz;
+    }
+    if (sameAsCountryFile)
+        entity.ituz = countryFileEntity.ituz;
+    return entity;
+}
+
+DxccEntity Data::lookupDxccID(const int dxccID)
+{
+    return lookupDxccIDOSKV(dxccID);
+}
+
+DxccEntity Data::lookupDxccIDOSKV(const int dxccID)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dxccID;
+
+    if (!m_isDXCCIDQueryValid) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement";
+        return {};
+    }
+    m_queryDXCCID.bindValue(QStringLiteral(":dxccid"), dxccID);
+    if (!m_queryDXCCID.exec()) {
+        qCWarning(lcRuntime) << "Cannot execte Select statement" << m_queryDXCCID.lastError();
+        return {};
+    }
+    DxccEntity entity;
+    if (m_queryDXCCID.next()) {
+        entity = DxccPrefixIndex::entityFromRow(m_queryDXCCID, true);
+        entity.flag = dxccFlag(entity.dxcc);
+    }
+    m_queryDXCCID.finish();
+    return entity;
+}
+
+DxccEntity Data::lookupDxccIDClublog(const int dxccID)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dxccID;
+
+    if (!m_isClublogDXCCIDQueryValid) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement";
+        return {};
+    }
+    m_queryClublogDXCCID.bindValue(QStringLiteral(":dxccid"), dxccID);
+    if (!m_queryClublogDXCCID.exec()) {
+        qCWarning(lcRuntime) << "Cannot execte Select statement" << m_queryClublogDXCCID.lastError();
+        return {};
+    }
+    DxccEntity entity;
+    if (m_queryClublogDXCCID.next()) {
+        entity = DxccPrefixIndex::entityFromRow(m_queryClublogDXCCID, false);  // no offset there
+        entity.flag = dxccFlag(entity.dxcc);
+    }
+    m_queryClublogDXCCID.finish();
+    return entity;
 }
 
 // ---------------------------------------------------------------------------------------------

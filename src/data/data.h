@@ -16,7 +16,9 @@
 #include "data/sotaentity.h"
 #include "data/wwffentity.h"
 
+class DxccPrefixIndex;
 class QCompleter;
+class QDateTime;
 class QUrlQuery;
 class TimeZoneLocator;
 
@@ -50,6 +52,29 @@ public:
 
     // Entity id -> its whole record of dxcc.json ("id", "name", "cqz", "ituz", "flag").
     QHash<int, QVariantMap> flags;
+
+    // ---- DXCC entities (all-zero entity when nothing is found)
+    // The country-file lookup, for everything that happens now.
+    DxccEntity lookupDxcc(const QString &callsign);
+    DxccEntity lookupDxccOSKV(const QString &callsign);
+    // The dated Club Log lookup (date in any time spec; compared in UTC), falling back to the
+    // country file when no prefix is valid at that date. Not cached.
+    DxccEntity lookupDxccClublog(const QString &callsign, const QDateTime &date);
+    DxccEntity lookupDxccID(const int dxccID);
+    DxccEntity lookupDxccIDOSKV(const int dxccID);
+    DxccEntity lookupDxccIDClublog(const int dxccID);
+    // The flag image name of an entity ("CA", "england" ...); empty when it has none.
+    QString dxccFlag(int dxcc) const;
+    // The text both callsign lookups match prefixes against: W1ABC/4 gives W4, W1ABC/KH6 gives
+    // KH6; other callsigns stay as passed.
+    static QString dxccLookupKey(const QString &callsign);
+
+    // For tests and benchmarks: the process-wide lookup cache of lookupDxccOSKV, and whether
+    // this object answers it from its in-memory copy of the country tables (the default) or
+    // from the SQL query alone. Both give the same answers.
+    static void setDxccLookupCacheEnabled(bool enabled);
+    void setFastDxccLookupEnabled(bool enabled) { m_fastDxccLookup = enabled; }
+    bool hasFastDxccLookup() const { return m_prefixIndex != nullptr; }
 
     // ---- Reference lookups (the argument is upper-cased; empty record when not found).
     POTAEntity lookupPOTA(const QString &reference);
@@ -119,6 +144,9 @@ private:
     void loadPOTA();
     void loadTZ();
 
+    // The id-291 entity for callsigns of the KG4 prefix rows whose base is not 5 characters.
+    DxccEntity applyKG4Rule(const DxccEntity &entity, bool exactMatch, const QString &callsign);
+
     QMap<QString, QString> m_contests;
     QMap<QString, QString> m_propagationModes;
     QMap<QString, std::pair<QString, QString>> m_legacyModes;
@@ -146,6 +174,9 @@ private:
     bool m_isPOTAQueryValid = false;
     bool m_isDXCCIDQueryValid = false;
     bool m_isClublogDXCCIDQueryValid = false;
+
+    std::unique_ptr<DxccPrefixIndex> m_prefixIndex;  // null when it could not be attached
+    bool m_fastDxccLookup = true;
 };
 
 #endif // DATA_DATA_H

@@ -4,10 +4,11 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "common/testdatabase.h"
 #include "data/data.h"
 
-// The compiled-in JSON data, flags, value lists and modes, read by a lookup object that has no
-// database behind it.
+// The compiled-in JSON data, flags, value lists and modes, read by a lookup object on a
+// database without any tables.
 class TestDataFiles : public QObject
 {
     Q_OBJECT
@@ -28,17 +29,21 @@ private slots:
     void withoutDatabaseLookupsAreEmpty();
 
 private:
+    TestDatabase *m_db = nullptr;
     Data *m_data = nullptr;
 };
 
 void TestDataFiles::initTestCase()
 {
+    m_db = new TestDatabase(false);
+    QVERIFY(m_db->isValid());
     m_data = new Data;
 }
 
 void TestDataFiles::cleanupTestCase()
 {
     delete m_data;
+    delete m_db;
 }
 
 void TestDataFiles::legacyMode_data()
@@ -193,6 +198,21 @@ void TestDataFiles::valueLists()
 
 void TestDataFiles::withoutDatabaseLookupsAreEmpty()
 {
+    for (int i = 0; i < 2; ++i) {
+        QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
+        QCOMPARE(m_data->lookupDxcc(QStringLiteral("OK1ABC")), DxccEntity());
+    }
+    QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
+    QCOMPARE(m_data->lookupDxccClublog(QStringLiteral("OK1ABC"), QDateTime::currentDateTimeUtc()), DxccEntity());
+    QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
+    QCOMPARE(m_data->lookupDxccID(503), DxccEntity());
+    QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
+    QCOMPARE(m_data->lookupDxccIDClublog(503), DxccEntity());
+    QCOMPARE(m_data->lookupDxcc(QString()), DxccEntity());
+    QCOMPARE(m_data->dxccFlag(1), QStringLiteral("CA"));
+    QCOMPARE(m_data->dxccFlag(28), QString());
+    QCOMPARE(m_data->dxccFlag(0), QString());
+
     QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");
     QCOMPARE(m_data->lookupPOTA(QStringLiteral("K-0001")).reference, QString());
     QTest::ignoreMessage(QtWarningMsg, "Cannot prepare Select statement");

@@ -1,0 +1,20 @@
+#ifndef TESTS_CTYFILELOADER_H
+#define TESTS_CTYFILELOADER_H
+
+#include <QString>
+
+// Test and benchmark fixture: fills the country-file tables of the default connection from a
+// CTY country file (cty.csv) the way the reference-list downloader stores it: one entity row
+// per line (lines whose prefix starts with "*" skipped, longitude negated to east-positive),
+// one prefix row per alias entry ("=" marks a whole callsign, "(n)" a CQ zone and "[n]" an
+// ITU zone, 0 when not given).
+namespace CtyFileLoader {
+
+// Creates the country tables when the schema lacks them (a database without migrations).
+bool ensureCountryTables();
+// Replaces the content of dxcc_entities_oskv and dxcc_prefixes_oskv; false on any failure.
+bool load(const QString &path);
+
+} // namespace CtyFileLoader
+
+#endif // TESTS_CTYFILELOADER_H
