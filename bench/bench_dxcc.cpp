@@ -71,7 +71,7 @@ int runDxccBench(const QStringList &args)
     const QString cty = optionValue(args, QStringLiteral("--cty"),
                                     QStringLiteral(TUVO_SOURCE_DIR "/tests/data/cty/cty.csv"));
     TestDatabase db;
-    if (!db.isValid() || !CtyFileLoader::ensureCountryTables() || !CtyFileLoader::load(cty)) {
+    if (!db.isValid() || !CtyFileLoader::load(cty)) {
         std::fprintf(stderr, "cannot load the country file %s\n", qPrintable(cty));
         return 1;
     }

@@ -10,32 +10,6 @@
 
 namespace CtyFileLoader {
 
-bool ensureCountryTables()
-{
-    QSqlQuery query;
-    const char *const statements[] = {
-        "CREATE TABLE IF NOT EXISTS dxcc_entities_oskv (id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-        " prefix TEXT, cont TEXT, cqz INTEGER, ituz INTEGER, lat REAL, lon REAL, tz REAL)",
-        "CREATE TABLE IF NOT EXISTS dxcc_prefixes_oskv (prefix TEXT NOT NULL, exact INTEGER NOT NULL,"
-        " dxcc INTEGER NOT NULL, cqz INTEGER, ituz INTEGER, cont TEXT, lat REAL, lon REAL)",
-        "CREATE INDEX IF NOT EXISTS dxcc_prefixes_oskv_idx ON dxcc_prefixes_oskv (prefix, exact)",
-        "CREATE TABLE IF NOT EXISTS dxcc_entities_clublog (id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-        " prefix TEXT, deleted INTEGER NOT NULL, cont TEXT, cqz INTEGER, ituz INTEGER, lat REAL,"
-        " lon REAL, start TEXT, \"end\" TEXT)",
-        "CREATE TABLE IF NOT EXISTS dxcc_prefixes_clublog (prefix TEXT NOT NULL, exact INTEGER NOT NULL,"
-        " dxcc INTEGER NOT NULL, cqz INTEGER, ituz INTEGER, cont TEXT, lat REAL, lon REAL,"
-        " start TEXT, \"end\" TEXT)",
-        "CREATE INDEX IF NOT EXISTS dxcc_prefixes_clublog_idx ON dxcc_prefixes_clublog (prefix, exact)",
-        "CREATE TABLE IF NOT EXISTS dxcc_zone_exceptions_clublog (record INTEGER PRIMARY KEY,"
-        " call TEXT NOT NULL, cqz INTEGER NOT NULL, start TEXT, \"end\" TEXT)",
-    };
-    for (const char *sql : statements) {
-        if (!query.exec(QString::fromLatin1(sql)))
-            return false;
-    }
-    return true;
-}
-
 bool load(const QString &path)
 {
     QFile file(path);

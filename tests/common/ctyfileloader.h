@@ -10,8 +10,6 @@
 // ITU zone, 0 when not given).
 namespace CtyFileLoader {
 
-// Creates the country tables when the schema lacks them (a database without migrations).
-bool ensureCountryTables();
 // Replaces the content of dxcc_entities_oskv and dxcc_prefixes_oskv; false on any failure.
 bool load(const QString &path);
 

@@ -54,7 +54,6 @@ void TestDxccLookup::initTestCase()
 {
     m_db = new TestDatabase;
     QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::ensureCountryTables());
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
 
     // Club Log rows: Canada's VE prefix valid 2004 to 2010 only, a whole-call exception for
