@@ -5,8 +5,6 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
-#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -16,44 +14,6 @@
 #include "data/data.h"
 
 namespace {
-
-// Prefixes and whole calls of the loaded file with suffixes, host prefixes, lower case and
-// calls of no entity: what spots, decodes and imports bring.
-QStringList benchCallsigns(int count)
-{
-    QStringList prefixes;
-    QStringList exactCalls;
-    QSqlQuery query;
-    query.exec(QStringLiteral("SELECT prefix, exact FROM dxcc_prefixes_oskv ORDER BY rowid"));
-    while (query.next())
-        (query.value(1).toInt() ? exactCalls : prefixes) << query.value(0).toString();
-    if (prefixes.isEmpty() || exactCalls.isEmpty())
-        return {};
-
-    QRandomGenerator random(20260401);
-    const auto pick = [&random](const QStringList &list) { return list.at(random.bounded(list.size())); };
-    const auto letters = [&random](int n) {
-        QString out;
-        for (int i = 0; i < n; ++i)
-            out += QChar(u'A' + random.bounded(26));
-        return out;
-    };
-    static const QStringList suffixes = {"P", "MM", "QRP", "4", "0", "KH6", "M", "LH"};
-    QStringList calls;
-    calls.reserve(count);
-    while (calls.size() < count) {
-        const QString call = pick(prefixes) + QString::number(random.bounded(10)) + letters(1 + random.bounded(3));
-        switch (random.bounded(8)) {
-        case 0: calls << call + u'/' + pick(suffixes); break;
-        case 1: calls << pick(prefixes) + u'/' + call; break;
-        case 2: calls << call.toLower(); break;
-        case 3: calls << pick(exactCalls); break;
-        case 4: calls << QStringLiteral("Q") + letters(1) + QString::number(random.bounded(10)) + letters(2); break;
-        default: calls << call; break;
-        }
-    }
-    return calls;
-}
 
 double lookupsPerSecond(Data &data, const QStringList &calls, qint64 &found, double &seconds)
 {
@@ -78,7 +38,7 @@ int runDxccBench(const QStringList &args)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     Data::setDxccLookupCacheEnabled(false);
 
-    const QStringList calls = benchCallsigns(200000);
+    const QStringList calls = CtyFileLoader::variedCallsigns(200000, 20260401);
     if (calls.isEmpty()) {
         std::fprintf(stderr, "the country file holds no prefixes\n");
         return 1;

@@ -508,45 +508,33 @@ DxccEntity Data::lookupDxccIDOSKV(const int dxccID)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << dxccID;
-
-    if (!m_isDXCCIDQueryValid) {
-        qCWarning(lcRuntime) << "Cannot prepare Select statement";
-        return {};
-    }
-    m_queryDXCCID.bindValue(QStringLiteral(":dxccid"), dxccID);
-    if (!m_queryDXCCID.exec()) {
-        qCWarning(lcRuntime) << "Cannot execte Select statement" << m_queryDXCCID.lastError();
-        return {};
-    }
-    DxccEntity entity;
-    if (m_queryDXCCID.next()) {
-        entity = DxccPrefixIndex::entityFromRow(m_queryDXCCID, true);
-        entity.flag = dxccFlag(entity.dxcc);
-    }
-    m_queryDXCCID.finish();
-    return entity;
+    return lookupDxccIDWith(m_queryDXCCID, m_isDXCCIDQueryValid, true, dxccID);
 }
 
 DxccEntity Data::lookupDxccIDClublog(const int dxccID)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << dxccID;
+    return lookupDxccIDWith(m_queryClublogDXCCID, m_isClublogDXCCIDQueryValid, false, dxccID);
+}
 
-    if (!m_isClublogDXCCIDQueryValid) {
+DxccEntity Data::lookupDxccIDWith(QSqlQuery &query, bool prepared, bool withTz, int dxccID)
+{
+    if (!prepared) {
         qCWarning(lcRuntime) << "Cannot prepare Select statement";
         return {};
     }
-    m_queryClublogDXCCID.bindValue(QStringLiteral(":dxccid"), dxccID);
-    if (!m_queryClublogDXCCID.exec()) {
-        qCWarning(lcRuntime) << "Cannot execte Select statement" << m_queryClublogDXCCID.lastError();
+    query.bindValue(QStringLiteral(":dxccid"), dxccID);
+    if (!query.exec()) {
+        qCWarning(lcRuntime) << "Cannot execte Select statement" << query.lastError();
         return {};
     }
     DxccEntity entity;
-    if (m_queryClublogDXCCID.next()) {
-        entity = DxccPrefixIndex::entityFromRow(m_queryClublogDXCCID, false);  // no offset there
+    if (query.next()) {
+        entity = DxccPrefixIndex::entityFromRow(query, withTz);  // Club Log has no offset
         entity.flag = dxccFlag(entity.dxcc);
     }
-    m_queryClublogDXCCID.finish();
+    query.finish();
     return entity;
 }
 

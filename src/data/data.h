@@ -144,6 +144,8 @@ private:
     void loadPOTA();
     void loadTZ();
 
+    // One id query of either table set.
+    DxccEntity lookupDxccIDWith(QSqlQuery &query, bool prepared, bool withTz, int dxccID);
     // The id-291 entity for callsigns of the KG4 prefix rows whose base is not 5 characters.
     DxccEntity applyKG4Rule(const DxccEntity &entity, bool exactMatch, const QString &callsign);
 

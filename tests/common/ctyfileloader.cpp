@@ -1,6 +1,7 @@
 #include "common/ctyfileloader.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -70,6 +71,49 @@ bool load(const QString &path)
         return false;
     }
     return db.commit();
+}
+
+QStringList variedCallsigns(int count, quint32 seed)
+{
+    QStringList prefixes;
+    QStringList exactCalls;
+    QSqlQuery query;
+    query.exec(QStringLiteral("SELECT prefix, exact FROM dxcc_prefixes_oskv ORDER BY rowid"));
+    while (query.next())
+        (query.value(1).toInt() ? exactCalls : prefixes) << query.value(0).toString();
+    if (prefixes.isEmpty() || exactCalls.isEmpty())
+        return {};
+
+    QRandomGenerator random(seed);
+    const auto pick = [&random](const QStringList &list) { return list.at(random.bounded(list.size())); };
+    const auto letters = [&random](int n) {
+        QString out;
+        for (int i = 0; i < n; ++i)
+            out += QChar(u'A' + random.bounded(26));
+        return out;
+    };
+    static const QStringList suffixes = {"P", "MM", "AM", "QRP", "M", "4", "0", "7", "KH6", "VE",
+                                         "LH", "KG4", "A", "B"};
+    QStringList calls;
+    calls.reserve(count);
+    while (calls.size() < count) {
+        const QString prefix = pick(prefixes);
+        const QString call = prefix + QString::number(random.bounded(10)) + letters(1 + random.bounded(3));
+        const QString exact = pick(exactCalls);
+        switch (random.bounded(10)) {
+        case 0: calls << call + u'/' + pick(suffixes); break;
+        case 1: calls << pick(prefixes) + u'/' + call; break;
+        case 2: calls << call.toLower(); break;
+        case 3: calls << exact; break;
+        case 4: calls << exact.toLower(); break;
+        case 5: calls << exact + QStringLiteral("/P"); break;
+        case 6: calls << exact.left(exact.size() - 1); break;
+        case 7: calls << QStringLiteral("Q") + letters(1) + QString::number(random.bounded(10)) + letters(2); break;
+        case 8: calls << prefix + letters(2); break;
+        default: calls << call; break;
+        }
+    }
+    return calls;
 }
 
 } // namespace CtyFileLoader

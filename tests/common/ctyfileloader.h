@@ -2,6 +2,7 @@
 #define TESTS_CTYFILELOADER_H
 
 #include <QString>
+#include <QStringList>
 
 // Test and benchmark fixture: fills the country-file tables of the default connection from a
 // CTY country file (cty.csv) the way the reference-list downloader stores it: one entity row
@@ -12,6 +13,11 @@ namespace CtyFileLoader {
 
 // Replaces the content of dxcc_entities_oskv and dxcc_prefixes_oskv; false on any failure.
 bool load(const QString &path);
+
+// count callsigns built from the loaded prefixes and whole calls, dressed as real traffic:
+// portable, maritime, digit and location suffixes, host prefixes, lower case, whole calls
+// and their near misses, calls of no entity. The same seed gives the same list.
+QStringList variedCallsigns(int count, quint32 seed);
 
 } // namespace CtyFileLoader
 

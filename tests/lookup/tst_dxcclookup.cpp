@@ -1,5 +1,4 @@
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -34,7 +33,6 @@ private slots:
 
 private:
     static bool exec(const QString &sql);
-    static QStringList variedCallsigns();
 
     TestDatabase *m_db = nullptr;
     Data *m_data = nullptr;
@@ -226,46 +224,13 @@ void TestDxccLookup::fastPathFollowsOtherConnections()
     QCOMPARE(m_data->lookupDxcc(QStringLiteral("QY1ABC")).dxcc, 0);
 }
 
-QStringList TestDxccLookup::variedCallsigns()
-{
-    // Prefixes and whole calls of the country file, dressed as real traffic: portable,
-    // maritime, digit and location suffixes, host prefixes, lower case and junk.
-    QStringList prefixes;
-    QStringList exactCalls;
-    QSqlQuery query;
-    query.exec(QStringLiteral("SELECT prefix, exact FROM dxcc_prefixes_oskv"));
-    while (query.next())
-        (query.value(1).toInt() ? exactCalls : prefixes) << query.value(0).toString();
-
-    QRandomGenerator random(4711);
-    const auto pick = [&random](const QStringList &list) { return list.at(random.bounded(list.size())); };
-    const auto letters = [&random](int n) {
-        QString out;
-        for (int i = 0; i < n; ++i)
-            out += QChar(u'A' + random.bounded(26));
-        return out;
-    };
-    const QStringList suffixes = {"P", "MM", "AM", "QRP", "M", "4", "0", "7", "KH6", "VE", "LH", "KG4", "A", "B"};
-
-    QStringList calls;
-    for (int i = 0; i < 600; ++i) {
-        const QString prefix = pick(prefixes);
-        const QString call = prefix + QString::number(random.bounded(10)) + letters(1 + random.bounded(3));
-        calls << call << call + u'/' + pick(suffixes) << pick(prefixes) + u'/' + call
-              << call.toLower() << prefix + letters(2);
-        const QString exact = pick(exactCalls);
-        calls << exact << exact.toLower() << exact + QStringLiteral("/P") << exact.left(exact.size() - 1);
-    }
-    calls << "KG4AB" << "KG4ABC" << "KG4A" << "kg4abc" << "KG4AB/P" << "W1AW/KG4" << "KG44WW"
-          << "Q" << "1" << "/" << "%" << "_1ABC" << "K_1" << "Ö1ABC" << "ok1ab\u00e9";
-    return calls;
-}
-
 void TestDxccLookup::fastPathGivesTheQueryAnswers()
 {
     Data::setDxccLookupCacheEnabled(false);
-    const QStringList calls = variedCallsigns();
-    QVERIFY(calls.size() > 5000);
+    QStringList calls = CtyFileLoader::variedCallsigns(5000, 4711);
+    calls << "KG4AB" << "KG4ABC" << "KG4A" << "kg4abc" << "KG4AB/P" << "W1AW/KG4" << "KG44WW"
+          << "Q" << "1" << "/" << "%" << "_1ABC" << "K_1" << "Ö1ABC" << "ok1ab\u00e9" << "=DX0JP";
+    QCOMPARE(calls.size(), 5016);
     int found = 0;
     for (const QString &call : calls) {
         m_data->setFastDxccLookupEnabled(false);
