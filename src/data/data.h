@@ -57,7 +57,7 @@ public:
     // The country-file lookup, for everything that happens now.
     DxccEntity lookupDxcc(const QString &callsign);
     DxccEntity lookupDxccOSKV(const QString &callsign);
-    // The dated Club Log lookup (date in any time spec; compared in UTC), falling back to the
+    // The dated Club Log lookup (date in any time zone; compared in UTC), falling back to the
     // country file when no prefix is valid at that date. Not cached.
     DxccEntity lookupDxccClublog(const QString &callsign, const QDateTime &date);
     DxccEntity lookupDxccID(const int dxccID);
