@@ -27,15 +27,11 @@
 #include "core/csvreader.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "data/data.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.lovdownloader")
 
 namespace {
-
-const QString maskText = QStringLiteral("***MASKED***");
-
-// Query items whose values are secrets and never reach a log.
-const QStringList secretQueryItems = {QStringLiteral("api")};
 
 // Inflated lists larger than this are refused (the largest real list inflates to about 30 MB).
 constexpr qsizetype maxInflatedSize = 512 * 1024 * 1024;
@@ -132,13 +128,6 @@ QString sourceAddress(const QString &key, const QString &fallback)
 QString clubLogKey()
 {
     return readSetting(QStringLiteral("services/clublog/apikey")).toString().trimmed();
-}
-
-// The DXCC entity information of the lookup object: name and ITU zone by entity id.
-QVariantMap dxccEntityInfo(int id)
-{
-    Q_UNUSED(id)
-    return QVariantMap();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -240,19 +229,11 @@ LOVDownloader::SourceDefinition LOVDownloader::source(SourceType type) const
 QString LOVDownloader::maskedUrl(const QString &url)
 {
     QUrl parsed(url, QUrl::TolerantMode);
-    QUrlQuery query(parsed);
-    bool masked = false;
-    for (const QString &item : secretQueryItems) {
-        if (query.hasQueryItem(item)) {
-            query.removeAllQueryItems(item);
-            query.addQueryItem(item, maskText);
-            masked = true;
-        }
-    }
-    if (!masked)
-        return url;
-    parsed.setQuery(query);
-    return parsed.toString();
+    if (!parsed.hasQuery())
+        return parsed.toString();
+    const QString query = Data::safeQueryString(QUrlQuery(parsed));
+    parsed.setQuery(QString());
+    return parsed.toString() + QLatin1Char('?') + query;
 }
 
 void LOVDownloader::update(const SourceType &type, bool force)
@@ -542,8 +523,11 @@ bool LOVDownloader::parseCTY(const SourceDefinition &sourceDef, QTextStream &dat
     }
 
     qlonglong entities = 0;
+    qlonglong position = 0;
     while (!data.atEnd() && !abortRequested) {
         const QString line = data.readLine();
+        // QTextStream::pos() re-reads the stream on every call: count the bytes instead.
+        position += line.toUtf8().size() + 1;
         const QStringList fields = line.split(QLatin1Char(','));
         if (fields.size() != 10) {
             qCDebug(lcRuntime) << "Invalid line in the input file " << line;
@@ -596,7 +580,7 @@ bool LOVDownloader::parseCTY(const SourceDefinition &sourceDef, QTextStream &dat
                 abortRequested = true;
             }
         }
-        reportProgress(data.pos());
+        reportProgress(position);
     }
 
     return endImport(!abortRequested, entities, QStringLiteral("DXCC update failed - rollback"),
@@ -719,7 +703,7 @@ bool LOVDownloader::parseClubLogCTY(const SourceDefinition &sourceDef, QTextStre
                 if (!running())
                     break;
                 const int id = v.value(QStringLiteral("adif")).toInt();
-                const QVariantMap info = dxccEntityInfo(id);
+                const QVariantMap info = Data::instance()->flags.value(id);
                 const QString knownName = info.value(QStringLiteral("name")).toString();
                 entityQuery.bindValue(QStringLiteral(":id"), id);
                 entityQuery.bindValue(QStringLiteral(":name"),
@@ -829,7 +813,8 @@ bool LOVDownloader::parseIOTA(const SourceDefinition &sourceDef, QTextStream &da
         return false;
     }
 
-    const QJsonDocument document = QJsonDocument::fromJson(data.readAll().toUtf8());
+    const QByteArray json = data.readAll().toUtf8();
+    const QJsonDocument document = QJsonDocument::fromJson(json);
     qlonglong objects = 0;
     if (!document.isArray()) {
         qCDebug(lcRuntime) << document;
@@ -852,7 +837,7 @@ bool LOVDownloader::parseIOTA(const SourceDefinition &sourceDef, QTextStream &da
             refnos << refno;
             names << nonNull(name);
             if (objects % 500 == 0)
-                reportProgress(data.pos());
+                reportProgress(json.size());
             ++objects;
         }
         insert.addBindValue(refnos);
@@ -916,8 +901,10 @@ bool LOVDownloader::parseLineList(const SourceDefinition &sourceDef, QTextStream
     QSqlRecord record = model.record();
 
     qlonglong rows = 0;
+    qlonglong position = 0;
     while (!data.atEnd() && !abortRequested) {
         const QString line = data.readLine();
+        position += line.toUtf8().size() + 1;
         const QStringList fields = line.split(spec.separator);
         if (fields.size() != spec.fieldCount) {
             qCDebug(lcRuntime) << "Invalid line in the input file " << line;
@@ -933,7 +920,7 @@ bool LOVDownloader::parseLineList(const SourceDefinition &sourceDef, QTextStream
             qCWarning(lcRuntime).noquote() << spec.insertWarning << model.lastError().text();
             qCDebug(lcRuntime) << record;
         }
-        reportProgress(data.pos());
+        reportProgress(position);
     }
 
     bool success = !abortRequested;

@@ -7,3 +7,5 @@ add_library(referencetest STATIC
 target_link_libraries(referencetest PUBLIC tuvotest)
 tuvo_add_test(NAME tst_referencelists LABEL reference SOURCES ${dir}/tst_referencelists.cpp)
 target_link_libraries(tst_referencelists PRIVATE referencetest)
+tuvo_add_test(NAME tst_lovdownloader LABEL reference SOURCES ${dir}/tst_lovdownloader.cpp)
+target_link_libraries(tst_lovdownloader PRIVATE referencetest)

@@ -257,7 +257,8 @@ void TestReferenceLists::clubLogCases()
 
     QCOMPARE(rows(QStringLiteral("SELECT id, name, prefix, deleted, cqz, ituz, cont, lon, lat, start, \"end\""
                                  " FROM dxcc_entities_clublog ORDER BY id")),
-             (QStringList{"990|OWN NAME|Q9|1|14|0|EU|-3.5|50.25|NULL|1999-12-31T23:59:59+00:00",
+             (QStringList{"1|Canada|VE|0|5|9|NA|-80|45|NULL|NULL",
+                          "990|OWN NAME|Q9|1|14|0|EU|-3.5|50.25|NULL|1999-12-31T23:59:59+00:00",
                           "991|ANOTHER|Q8|0|0|0|NULL|0|0|NULL|NULL"}));
     QCOMPARE(rows(QStringLiteral("SELECT prefix, exact, dxcc, cqz, ituz, cont, lon, lat, start, \"end\""
                                  " FROM dxcc_prefixes_clublog ORDER BY rowid")),
@@ -289,7 +290,7 @@ void TestReferenceLists::clubLogFailuresKeepOldRows()
 
     QVERIFY(load(LOVDownloader::CLUBLOGCTY, fixture(QStringLiteral("reference/clublog_cases.xml"))));
     QVERIFY(!load(LOVDownloader::CLUBLOGCTY, content));
-    QCOMPARE(count(QStringLiteral("dxcc_entities_clublog")), 2);
+    QCOMPARE(count(QStringLiteral("dxcc_entities_clublog")), 3);
     QCOMPARE(count(QStringLiteral("dxcc_prefixes_clublog")), 4);
     QCOMPARE(count(QStringLiteral("dxcc_zone_exceptions_clublog")), 2);
 }
