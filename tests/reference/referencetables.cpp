@@ -1,7 +1,9 @@
 #include "referencetables.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace ReferenceTables {
@@ -86,6 +88,63 @@ QVariant setting(const QString &key)
     if (!query.exec() || !query.next())
         return QVariant();
     return query.value(0);
+}
+
+QStringList rows(const QString &sql)
+{
+    QStringList result;
+    QSqlQuery query;
+    if (!query.exec(sql))
+        return {QStringLiteral("query failed: ") + query.lastError().text()};
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+        result << fields.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+namespace {
+QStringList collected;
+
+void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    collected << QString::fromUtf8(context.category) + QLatin1Char(' ') + message;
+}
+} // namespace
+
+MessageLog::MessageLog()
+{
+    collected.clear();
+    m_previous = qInstallMessageHandler(&collect);
+}
+
+MessageLog::~MessageLog()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+const QStringList &MessageLog::messages() const
+{
+    return collected;
+}
+
+bool MessageLog::contains(const QString &text) const
+{
+    for (const QString &message : std::as_const(collected)) {
+        if (message.contains(text))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ReferenceTables

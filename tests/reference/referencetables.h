@@ -2,7 +2,9 @@
 #define TESTS_REFERENCE_REFERENCETABLES_H
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QtGlobal>
 
 // Helpers for the reference-list tests on the default connection.
 namespace ReferenceTables {
@@ -15,6 +17,26 @@ QVariant value(const QString &sql);
 bool setSetting(const QString &key, const QVariant &value);
 QVariant setting(const QString &key);
 bool exec(const QString &sql);
+// Every row of a query, columns joined by "|" (NULL shown as "NULL").
+QStringList rows(const QString &sql);
+// A file of tests/data, by its path below that directory.
+QByteArray fixture(const QString &name);
+
+// Collects every message (category and text) while it lives.
+class MessageLog
+{
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog &) = delete;
+    MessageLog &operator=(const MessageLog &) = delete;
+
+    const QStringList &messages() const;
+    bool contains(const QString &text) const;
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace ReferenceTables
 

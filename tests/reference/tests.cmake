@@ -5,6 +5,7 @@ add_library(referencetest STATIC
   ${dir}/referencetables.cpp ${dir}/referencetables.h
 )
 target_link_libraries(referencetest PUBLIC tuvotest)
+target_compile_definitions(referencetest PRIVATE TUVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
 tuvo_add_test(NAME tst_referencelists LABEL reference SOURCES ${dir}/tst_referencelists.cpp)
 target_link_libraries(tst_referencelists PRIVATE referencetest)
 tuvo_add_test(NAME tst_lovdownloader LABEL reference SOURCES ${dir}/tst_lovdownloader.cpp)

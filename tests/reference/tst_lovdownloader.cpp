@@ -18,14 +18,6 @@ namespace {
 
 const QString clubLogKey = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
 QByteArray gzip(const QByteArray &data)
 {
     QProcess process;
@@ -51,50 +43,13 @@ bool writeFile(const QString &name, const QByteArray &content)
 
 QStringList tableRows(const QString &table)
 {
-    QStringList result;
-    QSqlQuery query;
-    query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
-    while (query.next()) {
-        QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << query.value(i).toString();
-        result << fields.join(QLatin1Char('|'));
-    }
-    return result;
+    return rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
 }
 
 QString isoDaysAgo(int days)
 {
     return QDate::currentDate().addDays(-days).toString(Qt::ISODate);
 }
-
-class MessageLog
-{
-public:
-    MessageLog()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&MessageLog::handler);
-    }
-    ~MessageLog() { qInstallMessageHandler(m_previous); }
-    const QStringList &messages() const { return s_messages; }
-    bool contains(const QString &text) const
-    {
-        for (const QString &message : std::as_const(s_messages)) {
-            if (message.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        s_messages << QString::fromUtf8(context.category) + QLatin1Char(' ') + message;
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // What a list is served as, where it is cached, and a good content for it.
 struct ListCase
@@ -258,7 +213,7 @@ void TestLOVDownloader::freshness()
     if (expected == QLatin1String("no update")) {
         QCOMPARE(result, -1);
         QVERIFY(m_server->requests().isEmpty());
-        QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")), QStringList{"9999|Sentinel|||||||"});
+        QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")), QStringList{"9999|Sentinel|NULL|NULL|NULL|NULL|NULL|NULL|NULL"});
     } else if (expected == QLatin1String("cache")) {
         QCOMPARE(result, 1);
         QVERIFY(m_server->requests().isEmpty());

@@ -12,59 +12,6 @@
 
 using namespace ReferenceTables;
 
-namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-// Every row of a query, columns joined by "|" (NULL shown as "NULL").
-QStringList rows(const QString &sql)
-{
-    QStringList result;
-    QSqlQuery query;
-    if (!query.exec(sql))
-        return {QStringLiteral("query failed")};
-    while (query.next()) {
-        QStringList fields;
-        for (int i = 0; i < query.record().count(); ++i)
-            fields << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        result << fields.join(QLatin1Char('|'));
-    }
-    return result;
-}
-
-// Messages of the import, collected while the object lives.
-class MessageLog
-{
-public:
-    MessageLog()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&MessageLog::handler);
-    }
-    ~MessageLog() { qInstallMessageHandler(m_previous); }
-    bool contains(const QString &text) const
-    {
-        for (const QString &message : std::as_const(s_messages)) {
-            if (message.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &message) { s_messages << message; }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
-
-} // namespace
-
 class TestReferenceLists : public QObject
 {
     Q_OBJECT
