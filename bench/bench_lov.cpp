@@ -60,10 +60,6 @@ int runLovBench(const QStringList &args)
     QDir().mkpath(LogDatabase::dataDir().path());
     if (!LogDatabase::instance()->openDatabase() || !LogDatabase::instance()->schemaVersionUpgrade(false))
         return 1;
-    QSqlQuery().exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS sota_summits (summit_code TEXT PRIMARY KEY, association_name TEXT,"
-        " region_name TEXT, summit_name TEXT, altm INTEGER, altft INTEGER, gridref1 REAL, gridref2 REAL,"
-        " longitude REAL, latitude REAL, points INTEGER, bonus_points INTEGER, valid_from TEXT, valid_to TEXT)"));
 
     const QByteArray csv = summitList(rows);
     const QByteArray gz = gzipped(csv);

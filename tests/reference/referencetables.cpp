@@ -1,5 +1,8 @@
 #include "referencetables.h"
 
+#include "core/logdatabase.h"
+
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,41 +11,28 @@
 
 namespace ReferenceTables {
 
-bool ensure()
+bool reset()
 {
-    const QStringList statements = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS log_param (name TEXT PRIMARY KEY, value)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS dxcc_entities_oskv (id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-                       " prefix TEXT, cont TEXT, cqz INTEGER, ituz INTEGER, lat REAL, lon REAL, tz REAL)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS dxcc_prefixes_oskv (prefix TEXT NOT NULL, exact INTEGER NOT NULL,"
-                       " dxcc INTEGER NOT NULL, cqz INTEGER, ituz INTEGER, cont TEXT, lat REAL, lon REAL)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS dxcc_entities_clublog (id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-                       " prefix TEXT, deleted INTEGER NOT NULL, cont TEXT, cqz INTEGER, ituz INTEGER, lat REAL,"
-                       " lon REAL, start TEXT, \"end\" TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS dxcc_prefixes_clublog (prefix TEXT NOT NULL, exact INTEGER NOT NULL,"
-                       " dxcc INTEGER NOT NULL, cqz INTEGER, ituz INTEGER, cont TEXT, lat REAL, lon REAL, start TEXT,"
-                       " \"end\" TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS dxcc_zone_exceptions_clublog (record INTEGER PRIMARY KEY,"
-                       " call TEXT NOT NULL, cqz INTEGER NOT NULL, start TEXT, \"end\" TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS sat_info (name TEXT NOT NULL, number INTEGER, uplink TEXT,"
-                       " downlink TEXT, beacon TEXT, mode TEXT, callsign TEXT, status TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS sota_summits (summit_code TEXT PRIMARY KEY, association_name TEXT,"
-                       " region_name TEXT, summit_name TEXT, altm INTEGER, altft INTEGER, gridref1 REAL, gridref2 REAL,"
-                       " longitude REAL, latitude REAL, points INTEGER, bonus_points INTEGER, valid_from TEXT,"
-                       " valid_to TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS wwff_directory (reference TEXT PRIMARY KEY, status TEXT, name TEXT,"
-                       " program TEXT, dxcc TEXT, state TEXT, county TEXT, continent TEXT, iota TEXT,"
-                       " iaruLocator TEXT, latitude REAL, longitude REAL, iucncat TEXT, valid_from TEXT,"
-                       " valid_to TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS iota (iotaid TEXT PRIMARY KEY, islandname TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS pota_directory (reference TEXT PRIMARY KEY, name TEXT,"
-                       " active INTEGER, entityID INTEGER, locationDesc TEXT, latitude REAL, longitude REAL,"
-                       " grid TEXT)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS membership_directory (short_desc TEXT, long_desc TEXT,"
-                       " filename TEXT, last_update TEXT, num_records INTEGER)"),
-    };
-    for (const QString &statement : statements) {
-        if (!exec(statement))
+    const QStringList tables = {
+        QStringLiteral("dxcc_entities_oskv"), QStringLiteral("dxcc_prefixes_oskv"),
+        QStringLiteral("dxcc_entities_clublog"), QStringLiteral("dxcc_prefixes_clublog"),
+        QStringLiteral("dxcc_zone_exceptions_clublog"), QStringLiteral("sat_info"), QStringLiteral("sota_summits"),
+        QStringLiteral("wwff_directory"), QStringLiteral("iota"), QStringLiteral("pota_directory"),
+        QStringLiteral("membership_directory")};
+    for (const QString &table : tables) {
+        if (!exec(QStringLiteral("DELETE FROM %1").arg(table)))
+            return false;
+    }
+    if (!exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'LOV/%' OR name = 'services/clublog/apikey'")))
+        return false;
+
+    QDir dir = LogDatabase::dataDir();
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().startsWith(QLatin1String("tuvo")))
+            continue;
+        const bool removed = entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
+        if (!removed)
             return false;
     }
     return true;

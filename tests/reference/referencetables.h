@@ -9,8 +9,10 @@
 // Helpers for the reference-list tests on the default connection.
 namespace ReferenceTables {
 
-// Creates the settings and list tables where the migrated schema lacks them.
-bool ensure();
+// Empties the list tables, drops the list settings and the cached list files, so that one
+// migrated database serves every test of a run.
+bool reset();
+
 qlonglong count(const QString &table);
 // The first column of the first row of a query, or an invalid value.
 QVariant value(const QString &sql);

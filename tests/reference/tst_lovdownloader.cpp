@@ -65,6 +65,8 @@ class TestLOVDownloader : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -93,11 +95,20 @@ private:
     std::unique_ptr<HttpFixtureServer> m_server;
 };
 
-void TestLOVDownloader::init()
+void TestLOVDownloader::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    QVERIFY(ensure());
+}
+
+void TestLOVDownloader::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestLOVDownloader::init()
+{
+    QVERIFY(reset());
     m_server = std::make_unique<HttpFixtureServer>();
     QVERIFY(m_server->listen());
 
@@ -111,7 +122,6 @@ void TestLOVDownloader::init()
 void TestLOVDownloader::cleanup()
 {
     m_server.reset();
-    m_db.reset();
 }
 
 ListCase TestLOVDownloader::listCase(LOVDownloader::SourceType type) const

@@ -16,8 +16,9 @@ class TestReferenceLists : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
-    void cleanup();
 
     void ctyAliases_data();
     void ctyAliases();
@@ -54,16 +55,20 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-void TestReferenceLists::init()
+void TestReferenceLists::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    QVERIFY(ensure());
 }
 
-void TestReferenceLists::cleanup()
+void TestReferenceLists::cleanupTestCase()
 {
     m_db.reset();
+}
+
+void TestReferenceLists::init()
+{
+    QVERIFY(reset());
 }
 
 bool TestReferenceLists::load(LOVDownloader::SourceType type, const QByteArray &content, LOVDownloader *downloader)
