@@ -1,12 +1,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/lovdownloader.h"
 #include "httpfixtureserver.h"
@@ -435,7 +435,7 @@ void TestLOVDownloader::listWithoutAddressIsSkipped()
 void TestLOVDownloader::clubLogKeyNeverLogged()
 {
     const QString target = QStringLiteral("/cty.php?api=") + clubLogKey;
-    QLoggingCategory::setFilterRules(QStringLiteral("tuvo.*.debug=true"));
+    applyDebugLevel(0);   // everything the debug log can hold
     MessageLog log;
     {
         LOVDownloader downloader;
@@ -444,7 +444,7 @@ void TestLOVDownloader::clubLogKeyNeverLogged()
         m_server->setReply(target, {200, gzip(fixture(QStringLiteral("reference/clublog_cases.xml"))), false});
         QCOMPARE(runUpdate(downloader, LOVDownloader::CLUBLOGCTY, true), 1);
     }
-    QLoggingCategory::setFilterRules(QString());
+    applyDebugLevel(4);
 
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(m_server->requests().constLast().target, target.toUtf8());

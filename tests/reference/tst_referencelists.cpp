@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/lovdownloader.h"
 #include "referencetables.h"
@@ -188,9 +189,9 @@ void TestReferenceLists::ctyRealFileParsesCompletely()
     }
 
     MessageLog log;
-    QLoggingCategory::setFilterRules(QStringLiteral("tuvo.core.lovdownloader.runtime.debug=true"));
+    applyDebugLevel(0);
     const bool loaded = load(LOVDownloader::CTY, content);
-    QLoggingCategory::setFilterRules(QString());
+    applyDebugLevel(4);
     QVERIFY(loaded);
     QVERIFY(!log.contains(QStringLiteral("Invalid line in the input file")));
     QVERIFY(!log.contains(QStringLiteral("Failed to match")));
