@@ -27,6 +27,7 @@
 #include "core/csvreader.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "core/logparam.h"
 #include "data/data.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.lovdownloader")
@@ -87,51 +88,6 @@ bool gunzipStrict(const QByteArray &data, QByteArray &out)
     return ok;
 }
 
-// --- Settings --------------------------------------------------------------------------------
-
-QVariant readSetting(const QString &key)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), key);
-    if (query.exec() && query.next())
-        return query.value(0);
-    return QVariant();
-}
-
-bool writeSetting(const QString &key, const QVariant &value)
-{
-    QSqlQuery query;
-    if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:nam, :val)")))
-        return false;
-    query.bindValue(QStringLiteral(":nam"), key);
-    query.bindValue(QStringLiteral(":val"), value);
-    return query.exec();
-}
-
-QDate lastUpdateDate(const QString &key)
-{
-    return QDate::fromString(readSetting(key).toString(), Qt::ISODate);
-}
-
-bool storeLastUpdateDate(const QString &key, const QDate &date)
-{
-    return writeSetting(key, date.toString(Qt::ISODate));
-}
-
-QString sourceAddress(const QString &key, const QString &fallback)
-{
-    const QVariant value = readSetting(key);
-    return value.isValid() ? value.toString().trimmed() : fallback;
-}
-
-QString clubLogKey()
-{
-    return readSetting(QStringLiteral("services/clublog/apikey")).toString().trimmed();
-}
-
-// ---------------------------------------------------------------------------------------------
-
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
@@ -169,9 +125,8 @@ LOVDownloader::LOVDownloader(QObject *parent)
     // The Club Log address carries the application key as its "api" query item; without a
     // key there is no address and the list is skipped.
     QString clubLogUrl;
-    const QString key = clubLogKey();
-    const QString clubLogBase = sourceAddress(QStringLiteral("LOV/clublogcty_url"),
-                                              QStringLiteral("https://cdn.clublog.org/cty.php"));
+    const QString key = LogParam::getClubLogApiKey();
+    const QString clubLogBase = LogParam::getLOVSourceUrl(QStringLiteral("LOV/clublogcty_url"));
     if (!key.isEmpty() && !clubLogBase.isEmpty()) {
         QUrl url(clubLogBase, QUrl::TolerantMode);
         QUrlQuery query(url);
@@ -181,36 +136,34 @@ LOVDownloader::LOVDownloader(QObject *parent)
         clubLogUrl = url.toString(QUrl::FullyEncoded);
     }
 
-    const auto add = [this](SourceType type, const QString &url, const QString &fileName,
-                            const QString &lastUpdateKey, int validityDays, const QString &tableName) {
-        sourceMapping.insert(type, SourceDefinition{type, url, fileName, lastUpdateKey, tableName, validityDays});
+    struct Entry
+    {
+        SourceType type;
+        const char *urlKey;   // null: the Club Log address built above
+        const char *fileName;
+        const char *lastUpdateKey;
+        int validityDays;
+        const char *tableName;
     };
-    add(CTY,
-        sourceAddress(QStringLiteral("LOV/cty_url"), QStringLiteral("https://www.country-files.com/bigcty/cty.csv")),
-        QStringLiteral("cty.csv"), QStringLiteral("LOV/last_cty_update"), 7, QStringLiteral("dxcc_entities_oskv"));
-    add(SATLIST, sourceAddress(QStringLiteral("LOV/sat_url"), QString()),
-        QStringLiteral("satslist.csv"), QStringLiteral("LOV/last_sat_update"), 10, QStringLiteral("sat_info"));
-    add(SOTASUMMITS,
-        sourceAddress(QStringLiteral("LOV/sotasummits_url"), QStringLiteral("https://storage.sota.org.uk/summitslist.csv")),
-        QStringLiteral("summitslist.csv.gz"), QStringLiteral("LOV/last_sotasummits_update"), 30,
-        QStringLiteral("sota_summits"));
-    add(WWFFDIRECTORY,
-        sourceAddress(QStringLiteral("LOV/wwffdirectory_url"), QStringLiteral("https://wwff.co/wwff-data/wwff_directory.csv")),
-        QStringLiteral("wwff_directory.csv.gz"), QStringLiteral("LOV/last_wwffdirectory_update"), 21,
-        QStringLiteral("wwff_directory"));
-    add(IOTALIST,
-        sourceAddress(QStringLiteral("LOV/iota_url"),
-                      QStringLiteral("https://www.iota-world.org/islands-on-the-air/downloads/download-file.html?path=groups.json")),
-        QStringLiteral("groups.json"), QStringLiteral("LOV/last_iota_update"), 30, QStringLiteral("iota"));
-    add(POTADIRECTORY,
-        sourceAddress(QStringLiteral("LOV/pota_url"), QStringLiteral("https://pota.app/all_parks_ext.csv")),
-        QStringLiteral("all_parks_ext.csv.gz"), QStringLiteral("LOV/last_pota_update"), 30,
-        QStringLiteral("pota_directory"));
-    add(MEMBERSHIPCONTENTLIST, sourceAddress(QStringLiteral("LOV/membershipcontent_url"), QString()),
-        QStringLiteral("content.csv"), QStringLiteral("LOV/last_membershipcontent_update"), 7,
-        QStringLiteral("membership_directory"));
-    add(CLUBLOGCTY, clubLogUrl, QStringLiteral("clublog_cty.xml"), QStringLiteral("LOV/last_clublogcty_update"), 7,
-        QStringLiteral("dxcc_entities_clublog"));
+    static const Entry entries[] = {
+        {CTY, "LOV/cty_url", "cty.csv", "LOV/last_cty_update", 7, "dxcc_entities_oskv"},
+        {SATLIST, "LOV/sat_url", "satslist.csv", "LOV/last_sat_update", 10, "sat_info"},
+        {SOTASUMMITS, "LOV/sotasummits_url", "summitslist.csv.gz", "LOV/last_sotasummits_update", 30, "sota_summits"},
+        {WWFFDIRECTORY, "LOV/wwffdirectory_url", "wwff_directory.csv.gz", "LOV/last_wwffdirectory_update", 21,
+         "wwff_directory"},
+        {IOTALIST, "LOV/iota_url", "groups.json", "LOV/last_iota_update", 30, "iota"},
+        {POTADIRECTORY, "LOV/pota_url", "all_parks_ext.csv.gz", "LOV/last_pota_update", 30, "pota_directory"},
+        {MEMBERSHIPCONTENTLIST, "LOV/membershipcontent_url", "content.csv", "LOV/last_membershipcontent_update", 7,
+         "membership_directory"},
+        {CLUBLOGCTY, nullptr, "clublog_cty.xml", "LOV/last_clublogcty_update", 7, "dxcc_entities_clublog"},
+    };
+    for (const Entry &entry : entries) {
+        const QString url = entry.urlKey ? LogParam::getLOVSourceUrl(QString::fromLatin1(entry.urlKey)) : clubLogUrl;
+        sourceMapping.insert(entry.type,
+                             SourceDefinition{entry.type, url, QString::fromLatin1(entry.fileName),
+                                              QString::fromLatin1(entry.lastUpdateKey),
+                                              QString::fromLatin1(entry.tableName), entry.validityDays});
+    }
 
     nam = new QNetworkAccessManager(this);
     connect(nam, &QNetworkAccessManager::finished, this, &LOVDownloader::processReply);
@@ -244,7 +197,7 @@ void LOVDownloader::update(const SourceType &type, bool force)
     abortRequested = false;
     const SourceDefinition sourceDef = sourceMapping.value(type);
     const QDir dir = LogDatabase::dataDir();
-    const QDate lastUpdate = lastUpdateDate(sourceDef.lastUpdateKey);
+    const QDate lastUpdate = LogParam::getLOVLastUpdate(sourceDef.lastUpdateKey);
     const bool fresh = !force
                        && !sourceDef.fileName.isEmpty()
                        && QFile::exists(dir.filePath(sourceDef.fileName))
@@ -346,7 +299,7 @@ void LOVDownloader::processReply(QNetworkReply *reply)
     }
 
     // The date records the download; without it the next start downloads again.
-    if (!storeLastUpdateDate(sourceDef.lastUpdateKey, QDateTime::currentDateTimeUtc().date()))
+    if (!LogParam::setLOVLastUpdate(sourceDef.lastUpdateKey, QDateTime::currentDateTimeUtc().date()))
         qCWarning(lcRuntime) << "Cannot store" << sourceDef.lastUpdateKey;
 
     emit finished(true);

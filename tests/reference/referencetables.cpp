@@ -1,6 +1,7 @@
 #include "referencetables.h"
 
 #include "core/logdatabase.h"
+#include "core/logparam.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ bool reset()
     }
     if (!exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'LOV/%' OR name = 'services/clublog/apikey'")))
         return false;
+    LogParam::clearCache();
 
     QDir dir = LogDatabase::dataDir();
     const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -59,25 +61,6 @@ QVariant value(const QString &sql)
 qlonglong count(const QString &table)
 {
     return value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
-}
-
-bool setSetting(const QString &key, const QVariant &value)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:name, :value)"));
-    query.bindValue(QStringLiteral(":name"), key);
-    query.bindValue(QStringLiteral(":value"), value);
-    return query.exec();
-}
-
-QVariant setting(const QString &key)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), key);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
 }
 
 QStringList rows(const QString &sql)

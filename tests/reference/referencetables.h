@@ -16,8 +16,6 @@ bool reset();
 qlonglong count(const QString &table);
 // The first column of the first row of a query, or an invalid value.
 QVariant value(const QString &sql);
-bool setSetting(const QString &key, const QVariant &value);
-QVariant setting(const QString &key);
 bool exec(const QString &sql);
 // Every row of a query, columns joined by "|" (NULL shown as "NULL").
 QStringList rows(const QString &sql);

@@ -8,6 +8,7 @@
 #include "common/testdatabase.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "core/logparam.h"
 #include "core/lovdownloader.h"
 #include "httpfixtureserver.h"
 #include "referencetables.h"
@@ -46,9 +47,14 @@ QStringList tableRows(const QString &table)
     return rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
 }
 
-QString isoDaysAgo(int days)
+QDate daysAgo(int days)
 {
-    return QDate::currentDate().addDays(-days).toString(Qt::ISODate);
+    return QDate::currentDate().addDays(-days);
+}
+
+QDate todayUtc()
+{
+    return QDateTime::currentDateTimeUtc().date();
 }
 
 // What a list is served as, where it is cached, and a good content for it.
@@ -87,7 +93,7 @@ private slots:
 private:
     ListCase listCase(LOVDownloader::SourceType type) const;
     // Caches the list's good content, imports it and dates it days ago.
-    bool seed(const ListCase &list, int daysAgo);
+    bool seed(const ListCase &list, int age);
     // Runs one update to its end; the finished() result, or -1 for noUpdate.
     int runUpdate(LOVDownloader &downloader, LOVDownloader::SourceType type, bool force = false);
 
@@ -115,8 +121,8 @@ void TestLOVDownloader::init()
     const QStringList keys = {"LOV/cty_url", "LOV/sat_url", "LOV/sotasummits_url", "LOV/wwffdirectory_url",
                               "LOV/iota_url", "LOV/pota_url", "LOV/membershipcontent_url", "LOV/clublogcty_url"};
     for (int type = 0; type <= LOVDownloader::CLUBLOGCTY; ++type)
-        QVERIFY(setSetting(keys.at(type), m_server->url(listCase(LOVDownloader::SourceType(type)).target)));
-    QVERIFY(setSetting(QStringLiteral("services/clublog/apikey"), clubLogKey));
+        QVERIFY(LogParam::setLOVSourceUrl(keys.at(type), m_server->url(listCase(LOVDownloader::SourceType(type)).target)));
+    QVERIFY(LogParam::setClubLogApiKey(clubLogKey));
 }
 
 void TestLOVDownloader::cleanup()
@@ -153,7 +159,7 @@ ListCase TestLOVDownloader::listCase(LOVDownloader::SourceType type) const
     return {};
 }
 
-bool TestLOVDownloader::seed(const ListCase &list, int daysAgo)
+bool TestLOVDownloader::seed(const ListCase &list, int age)
 {
     LOVDownloader downloader;
     const LOVDownloader::SourceDefinition source = downloader.source(list.type);
@@ -162,7 +168,7 @@ bool TestLOVDownloader::seed(const ListCase &list, int daysAgo)
     QSignalSpy finished(&downloader, &LOVDownloader::finished);
     downloader.loadData(source);
     return finished.count() == 1 && finished.at(0).at(0).toBool()
-           && setSetting(source.lastUpdateKey, isoDaysAgo(daysAgo));
+           && LogParam::setLOVLastUpdate(source.lastUpdateKey, daysAgo(age));
 }
 
 int TestLOVDownloader::runUpdate(LOVDownloader &downloader, LOVDownloader::SourceType type, bool force)
@@ -181,7 +187,7 @@ int TestLOVDownloader::runUpdate(LOVDownloader &downloader, LOVDownloader::Sourc
 
 void TestLOVDownloader::freshness_data()
 {
-    QTest::addColumn<int>("daysAgo");   // INT_MIN: no date stored
+    QTest::addColumn<int>("age");   // days; INT_MIN: no date stored
     QTest::addColumn<bool>("cached");
     QTest::addColumn<bool>("filled");
     QTest::addColumn<bool>("force");
@@ -199,7 +205,7 @@ void TestLOVDownloader::freshness_data()
 
 void TestLOVDownloader::freshness()
 {
-    QFETCH(int, daysAgo);
+    QFETCH(int, age);
     QFETCH(bool, cached);
     QFETCH(bool, filled);
     QFETCH(bool, force);
@@ -211,9 +217,9 @@ void TestLOVDownloader::freshness()
         QVERIFY(writeFile(QStringLiteral("cty.csv"), "CACHE,Cached Land,1,EU,1,1,0,0,0,CACHE;\n"));
     if (filled)
         QVERIFY(exec(QStringLiteral("INSERT INTO dxcc_entities_oskv (id, name) VALUES (9999, 'Sentinel')")));
-    if (daysAgo != INT_MIN)
-        QVERIFY(setSetting(QStringLiteral("LOV/last_cty_update"), isoDaysAgo(daysAgo)));
-    const QVariant dateBefore = setting(QStringLiteral("LOV/last_cty_update"));
+    if (age != INT_MIN)
+        QVERIFY(LogParam::setLOVLastUpdate(QStringLiteral("LOV/last_cty_update"), daysAgo(age)));
+    const QDate dateBefore = LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update"));
 
     LOVDownloader downloader;
     QSignalSpy size(&downloader, &LOVDownloader::processingSize);
@@ -230,14 +236,13 @@ void TestLOVDownloader::freshness()
         QCOMPARE(size.count(), 1);
         QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")).size(), 1);
         QVERIFY(tableRows(QStringLiteral("dxcc_entities_oskv")).constFirst().startsWith("1|Cached Land|CACHE"));
-        QCOMPARE(setting(QStringLiteral("LOV/last_cty_update")), dateBefore);
+        QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), dateBefore);
     } else {
         QCOMPARE(result, 1);
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
         QCOMPARE(readFile(QStringLiteral("cty.csv")), real);
-        QCOMPARE(setting(QStringLiteral("LOV/last_cty_update")).toString(),
-                 QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate));
+        QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), todayUtc());
     }
 }
 
@@ -294,7 +299,7 @@ void TestLOVDownloader::successfulDownloads()
     QCOMPARE(m_server->requests().constFirst().headers.value("user-agent"), QByteArray("Tuvo/0.51.0"));
     QCOMPARE(readFile(source.fileName), cached);
     QCOMPARE(count(table), rows);
-    QCOMPARE(setting(source.lastUpdateKey).toString(), QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate));
+    QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), todayUtc());
 }
 
 void TestLOVDownloader::failuresLeaveFileDateAndTables_data()
@@ -341,7 +346,7 @@ void TestLOVDownloader::failuresLeaveFileDateAndTables()
     if (status == 0) {
         HttpFixtureServer closed;
         QVERIFY(closed.listen());
-        QVERIFY(setSetting(QStringLiteral("LOV/cty_url"), closed.url(list.target)));
+        QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/cty_url"), closed.url(list.target)));
     }
 
     LOVDownloader downloader;
@@ -351,7 +356,7 @@ void TestLOVDownloader::failuresLeaveFileDateAndTables()
 
     QCOMPARE(runUpdate(downloader, list.type), 0);
     QCOMPARE(readFile(source.fileName), list.goodContent);
-    QCOMPARE(setting(source.lastUpdateKey).toString(), isoDaysAgo(40));
+    QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), daysAgo(40));
     QCOMPARE(tableRows(source.tableName), rowsBefore);
 }
 
@@ -374,7 +379,7 @@ void TestLOVDownloader::cancelDuringSlowBody()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(readFile(QStringLiteral("cty.csv")), list.goodContent);
-    QCOMPARE(setting(QStringLiteral("LOV/last_cty_update")).toString(), isoDaysAgo(40));
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), daysAgo(40));
     QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")).size(), 1);
 }
 
@@ -382,7 +387,7 @@ void TestLOVDownloader::unopenableCacheFinishesFalse()
 {
     // A directory where the cached file belongs exists but cannot be read.
     QVERIFY(LogDatabase::dataDir().mkdir(QStringLiteral("cty.csv")));
-    QVERIFY(setSetting(QStringLiteral("LOV/last_cty_update"), isoDaysAgo(0)));
+    QVERIFY(LogParam::setLOVLastUpdate(QStringLiteral("LOV/last_cty_update"), daysAgo(0)));
 
     LOVDownloader downloader;
     QCOMPARE(runUpdate(downloader, LOVDownloader::CTY), 0);
@@ -399,7 +404,7 @@ void TestLOVDownloader::cacheWriteFailureStoresNoDate()
 
     LOVDownloader downloader;
     QCOMPARE(runUpdate(downloader, LOVDownloader::POTADIRECTORY), 0);
-    QCOMPARE(setting(QStringLiteral("LOV/last_pota_update")).toString(), isoDaysAgo(40));
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_pota_update")), daysAgo(40));
 }
 
 void TestLOVDownloader::listWithoutAddressIsSkipped_data()
@@ -421,8 +426,12 @@ void TestLOVDownloader::listWithoutAddressIsSkipped()
     QFETCH(QString, key);
     QFETCH(bool, remove);
 
-    QVERIFY(remove ? exec(QStringLiteral("DELETE FROM log_param WHERE name = '%1'").arg(key))
-                   : setSetting(key, QString()));
+    if (remove) {
+        QVERIFY(exec(QStringLiteral("DELETE FROM log_param WHERE name = '%1'").arg(key)));
+        LogParam::clearCache();
+    } else {
+        QVERIFY(LogParam::setLOVSourceUrl(key, QString()));
+    }
 
     MessageLog log;
     LOVDownloader downloader;
