@@ -102,7 +102,7 @@ QString nonNull(const QString &text)
 
 } // namespace
 
-struct LOVDownloader::LineListSpec
+struct LOVDownloader::LineListLayout
 {
     QChar separator;
     int fieldCount;
@@ -257,7 +257,7 @@ void LOVDownloader::processReply(QNetworkReply *reply)
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!reply->isFinished() || reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        // The error text of a network reply names the address, key included.
+        // The error code only: the error text of a reply names the address, key included.
         qCDebug(lcRuntime) << "HTTP Status Code" << status << reply->error();
         qCDebug(lcRuntime) << "Failed to download " << sourceDef.fileName;
         emit finished(false);
@@ -809,7 +809,7 @@ bool LOVDownloader::parseSATLIST(const SourceDefinition &sourceDef, QTextStream 
 {
     TUVO_TRACE_ENTRY;
 
-    static const LineListSpec spec{
+    static const LineListLayout layout{
         QLatin1Char(';'),
         8,
         {QStringLiteral("name"), QStringLiteral("number"), QStringLiteral("uplink"), QStringLiteral("downlink"),
@@ -818,14 +818,14 @@ bool LOVDownloader::parseSATLIST(const SourceDefinition &sourceDef, QTextStream 
         QStringLiteral("Cannot insert a record to SATList Table - "),
         QStringLiteral("Satlist update failed - rollback"),
         QStringLiteral("Satlist update finished:")};
-    return parseLineList(sourceDef, data, spec);
+    return parseLineList(sourceDef, data, layout);
 }
 
 bool LOVDownloader::parseMembershipContent(const SourceDefinition &sourceDef, QTextStream &data)
 {
     TUVO_TRACE_ENTRY;
 
-    static const LineListSpec spec{
+    static const LineListLayout layout{
         QLatin1Char(','),
         5,
         {QStringLiteral("short_desc"), QStringLiteral("long_desc"), QStringLiteral("filename"),
@@ -834,16 +834,16 @@ bool LOVDownloader::parseMembershipContent(const SourceDefinition &sourceDef, QT
         QStringLiteral("Cannot insert a record to Membership Directory Table - "),
         QStringLiteral("Membership Directory update failed - rollback"),
         QStringLiteral("Membership Directory update finished:")};
-    return parseLineList(sourceDef, data, spec);
+    return parseLineList(sourceDef, data, layout);
 }
 
-bool LOVDownloader::parseLineList(const SourceDefinition &sourceDef, QTextStream &data, const LineListSpec &spec)
+bool LOVDownloader::parseLineList(const SourceDefinition &sourceDef, QTextStream &data, const LineListLayout &layout)
 {
     TUVO_TRACE_ENTRY;
 
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction() || !deleteTable(sourceDef.tableName)) {
-        qCWarning(lcRuntime).noquote() << spec.deleteWarning;
+        qCWarning(lcRuntime).noquote() << layout.deleteWarning;
         db.rollback();
         return false;
     }
@@ -858,19 +858,19 @@ bool LOVDownloader::parseLineList(const SourceDefinition &sourceDef, QTextStream
     while (!data.atEnd() && !abortRequested) {
         const QString line = data.readLine();
         position += line.toUtf8().size() + 1;
-        const QStringList fields = line.split(spec.separator);
-        if (fields.size() != spec.fieldCount) {
+        const QStringList fields = line.split(layout.separator);
+        if (fields.size() != layout.fieldCount) {
             qCDebug(lcRuntime) << "Invalid line in the input file " << line;
             continue;
         }
         qCDebug(lcRuntime) << fields;
         record.clearValues();
-        for (int i = 0; i < spec.fieldCount; ++i)
-            record.setValue(spec.columns.at(i), nonNull(fields.at(i)));
+        for (int i = 0; i < layout.fieldCount; ++i)
+            record.setValue(layout.columns.at(i), nonNull(fields.at(i)));
         if (model.insertRecord(-1, record)) {
             ++rows;
         } else {
-            qCWarning(lcRuntime).noquote() << spec.insertWarning << model.lastError().text();
+            qCWarning(lcRuntime).noquote() << layout.insertWarning << model.lastError().text();
             qCDebug(lcRuntime) << record;
         }
         reportProgress(position);
@@ -881,7 +881,7 @@ bool LOVDownloader::parseLineList(const SourceDefinition &sourceDef, QTextStream
         qCWarning(lcRuntime) << model.lastError().text();
         success = false;
     }
-    return endImport(success, rows, spec.failedMessage, spec.finishedMessage);
+    return endImport(success, rows, layout.failedMessage, layout.finishedMessage);
 }
 
 bool LOVDownloader::parsePOTA(const SourceDefinition &sourceDef, QTextStream &data)

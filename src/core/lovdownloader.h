@@ -94,8 +94,8 @@ private:
                          const QString &insertStatement, const QList<QString> &columns,
                          CsvFormat format, const QString &expectedHeader);
 
-    struct LineListSpec;
-    bool parseLineList(const SourceDefinition &sourceDef, QTextStream &data, const LineListSpec &spec);
+    struct LineListLayout;
+    bool parseLineList(const SourceDefinition &sourceDef, QTextStream &data, const LineListLayout &layout);
 
     QMap<SourceType, SourceDefinition> sourceMapping;
     QNetworkAccessManager *nam = nullptr;
