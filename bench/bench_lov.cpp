@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
 #include "benchregistry.h"
+#include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/lovdownloader.h"
 
@@ -35,21 +35,6 @@ QByteArray summitList(int rows)
     return csv;
 }
 
-QByteArray gzipped(const QByteArray &data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
 int runLovBench(const QStringList &args)
 {
     const int rows = optionValue(args, QStringLiteral("--rows"), QStringLiteral("150000")).toInt();
@@ -62,12 +47,18 @@ int runLovBench(const QStringList &args)
         return 1;
 
     const QByteArray csv = summitList(rows);
-    const QByteArray gz = gzipped(csv);
+    qint64 gzipBytes = 0;
     {
         LOVDownloader probe;
-        QFile file(LogDatabase::dataDir().filePath(probe.source(LOVDownloader::SOTASUMMITS).fileName));
-        if (!file.open(QIODevice::WriteOnly) || file.write(gz) != gz.size())
+        const QString cached = LogDatabase::dataDir().filePath(probe.source(LOVDownloader::SOTASUMMITS).fileName);
+        const QString plain = dir.filePath(QStringLiteral("summitslist.csv"));
+        QFile file(plain);
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
             return 1;
+        file.close();
+        if (!FileCompressor::gzipFile(plain, cached))
+            return 1;
+        gzipBytes = QFileInfo(cached).size();
     }
 
     const double baselineMb = peakRssMb();
@@ -92,7 +83,7 @@ int runLovBench(const QStringList &args)
                           {"list", "SOTA summits"},
                           {"rows", rows},
                           {"csv_bytes", csv.size()},
-                          {"gzip_bytes", gz.size()},
+                          {"gzip_bytes", gzipBytes},
                           {"peak_rss_before_mb", baselineMb},
                           {"runs", results}});
     return 0;

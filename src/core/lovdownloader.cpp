@@ -22,10 +22,9 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
-#include <zlib.h>
-
 #include "core/csvreader.h"
 #include "core/debuglog.h"
+#include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "data/data.h"
@@ -34,58 +33,10 @@ TUVO_LOGGING_MODULE("tuvo.core.lovdownloader")
 
 namespace {
 
-// Inflated lists larger than this are refused (the largest real list inflates to about 30 MB).
-constexpr qsizetype maxInflatedSize = 512 * 1024 * 1024;
-
+// gzip data starts with these two bytes; what lacks them is taken as it came.
 bool isGzip(const QByteArray &data)
 {
     return data.size() >= 2 && quint8(data.at(0)) == 0x1f && quint8(data.at(1)) == 0x8b;
-}
-
-// Inflates every gzip member of data. False when the data ends before a member is complete,
-// is corrupt, carries anything but gzip members, or inflates beyond maxInflatedSize: a body
-// cut off in transfer must not pass for a shorter list.
-bool gunzipStrict(const QByteArray &data, QByteArray &out)
-{
-    out.clear();
-    if (!isGzip(data))
-        return false;
-
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK)
-        return false;
-
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    char chunk[65536];
-    bool ok = false;
-    while (true) {
-        stream.next_out = reinterpret_cast<Bytef *>(chunk);
-        stream.avail_out = sizeof(chunk);
-        const int rc = inflate(&stream, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            break;
-        out.append(chunk, qsizetype(sizeof(chunk) - stream.avail_out));
-        if (out.size() > maxInflatedSize)
-            break;
-        if (rc == Z_STREAM_END) {
-            if (stream.avail_in == 0) {
-                ok = true;
-                break;
-            }
-            const QByteArray rest = QByteArray::fromRawData(reinterpret_cast<const char *>(stream.next_in),
-                                                            qsizetype(stream.avail_in));
-            if (!isGzip(rest) || inflateReset(&stream) != Z_OK)
-                break;
-            continue;
-        }
-        if (stream.avail_in == 0 && stream.avail_out != 0)
-            break;   // input ended inside a member
-    }
-    inflateEnd(&stream);
-    if (!ok)
-        out.clear();
-    return ok;
 }
 
 QVariant textOrNull(const QString &text)
@@ -268,8 +219,9 @@ void LOVDownloader::processReply(QNetworkReply *reply)
                        << maskedUrl(reply->header(QNetworkRequest::LocationHeader).toUrl().toString());
 
     if (sourceDef.type == CLUBLOGCTY && isGzip(body)) {
-        QByteArray inflated;
-        if (!gunzipStrict(body, inflated)) {
+        // A body cut off in transfer must not pass for a shorter list: no partial inflation.
+        const QByteArray inflated = FileCompressor::gunzip(body);
+        if (inflated.isEmpty()) {
             qCWarning(lcRuntime) << "Cannot inflate" << sourceDef.fileName << "- incomplete or corrupt data";
             emit finished(false);
             return;
@@ -328,10 +280,12 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
 
     QByteArray data = rawData;
     // Some providers publish these lists uncompressed; only gzip data is inflated.
-    if (sourceDef.fileName.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive) && isGzip(rawData)
-        && !gunzipStrict(rawData, data)) {
-        qCWarning(lcRuntime) << "Cannot inflate" << sourceDef.fileName << "- incomplete or corrupt data";
-        return false;
+    if (sourceDef.fileName.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive) && isGzip(rawData)) {
+        data = FileCompressor::gunzip(rawData);
+        if (data.isEmpty()) {
+            qCWarning(lcRuntime) << "Cannot inflate" << sourceDef.fileName << "- incomplete or corrupt data";
+            return false;
+        }
     }
 
     emit processingSize(data.size());
