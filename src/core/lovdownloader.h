@@ -18,9 +18,10 @@ class QTextStream;
 // default connection. Lives and works on the GUI thread.
 //
 // Every update() ends in exactly one of two ways: noUpdate() before update() returns, or
-// finished(result) later from the event loop. finished(false) means nothing changed: the
-// download failed, the content did not import, or the cache could not be written. A list is
-// never replaced by one without rows.
+// finished(result) later from the event loop. finished(false): the download failed or its
+// content did not import (file, date and tables stay as they were), or the cache file could not
+// be written (no date is stored, so the next start downloads again). A list is never replaced
+// by one without rows.
 class LOVDownloader : public QObject
 {
     Q_OBJECT
