@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +40,7 @@ const QString defaultDXCServer = QStringLiteral("hamqth.com:7300");
 const QString defaultCloudlogEndpoint = QStringLiteral("http://localhost");
 const QString defaultQslSent = QStringLiteral("Q");
 const QString tqslPathKey = QStringLiteral("services/lotw/callbook/tqsl");
+const QString clubLogApiKeyKey = QStringLiteral("services/clublog/apikey");
 
 // Keys with parameters are plain concatenations; the parameters are not escaped, so one that
 // holds "/" makes a deeper key.
@@ -1047,6 +1049,33 @@ bool LogParam::setLOVLastUpdate(const QString &key, const QVariant &value)
     return setParam(key, value);
 }
 
+// Reference-list addresses
+
+QString LogParam::getLOVSourceUrl(const QString &key)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << key;
+    static const QHash<QString, QString> defaults = {
+        {QStringLiteral("LOV/cty_url"), QStringLiteral("https://www.country-files.com/bigcty/cty.csv")},
+        {QStringLiteral("LOV/clublogcty_url"), QStringLiteral("https://cdn.clublog.org/cty.php")},
+        {QStringLiteral("LOV/sotasummits_url"), QStringLiteral("https://storage.sota.org.uk/summitslist.csv")},
+        {QStringLiteral("LOV/wwffdirectory_url"), QStringLiteral("https://wwff.co/wwff-data/wwff_directory.csv")},
+        {QStringLiteral("LOV/iota_url"),
+         QStringLiteral("https://www.iota-world.org/islands-on-the-air/downloads/download-file.html?path=groups.json")},
+        {QStringLiteral("LOV/pota_url"), QStringLiteral("https://pota.app/all_parks_ext.csv")},
+    };
+    return getParam(key, defaults.value(key)).toString().trimmed();
+}
+
+bool LogParam::setLOVSourceUrl(const QString &key, const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << key << url;
+    // An empty address is a value (no download), not a return to the default; a null text
+    // would be stored as NULL.
+    return setParam(key, url.isNull() ? QStringLiteral("") : url);
+}
+
 // Credential pack
 
 QByteArray LogParam::getEncryptedPasswords()
@@ -1861,6 +1890,39 @@ void LogParam::setClubLogUploadImmediately(bool enabled)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
     setParam(QStringLiteral("services/clublog/logbook/uploadimmediately"), enabled);
+}
+
+// The generic store logs every value it reads and writes, so the key goes past it, and past
+// its cache, which only the generic store fills.
+QString LogParam::getClubLogApiKey()
+{
+    TUVO_TRACE_ENTRY;
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :nam")))
+        return QString();
+    query.bindValue(QStringLiteral(":nam"), clubLogApiKeyKey);
+    QMutexLocker locker(&storeLock);
+    if (!query.exec() || !query.next())
+        return QString();
+    return query.value(0).toString().trimmed();
+}
+
+bool LogParam::setClubLogApiKey(const QString &key)
+{
+    TUVO_TRACE_ENTRY;
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:nam, :val)")))
+        return false;
+    query.bindValue(QStringLiteral(":nam"), clubLogApiKeyKey);
+    query.bindValue(QStringLiteral(":val"), key);
+    QMutexLocker locker(&storeLock);
+    if (!query.exec()) {
+        qWarning() << "SET - Cannot store" << clubLogApiKeyKey;
+        return false;
+    }
+    valueCache.remove(clubLogApiKeyKey);
+    missCache.remove(clubLogApiKeyKey);
+    return true;
 }
 
 QString LogParam::getQRZUsername()

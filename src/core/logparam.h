@@ -159,6 +159,11 @@ public:
     // Reference-list dates; the key is one of the "LOV/last_..._update" keys of the lists.
     static QDate getLOVLastUpdate(const QString &key);
     static bool setLOVLastUpdate(const QString &key, const QVariant &value);
+    // Reference-list addresses; the key is one of the "LOV/..._url" keys of the lists. Each
+    // defaults to the public provider of its list, or to empty (the list is not downloaded)
+    // where none publishes it.
+    static QString getLOVSourceUrl(const QString &key);
+    static bool setLOVSourceUrl(const QString &key, const QString &url);
 
     // Credential pack. The container arrives Base64-encoded and is stored encoded once more.
     static QByteArray getEncryptedPasswords();
@@ -301,6 +306,10 @@ public:
     static void setClubLogRegEmail(const QString &email);
     static bool getClubLogUploadImmediately();
     static void setClubLogUploadImmediately(bool enabled);
+    // The Club Log application key of the country-list download, empty by default. A secret:
+    // read and written without its value reaching the debug log.
+    static QString getClubLogApiKey();
+    static bool setClubLogApiKey(const QString &key);
     static QString getQRZUsername();
     static void setQRZUsername(const QString &username);
     static QStringList getQRZLogbookAPICallsigns();

@@ -257,6 +257,22 @@ void TestLogParamKeys::everyKey_data()
         keyRow<QDate>(key, [key] { return L::getLOVLastUpdate(key); },
                       [key](const QDate &v) { L::setLOVLastUpdate(key, v); }, QDate(), date);
     }
+    const QList<std::pair<const char *, const char *>> lovUrls = {
+        {"cty", "https://www.country-files.com/bigcty/cty.csv"},
+        {"clublogcty", "https://cdn.clublog.org/cty.php"},
+        {"sat", ""},
+        {"sotasummits", "https://storage.sota.org.uk/summitslist.csv"},
+        {"wwffdirectory", "https://wwff.co/wwff-data/wwff_directory.csv"},
+        {"iota", "https://www.iota-world.org/islands-on-the-air/downloads/download-file.html?path=groups.json"},
+        {"pota", "https://pota.app/all_parks_ext.csv"},
+        {"membershipcontent", ""}};
+    for (const auto &[word, address] : lovUrls) {
+        const QString key = s("LOV/") + s(word) + s("_url");
+        keyRow<QString>(key, [key] { return L::getLOVSourceUrl(key); },
+                        [key](const QString &v) { L::setLOVSourceUrl(key, v); }, s(address),
+                        s(" http://127.0.0.1:8080/list.csv "), s("http://127.0.0.1:8080/list.csv"),
+                        s(" http://127.0.0.1:8080/list.csv "));
+    }
     keyRow<QByteArray>(s("security/encryptedpasswords"), L::getEncryptedPasswords,
                        [](const QByteArray &v) { L::setEncryptedPasswords(v); }, {},
                        QByteArray("UE1HUgEAAA=="));
@@ -388,6 +404,8 @@ void TestLogParamKeys::everyKey_data()
                L::setClubLogRegEmail);
     keyRow<bool>(s("services/clublog/logbook/uploadimmediately"),
                  L::getClubLogUploadImmediately, L::setClubLogUploadImmediately, false, true);
+    trimmedRow(s("services/clublog/apikey"), L::getClubLogApiKey,
+               [](const QString &v) { L::setClubLogApiKey(v); });
     trimmedRow(s("services/qrzcom/callbook/username"), L::getQRZUsername, L::setQRZUsername);
     keyRow<QStringList>(s("services/qrzcom/logbook/apicallsigns"), L::getQRZLogbookAPICallsigns,
                         L::setQRZLogbookAPICallsigns, {}, {s("K1ABC"), s("K1ABC/P")});

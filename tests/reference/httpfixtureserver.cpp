@@ -1,0 +1,68 @@
+#include "httpfixtureserver.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+HttpFixtureServer::HttpFixtureServer(QObject *parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, [this]() {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { serve(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+bool HttpFixtureServer::listen()
+{
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+QString HttpFixtureServer::url(const QString &target) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->serverPort()).arg(target);
+}
+
+void HttpFixtureServer::setReply(const QString &target, const Reply &reply)
+{
+    m_replies.insert(target.toUtf8(), reply);
+}
+
+void HttpFixtureServer::serve(QTcpSocket *socket)
+{
+    QByteArray buffered = socket->property("buffered").toByteArray() + socket->readAll();
+    const qsizetype headEnd = buffered.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        socket->setProperty("buffered", buffered);
+        return;
+    }
+    socket->setProperty("buffered", QByteArray());
+
+    const QList<QByteArray> lines = buffered.left(headEnd).split('\n');
+    Request request;
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.target = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+    }
+    m_requests.append(request);
+
+    const auto it = m_replies.constFind(request.target);
+    const Reply reply = it != m_replies.constEnd() ? *it : Reply{404, QByteArray("not found"), false};
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status)
+                      + (reply.status == 200 ? " OK" : " Error") + "\r\n"
+                      + "Content-Type: application/octet-stream\r\n"
+                      + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n"
+                      + "Connection: close\r\n\r\n";
+    if (reply.stall) {
+        socket->write(head + reply.body.left(reply.body.size() / 2));
+    } else {
+        socket->write(head + reply.body);
+        socket->disconnectFromHost();
+    }
+    emit requestReceived();
+}

@@ -1,0 +1,12 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+tuvo_add_test(NAME tst_csvreader LABEL reference SOURCES ${dir}/tst_csvreader.cpp)
+add_library(referencetest STATIC
+  ${dir}/httpfixtureserver.cpp ${dir}/httpfixtureserver.h
+  ${dir}/referencetables.cpp ${dir}/referencetables.h
+)
+target_link_libraries(referencetest PUBLIC tuvotest)
+target_compile_definitions(referencetest PRIVATE TUVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+tuvo_add_test(NAME tst_referencelists LABEL reference SOURCES ${dir}/tst_referencelists.cpp)
+target_link_libraries(tst_referencelists PRIVATE referencetest)
+tuvo_add_test(NAME tst_lovdownloader LABEL reference SOURCES ${dir}/tst_lovdownloader.cpp)
+target_link_libraries(tst_lovdownloader PRIVATE referencetest)

@@ -1,0 +1,477 @@
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "common/testdatabase.h"
+#include "core/debuglog.h"
+#include "core/logdatabase.h"
+#include "core/logparam.h"
+#include "core/lovdownloader.h"
+#include "httpfixtureserver.h"
+#include "referencetables.h"
+
+using namespace ReferenceTables;
+
+namespace {
+
+const QString clubLogKey = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+
+QByteArray gzip(const QByteArray &data)
+{
+    QProcess process;
+    process.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")});
+    process.waitForStarted();
+    process.write(data);
+    process.closeWriteChannel();
+    process.waitForFinished();
+    return process.readAllStandardOutput();
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(LogDatabase::dataDir().filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(LogDatabase::dataDir().filePath(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QStringList tableRows(const QString &table)
+{
+    return rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
+}
+
+QDate daysAgo(int days)
+{
+    return QDate::currentDate().addDays(-days);
+}
+
+QDate todayUtc()
+{
+    return QDateTime::currentDateTimeUtc().date();
+}
+
+// What a list is served as, where it is cached, and a good content for it.
+struct ListCase
+{
+    LOVDownloader::SourceType type;
+    QString target;
+    QByteArray goodContent;   // as served and as cached
+};
+
+} // namespace
+
+class TestLOVDownloader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void freshness_data();
+    void freshness();
+    void successfulDownloads_data();
+    void successfulDownloads();
+    void failuresLeaveFileDateAndTables_data();
+    void failuresLeaveFileDateAndTables();
+    void cancelDuringSlowBody();
+    void unopenableCacheFinishesFalse();
+    void cacheWriteFailureStoresNoDate();
+    void listWithoutAddressIsSkipped_data();
+    void listWithoutAddressIsSkipped();
+    void clubLogKeyNeverLogged();
+    void updateClearsAbortFlag();
+
+private:
+    ListCase listCase(LOVDownloader::SourceType type) const;
+    // Caches the list's good content, imports it and dates it days ago.
+    bool seed(const ListCase &list, int age);
+    // Runs one update to its end; the finished() result, or -1 for noUpdate.
+    int runUpdate(LOVDownloader &downloader, LOVDownloader::SourceType type, bool force = false);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<HttpFixtureServer> m_server;
+};
+
+void TestLOVDownloader::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+}
+
+void TestLOVDownloader::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestLOVDownloader::init()
+{
+    QVERIFY(reset());
+    m_server = std::make_unique<HttpFixtureServer>();
+    QVERIFY(m_server->listen());
+
+    const QStringList keys = {"LOV/cty_url", "LOV/sat_url", "LOV/sotasummits_url", "LOV/wwffdirectory_url",
+                              "LOV/iota_url", "LOV/pota_url", "LOV/membershipcontent_url", "LOV/clublogcty_url"};
+    for (int type = 0; type <= LOVDownloader::CLUBLOGCTY; ++type)
+        QVERIFY(LogParam::setLOVSourceUrl(keys.at(type), m_server->url(listCase(LOVDownloader::SourceType(type)).target)));
+    QVERIFY(LogParam::setClubLogApiKey(clubLogKey));
+}
+
+void TestLOVDownloader::cleanup()
+{
+    m_server.reset();
+}
+
+ListCase TestLOVDownloader::listCase(LOVDownloader::SourceType type) const
+{
+    switch (type) {
+    case LOVDownloader::CTY:
+        return {type, QStringLiteral("/bigcty/cty.csv"), "OLD,Old Land,1,EU,1,1,0,0,0,OLD OLE;\n"};
+    case LOVDownloader::SATLIST:
+        return {type, QStringLiteral("/lists/satellites/satslist.csv"), fixture(QStringLiteral("reference/satslist.csv"))};
+    case LOVDownloader::SOTASUMMITS:
+        return {type, QStringLiteral("/lists/SOTA/summitslist.csv.gz"),
+                gzip(fixture(QStringLiteral("reference/sota_summits.csv")))};
+    case LOVDownloader::WWFFDIRECTORY:
+        return {type, QStringLiteral("/lists/WWFF/wwff_directory.csv.gz"),
+                gzip(fixture(QStringLiteral("reference/wwff_directory.csv")))};
+    case LOVDownloader::IOTALIST:
+        return {type, QStringLiteral("/islands-on-the-air/downloads/download-file.html?path=groups.json"),
+                fixture(QStringLiteral("reference/iota_groups.json"))};
+    case LOVDownloader::POTADIRECTORY:
+        return {type, QStringLiteral("/lists/POTA/all_parks_ext.csv.gz"),
+                gzip(fixture(QStringLiteral("reference/pota_parks.csv")))};
+    case LOVDownloader::MEMBERSHIPCONTENTLIST:
+        return {type, QStringLiteral("/lists/content.csv"), fixture(QStringLiteral("reference/content.csv"))};
+    case LOVDownloader::CLUBLOGCTY:
+        return {type, QStringLiteral("/cty.php"), fixture(QStringLiteral("reference/clublog_cases.xml"))};
+    case LOVDownloader::UNDEF:
+        break;
+    }
+    return {};
+}
+
+bool TestLOVDownloader::seed(const ListCase &list, int age)
+{
+    LOVDownloader downloader;
+    const LOVDownloader::SourceDefinition source = downloader.source(list.type);
+    if (!writeFile(source.fileName, list.goodContent))
+        return false;
+    QSignalSpy finished(&downloader, &LOVDownloader::finished);
+    downloader.loadData(source);
+    return finished.count() == 1 && finished.at(0).at(0).toBool()
+           && LogParam::setLOVLastUpdate(source.lastUpdateKey, daysAgo(age));
+}
+
+int TestLOVDownloader::runUpdate(LOVDownloader &downloader, LOVDownloader::SourceType type, bool force)
+{
+    QSignalSpy finished(&downloader, &LOVDownloader::finished);
+    QSignalSpy noUpdate(&downloader, &LOVDownloader::noUpdate);
+    downloader.update(type, force);
+    if (noUpdate.count() == 1 && finished.isEmpty())
+        return -1;
+    if (!noUpdate.isEmpty() || !finished.isEmpty())
+        return -2;   // finished before update() returned
+    if (!finished.wait(20000) || !noUpdate.isEmpty())
+        return -3;
+    return finished.at(0).at(0).toBool() ? 1 : 0;
+}
+
+void TestLOVDownloader::freshness_data()
+{
+    QTest::addColumn<int>("age");   // days; INT_MIN: no date stored
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("fresh file, filled table") << 0 << true << true << false << "no update";
+    QTest::newRow("6 days of 7: fresh") << 6 << true << true << false << "no update";
+    QTest::newRow("7 days of 7: stale") << 7 << true << true << false << "download";
+    QTest::newRow("date in the future: fresh") << -3 << true << true << false << "no update";
+    QTest::newRow("no date") << INT_MIN << true << true << false << "download";
+    QTest::newRow("no cached file") << 0 << false << true << false << "download";
+    QTest::newRow("forced") << 0 << true << true << true << "download";
+    QTest::newRow("fresh file, empty table: from the cache") << 0 << true << false << false << "cache";
+}
+
+void TestLOVDownloader::freshness()
+{
+    QFETCH(int, age);
+    QFETCH(bool, cached);
+    QFETCH(bool, filled);
+    QFETCH(bool, force);
+    QFETCH(QString, expected);
+
+    const QByteArray real = fixture(QStringLiteral("cty/cty.csv"));
+    m_server->setReply(QStringLiteral("/bigcty/cty.csv"), {200, real, false});
+    if (cached)
+        QVERIFY(writeFile(QStringLiteral("cty.csv"), "CACHE,Cached Land,1,EU,1,1,0,0,0,CACHE;\n"));
+    if (filled)
+        QVERIFY(exec(QStringLiteral("INSERT INTO dxcc_entities_oskv (id, name) VALUES (9999, 'Sentinel')")));
+    if (age != INT_MIN)
+        QVERIFY(LogParam::setLOVLastUpdate(QStringLiteral("LOV/last_cty_update"), daysAgo(age)));
+    const QDate dateBefore = LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update"));
+
+    LOVDownloader downloader;
+    QSignalSpy size(&downloader, &LOVDownloader::processingSize);
+    const int result = runUpdate(downloader, LOVDownloader::CTY, force);
+    QTest::qWait(50);
+
+    if (expected == QLatin1String("no update")) {
+        QCOMPARE(result, -1);
+        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")), QStringList{"9999|Sentinel|NULL|NULL|NULL|NULL|NULL|NULL|NULL"});
+    } else if (expected == QLatin1String("cache")) {
+        QCOMPARE(result, 1);
+        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(size.count(), 1);
+        QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")).size(), 1);
+        QVERIFY(tableRows(QStringLiteral("dxcc_entities_oskv")).constFirst().startsWith("1|Cached Land|CACHE"));
+        QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), dateBefore);
+    } else {
+        QCOMPARE(result, 1);
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
+        QCOMPARE(readFile(QStringLiteral("cty.csv")), real);
+        QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), todayUtc());
+    }
+}
+
+void TestLOVDownloader::successfulDownloads_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("cached");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("rows");
+
+    const QByteArray pota = fixture(QStringLiteral("reference/pota_parks.csv"));
+    const QByteArray clubLog = fixture(QStringLiteral("reference/clublog_cases.xml"));
+    const QByteArray cty = fixture(QStringLiteral("cty/cty.csv"));
+    QTest::newRow("country file") << int(LOVDownloader::CTY) << cty << cty << "dxcc_entities_oskv" << 340;
+    QTest::newRow("POTA gzip, cached compressed") << int(LOVDownloader::POTADIRECTORY) << gzip(pota) << gzip(pota)
+                                                  << "pota_directory" << 3;
+    QTest::newRow("POTA plain, cached as it came") << int(LOVDownloader::POTADIRECTORY) << pota << pota
+                                                   << "pota_directory" << 3;
+    QTest::newRow("Club Log gzip, cached inflated") << int(LOVDownloader::CLUBLOGCTY) << gzip(clubLog) << clubLog
+                                                    << "dxcc_entities_clublog" << 3;
+    QTest::newRow("Club Log plain, cached as it came") << int(LOVDownloader::CLUBLOGCTY) << clubLog << clubLog
+                                                       << "dxcc_entities_clublog" << 3;
+    for (const auto type : {LOVDownloader::SATLIST, LOVDownloader::SOTASUMMITS, LOVDownloader::WWFFDIRECTORY,
+                            LOVDownloader::IOTALIST, LOVDownloader::MEMBERSHIPCONTENTLIST}) {
+        const QByteArray content = listCase(type).goodContent;
+        LOVDownloader downloader;
+        const QString table = downloader.source(type).tableName;
+        const int rows = QMap<QString, int>{{"sat_info", 3}, {"sota_summits", 3}, {"wwff_directory", 2},
+                                            {"iota", 3}, {"membership_directory", 2}}.value(table);
+        QTest::newRow(qPrintable(table)) << int(type) << content << content << table << rows;
+    }
+}
+
+void TestLOVDownloader::successfulDownloads()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, cached);
+    QFETCH(QString, table);
+    QFETCH(int, rows);
+
+    const ListCase list = listCase(LOVDownloader::SourceType(type));
+    QString target = list.target;
+    if (type == LOVDownloader::CLUBLOGCTY)
+        target += QStringLiteral("?api=") + clubLogKey;
+    m_server->setReply(target, {200, body, false});
+
+    LOVDownloader downloader;
+    const LOVDownloader::SourceDefinition source = downloader.source(list.type);
+    QCOMPARE(runUpdate(downloader, list.type), 1);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().constFirst().target, target.toUtf8());
+    QCOMPARE(m_server->requests().constFirst().headers.value("user-agent"), QByteArray("Tuvo/0.51.0"));
+    QCOMPARE(readFile(source.fileName), cached);
+    QCOMPARE(count(table), rows);
+    QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), todayUtc());
+}
+
+void TestLOVDownloader::failuresLeaveFileDateAndTables_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("status");   // 0: nothing listens at the address
+    QTest::addColumn<QByteArray>("body");
+
+    const QByteArray pota = gzip(fixture(QStringLiteral("reference/pota_parks.csv")).repeated(1));
+    QByteArray corrupt = pota;
+    corrupt[corrupt.size() / 2] = char(~corrupt.at(corrupt.size() / 2));
+    const QByteArray clubLog = gzip(fixture(QStringLiteral("reference/clublog_cases.xml")));
+
+    QTest::newRow("404") << int(LOVDownloader::CTY) << 404 << QByteArray("not here");
+    QTest::newRow("500") << int(LOVDownloader::CTY) << 500 << QByteArray();
+    QTest::newRow("connection refused") << int(LOVDownloader::CTY) << 0 << QByteArray();
+    QTest::newRow("empty 200 reply") << int(LOVDownloader::CTY) << 200 << QByteArray();
+    QTest::newRow("HTML page in a 200 reply") << int(LOVDownloader::CTY) << 200
+                                              << QByteArray("<html><body>Maintenance</body></html>\n");
+    QTest::newRow("header-only CSV")
+        << int(LOVDownloader::POTADIRECTORY) << 200
+        << QByteArray("reference,name,active,entityId,locationDesc,latitude,longitude,grid\n");
+    QTest::newRow("truncated gzip") << int(LOVDownloader::POTADIRECTORY) << 200 << pota.left(pota.size() - 9);
+    QTest::newRow("corrupt gzip") << int(LOVDownloader::POTADIRECTORY) << 200 << corrupt;
+    QTest::newRow("Club Log truncated gzip") << int(LOVDownloader::CLUBLOGCTY) << 200 << clubLog.left(clubLog.size() / 2);
+    QTest::newRow("Club Log 403") << int(LOVDownloader::CLUBLOGCTY) << 403 << QByteArray("Invalid API key");
+    QTest::newRow("IOTA not an array") << int(LOVDownloader::IOTALIST) << 200 << QByteArray("{}");
+    QTest::newRow("satellites without a line of 8 fields") << int(LOVDownloader::SATLIST) << 200
+                                                           << QByteArray("<html>\n");
+}
+
+void TestLOVDownloader::failuresLeaveFileDateAndTables()
+{
+    QFETCH(int, type);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    const ListCase list = listCase(LOVDownloader::SourceType(type));
+    QVERIFY(seed(list, 40));
+    QString target = list.target;
+    if (type == LOVDownloader::CLUBLOGCTY)
+        target += QStringLiteral("?api=") + clubLogKey;
+    m_server->setReply(target, {status, body, false});
+    if (status == 0) {
+        HttpFixtureServer closed;
+        QVERIFY(closed.listen());
+        QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/cty_url"), closed.url(list.target)));
+    }
+
+    LOVDownloader downloader;
+    const LOVDownloader::SourceDefinition source = downloader.source(list.type);
+    const QStringList rowsBefore = tableRows(source.tableName);
+    QVERIFY(!rowsBefore.isEmpty());
+
+    QCOMPARE(runUpdate(downloader, list.type), 0);
+    QCOMPARE(readFile(source.fileName), list.goodContent);
+    QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), daysAgo(40));
+    QCOMPARE(tableRows(source.tableName), rowsBefore);
+}
+
+void TestLOVDownloader::cancelDuringSlowBody()
+{
+    const ListCase list = listCase(LOVDownloader::CTY);
+    QVERIFY(seed(list, 40));
+    m_server->setReply(list.target, {200, fixture(QStringLiteral("cty/cty.csv")), true});
+
+    LOVDownloader downloader;
+    QSignalSpy finished(&downloader, &LOVDownloader::finished);
+    QSignalSpy received(m_server.get(), &HttpFixtureServer::requestReceived);
+    downloader.update(LOVDownloader::CTY, false);
+    QVERIFY(received.wait(5000));
+    QTest::qWait(200);
+    QVERIFY(finished.isEmpty());
+
+    downloader.abortRequest();
+    QVERIFY(!finished.isEmpty() || finished.wait(5000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(readFile(QStringLiteral("cty.csv")), list.goodContent);
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), daysAgo(40));
+    QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")).size(), 1);
+}
+
+void TestLOVDownloader::unopenableCacheFinishesFalse()
+{
+    // A directory where the cached file belongs exists but cannot be read.
+    QVERIFY(LogDatabase::dataDir().mkdir(QStringLiteral("cty.csv")));
+    QVERIFY(LogParam::setLOVLastUpdate(QStringLiteral("LOV/last_cty_update"), daysAgo(0)));
+
+    LOVDownloader downloader;
+    QCOMPARE(runUpdate(downloader, LOVDownloader::CTY), 0);
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestLOVDownloader::cacheWriteFailureStoresNoDate()
+{
+    const ListCase list = listCase(LOVDownloader::POTADIRECTORY);
+    QVERIFY(seed(list, 40));
+    QVERIFY(QFile::remove(LogDatabase::dataDir().filePath(QStringLiteral("all_parks_ext.csv.gz"))));
+    QVERIFY(LogDatabase::dataDir().mkdir(QStringLiteral("all_parks_ext.csv.gz")));
+    m_server->setReply(list.target, {200, list.goodContent, false});
+
+    LOVDownloader downloader;
+    QCOMPARE(runUpdate(downloader, LOVDownloader::POTADIRECTORY), 0);
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_pota_update")), daysAgo(40));
+}
+
+void TestLOVDownloader::listWithoutAddressIsSkipped_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("key");   // the setting removed or emptied
+    QTest::addColumn<bool>("remove");
+
+    QTest::newRow("satellites by default") << int(LOVDownloader::SATLIST) << "LOV/sat_url" << true;
+    QTest::newRow("club content by default") << int(LOVDownloader::MEMBERSHIPCONTENTLIST)
+                                             << "LOV/membershipcontent_url" << true;
+    QTest::newRow("country file emptied") << int(LOVDownloader::CTY) << "LOV/cty_url" << false;
+    QTest::newRow("Club Log without key") << int(LOVDownloader::CLUBLOGCTY) << "services/clublog/apikey" << true;
+}
+
+void TestLOVDownloader::listWithoutAddressIsSkipped()
+{
+    QFETCH(int, type);
+    QFETCH(QString, key);
+    QFETCH(bool, remove);
+
+    if (remove) {
+        QVERIFY(exec(QStringLiteral("DELETE FROM log_param WHERE name = '%1'").arg(key)));
+        LogParam::clearCache();
+    } else {
+        QVERIFY(LogParam::setLOVSourceUrl(key, QString()));
+    }
+
+    MessageLog log;
+    LOVDownloader downloader;
+    QCOMPARE(runUpdate(downloader, LOVDownloader::SourceType(type)), -1);
+    QTest::qWait(50);
+    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(log.contains(QStringLiteral("No address configured")));
+}
+
+void TestLOVDownloader::clubLogKeyNeverLogged()
+{
+    const QString target = QStringLiteral("/cty.php?api=") + clubLogKey;
+    applyDebugLevel(0);   // everything the debug log can hold
+    MessageLog log;
+    {
+        LOVDownloader downloader;
+        m_server->setReply(target, {404, QByteArray("no"), false});
+        QCOMPARE(runUpdate(downloader, LOVDownloader::CLUBLOGCTY, true), 0);
+        m_server->setReply(target, {200, gzip(fixture(QStringLiteral("reference/clublog_cases.xml"))), false});
+        QCOMPARE(runUpdate(downloader, LOVDownloader::CLUBLOGCTY, true), 1);
+    }
+    applyDebugLevel(4);
+
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_server->requests().constLast().target, target.toUtf8());
+    QVERIFY(log.contains(QStringLiteral("api=***MASKED***")));
+    for (const QString &message : log.messages())
+        QVERIFY2(!message.contains(clubLogKey), qPrintable(message));
+}
+
+void TestLOVDownloader::updateClearsAbortFlag()
+{
+    const ListCase list = listCase(LOVDownloader::POTADIRECTORY);
+    m_server->setReply(list.target, {200, list.goodContent, false});
+
+    LOVDownloader downloader;
+    downloader.abortRequest();
+    QCOMPARE(runUpdate(downloader, LOVDownloader::POTADIRECTORY), 1);
+    QCOMPARE(count(QStringLiteral("pota_directory")), 3);
+}
+
+QTEST_MAIN(TestLOVDownloader)
+#include "tst_lovdownloader.moc"
