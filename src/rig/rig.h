@@ -17,6 +17,16 @@ class Rig : public QObject
 {
     Q_OBJECT
 public:
+    // The rig driver a rig profile selects (stored in its driver column; 0 is none).
+    enum DriverID
+    {
+        HAMLIB_DRIVER = 1,
+        OMNIRIG_DRIVER = 2,
+        OMNIRIGV2_DRIVER = 3,
+        TCI_DRIVER = 4,
+        FLRIG_DRIVER = 5
+    };
+
     // What the rig heartbeat reports; sent by value only when it changes.
     struct Status
     {

@@ -8,6 +8,13 @@ class Rotator : public QObject
 {
     Q_OBJECT
 public:
+    // The rotator driver a rotator profile selects (stored in its driver column; 0 is none).
+    enum DriverID
+    {
+        HAMLIB_DRIVER = 1,
+        PSTROTATOR_DRIVER = 2
+    };
+
     static Rotator *instance();
 
     // Runs the rotator's shutdown on its thread; waits at most 5000 ms for it.

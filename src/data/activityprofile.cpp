@@ -1,0 +1,283 @@
+#include "data/activityprofile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/debuglog.h"
+#include "data/antprofile.h"
+#include "data/mainlayoutprofile.h"
+#include "data/rigprofile.h"
+#include "data/rotprofile.h"
+#include "data/stationprofile.h"
+
+TUVO_LOGGING_MODULE("tuvo.data.activityprofile")
+
+namespace {
+
+// Stand-in for the band-map guide store, which keeps the guides, the current guide id and the
+// on/off flag in log_param. It follows that store's rules for these three operations but
+// cannot tell the guide's listeners about a change; activities call the store itself as soon
+// as it exists.
+namespace GuideStore {
+
+const QString profilesKey = QStringLiteral("bandmap/guide/profiles");
+const QString currentProfileKey = QStringLiteral("bandmap/guide/currentprofile");
+const QString enabledKey = QStringLiteral("bandmap/guide/enabled");
+// The guide offered while no guide has been stored at all.
+const QString exampleProfileId = QStringLiteral("iaru-region-1");
+
+QVariant readParam(const QString &key)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :nam"));
+    query.bindValue(QStringLiteral(":nam"), key);
+    if (!query.exec()) {
+        qCWarning(lcRuntime) << "Cannot read" << key << query.lastError().text();
+        return {};
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void writeParam(const QString &key, const QVariant &value)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:nam, :val)"));
+    query.bindValue(QStringLiteral(":nam"), key);
+    query.bindValue(QStringLiteral(":val"), value);
+    if (!query.exec())
+        qCWarning(lcRuntime) << "Cannot write" << key << query.lastError().text();
+}
+
+bool profileExists(const QString &id)
+{
+    if (id.isEmpty())
+        return false;
+
+    const QString stored = readParam(profilesKey).toString();
+    if (stored.trimmed().isEmpty())
+        return id == exampleProfileId;
+
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(stored.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qCWarning(lcRuntime) << "Cannot parse bandmap guide profiles" << error.errorString();
+        return false;
+    }
+    const QJsonArray guides = doc.object().value(QStringLiteral("profiles")).toArray();
+    for (const QJsonValue &value : guides) {
+        const QJsonObject guide = value.toObject();
+        const QJsonValue title = guide.value(QStringLiteral("title"));
+        const QString titleText = (title.isString() ? title : guide.value(QStringLiteral("name"))).toString();
+        // A guide without a title is not kept by the store.
+        if (!titleText.trimmed().isEmpty() && guide.value(QStringLiteral("id")).toString() == id)
+            return true;
+    }
+    return false;
+}
+
+void setCurrentProfileId(const QString &id)
+{
+    if (readParam(currentProfileKey).toString() != id)
+        writeParam(currentProfileKey, id);
+}
+
+void setEnabled(bool enabled)
+{
+    if (readParam(enabledKey).toBool() != enabled)
+        writeParam(enabledKey, enabled);
+}
+
+} // namespace GuideStore
+
+const QString paramConnectName = QStringLiteral("connect");
+
+} // namespace
+
+ActivityProfile::ActivityProfile()
+    : paramNames{{CONNECT, paramConnectName}}
+{
+}
+
+ActivityProfile::ActivityProfile(const QString &name, const QJsonDocument &config)
+    : ActivityProfile()
+{
+    if (config.isNull())
+        return;
+
+    profile_name = name;
+    const QJsonObject root = config.object();
+
+    const QJsonArray selections = root.value(QStringLiteral("profiles")).toArray();
+    for (const QJsonValue &selectionValue : selections) {
+        const QJsonObject selectionObject = selectionValue.toObject();
+        ProfileSelection selection;
+        selection.name = selectionObject.value(QStringLiteral("name")).toString();
+        const QJsonArray params = selectionObject.value(QStringLiteral("params")).toArray();
+        for (const QJsonValue &paramValue : params) {
+            const QJsonObject param = paramValue.toObject();
+            // A name this program does not know is read as CONNECT.
+            const ProfileParamType key = paramNames.key(param.value(QStringLiteral("name")).toString(), CONNECT);
+            selection.params.insert(key, param.value(QStringLiteral("value")).toVariant());
+        }
+        const auto type = static_cast<ProfileType>(selectionObject.value(QStringLiteral("profileType")).toInt());
+        profiles.insert(type, selection);
+    }
+
+    const QJsonArray values = root.value(QStringLiteral("fieldValues")).toArray();
+    for (const QJsonValue &fieldValue : values) {
+        const QJsonObject field = fieldValue.toObject();
+        fieldValues.insert(field.value(QStringLiteral("fieldID")).toInt(),
+                           field.value(QStringLiteral("value")).toString());
+    }
+}
+
+QByteArray ActivityProfile::toJson() const
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("activityName"), profile_name);
+
+    if (!profiles.isEmpty()) {
+        QJsonArray selections;
+        for (auto it = profiles.cbegin(); it != profiles.cend(); ++it) {
+            QJsonObject selection;
+            selection.insert(QStringLiteral("profileType"), int(it.key()));
+            selection.insert(QStringLiteral("name"), it->name);
+            if (!it->params.isEmpty()) {
+                QJsonArray params;
+                for (auto param = it->params.cbegin(); param != it->params.cend(); ++param) {
+                    QJsonObject paramObject;
+                    paramObject.insert(QStringLiteral("name"), paramNames.value(param.key()));
+                    paramObject.insert(QStringLiteral("value"), QJsonValue::fromVariant(param.value()));
+                    params.append(paramObject);
+                }
+                selection.insert(QStringLiteral("params"), params);
+            }
+            selections.append(selection);
+        }
+        root.insert(QStringLiteral("profiles"), selections);
+    }
+
+    if (!fieldValues.isEmpty()) {
+        QJsonArray values;
+        for (auto it = fieldValues.cbegin(); it != fieldValues.cend(); ++it) {
+            QJsonObject field;
+            field.insert(QStringLiteral("fieldID"), it.key());
+            field.insert(QStringLiteral("value"), QJsonValue::fromVariant(it.value()));
+            values.append(field);
+        }
+        root.insert(QStringLiteral("fieldValues"), values);
+    }
+
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool ActivityProfile::operator==(const ActivityProfile &other) const
+{
+    return profile_name == other.profile_name && profiles == other.profiles && fieldValues == other.fieldValues;
+}
+
+ActivityProfilesManager::ActivityProfilesManager()
+    : ProfileManagerSQL<ActivityProfile>(QStringLiteral("activity_profiles"))
+{
+    TUVO_TRACE_ENTRY;
+
+    QSqlQuery query;
+    if (ProfileSql::runSelect(query, QStringLiteral("SELECT profile_name, config FROM activity_profiles"),
+                              "Activity Profile DB select error ")) {
+        while (query.next()) {
+            // Rows are keyed by their own name: a configuration that cannot be read leaves an
+            // activity of that name that switches nothing, instead of folding several such
+            // rows into one nameless entry that the next save would keep in their place.
+            const QString name = query.value(0).toString();
+            QJsonParseError error;
+            const QJsonDocument config = QJsonDocument::fromJson(query.value(1).toByteArray(), &error);
+            if (config.isNull())
+                qCWarning(lcRuntime) << "Activity" << name << "has an unreadable configuration:"
+                                     << error.errorString();
+            ActivityProfile activity(name, config);
+            activity.profile_name = name;
+            addProfile(name, activity);
+        }
+    }
+
+    connect(this, &ActivityProfilesManager::profileChanged, this, &ActivityProfilesManager::setAllProfiles);
+}
+
+ActivityProfilesManager *ActivityProfilesManager::instance()
+{
+    static ActivityProfilesManager manager;
+    return &manager;
+}
+
+bool ActivityProfilesManager::save()
+{
+    TUVO_TRACE_ENTRY;
+
+    const ProfileSql::SaveStatements statements{
+        QStringLiteral("DELETE FROM activity_profiles"),
+        QStringLiteral("INSERT INTO activity_profiles(profile_name, config) VALUES (:profile_name, :config)"),
+        "cannot prepare Delete statement",
+        "cannot prepare Insert statement",
+        "Activity Profile DB delete error ",
+        "Activity Profile DB insert error "};
+
+    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const ActivityProfile &activity) {
+        q.bindValue(QStringLiteral(":profile_name"), name);
+        q.bindValue(QStringLiteral(":config"), activity.toJson());
+    });
+}
+
+void ActivityProfilesManager::setAllProfiles()
+{
+    TUVO_TRACE_ENTRY;
+
+    const ActivityProfile activity = getCurProfile1();
+    if (activity == ActivityProfile())
+        return;
+
+    for (auto it = activity.profiles.cbegin(); it != activity.profiles.cend(); ++it) {
+        const QString &name = it->name;
+        qCDebug(lcRuntime) << "Activity profile type" << int(it.key()) << name;
+        switch (it.key()) {
+        case ActivityProfile::ANT_PROFILE:
+            AntProfilesManager::instance()->setCurProfile1(name);
+            break;
+        case ActivityProfile::STATION_PROFILE:
+            StationProfilesManager::instance()->setCurProfile1(name);
+            break;
+        case ActivityProfile::RIG_PROFILE:
+            RigProfilesManager::instance()->setCurProfile1(name);
+            break;
+        case ActivityProfile::ROT_PROFILE:
+            RotProfilesManager::instance()->setCurProfile1(name);
+            break;
+        case ActivityProfile::MAIN_LAYOUT_PROFILE:
+            MainLayoutProfilesManager::instance()->setCurProfile1(name);
+            break;
+        case ActivityProfile::BANDMAP_GUIDE_PROFILE:
+            applyBandmapGuideProfile(name);
+            break;
+        default:
+            qWarning() << "Unknown Activity profile" << int(it.key());
+            break;
+        }
+    }
+    emit changeFinished(activity.profile_name);
+}
+
+void ActivityProfilesManager::applyBandmapGuideProfile(const QString &guideId)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << guideId;
+
+    if (guideId.isEmpty()) {
+        GuideStore::setEnabled(false);
+    } else if (GuideStore::profileExists(guideId)) {
+        GuideStore::setCurrentProfileId(guideId);
+        GuideStore::setEnabled(true);
+    }
+}

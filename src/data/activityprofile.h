@@ -1,0 +1,94 @@
+#ifndef DATA_ACTIVITYPROFILE_H
+#define DATA_ACTIVITYPROFILE_H
+
+#include <QByteArray>
+#include <QHash>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include "data/profilemanager.h"
+
+class QJsonDocument;
+
+// A named working set-up: which antenna, station, rig, rotator and layout profiles and which
+// band-map guide to switch to, and preset values for a few QSO-entry fields. Stored as a JSON
+// document in activity_profiles.config.
+class ActivityProfile
+{
+public:
+    // The kind of profile a selection switches; travels in JSON as "profileType".
+    enum ProfileType : int
+    {
+        ANT_PROFILE = 0,
+        STATION_PROFILE = 1,
+        RIG_PROFILE = 2,
+        ROT_PROFILE = 3,
+        MAIN_LAYOUT_PROFILE = 4,
+        BANDMAP_GUIDE_PROFILE = 5
+    };
+
+    // Key of a selection's parameter. CONNECT (a bool) tells whether to connect the rig or
+    // rotator when the activity takes effect.
+    enum ProfileParamType : int
+    {
+        CONNECT = 0
+    };
+
+    struct ProfileSelection
+    {
+        QString name;   // a profile name, or the guide id for BANDMAP_GUIDE_PROFILE
+        QHash<ProfileParamType, QVariant> params;
+
+        bool operator==(const ProfileSelection &other) const
+        {
+            return name == other.name && params == other.params;
+        }
+    };
+
+    ActivityProfile();
+    // Reads a stored configuration; a null document (text that was not JSON) leaves the
+    // empty activity.
+    ActivityProfile(const QString &name, const QJsonDocument &config);
+
+    // The configuration document as indented JSON text.
+    QByteArray toJson() const;
+
+    bool operator==(const ActivityProfile &other) const;
+    bool operator!=(const ActivityProfile &other) const { return !(*this == other); }
+
+    QString profile_name;
+    QHash<ProfileType, ProfileSelection> profiles;   // kinds absent here are left alone
+    // Preset QSO-entry texts keyed by contacts column id (LogbookModel::ColumnID).
+    QHash<int, QVariant> fieldValues;
+    QHash<ProfileParamType, QString> paramNames;     // JSON names of the parameters
+};
+
+Q_DECLARE_METATYPE(ActivityProfile)
+
+class ActivityProfilesManager : public ProfileManagerSQL<ActivityProfile>
+{
+    Q_OBJECT
+public:
+    ActivityProfilesManager();
+
+    static ActivityProfilesManager *instance();
+
+    // Writes all activities back, all or nothing; false when the table kept its old rows.
+    // Marking the current activity again applies it again.
+    bool save();
+
+    // The band-map guide part of an activity: an empty id switches the guide off; a stored
+    // guide id becomes current and switches the guide on; an unknown id changes nothing.
+    void applyBandmapGuideProfile(const QString &guideId);
+
+public slots:
+    // Switches every kind the current activity selects, then emits changeFinished. With no
+    // current activity it does nothing.
+    void setAllProfiles();
+
+signals:
+    void changeFinished(QString name);
+};
+
+#endif // DATA_ACTIVITYPROFILE_H
