@@ -4,10 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
+#include "core/logparam.h"
 #include "data/antprofile.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
@@ -18,46 +18,20 @@ TUVO_LOGGING_MODULE("tuvo.data.activityprofile")
 
 namespace {
 
-// Stand-in for the band-map guide store, which keeps the guides, the current guide id and the
-// on/off flag in log_param. It follows that store's rules for these three operations but
-// cannot tell the guide's listeners about a change; activities call the store itself as soon
-// as it exists.
+// Stand-in for the band-map guide store, over the same settings keys and with its rules for
+// these three operations, except that it cannot tell the guide's listeners about a change.
+// Activities call the store itself as soon as it exists.
 namespace GuideStore {
 
-const QString profilesKey = QStringLiteral("bandmap/guide/profiles");
-const QString currentProfileKey = QStringLiteral("bandmap/guide/currentprofile");
-const QString enabledKey = QStringLiteral("bandmap/guide/enabled");
 // The guide offered while no guide has been stored at all.
 const QString exampleProfileId = QStringLiteral("iaru-region-1");
-
-QVariant readParam(const QString &key)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :nam"));
-    query.bindValue(QStringLiteral(":nam"), key);
-    if (!query.exec()) {
-        qCWarning(lcRuntime) << "Cannot read" << key << query.lastError().text();
-        return {};
-    }
-    return query.next() ? query.value(0) : QVariant();
-}
-
-void writeParam(const QString &key, const QVariant &value)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:nam, :val)"));
-    query.bindValue(QStringLiteral(":nam"), key);
-    query.bindValue(QStringLiteral(":val"), value);
-    if (!query.exec())
-        qCWarning(lcRuntime) << "Cannot write" << key << query.lastError().text();
-}
 
 bool profileExists(const QString &id)
 {
     if (id.isEmpty())
         return false;
 
-    const QString stored = readParam(profilesKey).toString();
+    const QString stored = LogParam::getBandmapGuideProfiles();
     if (stored.trimmed().isEmpty())
         return id == exampleProfileId;
 
@@ -81,14 +55,14 @@ bool profileExists(const QString &id)
 
 void setCurrentProfileId(const QString &id)
 {
-    if (readParam(currentProfileKey).toString() != id)
-        writeParam(currentProfileKey, id);
+    if (LogParam::getBandmapGuideCurrentProfile() != id)
+        LogParam::setBandmapGuideCurrentProfile(id);
 }
 
 void setEnabled(bool enabled)
 {
-    if (readParam(enabledKey).toBool() != enabled)
-        writeParam(enabledKey, enabled);
+    if (LogParam::getBandmapGuideEnabled() != enabled)
+        LogParam::setBandmapGuideEnabled(enabled);
 }
 
 } // namespace GuideStore

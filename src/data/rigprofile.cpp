@@ -4,14 +4,12 @@
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
+#include "data/serialport.h"
 #include "rig/rig.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.rigprofile")
 
 namespace {
-// The serial-line value that leaves RTS or DTR alone.
-const QString serialSignalNone = QStringLiteral("none");
-
 // Every column but selected, in stream order.
 template<typename Stream, typename Profile>
 Stream &streamFields(Stream &s, Profile &p)
@@ -97,7 +95,7 @@ RigProfilesManager::RigProfilesManager()
         "key_speed_sync, driver, dxspot2rig, ptt_type, ptt_port_pathname, IFNULL(rts, '%0'), IFNULL(dtr, '%0'), "
         "IFNULL(civaddr, -1), IFNULL(share_rigctld, 0), IFNULL(rigctld_port, 4532), IFNULL(rigctld_path, ''), "
         "IFNULL(rigctld_args, ''), get_split FROM rig_profiles");
-    if (!ProfileSql::runSelect(query, QString(sql).replace(QStringLiteral("%0"), serialSignalNone),
+    if (!ProfileSql::runSelect(query, QString(sql).replace(QStringLiteral("%0"), SerialPort::SERIAL_SIGNAL_NONE),
                                "Rig Profile DB select error "))
         return;
 

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
-#include "core/debuglog.h"
+#include "core/logparam.h"
 #include "data/activityprofile.h"
 #include "data/antprofile.h"
 #include "data/mainlayoutprofile.h"
@@ -26,29 +26,6 @@ ActivityProfile fromJson(const QString &name, const char *json)
 {
     return ActivityProfile(name, QJsonDocument::fromJson(QByteArray(json)));
 }
-
-QVariant logParam(const QString &key)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), key);
-    if (!query.exec() || !query.next())
-        return {};
-    return query.value(0);
-}
-
-void setLogParam(const QString &key, const QVariant &value)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:name, :value)"));
-    query.bindValue(QStringLiteral(":name"), key);
-    query.bindValue(QStringLiteral(":value"), value);
-    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-}
-
-const QString guideEnabledKey = QStringLiteral("bandmap/guide/enabled");
-const QString guideCurrentKey = QStringLiteral("bandmap/guide/currentprofile");
-const QString guideProfilesKey = QStringLiteral("bandmap/guide/profiles");
 
 // The current profile name of every kind an activity can switch.
 QStringList currentNames()
@@ -97,7 +74,6 @@ private:
 
 void TestActivityProfile::initTestCase()
 {
-    applyDebugLevel(4);
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
 
@@ -141,7 +117,9 @@ void TestActivityProfile::init()
     RotProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
     MainLayoutProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
     ProfileTables::exec(QStringLiteral("DELETE FROM activity_profiles"));
-    ProfileTables::exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'bandmap/guide/%'"));
+    LogParam::setBandmapGuideProfiles(QString());
+    LogParam::setBandmapGuideCurrentProfile(QString());
+    LogParam::setBandmapGuideEnabled(false);
 }
 
 void TestActivityProfile::readConfiguration_data()
@@ -287,7 +265,7 @@ void TestActivityProfile::saveWritesConfigAsJsonBytes()
 
 void TestActivityProfile::applySwitchesEveryKind()
 {
-    setLogParam(guideProfilesKey, QStringLiteral(R"({"version":1,"profiles":[{"id":"g1","title":"Mine","ranges":[]}]})"));
+    LogParam::setBandmapGuideProfiles(QStringLiteral(R"({"version":1,"profiles":[{"id":"g1","title":"Mine","ranges":[]}]})"));
     ActivityProfilesManager manager;
     manager.addProfile(QStringLiteral("All"),
                        fromJson(QStringLiteral("All"), R"({"profiles": [
@@ -300,8 +278,8 @@ void TestActivityProfile::applySwitchesEveryKind()
     manager.setCurProfile1(QStringLiteral("All"));
 
     QCOMPARE(currentNames(), QStringList({"A2", "A2", "A2", "A2", "A2"}));
-    QCOMPARE(logParam(guideCurrentKey).toString(), QStringLiteral("g1"));
-    QVERIFY(logParam(guideEnabledKey).toBool());
+    QCOMPARE(LogParam::getBandmapGuideCurrentProfile(), QStringLiteral("g1"));
+    QVERIFY(LogParam::getBandmapGuideEnabled());
     QCOMPARE(rigChanged.size(), 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toString(), QStringLiteral("All"));
@@ -403,16 +381,15 @@ void TestActivityProfile::bandmapGuideRules()
     QFETCH(QVariant, expectedCurrent);
     QFETCH(QVariant, expectedEnabled);
 
-    if (!storedGuides.isEmpty())
-        setLogParam(guideProfilesKey, storedGuides);
-    setLogParam(guideCurrentKey, QStringLiteral("old"));
-    setLogParam(guideEnabledKey, true);
+    LogParam::setBandmapGuideProfiles(storedGuides);
+    LogParam::setBandmapGuideCurrentProfile(QStringLiteral("old"));
+    LogParam::setBandmapGuideEnabled(true);
 
     ActivityProfilesManager manager;
     manager.applyBandmapGuideProfile(guideId);
 
-    QCOMPARE(logParam(guideCurrentKey).toString(), expectedCurrent.toString());
-    QCOMPARE(logParam(guideEnabledKey).toBool(), expectedEnabled.toBool());
+    QCOMPARE(LogParam::getBandmapGuideCurrentProfile(), expectedCurrent.toString());
+    QCOMPARE(LogParam::getBandmapGuideEnabled(), expectedEnabled.toBool());
 }
 
 QTEST_GUILESS_MAIN(TestActivityProfile)

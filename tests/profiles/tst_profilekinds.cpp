@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
-#include "core/debuglog.h"
 #include "data/antprofile.h"
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
@@ -155,8 +154,8 @@ class TestProfileKinds : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
-    void cleanup();
 
     void savedProfilesLoadEqual();
     void recordsStreamThroughVariants();
@@ -207,18 +206,19 @@ private:
 
 void TestProfileKinds::initTestCase()
 {
-    applyDebugLevel(4);
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    ProfileTables::snapshotAll();
+}
+
+void TestProfileKinds::cleanupTestCase()
+{
+    m_db.reset();
 }
 
 void TestProfileKinds::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-}
-
-void TestProfileKinds::cleanup()
-{
-    m_db.reset();
+    ProfileTables::restoreAll();
 }
 
 void TestProfileKinds::savedProfilesLoadEqual()

@@ -11,7 +11,6 @@
 #include <QThread>
 
 #include "common/testdatabase.h"
-#include "core/debuglog.h"
 #include "data/antprofile.h"
 #include "data/rigprofile.h"
 #include "data/stationprofile.h"
@@ -75,8 +74,8 @@ class TestProfileStore : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
-    void cleanup();
 
     void noSelectedRowGivesEmptyCurrent();
     void selectionFollowsSwitches();
@@ -93,6 +92,7 @@ private slots:
     void saveOfEmptyStoreDeletesEveryRow();
     void failedSaveKeepsTable();
     void failedSaveInsideCallersTransaction();
+    void missingTableLeavesStoreEmpty();
 
     void workersReadWhileGuiSwitchesAndSaves();
 
@@ -102,18 +102,19 @@ private:
 
 void TestProfileStore::initTestCase()
 {
-    applyDebugLevel(4);
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    ProfileTables::snapshotAll();
+}
+
+void TestProfileStore::cleanupTestCase()
+{
+    m_db.reset();
 }
 
 void TestProfileStore::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-}
-
-void TestProfileStore::cleanup()
-{
-    m_db.reset();
+    ProfileTables::restoreAll();
 }
 
 void TestProfileStore::noSelectedRowGivesEmptyCurrent()
@@ -357,6 +358,28 @@ void TestProfileStore::failedSaveInsideCallersTransaction()
 
     QCOMPARE(selectionRows(QStringLiteral("station_profiles")), QStringList({"Home=NULL"}));
     QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"Outer=NULL"}));
+}
+
+void TestProfileStore::missingTableLeavesStoreEmpty()
+{
+    ProfileTables::exec(QStringLiteral("INSERT INTO ant_profiles(profile_name, selected) VALUES ('A', 1)"));
+    ProfileTables::exec(QStringLiteral("ALTER TABLE ant_profiles RENAME TO ant_profiles_away"));
+
+    QTest::ignoreMessage(QtWarningMsg, "Cannot prepare select");
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Ant Profile DB select error ")));
+    AntProfilesManager manager;
+    QCOMPARE(manager.profileNameList(), QStringList());
+    QCOMPARE(manager.getCurProfile1(), AntProfile());
+
+    // Nothing can be written: no statement runs and no reselect is announced.
+    manager.addProfile(QStringLiteral("B"), ant(QStringLiteral("B")));
+    QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
+    QTest::ignoreMessage(QtWarningMsg, "cannot prepare Delete statement");
+    QVERIFY(!manager.save());
+    QCOMPARE(spy.size(), 0);
+
+    ProfileTables::exec(QStringLiteral("ALTER TABLE ant_profiles_away RENAME TO ant_profiles"));
+    QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"A=1"}));
 }
 
 namespace {
