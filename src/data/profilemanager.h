@@ -106,14 +106,7 @@ public:
     // not a profile changes nothing and emits nothing.
     void setCurProfile1(const QString &profileName)
     {
-        QString newName;
-        {
-            QMutexLocker locker(&currentProfileMutex);
-            if (!__setCurProfile1(profileName))
-                return;
-            newName = currentProfile1;
-        }
-        emit profileChanged(newName);
+        switchCurrent(&profileName);
     }
 
     // Inserts or replaces a profile in memory; the table follows at the next save().
@@ -154,7 +147,7 @@ protected:
             [this, &bindRow](QSqlQuery &query, const QString &name) { bindRow(query, name, getProfile(name)); });
         if (result == ProfileSql::SaveResult::NotPrepared)
             return false;
-        reselectCurrent();
+        switchCurrent(nullptr);
         return result == ProfileSql::SaveResult::Written;
     }
 
@@ -182,16 +175,18 @@ private:
         return true;
     }
 
-    void reselectCurrent()
+    // Switches to *profileName, or marks the current profile again when it is null, and
+    // announces the result after the lock is released.
+    void switchCurrent(const QString *profileName)
     {
-        QString name;
+        QString newName;
         {
             QMutexLocker locker(&currentProfileMutex);
-            if (!__setCurProfile1(currentProfile1))
+            if (!__setCurProfile1(profileName ? *profileName : currentProfile1))
                 return;
-            name = currentProfile1;
+            newName = currentProfile1;
         }
-        emit profileChanged(name);
+        emit profileChanged(newName);
     }
 
     // The caller holds profilesMutex.

@@ -30,6 +30,14 @@ AntProfile ant(const QString &name, double offset = 0)
     return profile;
 }
 
+// Adds one antenna profile per name and saves them.
+bool saveAntennas(AntProfilesManager &manager, const QStringList &names)
+{
+    for (const QString &name : names)
+        manager.addProfile(name, ant(name));
+    return manager.save();
+}
+
 StationProfile station(const QString &name, const QString &callsign)
 {
     StationProfile profile;
@@ -128,9 +136,7 @@ void TestProfileStore::noSelectedRowGivesEmptyCurrent()
 void TestProfileStore::selectionFollowsSwitches()
 {
     AntProfilesManager manager;
-    manager.addProfile(QStringLiteral("A"), ant(QStringLiteral("A")));
-    manager.addProfile(QStringLiteral("B"), ant(QStringLiteral("B")));
-    QVERIFY(manager.save());
+    QVERIFY(saveAntennas(manager, {"A", "B"}));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
     manager.setCurProfile1(QStringLiteral("A"));
@@ -147,8 +153,7 @@ void TestProfileStore::selectionFollowsSwitches()
 void TestProfileStore::unknownNameChangesNothing()
 {
     AntProfilesManager manager;
-    manager.addProfile(QStringLiteral("A"), ant(QStringLiteral("A")));
-    QVERIFY(manager.save());
+    QVERIFY(saveAntennas(manager, {"A"}));
     manager.setCurProfile1(QStringLiteral("A"));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
@@ -165,9 +170,7 @@ void TestProfileStore::unknownNameChangesNothing()
 void TestProfileStore::emptyNameClearsSelection()
 {
     AntProfilesManager manager;
-    manager.addProfile(QStringLiteral("A"), ant(QStringLiteral("A")));
-    manager.addProfile(QStringLiteral("B"), ant(QStringLiteral("B")));
-    QVERIFY(manager.save());
+    QVERIFY(saveAntennas(manager, {"A", "B"}));
     manager.setCurProfile1(QStringLiteral("A"));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
@@ -182,8 +185,7 @@ void TestProfileStore::emptyNameClearsSelection()
 void TestProfileStore::reselectingEmitsAgain()
 {
     AntProfilesManager manager;
-    manager.addProfile(QStringLiteral("A"), ant(QStringLiteral("A")));
-    QVERIFY(manager.save());
+    QVERIFY(saveAntennas(manager, {"A"}));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
     manager.setCurProfile1(QStringLiteral("A"));
@@ -239,9 +241,7 @@ void TestProfileStore::addReplacesAndNamesSortCaseSensitively()
 void TestProfileStore::removeCurrentClearsSelectionAtOnce()
 {
     AntProfilesManager manager;
-    manager.addProfile(QStringLiteral("A"), ant(QStringLiteral("A")));
-    manager.addProfile(QStringLiteral("B"), ant(QStringLiteral("B")));
-    QVERIFY(manager.save());
+    QVERIFY(saveAntennas(manager, {"A", "B"}));
     manager.setCurProfile1(QStringLiteral("A"));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
@@ -262,9 +262,7 @@ void TestProfileStore::removeCurrentClearsSelectionAtOnce()
 void TestProfileStore::removeOtherKeepsCurrent()
 {
     AntProfilesManager manager;
-    manager.addProfile(QStringLiteral("A"), ant(QStringLiteral("A")));
-    manager.addProfile(QStringLiteral("B"), ant(QStringLiteral("B")));
-    QVERIFY(manager.save());
+    QVERIFY(saveAntennas(manager, {"A", "B"}));
     manager.setCurProfile1(QStringLiteral("A"));
 
     manager.removeProfile(QStringLiteral("B"));
@@ -276,9 +274,7 @@ void TestProfileStore::removeOtherKeepsCurrent()
 void TestProfileStore::saveMarksCurrentRowAgain()
 {
     AntProfilesManager manager;
-    manager.addProfile(QStringLiteral("A"), ant(QStringLiteral("A")));
-    manager.addProfile(QStringLiteral("B"), ant(QStringLiteral("B")));
-    QVERIFY(manager.save());
+    QVERIFY(saveAntennas(manager, {"A", "B"}));
     manager.setCurProfile1(QStringLiteral("B"));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
