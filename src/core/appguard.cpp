@@ -44,6 +44,8 @@ bool AppGuard::isAnotherRunning()
     if (isRunning)
         sharedMem.detach();
     memLock.release();
+    if (isRunning)
+        qCInfo(lcRuntime) << "The guard segment is held by another process";
 
     return isRunning;
 }
@@ -59,7 +61,7 @@ bool AppGuard::tryToRun()
     const bool result = sharedMem.create(sizeof(quint64));
     memLock.release();
     if (!result) {
-        qCDebug(lcRuntime) << "Cannot create the guard segment -" << sharedMem.errorString();
+        qCWarning(lcRuntime) << "Cannot create the guard segment -" << sharedMem.errorString();
         release();
         return false;
     }

@@ -283,6 +283,8 @@ void TestStartup::failureRows()
 
     Child child(home.path(), "normal");
     const ChildResult result = child.finish();
+    if (boxes(result) != QStringList{expectedBox})
+        qWarning().noquote() << "child output:" << QString::fromUtf8(result.output.right(4000));
     QCOMPARE(boxes(result), QStringList{expectedBox});
     QCOMPARE(result.exitCode, expectedExit);
     QCOMPARE(result.driverLines.contains(QStringLiteral("WINDOW")), expectedExit == 0);
