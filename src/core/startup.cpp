@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -21,6 +22,7 @@
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "core/signalwatcher.h"
 #include "cwkey/cwkeyer.h"
 #include "data/bandplan.h"
 #include "rig/rig.h"
@@ -244,6 +246,19 @@ int runApplication(int argc, char *argv[])
     if (!styleGiven)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // A termination signal closes the window like the operator would and ends the loop; one
+    // that comes during start-up ends the program as soon as the window stands.
+    bool terminationRequested = false;
+    QPointer<MainWindow> mainWindow;
+    SignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
+        terminationRequested = true;
+        if (mainWindow) {
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        }
+    });
+
     qInstallMessageHandler(debugMessageOutput);
     registerMetaTypes();
     applyDebugLevel(4);
@@ -315,7 +330,11 @@ int runApplication(int argc, char *argv[])
         window->setLayoutGeometry();
         window->checkNewVersion();
 
-        result = QApplication::exec();
+        mainWindow = window.get();
+
+        if (!terminationRequested)
+            result = QApplication::exec();
+        mainWindow = nullptr;
     }
 
     stopWorkerThread(cwKeyerThread, QStringLiteral("CWKeyer"));

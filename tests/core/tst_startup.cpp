@@ -59,12 +59,16 @@ void watchThread(QObject *worker, const QString &name)
 
 void onMainWindowShown(QMainWindow *window, const QByteArray &scenario)
 {
-    report(QStringLiteral("WINDOW"));
-    if (scenario == "hold")
+    if (scenario == "hold") {
+        report(QStringLiteral("WINDOW"));
         return;   // stays up until the test kills the process
+    }
     watchThread(CWKeyer::instance(), QStringLiteral("CWKeyer"));
     watchThread(Rotator::instance(), QStringLiteral("Rotator"));
     watchThread(Rig::instance(), QStringLiteral("Rig"));
+    report(QStringLiteral("WINDOW"));
+    if (scenario == "wait")
+        return;   // stays up until the test signals the process
     if (scenario == "stuck") {
         g_programHandler = qInstallMessageHandler(chainedHandler);
         QMetaObject::invokeMethod(Rig::instance(), [] { g_unblockRig.acquire(); }, Qt::QueuedConnection);
@@ -161,10 +165,11 @@ public:
         return lines;
     }
 
-    void kill()
+    void kill(int signalNumber = SIGKILL)
     {
-        ::kill(pid_t(m_process.processId()), SIGKILL);
-        m_process.waitForFinished(5000);
+        ::kill(pid_t(m_process.processId()), signalNumber);
+        if (signalNumber == SIGKILL)
+            m_process.waitForFinished(5000);
     }
 
 private:
@@ -214,6 +219,7 @@ private slots:
     void pendingImportSkipsOpenBackupAndMigration();
     void stuckWorkerThreadIsReported();
     void secondCopyIsRefusedEvenInAnotherNamespace();
+    void terminationSignalShutsDownInOrder();
 
     void translationFileWinsOverSearch();
     void dataDirectoryTranslationBeatsResource();
@@ -362,6 +368,23 @@ void TestStartup::secondCopyIsRefusedEvenInAnotherNamespace()
     const ChildResult started = third.finish();
     QCOMPARE(started.exitCode, 0);
     QVERIFY(boxes(started).isEmpty());
+}
+
+void TestStartup::terminationSignalShutsDownInOrder()
+{
+    QTemporaryDir home;
+    Child child(home.path(), "wait");
+    QVERIFY(child.waitForLine(QStringLiteral("WINDOW")));
+    child.kill(SIGTERM);
+    const ChildResult result = child.finish();
+    QCOMPARE(result.exitCode, 0);
+    QStringList stopped;
+    for (const QString &line : result.driverLines)
+        if (line.startsWith(QLatin1String("STOPPED ")))
+            stopped << line.mid(8);
+    QCOMPARE(stopped, (QStringList{"CWKeyer", "Rotator", "Rig"}));
+    // The guard gave its segment up: its key file went with it.
+    QCOMPARE(QDir::temp().entryList({QStringLiteral("qipc_sharedmemory_*")}, QDir::Files), QStringList());
 }
 
 QString TestStartup::compileQm(const QString &tsName, const QString &outPath)

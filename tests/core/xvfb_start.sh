@@ -10,6 +10,8 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
     if xwininfo -root -tree 2>/dev/null | grep -q "\"Tuvo\""; then found=0; break; fi
     sleep 0.2
   done
-  kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+  # A termination signal closes the program the way its window does.
+  kill -TERM $pid 2>/dev/null; rc=0; wait $pid || rc=$?
   [ $found -eq 0 ] && echo "main window shown" || echo "no main window"
+  [ $rc -eq 0 ] || { echo "exit code $rc after SIGTERM"; exit 1; }
   exit $found' "$TUVO"
