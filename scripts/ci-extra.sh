@@ -1,0 +1,8 @@
+#!/bin/sh
+# Extra CI steps after the tests (scripts/test.sh runs this file when CI is set).
+set -eu
+cd "$(dirname "$0")/.."
+rc=0
+# The ADI reader against a minute of fuzzed input.
+sh scripts/fuzz-adi.sh 60 || rc=$?
+exit $rc

@@ -1,0 +1,39 @@
+#!/bin/sh
+# fuzz-adi.sh [SECONDS]: builds the ADI reader fuzzer with clang in build-fuzz/ (only the
+# fuzz target and what it compiles) and runs it for SECONDS (default 60) on the seed corpus.
+# A crashing input is written to build-fuzz/fuzz-artifacts/; keep it as a regression test in
+# tests/data/adif/hostile/.
+set -eu
+cd "$(dirname "$0")/.."
+SECONDS_TO_RUN=${1:-60}
+BUILD_DIR=build-fuzz
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTUVO_FUZZ=ON -DBUILD_TESTING=OFF -DTUVO_USE_PCH=OFF >/dev/null
+fi
+cmake --build "$BUILD_DIR" --target fuzz-adi-reader
+
+# New inputs go to a scratch corpus; the committed seeds stay as they are.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-adi.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT INT TERM
+ARTIFACTS="$BUILD_DIR/fuzz-artifacts"
+mkdir -p "$ARTIFACTS"
+
+LOG="$BUILD_DIR/fuzz-adi.log"
+SEEDS="fuzz/corpus/adi"
+[ -d tests/data/adif/hostile ] && SEEDS="$SEEDS tests/data/adif/hostile"
+
+rc=0
+"$BUILD_DIR/fuzz/fuzz-adi-reader" -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=65536 -print_final_stats=1 -dict=fuzz/adi.dict -artifact_prefix="$ARTIFACTS/" \
+  "$WORK" $SEEDS >"$LOG" 2>&1 || rc=$?
+if [ "$rc" -ne 0 ]; then
+  tail -n 80 "$LOG" >&2
+  echo "fuzz-adi: the reader failed on an input kept in $ARTIFACTS/" >&2
+  ls -l "$ARTIFACTS" >&2 || true
+else
+  grep -E '^(Done|stat::)' "$LOG" || true
+fi
+exit $rc

@@ -1,0 +1,138 @@
+#ifndef LOGFORMAT_ADIFORMAT_H
+#define LOGFORMAT_ADIFORMAT_H
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include "logformat/aditagscanner.h"
+#include "logformat/logformat.h"
+
+class QSqlRecord;
+
+// ADIF in its tagged-text (ADI) form, both directions, and the ADIF knowledge every format
+// shares: the field tables, field classification, value parsers and the import mapping from
+// ADIF fields to the columns of "contacts".
+//
+// Reading: importNext reads one record from the stream (readContact) and maps it onto a
+// "contacts" record (mapContact2SQLRecord). Writing: exportStart writes the header,
+// exportContact one record; the field writer and the value formatters are virtual, so the
+// derived formats keep the choice and order of fields and change how a field looks.
+//
+// The stream is read and written as Latin-1 so that ADI lengths count bytes; see the
+// constructor. Written text is transliterated to ASCII.
+class AdiFormat : public LogFormat
+{
+    Q_OBJECT
+
+public:
+    // The format code of a field table row; each selects one of the value formatters.
+    enum OutputFormat {
+        TEXT = 0,
+        LOWER = 1,
+        UPPER = 2,
+        DATE = 3,
+        TIME = 4,
+        QSLSTATUS = 5
+    };
+
+    struct ExportFieldParams
+    {
+        QString adifName;     // written field name, lower case
+        QString adifType;     // type indicator written after the length; empty: none
+        int formatCode = TEXT;
+        bool exported = false;
+    };
+
+    // For every column of "contacts" that leaves the program as a plain ADIF field (exact,
+    // case-sensitive column name): how it is written. Other columns read as not exported.
+    static const QHash<QString, ExportFieldParams> exportFieldTable;
+    // Plain field name (also its column) to the column of its "_intl" twin, in key order.
+    static const QMap<QString, QString> INTLFields;
+
+    // textMode = true switches the stream device's line-end translation off (if it has a
+    // device), so CR LF reach the reader as two characters and are written as given. The
+    // stream's encoding becomes Latin-1 in any case; a byte-order mark is still honoured.
+    AdiFormat(QTextStream &stream, bool textMode);
+    ~AdiFormat() override;
+
+    void importStart() override;
+    bool importNext(QSqlRecord &record) override;
+    void exportStart() override;
+    void exportContact(const QSqlRecord &record, QMap<QString, QString> *extraFields = nullptr) override;
+
+    virtual void writeField(const QString &name, bool exported, const QString &value,
+                            const QString &type = QString());
+    virtual void writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> *extraFields);
+    virtual bool readContact(QMap<QString, QVariant> &contact);
+    virtual QString toString(const QVariant &value);
+    virtual QString toLower(const QVariant &value);
+    virtual QString toUpper(const QVariant &value);
+    virtual QString toDate(const QVariant &value);
+    virtual QString toTime(const QVariant &value);
+    virtual QString toQSLStatus(const QVariant &value);
+
+    QString formatValue(int formatCode, const QVariant &value);
+
+    // Reads the next field of a record into name (as written) and value; header fields on the
+    // way go to headerFields. Both come back untouched at the end of the input.
+    void readField(QString &name, QString &value);
+
+    void mapContact2SQLRecord(QMap<QString, QVariant> &contact, QSqlRecord &record);
+    void contactFields2SQLRecord(QMap<QString, QVariant> &contact, QSqlRecord &record);
+
+    // Field classification.
+    static bool isValidFieldName(const QString &name);
+    static bool isMultilineFieldName(const QString &name);
+    static bool isMultilineField(const QString &name, const QString &type);
+    static QString normalizeLineBreaks(const QString &text, bool multiline, const QString &lineBreak);
+
+    // Value parsers: ADIF text to what the database keeps. A null QString means no value.
+    static QDate parseDate(const QString &date);
+    static QTime parseTime(const QString &time);
+    static QString parseQslRcvd(const QString &value);
+    static QString parseQslSent(const QString &value);
+    static QString parseUploadStatus(const QString &value);
+    static QString parseDownloadStatus(const QString &value);
+    static QString parseEqslAg(const QString &value);
+    static QString parseMorseKeyType(const QString &value);
+
+    // Trims and upper-cases "gridsquare"; characters beyond the eighth go to "gridsquare_ext".
+    static void normalizeGridFields(QSqlRecord &record);
+    // Makes a plain field and its "_intl" twin consistent: an empty one takes the other's
+    // text (the plain one transliterated to ASCII). Columns a record lacks are not written.
+    static void preprocessINTLField(const QString &field, const QString &intlField,
+                                    QMap<QString, QVariant> &contact);
+    static void preprocessINTLField(const QString &field, const QString &intlField, QSqlRecord &record);
+    static void preprocessINTLFields(QMap<QString, QVariant> &contact);
+    static void preprocessINTLFields(QSqlRecord &record);
+
+protected:
+    const QString adifVersion = QStringLiteral("3.1.7");
+    const QString programId = QStringLiteral("Tuvo");
+    // Header fields of the input by lower-case name; a later one replaces an earlier one.
+    QMap<QString, QVariant> headerFields;
+
+private:
+    int columnIndex(const QSqlRecord &record, int slot, const QString &column);
+    void writeStartEnd(const QVariant &value, const QString &dateName, const QString &timeName);
+
+    // What the writer found each column of the last record to be, by position.
+    struct WriteColumn
+    {
+        QString name;
+        const ExportFieldParams *row = nullptr;
+        int rule = -1;
+    };
+
+    AdiTagScanner m_scanner;
+    QList<WriteColumn> m_writeLayout;
+    // Column position of each import mapping target in the last record mapped; checked by
+    // name on use, so a record of another layout is found anew.
+    QList<int> m_columnIndex;
+};
+
+#endif // LOGFORMAT_ADIFORMAT_H

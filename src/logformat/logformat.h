@@ -1,0 +1,166 @@
+#ifndef LOGFORMAT_LOGFORMAT_H
+#define LOGFORMAT_LOGFORMAT_H
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class LogLocale;
+class QSqlRecord;
+class QTextStream;
+
+// Counts and lines of one merge of downloaded confirmations (or DXCC credits) into the log.
+// Each list entry is one line describing a confirmation as read from the download.
+struct QSLMergeStat
+{
+    QStringList newQSLs;
+    QStringList updatedQSOs;
+    QStringList unmatchedQSLs;
+    QStringList errorQSLs;
+    int downloadedQSOs = 0;
+};
+Q_DECLARE_METATYPE(QSLMergeStat)
+
+// The base of every log file format and the engine that moves contacts between a text stream
+// and the table "contacts". One object serves one run: the caller creates it (open() or a
+// format's constructor), sets the options, runs it once and deletes it. The object never
+// owns the stream, which must outlive it. Everything runs on the thread that owns the default
+// database connection; there are no locks.
+class LogFormat : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Type {
+        ADI = 0,
+        ADX = 1,
+        CABRILLO = 2,
+        JSON = 3,
+        CSV = 4,
+        POTA = 5
+    };
+
+    // The answer of the duplicate callback; the import run keeps the last answer as its state.
+    enum duplicateQSOBehaviour {
+        ASK_NEXT = 0,    // question closed without a choice: import, ask again next time
+        SKIP_ONE = 1,
+        SKIP_ALL = 2,    // skip this and every later duplicate without asking
+        ACCEPT_ONE = 3,
+        ACCEPT_ALL = 4   // import this and every later record without the duplicate test
+    };
+
+    enum ImportLogSeverity {
+        INFO = 0,
+        WARNING = 1,
+        ERROR = 2
+    };
+
+    // Source of a downloaded confirmation list.
+    enum QSLFrom {
+        LOTW = 0,
+        EQSL = 1
+    };
+
+    // One DXCC award credit as read from a credit report.
+    struct DXCCCreditRecord
+    {
+        QString call;
+        QString band;
+        QString dxcc;
+        QString mode;
+        QString propMode;
+        QString modeGroup;
+        QString creditGranted;
+        QString awardEntity;
+        QDate qsoDate;
+    };
+
+    // Something the reader found wrong in the input; the import run writes it to the import
+    // log against the record it belongs to.
+    struct ReadProblem
+    {
+        ImportLogSeverity severity = WARNING;
+        QString text;
+    };
+
+    // Asked by the import run for each duplicate: the record being imported, the one in the log.
+    using DuplicateQSOCallback = duplicateQSOBehaviour (*)(QSqlRecord *imported, QSqlRecord *inLog);
+
+    explicit LogFormat(QTextStream &stream);
+    ~LogFormat() override;
+
+    // The format of a name: "adi", "adx", "json", "csv", "cabrillo" or "pota" in any case and
+    // without blanks; a new object owned by the caller, or null for any other name.
+    static LogFormat *open(const QString &type, QTextStream &stream);
+    static LogFormat *open(Type type, QTextStream &stream);
+
+    // The map must outlive the run; keys are lower-case ADIF field names.
+    void setDefaults(QMap<QString, QString> &defaults);
+    void setDuplicateQSOCallback(DuplicateQSOCallback callback);
+    void setFillMissingDxcc(bool fill);
+    void setFilterDateRange(const QDate &start, const QDate &end);
+    void setExportedFields(const QStringList &fields);
+    void setFilterMyCallsign(const QString &myCallsign);
+    void setFilterMyGridsquare(const QString &myGridsquare);
+    void setFilterSendVia(const QString &value);
+    // Always selects the statuses R and Q; the flags add N (not to be sent), I (ignored) and
+    // Y (already sent).
+    void setFilterSentPaperQSL(bool includeNo, bool includeIgnore, bool includeAlreadySent);
+    void setPotaOnly(bool potaOnly);
+    void setUserFilter(const QString &filterName);
+
+    // The problems the reader met while delivering the record of the last importNext call, or,
+    // after importNext returned false, in the rest of the input. Emptied by the call.
+    QList<ReadProblem> takeReadProblems();
+
+    virtual void importStart();
+    virtual void importEnd();
+    // Fills the record (columns of "contacts", values cleared by the caller) with the next
+    // contact of the stream; false when no complete record is left.
+    virtual bool importNext(QSqlRecord &record);
+    virtual void exportStart();
+    virtual void exportEnd();
+    // extraFields may be null; its name/value pairs are written with the contact.
+    virtual void exportContact(const QSqlRecord &record, QMap<QString, QString> *extraFields = nullptr);
+    virtual bool importNextDXCCCredit(DXCCCreditRecord &record);
+
+signals:
+    void importPosition(qlonglong value);
+    void exportProgress(float value);
+    void finished(int count);
+    void QSLMergeFinished(QSLMergeStat stats);
+
+protected:
+    void addReadProblem(ImportLogSeverity severity, const QString &text);
+    void clearReadProblems();
+    // The operator's date format for the import log and merge lines; made on first use, as most
+    // format objects (one per received contact, say) never need it.
+    const LogLocale &locale();
+
+    QTextStream &stream;
+    QMap<QString, QString> *defaults = nullptr;
+    QDate filterStartDate;
+    QDate filterEndDate;
+    QString filterMyCallsign;
+    QString filterMyGridsquare;
+    QStringList filterSentPaperQSL;
+    QString filterSendVia;
+    QStringList whereClause;
+    QStringList exportedFields;
+    QString userFilter;
+    bool potaOnly = false;
+    bool fillMissingDxcc = false;
+    DuplicateQSOCallback duplicateQSOCallback = nullptr;
+
+private:
+    QList<ReadProblem> m_readProblems;
+    std::unique_ptr<LogLocale> m_locale;
+};
+
+#endif // LOGFORMAT_LOGFORMAT_H

@@ -1,0 +1,5 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+tuvo_add_test(NAME tst_adireader LABEL adif SOURCES ${dir}/tst_adireader.cpp ${dir}/adifhelpers.h)
+tuvo_add_test(NAME tst_adiformat LABEL adif SOURCES ${dir}/tst_adiformat.cpp)
+tuvo_add_test(NAME tst_logformat LABEL adif SOURCES ${dir}/tst_logformat.cpp)
+tuvo_add_test(NAME tst_adifmapping LABEL adif SOURCES ${dir}/tst_adifmapping.cpp)
