@@ -127,6 +127,13 @@ void LogFormat::setFilterSentPaperQSL(bool includeNo, bool includeIgnore, bool i
         filterSentPaperQSL << QStringLiteral("'Y'");
 }
 
+void LogFormat::setFilterStationProfile(const StationProfile &profile)
+{
+    TUVO_TRACE_ENTRY;
+    filterStationProfile = profile;
+    filterStationProfileEnabled = true;
+}
+
 void LogFormat::setPotaOnly(bool potaOnly)
 {
     TUVO_TRACE_ENTRY;

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "data/stationprofile.h"
+
 class LogLocale;
 class QSqlRecord;
 class QTextStream;
@@ -112,6 +114,8 @@ public:
     // Always selects the statuses R and Q; the flags add N (not to be sent), I (ignored) and
     // Y (already sent).
     void setFilterSentPaperQSL(bool includeNo, bool includeIgnore, bool includeAlreadySent);
+    // Exports only the contacts logged under this profile; cannot be undone.
+    void setFilterStationProfile(const StationProfile &profile);
     void setPotaOnly(bool potaOnly);
     void setUserFilter(const QString &filterName);
 
@@ -151,6 +155,8 @@ protected:
     QString filterMyGridsquare;
     QStringList filterSentPaperQSL;
     QString filterSendVia;
+    StationProfile filterStationProfile;
+    bool filterStationProfileEnabled = false;
     QStringList whereClause;
     QStringList exportedFields;
     QString userFilter;

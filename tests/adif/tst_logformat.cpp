@@ -39,6 +39,8 @@ public:
     using LogFormat::filterSendVia;
     using LogFormat::filterSentPaperQSL;
     using LogFormat::filterStartDate;
+    using LogFormat::filterStationProfile;
+    using LogFormat::filterStationProfileEnabled;
     using LogFormat::locale;
     using LogFormat::potaOnly;
     using LogFormat::userFilter;
@@ -105,6 +107,8 @@ void TestLogFormat::newObjectDefaults()
     QVERIFY(format.filterMyGridsquare.isEmpty());
     QVERIFY(format.filterSendVia.isEmpty());
     QVERIFY(format.filterSentPaperQSL.isEmpty());
+    QVERIFY(format.filterStationProfile == StationProfile());
+    QVERIFY(!format.filterStationProfileEnabled);
     QVERIFY(format.userFilter.isEmpty());
     QVERIFY(format.whereClause.isEmpty());
     QVERIFY(format.takeReadProblems().isEmpty());
@@ -130,6 +134,11 @@ void TestLogFormat::setters()
     format.setFilterSendVia(QStringLiteral(" "));
     format.setPotaOnly(true);
     format.setUserFilter(QStringLiteral("my filter"));
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("Home");
+    profile.callsign = QStringLiteral("OK1ABC");
+    format.setFilterStationProfile(profile);
+    profile.callsign = QStringLiteral("changed after");
 
     QCOMPARE(format.defaults, &defaults);
     QCOMPARE(format.duplicateQSOCallback(nullptr, nullptr), LogFormat::SKIP_ALL);
@@ -142,6 +151,9 @@ void TestLogFormat::setters()
     QCOMPARE(format.filterSendVia, QStringLiteral(" "));
     QVERIFY(format.potaOnly);
     QCOMPARE(format.userFilter, QStringLiteral("my filter"));
+    QVERIFY(format.filterStationProfileEnabled);
+    QCOMPARE(format.filterStationProfile.profile_name, QStringLiteral("Home"));
+    QCOMPARE(format.filterStationProfile.callsign, QStringLiteral("OK1ABC"));
 }
 
 void TestLogFormat::sentPaperQslStatuses_data()
