@@ -64,9 +64,15 @@ public:
     void exportStart() override;
     void exportContact(const QSqlRecord &record, QMap<QString, QString> *extraFields = nullptr) override;
 
+    // One field, transliterated to ASCII with its line breaks made fit for the field; nothing
+    // when not exported or empty.
     virtual void writeField(const QString &name, bool exported, const QString &value,
                             const QString &type = QString());
+    // The fields of one contact in column order, then its times, the fields kept in its
+    // "fields" JSON and extraFields (may be null).
     virtual void writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> *extraFields);
+    // The next record as lower-case field names to their texts; false at the end of the input.
+    // Problems of the input are kept for takeReadProblems.
     virtual bool readContact(QMap<QString, QVariant> &contact);
     virtual QString toString(const QVariant &value);
     virtual QString toLower(const QVariant &value);
@@ -81,6 +87,10 @@ public:
     // way go to headerFields. Both come back untouched at the end of the input.
     void readField(QString &name, QString &value);
 
+    // One contact onto a record of "contacts" whose values the caller has cleared: "_intl"
+    // twins and defaults first, then every known field to its column (a field the contact
+    // lacks leaves its column without value, but an absent QSL status reads "N"), and what no
+    // column takes as JSON into "fields". The contact keeps only the unmapped fields.
     void mapContact2SQLRecord(QMap<QString, QVariant> &contact, QSqlRecord &record);
     void contactFields2SQLRecord(QMap<QString, QVariant> &contact, QSqlRecord &record);
 
