@@ -1,3 +1,4 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_potaspots LABEL status SOURCES ${dir}/tst_potaspots.cpp
   ${dir}/scriptedhttpserver.cpp ${dir}/scriptedhttpserver.h)
+tuvo_add_test(NAME tst_bandmapguide LABEL status SOURCES ${dir}/tst_bandmapguide.cpp)
