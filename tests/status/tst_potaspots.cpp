@@ -53,6 +53,7 @@ private slots:
     void failedDownloadKeepsOldList_data();
     void failedDownloadKeepsOldList();
     void shutdownWhileRequestRuns();
+    void instanceLivesUntilExit();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -312,6 +313,15 @@ void TestPotaSpots::shutdownWhileRequestRuns()
     qe.reset();
     // The transfer was given up rather than left behind.
     QTRY_COMPARE(m_server->abandonedCount(), 1);
+}
+
+// The shared cache is destroyed after the application object, while its request still runs.
+void TestPotaSpots::instanceLivesUntilExit()
+{
+    m_server->setScript({ScriptedHttpServer::never()});
+    PotaQE *qe = PotaQE::instance();
+    QCOMPARE(PotaQE::instance(), qe);
+    QTRY_COMPARE(m_server->requestCount(), 1);
 }
 
 QTEST_MAIN(TestPotaSpots)
