@@ -1106,6 +1106,7 @@ void Data::clearDXCCStatusCache()
 
 void Data::removeCachedStatuses(int dxcc, int myDxcc)
 {
+    TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << dxcc << myDxcc;
 
     const QList<DxccStatusCacheKey> keys = m_dxccStatusCache.keys();

@@ -1,8 +1,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +8,7 @@
 
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "database/databasetestutil.h"
 #include "data/bandmapguide.h"
 
 namespace {
@@ -82,9 +81,7 @@ void TestBandmapGuide::initTestCase()
 // Every test starts with nothing stored.
 void TestBandmapGuide::init()
 {
-    QSqlQuery query;
-    QVERIFY2(query.exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'bandmap/guide/%'")),
-             qPrintable(query.lastError().text()));
+    QVERIFY(execSql(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'bandmap/guide/%'")));
     LogParam::clearCache();
 }
 

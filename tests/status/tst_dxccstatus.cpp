@@ -9,6 +9,7 @@
 
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "database/databasetestutil.h"
 #include "data/data.h"
 
 namespace {
@@ -53,20 +54,10 @@ qlonglong addContact(const Contact &contact)
     return query.lastInsertId().toLongLong();
 }
 
-bool exec(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(statement)) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 // Selects a station profile of that entity (0: a profile without one); -1 selects none.
 bool selectStation(int dxcc)
 {
-    if (!exec(QStringLiteral("DELETE FROM station_profiles")))
+    if (!execSql(QStringLiteral("DELETE FROM station_profiles")))
         return false;
     if (dxcc < 0)
         return true;
@@ -135,8 +126,8 @@ void TestDxccStatus::initTestCase()
 // rules, no contest and an empty status cache.
 void TestDxccStatus::init()
 {
-    QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
-    QVERIFY(exec(QStringLiteral("DELETE FROM log_param")));
+    QVERIFY(execSql(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(execSql(QStringLiteral("DELETE FROM log_param")));
     LogParam::clearCache();
     QVERIFY(selectStation(-1));
     m_data->clearDXCCStatusCache();
@@ -291,7 +282,7 @@ void TestDxccStatus::derivationAgreesWithTheLog()
                         QVERIFY2(derived == m_data->dxccStatus(entity, band, mode.second), where.constData());
                     }
                 }
-                QVERIFY(exec(QStringLiteral("DELETE FROM contacts WHERE id = %1").arg(id)));
+                QVERIFY(execSql(QStringLiteral("DELETE FROM contacts WHERE id = %1").arg(id)));
                 m_data->invalidateDXCCStatusCache(contactRecord(entity));
             }
         }
@@ -314,7 +305,7 @@ void TestDxccStatus::invalidationOnlyForTheTouchedEntity()
     m_data->invalidateSetOfDXCCStatusCache({static_cast<uint>(EA), 1u});
     QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("40m"), QStringLiteral("SSB")), DxccStatus::Worked);
 
-    QVERIFY(exec(QStringLiteral("DELETE FROM contacts WHERE callsign IN ('DL2AA', 'EA2AA')")));
+    QVERIFY(execSql(QStringLiteral("DELETE FROM contacts WHERE callsign IN ('DL2AA', 'EA2AA')")));
     m_data->clearDXCCStatusCache();
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
     QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("40m"), QStringLiteral("SSB")), DxccStatus::NewBand);
@@ -365,10 +356,10 @@ void TestDxccStatus::leastRecentlyUsedIsEvicted()
 
 void TestDxccStatus::failuresAreNotCached()
 {
-    QVERIFY(exec(QStringLiteral("ALTER TABLE contacts RENAME TO contacts_away")));
+    QVERIFY(execSql(QStringLiteral("ALTER TABLE contacts RENAME TO contacts_away")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot prepare Select statement")));
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("20m"), QStringLiteral("SSB")), DxccStatus::UnknownStatus);
-    QVERIFY(exec(QStringLiteral("ALTER TABLE contacts_away RENAME TO contacts")));
+    QVERIFY(execSql(QStringLiteral("ALTER TABLE contacts_away RENAME TO contacts")));
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("20m"), QStringLiteral("SSB")), DxccStatus::Confirmed);
 }
 
