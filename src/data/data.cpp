@@ -25,6 +25,7 @@
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/dxccprefixindex.h"
+#include "data/stationprofile.h"
 #include "data/timezonelocator.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
@@ -1118,17 +1119,7 @@ void Data::removeCachedStatuses(int dxcc, int myDxcc)
 
 int Data::currentStationDxcc()
 {
-    // The selected row of the station profiles, read directly until the profile store exists.
-    QSqlQuery query;
-    if (!query.prepare(QStringLiteral("SELECT dxcc FROM station_profiles WHERE selected = 1 LIMIT 1"))) {
-        qCWarning(lcRuntime) << "Cannot prepare Select statement" << query.lastError().text();
-        return 0;
-    }
-    if (!query.exec()) {
-        qCWarning(lcRuntime) << "Cannot execute Select statement" << query.lastError().text();
-        return 0;
-    }
-    return query.next() ? query.value(0).toInt() : 0;
+    return StationProfilesManager::instance()->getCurProfile1().dxcc;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/logparam.h"
 #include "database/databasetestutil.h"
 #include "data/data.h"
+#include "data/stationprofile.h"
 
 namespace {
 
@@ -54,18 +55,23 @@ qlonglong addContact(const Contact &contact)
     return query.lastInsertId().toLongLong();
 }
 
-// Selects a station profile of that entity (0: a profile without one); -1 selects none.
+// Makes a station profile of that entity (0: a profile without one) the current one; -1
+// selects none.
 bool selectStation(int dxcc)
 {
-    if (!execSql(QStringLiteral("DELETE FROM station_profiles")))
-        return false;
-    if (dxcc < 0)
-        return true;
-    QSqlQuery query;
-    query.prepare(QStringLiteral("INSERT INTO station_profiles (profile_name, callsign, locator, dxcc,"
-                                 " selected) VALUES ('home', 'OK1TST', 'JO70', :dxcc, 1)"));
-    query.bindValue(QStringLiteral(":dxcc"), dxcc ? QVariant(dxcc) : QVariant());
-    return query.exec();
+    StationProfilesManager *manager = StationProfilesManager::instance();
+    if (dxcc < 0) {
+        manager->setCurProfile1(QString());
+        return manager->getCurProfile1() == StationProfile();
+    }
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("home");
+    profile.callsign = QStringLiteral("OK1TST");
+    profile.locator = QStringLiteral("JO70");
+    profile.dxcc = dxcc;
+    manager->addProfile(profile.profile_name, profile);
+    manager->setCurProfile1(profile.profile_name);
+    return manager->getCurProfile1().dxcc == dxcc;
 }
 
 QSqlRecord contactRecord(int dxcc)
