@@ -157,20 +157,24 @@ void TestPotaSpots::downloaderFailureKeepsList_data()
 {
     QTest::addColumn<Answer>("failure");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("warning");   // the warning that names the cause, if any
 
-    QTest::newRow("error status") << ScriptedHttpServer::status(503) << false;
+    QTest::newRow("error status") << ScriptedHttpServer::status(503) << false << QString();
     QTest::newRow("not found with a list body")
-        << Answer{404, fixture(QStringLiteral("activators-later.json")), false} << false;
-    QTest::newRow("empty body") << ScriptedHttpServer::ok(QByteArray()) << false;
-    QTest::newRow("malformed JSON") << ScriptedHttpServer::ok("[{\"activator\": ") << false;
-    QTest::newRow("object instead of list") << ScriptedHttpServer::ok("{\"spots\": []}") << false;
-    QTest::newRow("refused connection") << Answer() << true;
+        << Answer{404, fixture(QStringLiteral("activators-later.json")), false} << false << QString();
+    QTest::newRow("empty body") << ScriptedHttpServer::ok(QByteArray()) << false << QString();
+    QTest::newRow("malformed JSON") << ScriptedHttpServer::ok("[{\"activator\": ") << false
+                                    << "POTA JSON Error \"unterminated object\"";
+    QTest::newRow("object instead of list") << ScriptedHttpServer::ok("{\"spots\": []}") << false
+                                            << "POTA JSON Error \"the document is not an array\"";
+    QTest::newRow("refused connection") << Answer() << true << QString();
 }
 
 void TestPotaSpots::downloaderFailureKeepsList()
 {
     QFETCH(Answer, failure);
     QFETCH(bool, refused);
+    QFETCH(QString, warning);
 
     m_server->setScript({ScriptedHttpServer::ok(fixture(QStringLiteral("activators.json"))), failure});
     PotaAppActivatorDownloader downloader;
@@ -183,6 +187,8 @@ void TestPotaSpots::downloaderFailureKeepsList()
     QVERIFY(updated.wait());
     if (refused)
         m_server->stopListening();
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     downloader.updateActivators();
     QTRY_COMPARE(finished.count(), 2);
     QCOMPARE(m_server->requestCount(), refused ? 1 : 2);

@@ -30,8 +30,6 @@ public:
     // Exchanges the caller's hash with the last downloaded list, without copying spots.
     void swapActivators(QMultiHash<QString, POTASpot> &other);
 
-    QString apiUrl() const { return m_apiUrl; }
-
 public slots:
     // Starts one download; a download still running is aborted first and reports nothing.
     void updateActivators();
