@@ -2031,6 +2031,21 @@ void LogParam::setVHCChatUsername(const QString &username)
     setParam(QStringLiteral("services/vhc/chat/username"), username);
 }
 
+QString LogParam::getPotaActivatorSpotsURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/potaapp/spot/activatorurl"),
+                    QStringLiteral("https://api.pota.app/spot/activator"))
+        .toString();
+}
+
+void LogParam::setPotaActivatorSpotsURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/potaapp/spot/activatorurl"), url);
+}
+
 // Callbooks
 
 QString LogParam::getPrimaryCallbook(const QString &defaultCallbook)

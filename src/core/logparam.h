@@ -326,6 +326,9 @@ public:
     static void setCloudlogStationId(uint stationId);
     static QString getVHCChatUsername();
     static void setVHCChatUsername(const QString &username);
+    // Address of the POTA service's list of current activator spots.
+    static QString getPotaActivatorSpotsURL();
+    static void setPotaActivatorSpotsURL(const QString &url);
 
     // Callbooks
     static QString getPrimaryCallbook(const QString &defaultCallbook);

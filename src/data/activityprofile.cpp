@@ -7,8 +7,8 @@
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
-#include "core/logparam.h"
 #include "data/antprofile.h"
+#include "data/bandmapguide.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"
@@ -17,55 +17,6 @@
 TUVO_LOGGING_MODULE("tuvo.data.activityprofile")
 
 namespace {
-
-// Stand-in for the band-map guide store, over the same settings keys and with its rules for
-// these three operations, except that it cannot tell the guide's listeners about a change.
-// Activities call the store itself as soon as it exists.
-namespace GuideStore {
-
-// The guide offered while no guide has been stored at all.
-const QString exampleProfileId = QStringLiteral("iaru-region-1");
-
-bool profileExists(const QString &id)
-{
-    if (id.isEmpty())
-        return false;
-
-    const QString stored = LogParam::getBandmapGuideProfiles();
-    if (stored.trimmed().isEmpty())
-        return id == exampleProfileId;
-
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(stored.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qCWarning(lcRuntime) << "Cannot parse bandmap guide profiles" << error.errorString();
-        return false;
-    }
-    const QJsonArray guides = doc.object().value(QStringLiteral("profiles")).toArray();
-    for (const QJsonValue &value : guides) {
-        const QJsonObject guide = value.toObject();
-        const QJsonValue title = guide.value(QStringLiteral("title"));
-        const QString titleText = (title.isString() ? title : guide.value(QStringLiteral("name"))).toString();
-        // A guide without a title is not kept by the store.
-        if (!titleText.trimmed().isEmpty() && guide.value(QStringLiteral("id")).toString() == id)
-            return true;
-    }
-    return false;
-}
-
-void setCurrentProfileId(const QString &id)
-{
-    if (LogParam::getBandmapGuideCurrentProfile() != id)
-        LogParam::setBandmapGuideCurrentProfile(id);
-}
-
-void setEnabled(bool enabled)
-{
-    if (LogParam::getBandmapGuideEnabled() != enabled)
-        LogParam::setBandmapGuideEnabled(enabled);
-}
-
-} // namespace GuideStore
 
 const QString paramConnectName = QStringLiteral("connect");
 
@@ -249,9 +200,9 @@ void ActivityProfilesManager::applyBandmapGuideProfile(const QString &guideId)
     qCDebug(lcParams) << guideId;
 
     if (guideId.isEmpty()) {
-        GuideStore::setEnabled(false);
-    } else if (GuideStore::profileExists(guideId)) {
-        GuideStore::setCurrentProfileId(guideId);
-        GuideStore::setEnabled(true);
+        BandmapGuide::setEnabled(false);
+    } else if (BandmapGuide::profileExists(guideId)) {
+        BandmapGuide::setCurrentProfileId(guideId);
+        BandmapGuide::setEnabled(true);
     }
 }

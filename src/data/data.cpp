@@ -1,23 +1,31 @@
 #include "data/data.h"
 
 #include <QCache>
+#include <QColor>
 #include <QCompleter>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPalette>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrlQuery>
 
+#include <cmath>
+
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "core/logparam.h"
 #include "data/accenttable.h"
+#include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/dxccprefixindex.h"
+#include "data/stationprofile.h"
 #include "data/timezonelocator.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
@@ -130,6 +138,8 @@ Data::Data(QObject *parent)
     , m_queryPOTA(QSqlDatabase::database(QSqlDatabase::defaultConnection, false))
 {
     TUVO_TRACE_ENTRY;
+
+    reloadQsoStatusColors();
 
     loadContests();
     loadPropagationModes();
@@ -828,4 +838,485 @@ double Data::MHz2UserFriendlyFreq(double freqMHz, QString &unit, unsigned char &
     unit = tr("MHz");
     decimals = 3;
     return freqMHz;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DXCC status and contest dupes
+
+namespace {
+
+// The mode groups of the mode table, which a caller may pass instead of a mode.
+bool isDxccModeGroup(const QString &mode)
+{
+    return mode == BandPlan::MODE_GROUP_STRING_CW || mode == BandPlan::MODE_GROUP_STRING_PHONE
+           || mode == BandPlan::MODE_GROUP_STRING_DIGITAL;
+}
+
+// The mode as the mode table knows it: FT8, FT4 and FT2 are digital modes.
+QString queryMode(const QString &mode)
+{
+    return mode == BandPlan::MODE_GROUP_STRING_FTX ? BandPlan::MODE_GROUP_STRING_DIGITAL : mode;
+}
+
+// SQL giving the mode group of :mode.
+QString modeGroupExpression(const QString &mode, bool trailingBlank)
+{
+    if (isDxccModeGroup(queryMode(mode)))
+        return QStringLiteral(":mode");
+    return trailingBlank ? QStringLiteral("(SELECT modes.dxcc FROM modes WHERE modes.name = :mode LIMIT 1) ")
+                         : QStringLiteral("(SELECT modes.dxcc FROM modes WHERE modes.name = :mode LIMIT 1)");
+}
+
+enum class DupeChange { Added, Deleted };
+
+// A row's dupe count after a contact of its callsign was saved or deleted, by the dupe rule.
+quint64 adjustDupeCount(quint64 count, const QString &band, const QString &mode,
+                        const QString &qsoBand, const QString &qsoMode, DupeChange change)
+{
+    if (LogParam::getContestId().isEmpty())
+        return count;
+
+    bool counts = false;
+    switch (LogParam::getContestDupeType()) {
+    case 1:
+        counts = true;
+        break;
+    case 2:
+        counts = band == qsoBand;
+        break;
+    case 3:
+        counts = band == qsoBand && mode == qsoMode;
+        break;
+    default:
+        break;
+    }
+    if (!counts)
+        return count;
+    if (change == DupeChange::Added)
+        return count + 1;
+    return count > 0 ? count - 1 : 0;
+}
+
+} // namespace
+
+DxccStatus Data::dxccStatus(int dxcc, const QString &band, const QString &mode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dxcc << band << mode;
+
+    const int myDxcc = currentStationDxcc();
+    const DxccStatusCacheKey key{dxcc, myDxcc, band, mode};
+    if (const DxccStatus *cached = m_dxccStatusCache.object(key))
+        return *cached;
+
+    const QString modeExpression = modeGroupExpression(mode, true);
+
+    QStringList confirmedBy{QStringLiteral("0=1")};
+    if (LogParam::getDxccConfirmedByLotw())
+        confirmedBy << QStringLiteral("all_dxcc_qsos.lotw_qsl_rcvd = 'Y'");
+    if (LogParam::getDxccConfirmedByPaper())
+        confirmedBy << QStringLiteral("all_dxcc_qsos.qsl_rcvd = 'Y'");
+    if (LogParam::getDxccConfirmedByEqsl())
+        confirmedBy << QStringLiteral("all_dxcc_qsos.eqsl_qsl_rcvd = 'Y'");
+
+    // Only contacts made from the station's own entity count, when it has one.
+    const QString stationFilter =
+        myDxcc != 0 ? QStringLiteral(" AND my_dxcc = %1").arg(myDxcc) : QString();
+
+    const QString statement = QStringLiteral(
+        "WITH all_dxcc_qsos AS (SELECT DISTINCT contacts.mode, contacts.band,"
+        "                                        contacts.qsl_rcvd, contacts.lotw_qsl_rcvd, contacts.eqsl_qsl_rcvd"
+        "                        FROM contacts"
+        "                        WHERE dxcc = :dxcc %1)"
+        "   SELECT (SELECT 1 FROM all_dxcc_qsos LIMIT 1) as entity,"
+        "         (SELECT 1 FROM all_dxcc_qsos WHERE band = :band LIMIT 1) as band, "
+        "         (SELECT 1 FROM all_dxcc_qsos INNER JOIN modes ON (modes.name = all_dxcc_qsos.mode)"
+        "           WHERE modes.dxcc = %2 LIMIT 1) as mode, "
+        "         (SELECT 1 FROM all_dxcc_qsos INNER JOIN modes ON (modes.name = all_dxcc_qsos.mode)"
+        "           WHERE modes.dxcc = %3 AND all_dxcc_qsos.band = :band LIMIT 1) as slot, "
+        "         (SELECT 1 FROM all_dxcc_qsos INNER JOIN modes ON (modes.name = all_dxcc_qsos.mode)"
+        "           WHERE modes.dxcc = %4 AND all_dxcc_qsos.band = :band"
+        "                 AND (%5) LIMIT 1) as confirmed")
+        .arg(stationFilter, modeExpression, modeExpression, modeExpression,
+             confirmedBy.join(QStringLiteral(" OR ")));
+
+    QSqlQuery query;
+    if (!query.prepare(statement)) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement" << query.lastError().text();
+        return DxccStatus::UnknownStatus;
+    }
+    query.bindValue(QStringLiteral(":dxcc"), dxcc);
+    query.bindValue(QStringLiteral(":band"), band);
+    query.bindValue(QStringLiteral(":mode"), queryMode(mode));
+    if (!query.exec()) {
+        qCWarning(lcRuntime) << "Cannot execute Select statement" << query.lastError().text();
+        return DxccStatus::UnknownStatus;
+    }
+
+    DxccStatus status = DxccStatus::UnknownStatus;
+    if (query.next()) {
+        const auto has = [&query](int column) { return !query.value(column).isNull(); };
+        if (!has(0))
+            status = DxccStatus::NewEntity;
+        else if (!has(1))
+            status = has(2) ? DxccStatus::NewBand : DxccStatus::NewBandMode;
+        else if (!has(2))
+            status = DxccStatus::NewMode;
+        else if (!has(3))
+            status = DxccStatus::NewSlot;
+        else if (!has(4))
+            status = DxccStatus::Worked;
+        else
+            status = DxccStatus::Confirmed;
+    }
+
+    m_dxccStatusCache.insert(key, new DxccStatus(status));
+    return status;
+}
+
+DxccStatus Data::dxccNewStatusWhenQSOAdded(const DxccStatus &oldStatus, const int dxcc,
+                                           const QString &band, const QString &mode,
+                                           const int qsoDxcc, const QString &qsoBand,
+                                           const QString &qsoMode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << static_cast<int>(oldStatus) << dxcc << band << mode << qsoDxcc << qsoBand
+                      << qsoMode;
+
+    if (dxcc != qsoDxcc)
+        return oldStatus;
+
+    const bool sameBand = band == qsoBand;
+    const bool sameMode = mode == qsoMode;
+    if (sameBand && sameMode)
+        return static_cast<int>(oldStatus) >= static_cast<int>(DxccStatus::Worked) ? oldStatus
+                                                                                   : DxccStatus::Worked;
+
+    switch (oldStatus) {
+    case DxccStatus::NewEntity:
+    case DxccStatus::NewBandMode:
+        if (sameBand)
+            return DxccStatus::NewMode;
+        return sameMode ? DxccStatus::NewBand : DxccStatus::NewBandMode;
+    case DxccStatus::NewBand:
+        return sameBand ? DxccStatus::NewSlot : DxccStatus::NewBand;
+    case DxccStatus::NewMode:
+        return sameMode ? DxccStatus::NewSlot : DxccStatus::NewMode;
+    case DxccStatus::NewSlot:
+    case DxccStatus::Worked:
+    case DxccStatus::Confirmed:
+        return oldStatus;
+    case DxccStatus::UnknownStatus:
+        break;
+    }
+    return DxccStatus::UnknownStatus;
+}
+
+quint64 Data::countDupe(const QString &callsign, const QString &band, const QString &mode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign << band << mode;
+
+    const int rule = LogParam::getContestDupeType();
+    const QString contestId = LogParam::getContestId();
+    const QDateTime dupeDate = LogParam::getContestDupeDate();
+    if (callsign.isEmpty() || contestId.isEmpty() || rule == 4 || !dupeDate.isValid())
+        return 0;
+
+    QStringList conditions{QStringLiteral("callsign = :callsign"),
+                           QStringLiteral("contest_id = :contestid")};
+    if (rule > 0)
+        conditions << QStringLiteral("datetime(start_time) >= datetime(:date)");
+    if (rule > 1)
+        conditions << QStringLiteral("band = :band");
+    // Only the rules that compare mode groups look into the mode table: under the others a
+    // contact in a mode the table does not know is still a dupe.
+    const bool byModeGroup = rule >= 3;
+    if (byModeGroup)
+        conditions << QStringLiteral("m.dxcc = ") + modeGroupExpression(mode, false);
+
+    const QString statement =
+        (byModeGroup ? QStringLiteral("SELECT COUNT(1) FROM contacts c INNER JOIN modes m ON (m.name = c.mode) WHERE %1 ")
+                     : QStringLiteral("SELECT COUNT(1) FROM contacts c WHERE %1 "))
+            .arg(conditions.join(QStringLiteral(" AND ")));
+
+    QSqlQuery query;
+    if (!query.prepare(statement)) {
+        qCWarning(lcRuntime) << "Cannot prepare Select statement" << statement;
+        return 0;
+    }
+    query.bindValue(QStringLiteral(":callsign"), callsign);
+    query.bindValue(QStringLiteral(":contestid"), contestId);
+    if (rule > 0)
+        query.bindValue(QStringLiteral(":date"), dupeDate);
+    if (rule > 1)
+        query.bindValue(QStringLiteral(":band"), band);
+    if (byModeGroup)
+        query.bindValue(QStringLiteral(":mode"), queryMode(mode));
+    if (!query.exec()) {
+        qCWarning(lcRuntime) << "Cannot execute Select statement" << query.lastError().text()
+                             << query.lastQuery();
+        return 0;
+    }
+    return query.next() ? query.value(0).toULongLong() : 0;
+}
+
+quint64 Data::dupeNewCountWhenQSOAdded(quint64 count, const QString &band, const QString &mode,
+                                       const QString &qsoBand, const QString &qsoMode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << count << band << mode << qsoBand << qsoMode;
+
+    return adjustDupeCount(count, band, mode, qsoBand, qsoMode, DupeChange::Added);
+}
+
+quint64 Data::dupeNewCountWhenQSODelected(quint64 count, const QString &band, const QString &mode,
+                                          const QString &qsoBand, const QString &qsoMode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << count << band << mode << qsoBand << qsoMode;
+
+    if (count == 0)
+        return 0;
+    return adjustDupeCount(count, band, mode, qsoBand, qsoMode, DupeChange::Deleted);
+}
+
+void Data::invalidateDXCCStatusCache(const QSqlRecord &record)
+{
+    TUVO_TRACE_ENTRY;
+
+    removeCachedStatuses(record.value(QStringLiteral("dxcc")).toInt(), currentStationDxcc());
+}
+
+void Data::invalidateSetOfDXCCStatusCache(const QSet<uint> &entities)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << entities;
+
+    const int myDxcc = currentStationDxcc();
+    for (const uint dxcc : entities)
+        removeCachedStatuses(static_cast<int>(dxcc), myDxcc);
+}
+
+void Data::clearDXCCStatusCache()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_dxccStatusCache.clear();
+}
+
+void Data::removeCachedStatuses(int dxcc, int myDxcc)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dxcc << myDxcc;
+
+    const QList<DxccStatusCacheKey> keys = m_dxccStatusCache.keys();
+    for (const DxccStatusCacheKey &key : keys) {
+        if (key.dxcc == dxcc && key.myDxcc == myDxcc)
+            m_dxccStatusCache.remove(key);
+    }
+}
+
+int Data::currentStationDxcc()
+{
+    return StationProfilesManager::instance()->getCurProfile1().dxcc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status texts and colours
+
+namespace {
+
+const QString colorNameNewEntity = QStringLiteral("newEntity");
+const QString colorNameNewBandMode = QStringLiteral("newBandMode");
+const QString colorNameNewSlot = QStringLiteral("newSlot");
+const QString colorNameWorked = QStringLiteral("worked");
+const QString colorNameConfirmed = QStringLiteral("confirmed");
+const QString colorNameDupe = QStringLiteral("dupe");
+
+// The one table of status colours: built-in colours overridden by the stored ones.
+struct StatusColorTable
+{
+    QHash<int, QRgb> colors;   // status value -> colour; a status without an entry has none
+    QRgb dupeColor = 0;
+
+    StatusColorTable() { reset(); }
+
+    // A colour that is invalid or fully transparent leaves the status without a colour.
+    void setColor(DxccStatus status, const QColor &color)
+    {
+        if (color.isValid() && color.alpha() > 0)
+            colors.insert(static_cast<int>(status), color.rgba());
+        else
+            colors.remove(static_cast<int>(status));
+    }
+
+    void reset()
+    {
+        colors.clear();
+        dupeColor = Data::defaultStatusColor(colorNameDupe).rgba();
+        setColor(DxccStatus::NewEntity, Data::defaultStatusColor(colorNameNewEntity));
+        for (const DxccStatus status : {DxccStatus::NewBand, DxccStatus::NewMode, DxccStatus::NewBandMode})
+            setColor(status, Data::defaultStatusColor(colorNameNewBandMode));
+        setColor(DxccStatus::NewSlot, Data::defaultStatusColor(colorNameNewSlot));
+        setColor(DxccStatus::Worked, Data::defaultStatusColor(colorNameWorked));
+        setColor(DxccStatus::Confirmed, Data::defaultStatusColor(colorNameConfirmed));
+    }
+};
+
+StatusColorTable &statusColorTable()
+{
+    static StatusColorTable table;
+    return table;
+}
+
+// WCAG 2 relative luminance.
+double relativeLuminance(const QColor &color)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.red()) + 0.7152 * linear(color.green())
+           + 0.0722 * linear(color.blue());
+}
+
+double contrastRatio(double luminanceA, double luminanceB)
+{
+    return (std::max(luminanceA, luminanceB) + 0.05) / (std::min(luminanceA, luminanceB) + 0.05);
+}
+
+} // namespace
+
+QString Data::statusToText(const DxccStatus &status)
+{
+    switch (status) {
+    case DxccStatus::NewEntity:
+        return tr("New Entity");
+    case DxccStatus::NewBand:
+        return tr("New Band");
+    case DxccStatus::NewMode:
+        return tr("New Mode");
+    case DxccStatus::NewBandMode:
+        return tr("New Band&Mode");
+    case DxccStatus::NewSlot:
+        return tr("New Slot");
+    case DxccStatus::Worked:
+        return tr("Worked");
+    case DxccStatus::Confirmed:
+        return tr("Confirmed");
+    case DxccStatus::UnknownStatus:
+        break;
+    }
+    return QStringLiteral("Unknown");
+}
+
+QColor Data::statusToColor(const DxccStatus &status, bool isDupe, const QColor &defaultColor)
+{
+    const StatusColorTable &table = statusColorTable();
+    if (isDupe)
+        return QColor::fromRgba(table.dupeColor);
+    const auto it = table.colors.constFind(static_cast<int>(status));
+    return it != table.colors.cend() ? QColor::fromRgba(*it) : defaultColor;
+}
+
+QColor Data::defaultStatusColor(const QString &name)
+{
+    if (name == colorNameNewEntity)
+        return QColor(255, 58, 9, 255);
+    if (name == colorNameNewBandMode)
+        return QColor(76, 200, 80, 255);
+    if (name == colorNameNewSlot)
+        return QColor(30, 180, 230, 255);
+    if (name == colorNameWorked)
+        return QColor(255, 165, 0, 255);
+    if (name == colorNameDupe)
+        return QColor(109, 109, 109, 100);
+    return QColor();   // "confirmed" is not coloured by default
+}
+
+QColor Data::qsoStatusColorFromConfig(const QVariantMap &stored, const QString &name)
+{
+    const QString text = stored.value(name).toString().trimmed();
+    if (text.isEmpty())
+        return QColor();
+    const QColor color(text);
+    return color.isValid() ? color : QColor();
+}
+
+void Data::applyConfiguredStatusColor(const QVariantMap &stored, const QString &name,
+                                      DxccStatus status)
+{
+    const QColor color = qsoStatusColorFromConfig(stored, name);
+    if (color.isValid())
+        statusColorTable().setColor(status, color);
+}
+
+void Data::applyConfiguredBandModeStatusColor(const QVariantMap &stored)
+{
+    const QColor color = qsoStatusColorFromConfig(stored, colorNameNewBandMode);
+    if (!color.isValid())
+        return;
+    for (const DxccStatus status : {DxccStatus::NewBand, DxccStatus::NewMode, DxccStatus::NewBandMode})
+        statusColorTable().setColor(status, color);
+}
+
+void Data::reloadQsoStatusColors()
+{
+    TUVO_TRACE_ENTRY;
+
+    StatusColorTable &table = statusColorTable();
+    table.reset();
+
+    const QVariantMap stored = LogParam::getQSOStatusColors();
+    const QColor dupe = qsoStatusColorFromConfig(stored, colorNameDupe);
+    if (dupe.isValid())
+        table.dupeColor = dupe.rgba();
+    applyConfiguredStatusColor(stored, colorNameNewEntity, DxccStatus::NewEntity);
+    applyConfiguredBandModeStatusColor(stored);
+    applyConfiguredStatusColor(stored, colorNameNewSlot, DxccStatus::NewSlot);
+    applyConfiguredStatusColor(stored, colorNameWorked, DxccStatus::Worked);
+    applyConfiguredStatusColor(stored, colorNameConfirmed, DxccStatus::Confirmed);
+}
+
+QString Data::colorToHTMLColor(const QColor &color)
+{
+    return color.name(QColor::HexRgb);
+}
+
+QColor Data::textColorForBackground(const QColor &background, const QColor &defaultTextColor,
+                                    const QColor &baseColor)
+{
+    if (!background.isValid() || background.alpha() == 0)
+        return defaultTextColor.isValid() ? defaultTextColor : QGuiApplication::palette().color(QPalette::Text);
+
+    const QColor base = baseColor.isValid() ? baseColor : QGuiApplication::palette().color(QPalette::Base);
+
+    QColor effective = background;
+    if (background.alpha() != 255) {
+        const int alpha = background.alpha();
+        const auto blend = [alpha](int under, int over) { return (under * (255 - alpha) + over * alpha) / 255; };
+        effective = QColor(blend(base.red(), background.red()), blend(base.green(), background.green()),
+                           blend(base.blue(), background.blue()), 255);
+    }
+
+    // The choice depends on the background only, once it is laid over one base.
+    static QHash<QRgb, QColor> cache;
+    static QRgb cacheBase = 0;
+    if (base.rgba() != cacheBase) {
+        cache.clear();
+        cacheBase = base.rgba();
+    } else if (const auto it = cache.constFind(effective.rgba()); it != cache.cend()) {
+        return *it;
+    }
+
+    static const QColor darkText(17, 17, 17);
+    static const QColor lightText(240, 240, 240);
+    const double luminance = relativeLuminance(effective);
+    const QColor chosen = contrastRatio(relativeLuminance(lightText), luminance)
+                                  >= contrastRatio(relativeLuminance(darkText), luminance)
+                              ? lightText
+                              : darkText;
+    cache.insert(effective.rgba(), chosen);
+    return chosen;
 }

@@ -1,9 +1,12 @@
 #ifndef DATA_DATA_H
 #define DATA_DATA_H
 
+#include <QCache>
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -12,11 +15,13 @@
 #include <utility>
 
 #include "data/dxccentity.h"
+#include "data/dxccstatus.h"
 #include "data/potaentity.h"
 #include "data/sotaentity.h"
 #include "data/wwffentity.h"
 
 class DxccPrefixIndex;
+class QColor;
 class QCompleter;
 class QDateTime;
 class QUrlQuery;
@@ -132,6 +137,59 @@ public:
     // A new debug-log path in the data directory, stamped with the current local time.
     static QString debugFilename();
 
+    // ---- DXCC status and contest dupes
+    // What a contact with the entity on the band in the mode (a mode name or a mode group;
+    // "FTx" counts as "DIGITAL") would be, counting only contacts made from the current
+    // station profile's entity when that is set. Cached per entity, station entity, band and
+    // mode; UnknownStatus (not cached) when the query fails.
+    DxccStatus dxccStatus(int dxcc, const QString &band, const QString &mode);
+    // A row's status after a contact was saved, from the row's and the contact's entity, band
+    // and mode group, without a query.
+    static DxccStatus dxccNewStatusWhenQSOAdded(const DxccStatus &oldStatus, const int dxcc,
+                                                const QString &band, const QString &mode,
+                                                const int qsoDxcc, const QString &qsoBand,
+                                                const QString &qsoMode);
+    // The earlier contacts of the running contest that make the callsign a dupe under the
+    // configured dupe rule; 0 outside a contest and when the query fails.
+    static quint64 countDupe(const QString &callsign, const QString &band, const QString &mode);
+    // A row's dupe count after a contact of its callsign was saved or deleted; never below 0.
+    static quint64 dupeNewCountWhenQSOAdded(quint64 count, const QString &band,
+                                            const QString &mode, const QString &qsoBand,
+                                            const QString &qsoMode);
+    static quint64 dupeNewCountWhenQSODelected(quint64 count, const QString &band,
+                                               const QString &mode, const QString &qsoBand,
+                                               const QString &qsoMode);
+
+    // ---- Status texts and colours (one table for the process; GUI thread)
+    static QString statusToText(const DxccStatus &status);
+    // The dupe colour for dupes, else the status's colour, else defaultColor.
+    static QColor statusToColor(const DxccStatus &status, bool isDupe, const QColor &defaultColor);
+    // The built-in colour of a status-colour name ("newEntity", "newBandMode", "newSlot",
+    // "worked", "confirmed", "dupe"); invalid for "confirmed" and unknown names.
+    static QColor defaultStatusColor(const QString &name);
+    // The colour stored under name in the stored colour object; invalid when absent or unreadable.
+    static QColor qsoStatusColorFromConfig(const QVariantMap &stored, const QString &name);
+    // Sets the status's colour from the stored colour when that is valid; alpha 0 removes it.
+    static void applyConfiguredStatusColor(const QVariantMap &stored, const QString &name,
+                                           DxccStatus status);
+    // Rebuilds the table from the built-in colours and the stored ones.
+    static void reloadQsoStatusColors();
+    // "#rrggbb", alpha dropped.
+    static QString colorToHTMLColor(const QColor &color);
+    // Dark or light grey, whichever reads better on the background; a translucent background is
+    // first laid over baseColor (invalid: the palette's Base). An invalid or fully transparent
+    // background gives defaultTextColor (invalid: the palette's Text).
+    static QColor textColorForBackground(const QColor &background, const QColor &defaultTextColor,
+                                         const QColor &baseColor);
+
+public slots:
+    // Drop the cached statuses of the contact's entity (field "dxcc") under the current station
+    // entity: a contact was saved.
+    void invalidateDXCCStatusCache(const QSqlRecord &record);
+    // The same for each entity of the set: contacts were deleted.
+    void invalidateSetOfDXCCStatusCache(const QSet<uint> &entities);
+    void clearDXCCStatusCache();
+
 private:
     void loadContests();
     void loadPropagationModes();
@@ -148,6 +206,11 @@ private:
     DxccEntity lookupDxccIDWith(QSqlQuery &query, bool prepared, bool withTz, int dxccID);
     // The id-291 entity for callsigns of the KG4 prefix rows whose base is not 5 characters.
     DxccEntity applyKG4Rule(const DxccEntity &entity, bool exactMatch, const QString &callsign);
+
+    static void applyConfiguredBandModeStatusColor(const QVariantMap &stored);
+    // The DXCC entity of the current station profile, 0 when none is selected or it has none.
+    static int currentStationDxcc();
+    void removeCachedStatuses(int dxcc, int myDxcc);
 
     QMap<QString, QString> m_contests;
     QMap<QString, QString> m_propagationModes;
@@ -179,6 +242,8 @@ private:
 
     std::unique_ptr<DxccPrefixIndex> m_prefixIndex;  // null when it could not be attached
     bool m_fastDxccLookup = true;
+    // The 100 most recently used statuses.
+    QCache<DxccStatusCacheKey, DxccStatus> m_dxccStatusCache{100};
 };
 
 #endif // DATA_DATA_H

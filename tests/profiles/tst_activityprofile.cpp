@@ -14,6 +14,7 @@
 #include "core/logparam.h"
 #include "data/activityprofile.h"
 #include "data/antprofile.h"
+#include "data/bandmapguide.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"
@@ -386,10 +387,14 @@ void TestActivityProfile::bandmapGuideRules()
     LogParam::setBandmapGuideEnabled(true);
 
     ActivityProfilesManager manager;
+    QSignalSpy guideChanged(BandmapGuide::instance(), &BandmapGuide::changed);
     manager.applyBandmapGuideProfile(guideId);
 
     QCOMPARE(LogParam::getBandmapGuideCurrentProfile(), expectedCurrent.toString());
     QCOMPARE(LogParam::getBandmapGuideEnabled(), expectedEnabled.toBool());
+    // The band map and the rig panel hear of every switch, and only of a switch.
+    const bool switched = expectedCurrent.toString() != QStringLiteral("old") || !expectedEnabled.toBool();
+    QCOMPARE(guideChanged.isEmpty(), !switched);
 }
 
 QTEST_GUILESS_MAIN(TestActivityProfile)

@@ -421,6 +421,9 @@ void TestLogParamKeys::everyKey_data()
     keyRow<uint>(s("services/cloudlog/logbook/stationid"), L::getCloudlogStationId,
                  L::setCloudlogStationId, 0u, 7u);
     trimmedRow(s("services/vhc/chat/username"), L::getVHCChatUsername, L::setVHCChatUsername);
+    keyRow<QString>(s("services/potaapp/spot/activatorurl"), L::getPotaActivatorSpotsURL,
+                    L::setPotaActivatorSpotsURL, s("https://api.pota.app/spot/activator"),
+                    s("http://127.0.0.1:8080/spot/activator"));
 
     // Callbooks
     keyRow<QString>(s("callbook/primary"), [] { return L::getPrimaryCallbook(s("HamQTH")); },

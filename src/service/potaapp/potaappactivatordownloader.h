@@ -1,0 +1,52 @@
+#ifndef SERVICE_POTAAPP_POTAAPPACTIVATORDOWNLOADER_H
+#define SERVICE_POTAAPP_POTAAPPACTIVATORDOWNLOADER_H
+
+#include <QMultiHash>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include "service/potaapp/potaspot.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Downloads the POTA service's list of current activator spots and keeps the last complete
+// list, keyed by the activator's base callsign.
+//
+// Lives on its owner's worker thread: updateActivators and processReply run there. Only
+// swapActivators is called from another thread; it and the storing of a new list share one
+// lock, which is never held while waiting for another. A failed download (network error,
+// HTTP status outside 200..299, empty body, malformed JSON) keeps the last list and emits
+// nothing; only the debug log tells why.
+class PotaAppActivatorDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes the service address from the settings, so it must be constructed on the GUI thread.
+    explicit PotaAppActivatorDownloader(QObject *parent = nullptr);
+    ~PotaAppActivatorDownloader() override;
+
+    // Exchanges the caller's hash with the last downloaded list, without copying spots.
+    void swapActivators(QMultiHash<QString, POTASpot> &other);
+
+public slots:
+    // Starts one download; a download still running is aborted first and reports nothing.
+    void updateActivators();
+    // Aborts the download in progress, if any; it then reports nothing.
+    void abortRequest();
+    void processReply(QNetworkReply *reply);
+
+signals:
+    // A new complete list is stored and waits for swapActivators.
+    void activatorsUpdated();
+
+private:
+    QNetworkAccessManager *m_nam;
+    QNetworkReply *m_currentReply = nullptr;
+    QMutex m_activatorsMutex;
+    QMultiHash<QString, POTASpot> m_activators;
+    QString m_apiUrl;
+};
+
+#endif // SERVICE_POTAAPP_POTAAPPACTIVATORDOWNLOADER_H
