@@ -14,6 +14,7 @@
 #include "data/stationprofile.h"
 
 class LogLocale;
+class QSqlQuery;
 class QSqlRecord;
 class QTextStream;
 
@@ -123,6 +124,44 @@ public:
     // after importNext returned false, in the rest of the input. Emptied by the call.
     QList<ReadProblem> takeReadProblems();
 
+    // ---- Import and export runs
+
+    // Reads every contact of the stream, completes it (band, DXCC, own station, prefix,
+    // distance, altitudes), tests it (minimal fields, date range, duplicates) and inserts it
+    // into "contacts", all in one transaction on the default connection. Every record read
+    // gets one line in importLogStream, after at most two warnings of its DXCC steps and the
+    // reader's problems with it. The counters are zeroed first and count the WARNING and ERROR
+    // lines. Returns the number of contacts inserted; when the run cannot finish (a statement
+    // that cannot be prepared, a failed commit) nothing is kept, an ERROR line says why and the
+    // result is 0. finished() carries the same number.
+    unsigned long runImport(QTextStream &importLogStream, const StationProfile *defaultStationProfile,
+                            unsigned long *warnings, unsigned long *errors);
+    // One import-log line "[QSO#n]: [Warning - |Error - ]message (date; callsign; mode)"; counts
+    // WARNING into warnings and ERROR into errors (either may be null).
+    void writeImportLog(QTextStream &importLogStream, ImportLogSeverity severity, unsigned long *errors,
+                        unsigned long *warnings, unsigned long recordNo, const QSqlRecord &record,
+                        const QString &message);
+
+    // Writes the contacts that the filters select, ordered by start time, between exportStart
+    // and exportEnd, with exportProgress every 100 contacts and 100 at the end. Returns the
+    // number written, or -1 when the export failed (a statement, or writing the output: the
+    // output is then incomplete and lastError() says why).
+    long runExport();
+    // Writes exactly these records (the filters do not apply), reduced to the exported fields;
+    // exportProgress every 10 records, then 100 and finished(). Result as above.
+    long runExport(const QList<QSqlRecord> &selectedQSOs);
+    // The WHERE condition of the current filters, with named placeholders for their values
+    // (bindWhereClause binds them); "1 = 1" without filters.
+    QString getWhereClause();
+    // Binds the placeholders that getWhereClause put into the prepared query's text.
+    void bindWhereClause(QSqlQuery &query);
+    // Both filter dates are valid.
+    bool isDateRange();
+    // start <= date <= end (both days included).
+    bool inDateRange(const QDate &date);
+    // Why the last run failed; empty after a run that succeeded.
+    QString lastError() const;
+
     virtual void importStart();
     virtual void importEnd();
     // Fills the record (columns of "contacts", values cleared by the caller) with the next
@@ -141,6 +180,10 @@ signals:
     void QSLMergeFinished(QSLMergeStat stats);
 
 protected:
+    // A problem of the output the format writes itself, besides the stream (an XML writer that
+    // could not write, say); empty while there is none. Looked at during and after an export.
+    virtual QString outputError() const;
+
     void addReadProblem(ImportLogSeverity severity, const QString &text);
     void clearReadProblems();
     // The operator's date format for the import log and merge lines; made on first use, as most
@@ -165,8 +208,21 @@ protected:
     DuplicateQSOCallback duplicateQSOCallback = nullptr;
 
 private:
+    struct ImportColumns;
+    struct ImportRun;
+    bool processImportRecord(ImportRun &run, QSqlRecord &record);
+    void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
+                         const QSqlRecord &record, const QString &message);
+    void writeImportReadProblems(ImportRun &run, const QSqlRecord &record);
+    unsigned long failImport(ImportRun &run, const QString &message);
+    // Empty when the stream, its device and the format's own output show no error.
+    QString exportOutputError();
+    long failExport(const QString &message);
+
     QList<ReadProblem> m_readProblems;
     std::unique_ptr<LogLocale> m_locale;
+    QString m_lastError;
+    QString m_importLogDateFormat;
 };
 
 #endif // LOGFORMAT_LOGFORMAT_H

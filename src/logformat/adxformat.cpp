@@ -1,0 +1,357 @@
+#include "logformat/adxformat.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "core/debuglog.h"
+
+TUVO_LOGGING_MODULE("tuvo.logformat.adxformat")
+
+namespace {
+
+// XML 1.0 cannot hold control characters other than tab, line feed and carriage return, the
+// two non-characters U+FFFE and U+FFFF, or a surrogate without its pair, not even as a
+// character reference: written as they are they would make the whole file unreadable. They
+// are left out.
+QString xmlText(const QString &text)
+{
+    const auto allowed = [](const QString &s, qsizetype i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < 0x20)
+            return c == u'\t' || c == u'\n' || c == u'\r';
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c))
+            return i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode());
+        if (QChar::isLowSurrogate(c))
+            return i > 0 && QChar::isHighSurrogate(s.at(i - 1).unicode());
+        return true;
+    };
+    qsizetype i = 0;
+    while (i < text.size() && allowed(text, i))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString clean;
+    clean.reserve(text.size());
+    clean.append(QStringView(text).left(i));
+    for (; i < text.size(); ++i) {
+        if (allowed(text, i))
+            clean.append(text.at(i));
+    }
+    return clean;
+}
+
+} // namespace
+
+AdxFormat::AdxFormat(QTextStream &stream)
+    : AdiFormat(stream, false)
+{
+    TUVO_TRACE_ENTRY;
+    stream.setEncoding(QStringConverter::Utf8);
+}
+
+AdxFormat::~AdxFormat() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void AdxFormat::exportStart()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString timestamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd hhmmss"));
+    m_writeFailed = false;
+    if (stream.device()) {
+        writer = std::make_unique<QXmlStreamWriter>(stream.device());
+    } else if (stream.string()) {
+        writer = std::make_unique<QXmlStreamWriter>(stream.string());
+    } else {
+        qCWarning(lcRuntime) << "ADX Writer has nothing to write to";
+        m_writeFailed = true;
+        return;
+    }
+    writer->setAutoFormatting(true);
+    writer->writeStartDocument();
+    writer->writeStartElement(QStringLiteral("ADX"));
+    writer->writeStartElement(QStringLiteral("HEADER"));
+    writer->writeTextElement(QStringLiteral("ADIF_VER"), adifVersion);
+    writer->writeTextElement(QStringLiteral("PROGRAMID"), programId);
+    writer->writeTextElement(QStringLiteral("PROGRAMVERSION"), QStringLiteral(TUVO_VERSION));
+    writer->writeTextElement(QStringLiteral("CREATED_TIMESTAMP"), timestamp);
+    writer->writeEndElement();
+    writer->writeStartElement(QStringLiteral("RECORDS"));
+}
+
+void AdxFormat::exportEnd()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!writer)
+        return;
+    writer->writeEndDocument();
+    m_writeFailed = m_writeFailed || writer->hasError();
+    writer.reset();
+}
+
+void AdxFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> *extraFields)
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!writer) {
+        qCWarning(lcRuntime) << "ADX Writer is not ready";
+        return;
+    }
+    writer->writeStartElement(QStringLiteral("RECORD"));
+    QSqlRecord copy(record);
+    normalizeGridFields(copy);
+    writeSQLRecord(copy, extraFields);
+    writer->writeEndElement();
+}
+
+int AdxFormat::intlColumn(const QSqlRecord &record, int slot, const QString &column)
+{
+    if (m_intlColumns.size() <= slot)
+        m_intlColumns.resize(slot + 1, -1);
+    int index = m_intlColumns.at(slot);
+    if (index < 0 || index >= record.count() || record.fieldName(index) != column) {
+        index = record.indexOf(column);
+        m_intlColumns[slot] = index;
+    }
+    return index;
+}
+
+void AdxFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> *extraFields)
+{
+    TUVO_TRACE_ENTRY;
+
+    AdiFormat::writeSQLRecord(record, extraFields);
+
+    // ADX carries any character, so the international twins are fields of their own.
+    int slot = 0;
+    for (auto it = INTLFields.cbegin(); it != INTLFields.cend(); ++it, ++slot) {
+        const int index = intlColumn(record, slot, it.value());
+        const QVariant value = index < 0 ? QVariant() : record.value(index);
+        writeField(it.value(), value.isValid(), value.toString(), QString());
+    }
+}
+
+void AdxFormat::writeField(const QString &name, bool exported, const QString &value, const QString &type)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << name << exported << value << type;
+
+    if (writeAppField(name, exported, value, type))
+        return;
+    if (!exported || value.isEmpty())
+        return;
+
+    const QString text = xmlText(normalizeLineBreaks(value, isMultilineField(name, type), QStringLiteral("\n")));
+    if (text.isEmpty())
+        return;
+    if (!writer) {
+        qCWarning(lcRuntime) << "ADX Writer is not ready";
+        return;
+    }
+    writer->writeTextElement(name.toUpper(), text);
+}
+
+bool AdxFormat::writeAppField(const QString &name, bool exported, const QString &value, const QString &type)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << name << exported << value << type;
+
+    if (!name.startsWith(QLatin1String("app_"), Qt::CaseInsensitive))
+        return false;
+    // The program id runs to the first "_" after "app_"; the field name is the rest.
+    const qsizetype separator = name.indexOf(QLatin1Char('_'), 4);
+    if (separator <= 4)
+        return false;
+    const QString program = name.mid(4, separator - 4);
+    const QString field = name.mid(separator + 1);
+    if (field.isEmpty())
+        return false;
+    if (!exported)
+        return true;
+
+    const QString appType = type.isEmpty() ? QStringLiteral("M") : type.toUpper();
+    const QString text = xmlText(normalizeLineBreaks(value, isMultilineField(name, appType), QStringLiteral("\n")));
+    if (text.isEmpty())
+        return true;
+    if (!writer) {
+        qCWarning(lcRuntime) << "ADX Writer is not ready";
+        return true;
+    }
+    writer->writeStartElement(QStringLiteral("APP"));
+    writer->writeAttribute(QStringLiteral("PROGRAMID"), xmlText(program));
+    writer->writeAttribute(QStringLiteral("FIELDNAME"), xmlText(field));
+    writer->writeAttribute(QStringLiteral("TYPE"), xmlText(appType));
+    writer->writeCharacters(text);
+    writer->writeEndElement();
+    return true;
+}
+
+QString AdxFormat::outputError() const
+{
+    if (m_writeFailed || (writer && writer->hasError()))
+        return tr("Cannot write the ADX document");
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+void AdxFormat::importStart()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_readerErrorNoted = false;
+    m_recordsFound = false;
+    if (stream.device())
+        reader = std::make_unique<QXmlStreamReader>(stream.device());
+    else if (stream.string())
+        reader = std::make_unique<QXmlStreamReader>(*stream.string());
+    else
+        return;
+
+    // RECORDS inside the root ADX, anywhere but inside HEADER; other roots are passed over.
+    int depth = 0;
+    int adxDepth = 0;  // depth of the open ADX element, 0 outside it
+    while (!reader->atEnd()) {
+        reader->readNext();
+        if (reader->isStartElement()) {
+            ++depth;
+            const QStringView name = reader->name();
+            qCDebug(lcRuntime) << name;
+            if (adxDepth == 0) {
+                if (name == u"ADX") {
+                    adxDepth = depth;
+                } else {
+                    reader->skipCurrentElement();
+                    --depth;
+                }
+            } else if (name == u"HEADER") {
+                reader->skipCurrentElement();
+                --depth;
+            } else if (name == u"RECORDS") {
+                qCDebug(lcRuntime) << "records found";
+                m_recordsFound = true;
+                return;
+            }
+        } else if (reader->isEndElement()) {
+            if (depth == adxDepth)
+                adxDepth = 0;
+            --depth;
+        }
+    }
+}
+
+void AdxFormat::importEnd()
+{
+    TUVO_TRACE_ENTRY;
+    reader.reset();
+}
+
+void AdxFormat::noteReaderError()
+{
+    if (m_readerErrorNoted)
+        return;
+    m_readerErrorNoted = true;
+    qCWarning(lcRuntime) << "ADX import stopped:" << reader->errorString() << reader->lineNumber()
+                         << reader->columnNumber();
+    addReadProblem(ERROR, tr("The ADX document is not well formed at line %1, column %2: %3")
+                              .arg(reader->lineNumber())
+                              .arg(reader->columnNumber())
+                              .arg(reader->errorString()));
+}
+
+bool AdxFormat::readContact(QMap<QString, QVariant> &contact)
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!reader)
+        return false;
+    if (reader->hasError()) {
+        noteReaderError();
+        return false;
+    }
+    if (!m_recordsFound) {
+        if (!m_readerErrorNoted) {
+            m_readerErrorNoted = true;
+            addReadProblem(WARNING, tr("The file holds no ADX element with RECORDS"));
+        }
+        return false;
+    }
+    if (reader->atEnd())
+        return false;
+
+    // To the next RECORD; anything else inside RECORDS is passed over.
+    while (true) {
+        if (!reader->readNextStartElement()) {
+            if (reader->hasError())
+                noteReaderError();
+            else if (reader->isEndElement() && reader->name() == u"RECORDS")
+                qCDebug(lcRuntime) << "End Records Element";
+            return false;
+        }
+        if (reader->name() == u"RECORD")
+            break;
+        reader->skipCurrentElement();
+        if (reader->hasError()) {
+            noteReaderError();
+            return false;
+        }
+        if (reader->atEnd())
+            return false;
+    }
+
+    while (reader->readNextStartElement()) {
+        const QStringView name = reader->name();
+        if (name.compare(u"APP", Qt::CaseInsensitive) == 0) {
+            QString program, field, type;
+            bool hasProgram = false, hasField = false, hasType = false;
+            const QXmlStreamAttributes attributes = reader->attributes();
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                const QStringView attributeName = attribute.name();
+                if (!hasProgram && attributeName.compare(u"PROGRAMID", Qt::CaseInsensitive) == 0) {
+                    program = attribute.value().toString();
+                    hasProgram = true;
+                } else if (!hasField && attributeName.compare(u"FIELDNAME", Qt::CaseInsensitive) == 0) {
+                    field = attribute.value().toString();
+                    hasField = true;
+                } else if (!hasType && attributeName.compare(u"TYPE", Qt::CaseInsensitive) == 0) {
+                    type = attribute.value().toString();
+                    hasType = true;
+                }
+            }
+            const QString text = reader->readElementText();
+            if (reader->hasError())
+                break;
+            if (program.isEmpty() || field.isEmpty()) {
+                contact.insert(QStringLiteral("app"), text);
+            } else {
+                QVariantMap app{{QStringLiteral("value"), text}};
+                if (!type.isEmpty())
+                    app.insert(QStringLiteral("type"), type.toUpper());
+                contact.insert((QStringLiteral("app_") + program + QLatin1Char('_') + field).toLower(), app);
+            }
+        } else {
+            qCDebug(lcRuntime) << "adding element " << name;
+            QString key = QString::fromLatin1(name.toLatin1()).toLower();
+            const QString text = reader->readElementText();
+            if (reader->hasError())
+                break;
+            contact.insert(key, text);
+        }
+    }
+    // A record the XML breaks off in is not delivered: it may lack any of its fields.
+    if (reader->hasError()) {
+        noteReaderError();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,96 @@
+#ifndef TESTS_LOGFORMAT_LOGFORMATHELPERS_H
+#define TESTS_LOGFORMAT_LOGFORMATHELPERS_H
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTest>
+#include <QVariantMap>
+
+#include "logformat/logformat.h"
+
+// Stores one contact with the given columns (names from the test, values bound); the other
+// columns take their defaults. Returns the new id, or -1.
+inline qlonglong insertContact(const QVariantMap &columns)
+{
+    QStringList names;
+    QStringList placeholders;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        placeholders << QStringLiteral("?");
+    }
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("INSERT INTO contacts (%1) VALUES (%2)")
+                           .arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))))) {
+        qWarning() << query.lastError().text();
+        return -1;
+    }
+    for (const QVariant &value : columns)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        qWarning() << query.lastError().text();
+        return -1;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
+inline bool clearContacts()
+{
+    QSqlQuery query;
+    return query.exec(QStringLiteral("DELETE FROM contacts"));
+}
+
+// A format that notes what the export run hands it: "start", "contact <callsign>" (or the
+// field names for a subset), "end", and the progress values.
+class RecordingFormat : public LogFormat
+{
+public:
+    explicit RecordingFormat(QTextStream &stream)
+        : LogFormat(stream)
+    {
+        connect(this, &LogFormat::exportProgress, this,
+                [this](float value) { events << QStringLiteral("progress %1").arg(double(value)); });
+        connect(this, &LogFormat::finished, this, [this](int count) { events << QStringLiteral("finished %1").arg(count); });
+    }
+
+    void exportStart() override { events << QStringLiteral("start"); }
+    void exportEnd() override { events << QStringLiteral("end"); }
+    void exportContact(const QSqlRecord &record, QMap<QString, QString> *) override
+    {
+        records << record;
+        events << QStringLiteral("contact");
+    }
+
+    QStringList callsigns() const
+    {
+        QStringList calls;
+        for (const QSqlRecord &record : records)
+            calls << record.value(QStringLiteral("callsign")).toString();
+        return calls;
+    }
+    // The events with consecutive "contact" entries folded into "contacts N".
+    QStringList summary() const
+    {
+        QStringList folded;
+        int run = 0;
+        for (const QString &event : events) {
+            if (event == QLatin1String("contact")) {
+                ++run;
+                continue;
+            }
+            if (run)
+                folded << QStringLiteral("contacts %1").arg(run);
+            run = 0;
+            folded << event;
+        }
+        if (run)
+            folded << QStringLiteral("contacts %1").arg(run);
+        return folded;
+    }
+
+    QStringList events;
+    QList<QSqlRecord> records;
+};
+
+#endif // TESTS_LOGFORMAT_LOGFORMATHELPERS_H

@@ -1,0 +1,163 @@
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+#include "common/testdatabase.h"
+#include "core/qsofiltermanager.h"
+
+// The SQL condition of a stored user filter: how each operator and value is written, how the
+// rules are joined, and that no value or stored text can change what the statement does.
+class TestQsoFilterManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void condition_data();
+    void condition();
+    void tableAlias_data();
+    void tableAlias();
+    void valueCannotChangeTheStatement();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+namespace {
+
+// Stores filter "f" with rules written as "column|operator id|value" ("<null>" for no value,
+// a number for a column index that is no column).
+bool storeFilter(int matching, const QStringList &rules)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT INTO qso_filters (filter_name, matching_type) VALUES ('f', ?)"));
+    query.addBindValue(matching);
+    if (!query.exec())
+        return false;
+    for (const QString &rule : rules) {
+        const QStringList parts = rule.split(QLatin1Char('|'));
+        QSqlQuery cid;
+        cid.prepare(QStringLiteral("SELECT cid FROM PRAGMA_TABLE_INFO('contacts') WHERE name = ?"));
+        cid.addBindValue(parts.at(0));
+        const int column = cid.exec() && cid.next() ? cid.value(0).toInt() : parts.at(0).toInt();
+        query.prepare(QStringLiteral("INSERT INTO qso_filter_rules (filter_name, table_field_index, operator_id, "
+                                     "value) VALUES ('f', ?, ?, ?)"));
+        query.addBindValue(column);
+        query.addBindValue(parts.at(1).toInt());
+        query.addBindValue(parts.at(2) == QLatin1String("<null>") ? QVariant() : QVariant(parts.at(2)));
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+bool executes(const QString &condition)
+{
+    QSqlQuery query;
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts c WHERE ") + condition);
+}
+
+} // namespace
+
+void TestQsoFilterManager::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+}
+
+void TestQsoFilterManager::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestQsoFilterManager::init()
+{
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM qso_filters")));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM qso_filter_operators WHERE operator_id > 7")));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
+}
+
+void TestQsoFilterManager::condition_data()
+{
+    QTest::addColumn<int>("matching");
+    QTest::addColumn<QStringList>("rules");
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("AND of equal and not equal")
+        << 0 << QStringList{"band|0|20m", "mode|1|FT8"} << "( ( band = ('20m') AND mode <> ('FT8') ) )";
+    QTest::newRow("OR of three: the blanks come from the conditions")
+        << 1 << QStringList{"band|0|20m", "band|0|40m", "band|0|80m"}
+        << "( ( band = ('20m') OR band = ('40m') OR band = ('80m') ) )";
+    QTest::newRow("contains") << 0 << QStringList{"callsign|2|DL"} << "( ( callsign like ('%DL%') ) )";
+    QTest::newRow("not contains") << 0 << QStringList{"callsign|3|DL"} << "( ( callsign not like ('%DL%') ) )";
+    QTest::newRow("starts with") << 0 << QStringList{"callsign|6|DL"} << "( ( callsign like ('DL%') ) )";
+    QTest::newRow("greater and less") << 0 << QStringList{"freq|4|14.0", "freq|5|15"}
+                                      << "( ( freq > ('14.0') AND freq < ('15') ) )";
+    QTest::newRow("regexp") << 0 << QStringList{"callsign|7|^DL"} << "( ( callsign regexp ('^DL') ) )";
+    QTest::newRow("apostrophe in a contains value")
+        << 0 << QStringList{"name|2|rock'n'roll"} << "( ( name like ('%rock''n''roll%') ) )";
+    QTest::newRow("no value, equal") << 0 << QStringList{"name|0|<null>"} << "( ( name IS (NULL) ) )";
+    QTest::newRow("no value, contains") << 0 << QStringList{"name|2|<null>"} << "( ( name IS (NULL) ) )";
+    QTest::newRow("no value, greater than") << 0 << QStringList{"name|4|<null>"} << "( ( name IS NOT (NULL) ) )";
+    QTest::newRow("no value, starts with") << 0 << QStringList{"name|6|<null>"} << "( ( name IS NOT (NULL) ) )";
+    QTest::newRow("rule on no column drops out")
+        << 0 << QStringList{"999|0|x", "band|0|20m"} << "( ( band = ('20m') ) )";
+    QTest::newRow("no rule: every contact") << 0 << QStringList() << "(1 = 1)";
+    QTest::newRow("only rules that drop out: every contact") << 1 << QStringList{"999|0|x"} << "(1 = 1)";
+}
+
+void TestQsoFilterManager::condition()
+{
+    QFETCH(int, matching);
+    QFETCH(QStringList, rules);
+    QFETCH(QString, condition);
+
+    QVERIFY(storeFilter(matching, rules));
+    const QString actual = QSOFilterManager::getWhereClause(QStringLiteral("f"), QString());
+    QCOMPARE(actual, condition);
+    QVERIFY(executes(actual));
+}
+
+void TestQsoFilterManager::tableAlias_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("alias") << "c" << "( ( c.band = ('20m') ) )";
+    QTest::newRow("table name") << "contacts" << "( ( contacts.band = ('20m') ) )";
+    QTest::newRow("not an identifier: no condition") << "c) OR (1=1" << "";
+}
+
+void TestQsoFilterManager::tableAlias()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, condition);
+
+    QVERIFY(storeFilter(0, {QStringLiteral("band|0|20m")}));
+    QCOMPARE(QSOFilterManager::getWhereClause(QStringLiteral("f"), prefix), condition);
+}
+
+// A value is only ever a literal, and an operator text that is no operator is not written.
+void TestQsoFilterManager::valueCannotChangeTheStatement()
+{
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode, name) VALUES "
+                                      "('DL1A', '2024-01-01T00:00:00.000Z', '20m', 'CW', 'a')")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO qso_filter_operators (operator_id, sql_operator) "
+                                      "VALUES (8, '= name OR 1 =')")));
+    QVERIFY(storeFilter(0, {QStringLiteral("name|0|x') OR ('1'='1"), QStringLiteral("callsign|8|1")}));
+
+    const QString condition = QSOFilterManager::getWhereClause(QStringLiteral("f"), QString());
+    QCOMPARE(condition, QStringLiteral("( ( name = ('x'') OR (''1''=''1') ) )"));
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE ") + condition));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestQsoFilterManager)
+#include "tst_qsofiltermanager.moc"
