@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "benchregistry.h"
+#include "core/dbschemamigration.h"
 
 int main(int argc, char *argv[])
 {
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-bench"));
+    // Benchmarks build throwaway databases and measure nothing of the network.
+    DBSchemaMigration::setListRefreshEnabled(false);
 
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

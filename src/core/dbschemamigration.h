@@ -3,6 +3,12 @@
 
 #include <QObject>
 
+#include "core/lovdownloader.h"
+
+class QDate;
+class QProgressDialog;
+class QSqlQuery;
+
 // Brings the schema of the open database to the version this program knows. Stateless: every
 // operation works on the default connection, on the GUI thread. Created on the stack for one
 // run().
@@ -28,15 +34,52 @@ public:
     // ';' inside a literal or trigger body, and no "--" comments), blank parts are skipped.
     bool runSqlFile(const QString &path);
     bool setVersion(int version);
-    // The code step of version, run after its script inside the step's transaction.
+    // The code step of version, run after its script inside the step's transaction. False
+    // rolls the step back. Steps that move or remove settings of the operating system's
+    // settings store (QSettings) cannot be rolled back there.
     bool functionMigration(int version);
+
+    // Code steps. Each works on the schema its version's script left.
+    // 4: the plain twins of the "_intl" text columns of contacts, without accents.
+    bool fixIntlFields();
+    // The plain text for column: its own value, or else that of its "_intl" twin, without
+    // accents; a row where both are empty keeps what it had.
+    QString fixIntlField(const QSqlQuery &query, const QString &columnName, const QString &columnNameIntl);
+    // 6: a new random log id.
+    bool insertUUID();
+    // 15: the own station's entity, zones and country where a contact lacks them.
+    bool fillMyDXCC();
+    // 23: paper card files of the old card folder into contacts_qsl_cards. The files stay.
+    bool importQSLCards2DB();
+    // 26: entity, zones and country of the station profiles from their callsigns.
+    bool fillCQITUZStationProfiles();
+    // 28: drops two old settings.
+    bool resetConfigs();
+    // 29: the selected profile of each kind, from the old settings into the selected columns.
+    bool profiles2DB();
+    // Marks profileName as the one selected row of table; with a name that no row has, none is.
+    bool setSelectedProfile(const QString &tableName, const QString &profileName);
+    // 34: settings from the old store into log_param; the old keys stay until step 35.
+    bool settings2DB();
+    // 35: removes the settings moved by step 34 (and a few that went away) from the old store.
+    bool removeSettings2DB();
 
     // The two triggers that keep contacts_autovalue.base_callsign (version 17).
     bool createTriggers();
     // Rebuilds update_contacts_upload_status from the current columns of contacts.
     bool refreshUploadStatusTrigger();
-    // Refreshes the reference lists after the schema is current. Always true.
+
+    // Refreshes the eight reference lists one after another, each behind a modal progress
+    // dialog; a list that fails gets one warning box and the next list follows. Always true.
+    // A process without widgets has no dialogs to show and refreshes nothing.
     bool updateExternalResource(bool force);
+    // One list of the refresh; counter is the "(n/8)" text of the label.
+    void updateExternalResourceProgress(QProgressDialog &dialog, LOVDownloader &downloader,
+                                        const LOVDownloader::SourceType &sourceType, const QString &counter,
+                                        bool force);
+    // Whether run() ends with updateExternalResource (on by default). Tests and tools that build
+    // throwaway databases turn it off, so that they never reach the list providers.
+    static void setListRefreshEnabled(bool enabled);
 
     static bool backupAllQSOsToADX(bool force);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSqlDatabase>
 
+#include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 
@@ -13,6 +14,8 @@ TestDatabase::TestDatabase(bool migrate)
         return;
     // The program's own default: no debug output (the migrations alone log every statement).
     applyDebugLevel(4);
+    // Tests never reach the list providers; the refresh has tests of its own.
+    DBSchemaMigration::setListRefreshEnabled(false);
     useDataDir(m_dir.path());
     QDir().mkpath(LogDatabase::dataDir().path());
     m_valid = LogDatabase::instance()->openDatabase();

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 // A fresh data directory holding a new, migrated database on the default connection. The
-// data directory of the program points into it for the object's lifetime.
+// data directory of the program points into it for the object's lifetime. From the first one
+// on, migrations of the process do not refresh the reference lists.
 class TestDatabase
 {
 public:

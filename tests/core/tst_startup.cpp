@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,9 +23,11 @@
 #include <cstdio>
 
 #include "common/dialoganswerer.h"
+#include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/startup.h"
 #include "cwkey/cwkeyer.h"
+#include "data/data.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 
@@ -57,11 +61,35 @@ void watchThread(QObject *worker, const QString &name)
         [name] { report(QStringLiteral("STOPPED ") + name); }, Qt::DirectConnection);
 }
 
+// Reports the label of every progress dialog as it is shown.
+class ProgressReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<QProgressDialog *>(watched))
+                report(QStringLiteral("PROGRESS ") + dialog->labelText());
+        }
+        return false;
+    }
+};
+
 void onMainWindowShown(QMainWindow *window, const QByteArray &scenario)
 {
     if (scenario == "hold") {
         report(QStringLiteral("WINDOW"));
         return;   // stays up until the test kills the process
+    }
+    if (scenario == "lookups") {
+        // What the operator sees first: the country of a callsign, from the lists of this start.
+        for (const QString &callsign : {QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("OK1ABC/P")}) {
+            const DxccEntity entity = Data::instance()->lookupDxcc(callsign);
+            report(QStringLiteral("LOOKUP %1 %2 %3").arg(callsign).arg(entity.dxcc).arg(entity.country));
+        }
     }
     watchThread(CWKeyer::instance(), QStringLiteral("CWKeyer"));
     watchThread(Rotator::instance(), QStringLiteral("Rotator"));
@@ -81,8 +109,15 @@ void installDriver()
     const QByteArray scenario = qgetenv("TUVO_STARTUP_SCENARIO");
     auto *answerer = new DialogAnswerer(qApp);
     answerer->setObserver([](const DialogAnswerer::Answered &box) {
-        report(QStringLiteral("BOX %1|%2").arg(box.title, box.text));
+        if (box.className == QLatin1String("QMessageBox"))
+            report(QStringLiteral("BOX %1|%2").arg(box.title, box.text));
     });
+    // The progress dialogs of the list refresh end by themselves.
+    answerer->setDialogHandler([](QDialog *dialog) {
+        if (!qobject_cast<QProgressDialog *>(dialog))
+            dialog->accept();
+    });
+    qApp->installEventFilter(new ProgressReporter(qApp));
     auto *poll = new QTimer(qApp);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, qApp, [poll, scenario] {
@@ -145,9 +180,12 @@ public:
         return false;
     }
 
+    // Runs this process's event loop meanwhile, so that a server of the test can answer.
     ChildResult finish(int timeoutMs = 40000)
     {
-        m_process.waitForFinished(timeoutMs);
+        QDeadlineTimer deadline(timeoutMs);
+        while (m_process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(20);
         ChildResult result;
         result.exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
         result.driverLines = driverLines();
@@ -207,6 +245,40 @@ bool writeDatabase(const QString &path, const QStringList &statements)
     return ok;
 }
 
+// The settings table with the reference-list addresses, as a database file holds it before its
+// first migration; the migrations build the schema around it. The addresses lead below base,
+// or nowhere when base is empty, which keeps a start away from the real list providers.
+QStringList listAddressSettings(const QString &base, const QString &clubLogKey = QString())
+{
+    QStringList statements{QStringLiteral("CREATE TABLE log_param (name TEXT PRIMARY KEY, value TEXT)")};
+    const std::pair<const char *, const char *> addresses[] = {
+        {"LOV/cty_url", "/cty.csv"},           {"LOV/clublogcty_url", "/cty.php"},
+        {"LOV/sat_url", "/satslist.csv"},      {"LOV/sotasummits_url", "/summitslist.csv"},
+        {"LOV/wwffdirectory_url", "/wwff.csv"}, {"LOV/iota_url", "/groups.json"},
+        {"LOV/pota_url", "/parks.csv"},        {"LOV/membershipcontent_url", "/content.csv"},
+    };
+    for (const auto &[key, path] : addresses) {
+        statements << QStringLiteral("INSERT INTO log_param VALUES ('%1', '%2')")
+                          .arg(QLatin1String(key), base.isEmpty() ? QString() : base + QLatin1String(path));
+    }
+    if (!clubLogKey.isEmpty())
+        statements << QStringLiteral("INSERT INTO log_param VALUES ('services/clublog/apikey', '%1')").arg(clubLogKey);
+    return statements;
+}
+
+// A data directory whose database file holds only settings that lead nowhere.
+bool prepareDataDir(const QString &dataHome)
+{
+    const QString dir = appDataDir(dataHome);
+    return QDir().mkpath(dir) && writeDatabase(dir + QStringLiteral("/tuvo.db"), listAddressSettings(QString()));
+}
+
+QByteArray testData(const QString &name)
+{
+    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -220,6 +292,7 @@ private slots:
     void stuckWorkerThreadIsReported();
     void secondCopyIsRefusedEvenInAnotherNamespace();
     void terminationSignalShutsDownInOrder();
+    void firstStartOnFreshMachine();
 
     void translationFileWinsOverSearch();
     void dataDirectoryTranslationBeatsResource();
@@ -234,6 +307,7 @@ private:
 void TestStartup::normalStartStopsWorkersInOrder()
 {
     QTemporaryDir home;
+    QVERIFY(prepareDataDir(home.path()));
     Child child(home.path(), "normal");
     const ChildResult result = child.finish();
     QCOMPARE(result.exitCode, 0);
@@ -279,6 +353,7 @@ void TestStartup::failureRows()
     } else if (setup == QLatin1String("db-is-directory")) {
         QVERIFY(QDir().mkpath(dir + QStringLiteral("/tuvo.db")));
     } else if (setup == QLatin1String("backup-is-directory")) {
+        QVERIFY(prepareDataDir(home.path()));
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         QVERIFY(QDir().mkpath(dir + QStringLiteral("/tuvo_backup_%1.adx").arg(today)));
     } else if (setup == QLatin1String("future-version")) {
@@ -306,9 +381,10 @@ void TestStartup::pendingImportSkipsOpenBackupAndMigration()
     // The imported file is at the current schema version, so the import road has no migration
     // to do and with it no forced backup before migrating.
     QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"),
-                          {"CREATE TABLE marker (name TEXT)", "INSERT INTO marker VALUES ('imported')",
-                           "CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
-                           "INSERT INTO schema_versions VALUES (39, datetime('now'))"}));
+                          QStringList{"CREATE TABLE marker (name TEXT)", "INSERT INTO marker VALUES ('imported')",
+                                      "CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
+                                      "INSERT INTO schema_versions VALUES (39, datetime('now'))"}
+                              + listAddressSettings(QString())));
 
     // Without --import-pending too: the pending file alone decides.
     Child child(home.path(), "normal", {QStringLiteral("--force-update")});
@@ -335,6 +411,7 @@ void TestStartup::pendingImportSkipsOpenBackupAndMigration()
 void TestStartup::stuckWorkerThreadIsReported()
 {
     QTemporaryDir home;
+    QVERIFY(prepareDataDir(home.path()));
     Child child(home.path(), "stuck");
     const ChildResult result = child.finish(60000);
     QStringList order;
@@ -354,6 +431,8 @@ void TestStartup::secondCopyIsRefusedEvenInAnotherNamespace()
 {
     QTemporaryDir homeA;
     QTemporaryDir homeB;
+    QVERIFY(prepareDataDir(homeA.path()));
+    QVERIFY(prepareDataDir(homeB.path()));
     Child first(homeA.path(), "hold");
     QVERIFY(first.waitForLine(QStringLiteral("WINDOW")));
 
@@ -373,6 +452,7 @@ void TestStartup::secondCopyIsRefusedEvenInAnotherNamespace()
 void TestStartup::terminationSignalShutsDownInOrder()
 {
     QTemporaryDir home;
+    QVERIFY(prepareDataDir(home.path()));
     Child child(home.path(), "wait");
     QVERIFY(child.waitForLine(QStringLiteral("WINDOW")));
     child.kill(SIGTERM);
@@ -385,6 +465,69 @@ void TestStartup::terminationSignalShutsDownInOrder()
     QCOMPARE(stopped, (QStringList{"CWKeyer", "Rotator", "Rig"}));
     // The guard gave its segment up: its key file went with it.
     QCOMPARE(QDir::temp().entryList({QStringLiteral("qipc_sharedmemory_*")}, QDir::Files), QStringList());
+}
+
+void TestStartup::firstStartOnFreshMachine()
+{
+    const QString clubLogKey = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+    HttpFixtureServer server;
+    QVERIFY(server.listen());
+    const std::pair<QString, QString> lists[] = {
+        {"/cty.csv", "cty/cty.csv"},
+        {"/cty.php?api=" + clubLogKey, "reference/clublog_cases.xml"},
+        {"/satslist.csv", "reference/satslist.csv"},
+        {"/summitslist.csv", "reference/sota_summits.csv"},
+        {"/wwff.csv", "reference/wwff_directory.csv"},
+        {"/groups.json", "reference/iota_groups.json"},
+        {"/parks.csv", "reference/pota_parks.csv"},
+        {"/content.csv", "reference/content.csv"},
+    };
+    QStringList targets;
+    for (const auto &[target, fixture] : lists) {
+        server.setReply(target, {200, testData(fixture), false});
+        targets << target;
+    }
+
+    // Nothing in the data directory but the list addresses, which lead to the local server.
+    QTemporaryDir home;
+    const QString dir = appDataDir(home.path());
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"), listAddressSettings(server.url(QString()), clubLogKey)));
+
+    Child child(home.path(), "lookups");
+    const ChildResult result = child.finish(120000);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(boxes(result), QStringList());
+
+    QStringList requested;
+    for (const HttpFixtureServer::Request &request : server.requests())
+        requested << QString::fromLatin1(request.target);
+    QCOMPARE(requested, targets);
+    QCOMPARE(result.driverLines.filter(QRegularExpression(QStringLiteral("^PROGRESS Updating"))),
+             (QStringList{"PROGRESS Updating DXCC Entities (1/8) ...", "PROGRESS Updating Clublog CTY.XML (2/8) ...",
+                          "PROGRESS Updating Sats Info (3/8) ...", "PROGRESS Updating SOTA Summits (4/8) ...",
+                          "PROGRESS Updating WWFF Records (5/8) ...", "PROGRESS Updating IOTA Records (6/8) ...",
+                          "PROGRESS Updating POTA Records (7/8) ...",
+                          "PROGRESS Updating Membership Directory Records (8/8) ..."}));
+    QCOMPARE(result.driverLines.filter(QRegularExpression(QStringLiteral("^LOOKUP "))),
+             (QStringList{"LOOKUP DL1ABC 230 Fed. Rep. of Germany", "LOOKUP JA1XYZ 339 Japan",
+                          "LOOKUP OK1ABC/P 503 Czech Republic"}));
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QVERIFY(QFile::exists(dir + QStringLiteral("/tuvo_backup_%1.adx").arg(today)));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(dir + QStringLiteral("/tuvo.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*), min(version), max(version) FROM schema_versions")));
+        QVERIFY(query.next());
+        QCOMPARE(QStringList({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()}),
+                 (QStringList{"39", "1", "39"}));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
 }
 
 QString TestStartup::compileQm(const QString &tsName, const QString &outPath)

@@ -2,6 +2,14 @@
 # Starts the real tuvo binary under Xvfb and checks that its main window appears.
 set -eu
 TUVO=$1
+# A database holding only empty reference-list addresses keeps the start away from the real
+# list providers; the migrations build the schema around it.
+data="${XDG_DATA_HOME:-$HOME/.local/share}/vivodada/Tuvo"
+mkdir -p "$data"
+sqlite3 "$data/tuvo.db" "CREATE TABLE log_param (name TEXT PRIMARY KEY, value TEXT);
+  INSERT INTO log_param VALUES ('LOV/cty_url', ''), ('LOV/clublogcty_url', ''), ('LOV/sat_url', ''),
+    ('LOV/sotasummits_url', ''), ('LOV/wwffdirectory_url', ''), ('LOV/iota_url', ''),
+    ('LOV/pota_url', ''), ('LOV/membershipcontent_url', '');"
 export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
   "$0" & pid=$!

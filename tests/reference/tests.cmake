@@ -1,7 +1,6 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_csvreader LABEL reference SOURCES ${dir}/tst_csvreader.cpp)
 add_library(referencetest STATIC
-  ${dir}/httpfixtureserver.cpp ${dir}/httpfixtureserver.h
   ${dir}/referencetables.cpp ${dir}/referencetables.h
 )
 target_link_libraries(referencetest PUBLIC tuvotest)

@@ -10,7 +10,7 @@
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "core/lovdownloader.h"
-#include "httpfixtureserver.h"
+#include "common/httpfixtureserver.h"
 #include "referencetables.h"
 
 using namespace ReferenceTables;

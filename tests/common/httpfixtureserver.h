@@ -1,5 +1,5 @@
-#ifndef TESTS_REFERENCE_HTTPFIXTURESERVER_H
-#define TESTS_REFERENCE_HTTPFIXTURESERVER_H
+#ifndef TESTS_HTTPFIXTURESERVER_H
+#define TESTS_HTTPFIXTURESERVER_H
 
 #include <QByteArray>
 #include <QHash>
@@ -48,4 +48,4 @@ private:
     QList<Request> m_requests;
 };
 
-#endif // TESTS_REFERENCE_HTTPFIXTURESERVER_H
+#endif // TESTS_HTTPFIXTURESERVER_H

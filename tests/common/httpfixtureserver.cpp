@@ -1,4 +1,4 @@
-#include "httpfixtureserver.h"
+#include "common/httpfixtureserver.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
