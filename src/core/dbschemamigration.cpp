@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTextStream>
 #include <QUuid>
 
 #include <memory>
@@ -91,6 +93,36 @@ QString uploadStatusUpdate(const QString &column, const QString &condition = QSt
 }
 
 bool listRefreshEnabled = true;
+
+// An unforced backup is due once the last one is this old.
+constexpr int backupIntervalDays = 7;
+// Older backups kept beside the new one.
+constexpr qsizetype backupsKept = 10;
+
+// The number of contacts a complete backup holds. A database without the table (a new file
+// before its first migration) has none. False when the table exists but cannot be counted.
+bool countContacts(qint64 &count)
+{
+    count = 0;
+    if (!QSqlDatabase::database().tables().contains(QStringLiteral("contacts")))
+        return true;
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts")) || !query.next()) {
+        qCWarning(lcRuntime) << "Cannot count contacts for the backup" << query.lastError();
+        return false;
+    }
+    count = query.value(0).toLongLong();
+    return true;
+}
+
+// Writes every contact as an ADX document; the number of contacts written.
+qint64 exportContactsAsAdx(QTextStream &stream)
+{
+    // Stands in for the ADX writer of the log formats until it exists: the document of an
+    // empty log. A log with contacts then fails the backup's completeness check.
+    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n <RECORDS/>\n</ADX>\n";
+    return 0;
+}
 
 // The text columns of contacts that have an "_intl" twin since version 4.
 const QStringList intlTwinColumns = {
@@ -946,16 +978,82 @@ void DBSchemaMigration::updateExternalResourceProgress(QProgressDialog &dialog, 
 
 bool DBSchemaMigration::backupAllQSOsToADX(bool force)
 {
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << force;
+    return backupAllQSOsToADX(force, QDate::currentDate());
+}
 
-    const QString fileName = QStringLiteral("tuvo_backup_%1.adx")
-                                 .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    QFile file(LogDatabase::dataDir().filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCWarning(lcRuntime) << "Cannot open backup file" << file.fileName();
+bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << force << today;
+
+    const QDate lastBackup = LogParam::getLastBackupDate();
+    qCDebug(lcRuntime) << "The last backup date" << lastBackup;
+    qCDebug(lcRuntime) << "Force" << force;
+
+    if (!force && lastBackup.isValid() && lastBackup.addDays(backupIntervalDays) > today) {
+        qCDebug(lcRuntime) << "Backup skipped";
+        return true;
+    }
+
+    const QDir dir = LogDatabase::dataDir();
+    const QString fileName = QStringLiteral("tuvo_backup_%1.adx").arg(today.toString(QStringLiteral("yyyyMMdd")));
+    const QString path = dir.filePath(fileName);
+
+    static const QRegularExpression backupName(QStringLiteral("^tuvo_backup_\\d{8}(\\d{6})?\\.adx$"));
+    QStringList backups = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted).filter(backupName);
+    qCDebug(lcRuntime) << backups;
+
+    if (!force && backups.contains(fileName)) {
+        qCDebug(lcRuntime).noquote() << "Backup for today already exists: " + fileName;
+        return true;
+    }
+
+    // The backup is written beside its final name and takes that name only once it is
+    // complete, so that a failed backup neither leaves a short file nor replaces a good one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qCWarning(lcRuntime).noquote() << "Cannot open backup file " + path + " for writing";
         return false;
     }
-    const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n <RECORDS/>\n</ADX>\n";
-    return file.write(document) == document.size() && file.flush();
+
+    qCDebug(lcRuntime).noquote() << "Exporting a Database backup to " + path;
+    qint64 expected = 0;
+    if (!countContacts(expected)) {
+        file.cancelWriting();
+        return false;
+    }
+    QTextStream stream(&file);
+    const qint64 written = exportContactsAsAdx(stream);
+    stream.flush();
+    if (written != expected || stream.status() != QTextStream::Ok) {
+        qCWarning(lcRuntime) << "Backup incomplete:" << written << "of" << expected << "contacts written";
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcRuntime).noquote() << "Cannot write backup file " + path + " - " + file.errorString();
+        return false;
+    }
+
+    // Only now that a good backup exists: the oldest go until backupsKept remain. The one just
+    // written is never among them, whatever the other names say.
+    if (backups.size() >= backupsKept) {
+        backups.sort();
+        qsizetype remaining = backups.size();
+        for (const QString &old : std::as_const(backups)) {
+            if (remaining <= backupsKept)
+                break;
+            if (old == fileName)
+                continue;
+            const QString oldPath = dir.absoluteFilePath(old);
+            qCDebug(lcRuntime).noquote() << "Removing old backup file: " + oldPath;
+            if (!QFile::remove(oldPath))
+                qCWarning(lcRuntime).noquote() << "Failed to remove old backup file: " + oldPath;
+            --remaining;
+        }
+    }
+
+    LogParam::setLastBackupDate(today);
+    qCDebug(lcRuntime) << "Database backup finished";
+    return true;
 }

@@ -81,7 +81,14 @@ public:
     // throwaway databases turn it off, so that they never reach the list providers.
     static void setListRefreshEnabled(bool enabled);
 
+    // Writes every contact to "tuvo_backup_<today as yyyyMMdd>.adx" in the data directory when
+    // forced, when the last backup is 7 days old or more (or there is none) and no backup of
+    // today exists; then removes the oldest backups until 10 besides today's remain and stores
+    // today as the last backup date. True when a backup was written or was not due; false when
+    // none could be written completely, which leaves the older backups and the date alone.
     static bool backupAllQSOsToADX(bool force);
+    // The same with the date taken as today.
+    static bool backupAllQSOsToADX(bool force, const QDate &today);
 
     static QString scriptPath(int version);
 

@@ -3,3 +3,5 @@ tuvo_add_test(NAME tst_codemigration LABEL migration SOURCES ${dir}/tst_codemigr
 target_link_libraries(tst_codemigration PRIVATE referencetest)
 tuvo_add_test(NAME tst_listrefresh LABEL migration SOURCES ${dir}/tst_listrefresh.cpp)
 target_link_libraries(tst_listrefresh PRIVATE referencetest)
+tuvo_add_test(NAME tst_contactbackup LABEL migration SOURCES ${dir}/tst_contactbackup.cpp)
+target_link_libraries(tst_contactbackup PRIVATE referencetest)
