@@ -94,6 +94,23 @@ QString uploadStatusUpdate(const QString &column, const QString &condition = QSt
 
 bool listRefreshEnabled = true;
 
+// The reference lists of the start-up refresh, in their order, with the names shown.
+struct RefreshedList
+{
+    LOVDownloader::SourceType type;
+    const char *name;
+};
+const RefreshedList refreshedLists[] = {
+    {LOVDownloader::CTY, QT_TRANSLATE_NOOP("DBSchemaMigration", "DXCC Entities")},
+    {LOVDownloader::CLUBLOGCTY, QT_TRANSLATE_NOOP("DBSchemaMigration", "Clublog CTY.XML")},
+    {LOVDownloader::SATLIST, QT_TRANSLATE_NOOP("DBSchemaMigration", "Sats Info")},
+    {LOVDownloader::SOTASUMMITS, QT_TRANSLATE_NOOP("DBSchemaMigration", "SOTA Summits")},
+    {LOVDownloader::WWFFDIRECTORY, QT_TRANSLATE_NOOP("DBSchemaMigration", "WWFF Records")},
+    {LOVDownloader::IOTALIST, QT_TRANSLATE_NOOP("DBSchemaMigration", "IOTA Records")},
+    {LOVDownloader::POTADIRECTORY, QT_TRANSLATE_NOOP("DBSchemaMigration", "POTA Records")},
+    {LOVDownloader::MEMBERSHIPCONTENTLIST, QT_TRANSLATE_NOOP("DBSchemaMigration", "Membership Directory Records")},
+};
+
 // An unforced backup is due once the last one is this old.
 constexpr int backupIntervalDays = 7;
 // Older backups kept beside the new one.
@@ -906,14 +923,9 @@ bool DBSchemaMigration::updateExternalResource(bool force)
     connect(&downloader, &LOVDownloader::noUpdate, &dialog, &QProgressDialog::cancel);
     connect(&dialog, &QProgressDialog::canceled, &downloader, &LOVDownloader::abortRequest);
 
-    const LOVDownloader::SourceType order[] = {
-        LOVDownloader::CTY,           LOVDownloader::CLUBLOGCTY,    LOVDownloader::SATLIST,
-        LOVDownloader::SOTASUMMITS,   LOVDownloader::WWFFDIRECTORY, LOVDownloader::IOTALIST,
-        LOVDownloader::POTADIRECTORY, LOVDownloader::MEMBERSHIPCONTENTLIST,
-    };
-    const int total = int(std::size(order));
+    const int total = int(std::size(refreshedLists));
     for (int step = 0; step < total; ++step)
-        updateExternalResourceProgress(dialog, downloader, order[step],
+        updateExternalResourceProgress(dialog, downloader, refreshedLists[step].type,
                                        QStringLiteral("(%1/%2)").arg(step + 1).arg(total), force);
     return true;
 }
@@ -927,35 +939,10 @@ void DBSchemaMigration::updateExternalResourceProgress(QProgressDialog &dialog, 
 
     dialog.reset();
 
-    QString name;
-    switch (sourceType) {
-    case LOVDownloader::CTY:
-        name = tr("DXCC Entities");
-        break;
-    case LOVDownloader::CLUBLOGCTY:
-        name = tr("Clublog CTY.XML");
-        break;
-    case LOVDownloader::SATLIST:
-        name = tr("Sats Info");
-        break;
-    case LOVDownloader::SOTASUMMITS:
-        name = tr("SOTA Summits");
-        break;
-    case LOVDownloader::WWFFDIRECTORY:
-        name = tr("WWFF Records");
-        break;
-    case LOVDownloader::IOTALIST:
-        name = tr("IOTA Records");
-        break;
-    case LOVDownloader::POTADIRECTORY:
-        name = tr("POTA Records");
-        break;
-    case LOVDownloader::MEMBERSHIPCONTENTLIST:
-        name = tr("Membership Directory Records");
-        break;
-    default:
-        name = tr("List of Values");
-        break;
+    QString name = tr("List of Values");
+    for (const RefreshedList &list : refreshedLists) {
+        if (list.type == sourceType)
+            name = tr(list.name);
     }
 
     dialog.setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);

@@ -245,6 +245,29 @@ bool writeDatabase(const QString &path, const QStringList &statements)
     return ok;
 }
 
+// The first column of every row of sql in the database file at path; "<failed>" when the
+// file does not open or the query fails.
+QStringList databaseRows(const QString &path, const QString &sql)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (!query.exec(sql))
+                rows << QStringLiteral("<failed>");
+            while (query.next())
+                rows << query.value(0).toString();
+        } else {
+            rows << QStringLiteral("<failed>");
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return rows;
+}
+
 // The settings table with the reference-list addresses, as a database file holds it before its
 // first migration; the migrations build the schema around it. The addresses lead below base,
 // or nowhere when base is empty, which keeps a start away from the real list providers.
@@ -395,17 +418,8 @@ void TestStartup::pendingImportSkipsOpenBackupAndMigration()
     // The backup of the normal road did not run.
     QVERIFY(QDir(dir).entryList({QStringLiteral("tuvo_backup_*")}).isEmpty());
 
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(dir + QStringLiteral("/tuvo.db"));
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("SELECT name FROM marker")));
-        QVERIFY(query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("imported"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"), QStringLiteral("SELECT name FROM marker")),
+             QStringList{QStringLiteral("imported")});
 }
 
 void TestStartup::stuckWorkerThreadIsReported()
@@ -515,19 +529,9 @@ void TestStartup::firstStartOnFreshMachine()
 
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QVERIFY(QFile::exists(dir + QStringLiteral("/tuvo_backup_%1.adx").arg(today)));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(dir + QStringLiteral("/tuvo.db"));
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("SELECT count(*), min(version), max(version) FROM schema_versions")));
-        QVERIFY(query.next());
-        QCOMPARE(QStringList({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()}),
-                 (QStringList{"39", "1", "39"}));
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
+                          QStringLiteral("SELECT count(*) || '|' || min(version) || '|' || max(version) FROM schema_versions")),
+             QStringList{QStringLiteral("39|1|39")});
 }
 
 QString TestStartup::compileQm(const QString &tsName, const QString &outPath)
