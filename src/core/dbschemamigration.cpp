@@ -562,8 +562,8 @@ bool DBSchemaMigration::fillMyDXCC()
         return false;
     }
 
-    // A lookup object of its own: the shared one must not see the tables of an unfinished
-    // migration.
+    // A short-lived lookup object: the shared one prepares its queries once, and must not do so
+    // on the schema of an unfinished migration.
     Data data;
     while (select.next()) {
         const DxccEntity entity = data.lookupDxcc(select.value(0).toString());
