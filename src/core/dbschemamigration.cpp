@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
@@ -26,6 +27,7 @@
 #include "core/logparam.h"
 #include "data/bandplan.h"
 #include "data/data.h"
+#include "logformat/adxformat.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.migration")
 
@@ -115,31 +117,6 @@ const RefreshedList refreshedLists[] = {
 constexpr int backupIntervalDays = 7;
 // Older backups kept beside the new one.
 constexpr qsizetype backupsKept = 10;
-
-// The number of contacts a complete backup holds. A database without the table (a new file
-// before its first migration) has none. False when the table exists but cannot be counted.
-bool countContacts(qint64 &count)
-{
-    count = 0;
-    if (!QSqlDatabase::database().tables().contains(QStringLiteral("contacts")))
-        return true;
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts")) || !query.next()) {
-        qCWarning(lcRuntime) << "Cannot count contacts for the backup" << query.lastError();
-        return false;
-    }
-    count = query.value(0).toLongLong();
-    return true;
-}
-
-// Writes every contact as an ADX document; the number of contacts written.
-qint64 exportContactsAsAdx(QTextStream &stream)
-{
-    // Stands in for the ADX writer of the log formats until it exists: the document of an
-    // empty log. A log with contacts then fails the backup's completeness check.
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n <RECORDS/>\n</ADX>\n";
-    return 0;
-}
 
 // The text columns of contacts that have an "_intl" twin since version 4.
 const QStringList intlTwinColumns = {
@@ -973,7 +950,11 @@ bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << force << today;
 
-    const QDate lastBackup = LogParam::getLastBackupDate();
+    // A database before its first migration has neither settings nor contacts yet: no last
+    // date to read or store, and an empty log to back up.
+    const QStringList tables = QSqlDatabase::database().tables();
+    const bool hasSettings = tables.contains(QStringLiteral("log_param"));
+    const QDate lastBackup = hasSettings ? LogParam::getLastBackupDate() : QDate();
     qCDebug(lcRuntime) << "The last backup date" << lastBackup;
     qCDebug(lcRuntime) << "Force" << force;
 
@@ -1004,18 +985,18 @@ bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
     }
 
     qCDebug(lcRuntime).noquote() << "Exporting a Database backup to " + path;
-    qint64 expected = 0;
-    if (!countContacts(expected)) {
-        file.cancelWriting();
-        return false;
-    }
-    QTextStream stream(&file);
-    const qint64 written = exportContactsAsAdx(stream);
-    stream.flush();
-    if (written != expected || stream.status() != QTextStream::Ok) {
-        qCWarning(lcRuntime) << "Backup incomplete:" << written << "of" << expected << "contacts written";
-        file.cancelWriting();
-        return false;
+    {
+        QTextStream stream(&file);
+        AdxFormat adx(stream);
+        const long written = tables.contains(QStringLiteral("contacts")) ? adx.runExport()
+                                                                          : adx.runExport(QList<QSqlRecord>());
+        stream.flush();
+        if (written < 0 || stream.status() != QTextStream::Ok) {
+            qCWarning(lcRuntime).noquote() << "Cannot export the contacts to " + path + " - " + adx.lastError();
+            file.cancelWriting();
+            return false;
+        }
+        qCDebug(lcRuntime) << written << "contacts exported";
     }
     if (!file.commit()) {
         qCWarning(lcRuntime).noquote() << "Cannot write backup file " + path + " - " + file.errorString();
@@ -1040,7 +1021,8 @@ bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
         }
     }
 
-    LogParam::setLastBackupDate(today);
+    if (hasSettings)
+        LogParam::setLastBackupDate(today);
     qCDebug(lcRuntime) << "Database backup finished";
     return true;
 }

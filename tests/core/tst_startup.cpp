@@ -527,8 +527,18 @@ void TestStartup::firstStartOnFreshMachine()
              (QStringList{"LOOKUP DL1ABC 230 Fed. Rep. of Germany", "LOOKUP JA1XYZ 339 Japan",
                           "LOOKUP OK1ABC/P 503 Czech Republic"}));
 
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    QVERIFY(QFile::exists(dir + QStringLiteral("/tuvo_backup_%1.adx").arg(today)));
+    // The backup of the empty log: a whole ADX document without records.
+    const QString backup =
+        dir + QStringLiteral("/tuvo_backup_%1.adx").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), backup});
+    QVERIFY(xmllint.waitForFinished(30000));
+    QCOMPARE(xmllint.exitCode(), 0);
+    QFile backupFile(backup);
+    QVERIFY(backupFile.open(QIODevice::ReadOnly));
+    const QByteArray document = backupFile.readAll();
+    QVERIFY(document.contains("<ADX>"));
+    QVERIFY(!document.contains("<RECORD>"));
     QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
                           QStringLiteral("SELECT count(*) || '|' || min(version) || '|' || max(version) FROM schema_versions")),
              QStringList{QStringLiteral("39|1|39")});

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -49,6 +50,29 @@ QByteArray readFile(const QString &name)
 {
     QFile file(LogDatabase::dataDir().filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The CALL of every RECORD of an ADX file, in document order; "<not ADX>" when the file is not
+// a well-formed ADX document.
+QStringList adxCalls(const QString &name)
+{
+    QFile file(LogDatabase::dataDir().filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QXmlStreamReader reader(&file);
+    QStringList calls;
+    bool adx = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("ADX"))
+            adx = true;
+        else if (reader.name() == QLatin1String("CALL"))
+            calls << reader.readElementText();
+    }
+    if (reader.hasError() || !adx)
+        return {QStringLiteral("<not ADX>")};
+    return calls;
 }
 
 // The backups of the twelve days before `today`, oldest first.
@@ -102,6 +126,9 @@ private slots:
     void retention();
     void unwritableDirectoryKeepsEverything();
     void incompleteExportKeepsEverything();
+    void backupHoldsEveryContact();
+    void databaseBeforeItsFirstMigration();
+    void oldDatabaseIsBackedUpBeforeMigrating();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -246,6 +273,53 @@ void TestContactBackup::incompleteExportKeepsEverything()
     QCOMPARE(readFile(todayName), QByteArray("earlier backup of today"));
     QCOMPARE(dataDirFiles(), QStringList(twelve + QStringList{todayName}));
     QCOMPARE(LogParam::getLastBackupDate(), lastBackup);
+}
+
+void TestContactBackup::backupHoldsEveryContact()
+{
+    QVERIFY(exec(QStringLiteral(
+        "INSERT INTO contacts (id, callsign, start_time, name, name_intl) VALUES "
+        "(1, 'OK1ABC', '2024-05-02T10:00:00', 'Jiri', 'Jiří'),"
+        "(2, 'DL1XYZ', '2024-05-01T09:00:00', NULL, NULL),"
+        "(3, 'JA1AAA', '2024-05-03T08:00:00', 'Taro', NULL)")));
+
+    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(false, today));
+
+    // Every contact, oldest first, in a document that ends properly.
+    QCOMPARE(adxCalls(todayName), (QStringList{"DL1XYZ", "OK1ABC", "JA1AAA"}));
+    QVERIFY(readFile(todayName).contains("Jiří"));
+    QCOMPARE(dataDirFiles(), QStringList{todayName});
+}
+
+void TestContactBackup::databaseBeforeItsFirstMigration()
+{
+    // A new, empty database file: no contacts table, no settings table.
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(false);
+    QVERIFY(m_db->isValid());
+
+    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(false, today));
+    QCOMPARE(adxCalls(todayName), QStringList());
+}
+
+void TestContactBackup::oldDatabaseIsBackedUpBeforeMigrating()
+{
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(false);
+    QVERIFY(m_db->isValid());
+    // A log as a program of schema version 20 left it, backed up the day before.
+    DBSchemaMigration steps;
+    for (int version = 1; version <= 20; ++version)
+        QVERIFY(steps.migrate(version));
+    QVERIFY(exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, name, name_intl) "
+                                "VALUES ('OK1OLD', '2019-06-01T12:00:00', 'Jiri', 'Jiří')")));
+    const QDate realToday = QDate::currentDate();
+    QVERIFY(LogParam::setLastBackupDate(realToday.addDays(-1)));
+
+    QVERIFY(DBSchemaMigration().run(false));
+
+    QCOMPARE(adxCalls(backupName(realToday)), QStringList{"OK1OLD"});
+    QCOMPARE(LogParam::getLastBackupDate(), realToday);
 }
 
 QTEST_MAIN(TestContactBackup)
