@@ -15,7 +15,11 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
   "$0" & pid=$!
   found=1
   for i in $(seq 1 100); do
-    if xwininfo -root -tree 2>/dev/null | grep -q "\"Tuvo\""; then found=0; break; fi
+    # The splash screen is small; the main window is the large one named "Tuvo".
+    if xwininfo -root -tree 2>/dev/null \
+       | awk "/\"Tuvo\":/ { split(\$0, a, \")\"); split(a[2], g, \"x\"); if (g[1] + 0 >= 600) ok = 1 } END { exit !ok }"; then
+      found=0; break
+    fi
     sleep 0.2
   done
   # A termination signal closes the program the way its window does.
