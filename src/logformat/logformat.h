@@ -223,6 +223,19 @@ private:
     std::unique_ptr<LogLocale> m_locale;
     QString m_lastError;
     QString m_importLogDateFormat;
+
+    // The merge runs (logformatqslmerge.cpp). Each reads the whole stream once, writes the
+    // log in one transaction on the default connection and reports with QSLMergeFinished;
+    // every record read lands in exactly one list of the statistics or in none (a confirmation
+    // that changes nothing).
+public:
+    // Applies a downloaded LoTW report or eQSL inbox: each confirmation that matches exactly
+    // one contact (callsign, band, satellite, start within 30 minutes, mode or, for LoTW, mode
+    // group) confirms it and fills in the station data it carries.
+    void runQSLImport(QSLFrom importSource);
+    // Adds the DXCC award credits of a LoTW credit report to credit_granted of every contact
+    // each credit belongs to.
+    void runDXCCCreditImport();
 };
 
 #endif // LOGFORMAT_LOGFORMAT_H
