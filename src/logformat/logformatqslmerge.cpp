@@ -251,6 +251,7 @@ public:
         }
     }
 
+    // Every record passed holds the columns of "contacts" in one order.
     void process(const QSqlRecord &imported);
     void finish() { m_transaction.finish(); }
 
@@ -258,6 +259,8 @@ private:
     // 0, 1, or 2 for two or more; the first row goes to first. False when the query failed.
     bool select(QSqlQuery &query, QSqlRecord &first, int &count, QString &error);
     QString modeGroup(const QString &mode);
+    // A column of the imported record, found by name once per run.
+    QVariant value(const QSqlRecord &imported, const QString &column);
     void applyLotw(const QSqlRecord &imported, StoredContact &stored);
     void applyEqsl(const QSqlRecord &imported, StoredContact &stored);
     bool writeBack(StoredContact &stored);
@@ -280,9 +283,10 @@ private:
     QSqlQuery m_byMode;
     QSqlQuery m_byModeGroup;
     QString m_prepareError;
+    QHash<QString, int> m_importedIndex;      // column name -> position in the imported record
     QHash<QString, QSqlQuery> m_updates;      // by the joined list of changed columns
     QHash<QString, QString> m_modeGroups;     // mode as read -> its group from the mode table
-    QSet<QString> m_confirmedSlots;           // entity, band and mode known to be confirmed
+    QHash<QString, DxccStatus> m_slotStatus;  // entity, band and mode -> status seen in this run
 
     // The confirmation being merged.
     QString m_callsign;
@@ -326,13 +330,21 @@ QString QslMerge::modeGroup(const QString &mode)
     return group;
 }
 
+QVariant QslMerge::value(const QSqlRecord &imported, const QString &column)
+{
+    auto index = m_importedIndex.constFind(column);
+    if (index == m_importedIndex.cend())
+        index = m_importedIndex.insert(column, imported.indexOf(column));
+    return index.value() < 0 ? QVariant() : imported.value(index.value());
+}
+
 void QslMerge::process(const QSqlRecord &imported)
 {
-    m_callsign = imported.value(QStringLiteral("callsign")).toString();
-    m_band = imported.value(QStringLiteral("band")).toString();
-    m_mode = imported.value(QStringLiteral("mode")).toString();
-    m_start = imported.value(QStringLiteral("start_time")).toDateTime();
-    const QString satName = imported.value(QStringLiteral("sat_name")).toString();
+    m_callsign = value(imported, QStringLiteral("callsign")).toString();
+    m_band = value(imported, QStringLiteral("band")).toString();
+    m_mode = value(imported, QStringLiteral("mode")).toString();
+    m_start = value(imported, QStringLiteral("start_time")).toDateTime();
+    const QString satName = value(imported, QStringLiteral("sat_name")).toString();
 
     if (!m_start.isValid() || m_callsign.isEmpty() || m_band.isEmpty() || m_mode.isEmpty()) {
         qCWarning(lcRuntime) << "Import does not contain field start_time or callsign or band or mode ";
@@ -388,7 +400,7 @@ void QslMerge::process(const QSqlRecord &imported)
 
 void QslMerge::applyLotw(const QSqlRecord &imported, StoredContact &stored)
 {
-    const QString qslRcvd = imported.value(QStringLiteral("qsl_rcvd")).toString();
+    const QString qslRcvd = value(imported, QStringLiteral("qsl_rcvd")).toString();
     if (qslRcvd != QLatin1String("Y"))
         return;
 
@@ -401,10 +413,10 @@ void QslMerge::applyLotw(const QSqlRecord &imported, StoredContact &stored)
         {"credit_submitted", "credit_submitted"}, {"pfx", "pfx"}, {"iota", "iota"},
         {"vucc_grids", "vucc_grids"}, {"state", "state"}, {"cnty", "cnty"}};
     for (const auto &[storedColumn, importedColumn] : fields)
-        mergeQslField(stored, QLatin1String(storedColumn), imported.value(QLatin1String(importedColumn)), isNew,
+        mergeQslField(stored, QLatin1String(storedColumn), value(imported, QLatin1String(importedColumn)), isNew,
                       changes);
-    mergeZoneField(stored, QStringLiteral("ituz"), imported.value(QStringLiteral("ituz")), isNew, changes);
-    mergeZoneField(stored, QStringLiteral("cqz"), imported.value(QStringLiteral("cqz")), isNew, changes);
+    mergeZoneField(stored, QStringLiteral("ituz"), value(imported, QStringLiteral("ituz")), isNew, changes);
+    mergeZoneField(stored, QStringLiteral("cqz"), value(imported, QStringLiteral("cqz")), isNew, changes);
 
     const QString via = stored.text(QStringLiteral("qsl_rcvd_via"));
     if (via != QLatin1String("E")) {
@@ -413,12 +425,12 @@ void QslMerge::applyLotw(const QSqlRecord &imported, StoredContact &stored)
         changes << QStringLiteral("qsl_rcvd_via (E)");
     }
 
-    mergeLotwGrid(stored, imported.value(QStringLiteral("gridsquare")).toString(), isNew, changes);
+    mergeLotwGrid(stored, value(imported, QStringLiteral("gridsquare")).toString(), isNew, changes);
 
     if (stored.changedColumns.isEmpty())
         return;
     qCDebug(lcRuntime) << "Calling update for" << m_callsign << m_band << m_mode << m_start
-                       << imported.value(QStringLiteral("sat_name"));
+                       << value(imported, QStringLiteral("sat_name"));
     if (!writeBack(stored))
         return;
     if (isNew)
@@ -433,16 +445,16 @@ void QslMerge::applyEqsl(const QSqlRecord &imported, StoredContact &stored)
         return;
 
     // The inbox carries the other station's sent status.
-    stored.set(QStringLiteral("eqsl_qsl_rcvd"), imported.value(QStringLiteral("qsl_sent")));
+    stored.set(QStringLiteral("eqsl_qsl_rcvd"), value(imported, QStringLiteral("qsl_sent")));
     stored.set(QStringLiteral("eqsl_qslrdate"),
                QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("yyyy-MM-dd")));
 
-    const Gridsquare grid(imported.value(QStringLiteral("gridsquare")).toString());
+    const Gridsquare grid(value(imported, QStringLiteral("gridsquare")).toString());
     const QString oldLocator = stored.text(QStringLiteral("gridsquare"));
     if (grid.isValid() && (oldLocator.isEmpty() || grid.getGrid().contains(oldLocator)))
         replaceGrid(stored, grid);
 
-    const QString message = imported.value(QStringLiteral("qslmsg")).toString();
+    const QString message = value(imported, QStringLiteral("qslmsg")).toString();
     if (!message.isEmpty()) {
         const QString received = stored.text(QStringLiteral("qslmsg_rcvd"));
         stored.set(QStringLiteral("qslmsg_rcvd"), received.isEmpty()
@@ -451,8 +463,8 @@ void QslMerge::applyEqsl(const QSqlRecord &imported, StoredContact &stored)
     }
 
     // Unconditionally: an absent value clears the stored one.
-    stored.set(QStringLiteral("qsl_rcvd_via"), imported.value(QStringLiteral("qsl_sent_via")));
-    stored.set(QStringLiteral("eqsl_ag"), imported.value(QStringLiteral("eqsl_ag")));
+    stored.set(QStringLiteral("qsl_rcvd_via"), value(imported, QStringLiteral("qsl_sent_via")));
+    stored.set(QStringLiteral("eqsl_ag"), value(imported, QStringLiteral("eqsl_ag")));
 
     if (writeBack(stored))
         addWritten(m_stats.newQSLs, {statusLine(stored)});
@@ -501,19 +513,18 @@ void QslMerge::addWritten(QStringList &list, const QStringList &details)
 }
 
 // The entity's status for the band and mode of the confirmation, against the log as it is now.
-// Cached statuses of the entity may predate the run's writes, so they are dropped first; a
-// confirmed slot stays confirmed for the rest of the run, as a merge only ever adds
-// confirmations and never changes an entity, band or mode.
+// Cached statuses of the entity may predate the run's writes, so they are dropped first. A
+// merge changes confirmations only, never an entity, band or mode, so within a run only a
+// worked slot can change (to confirmed): every other status is asked once per run.
 QString QslMerge::statusLine(const StoredContact &stored)
 {
     const int dxcc = stored.record.value(QStringLiteral("dxcc")).toInt();
     const QString slot = QString::number(dxcc) + QLatin1Char('\n') + m_band + QLatin1Char('\n') + m_mode;
-    DxccStatus status = DxccStatus::Confirmed;
-    if (!m_confirmedSlots.contains(slot)) {
+    DxccStatus status = m_slotStatus.value(slot, DxccStatus::UnknownStatus);
+    if (status == DxccStatus::UnknownStatus || status == DxccStatus::Worked) {
         Data::instance()->invalidateDXCCStatusCache(stored.record);
         status = Data::instance()->dxccStatus(dxcc, m_band, m_mode);
-        if (status == DxccStatus::Confirmed)
-            m_confirmedSlots.insert(slot);
+        m_slotStatus.insert(slot, status);
     }
     return LogFormat::tr("DXCC State:") + QLatin1Char(' ') + Data::statusToText(status);
 }
