@@ -26,6 +26,7 @@ private slots:
     void lotwReport();
     void eqslInbox_data();
     void eqslInbox();
+    void statusAfterTheWrite();
     void hostileTextsChangeNothingElse();
     void failedWriteBackIsAFailure();
     void failedCommitTakesEntriesBack();
@@ -92,6 +93,8 @@ void TestQslMerge::init()
 {
     QVERIFY(execSql(QStringLiteral("DELETE FROM contacts")));
     QVERIFY(execSql(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_update")));
+    QVERIFY(execSql(QStringLiteral("DELETE FROM log_param")));
+    LogParam::clearCache();
     Data::instance()->clearDXCCStatusCache();
 }
 
@@ -268,6 +271,26 @@ void TestQslMerge::eqslInbox()
         QVERIFY2(entries.constFirst().startsWith(withDate(entry)), qPrintable(entries.constFirst()));
     }
     compareColumns(id, after);
+}
+
+// The status line tells what the slot is once the confirmation is in: neither a status the
+// lookup object cached before the run nor one from earlier in the run stands in for it.
+void TestQslMerge::statusAfterTheWrite()
+{
+    QVERIFY(LogParam::setDxccConfirmedByEqsl(true));
+    for (const QString &call : {QStringLiteral("DL1AA"), QStringLiteral("DL2AA")})
+        QVERIFY(addContact(contact(call, {{"dxcc", 230}, {"mode", "SSB"}})) > 0);
+    QCOMPARE(Data::instance()->dxccStatus(230, QStringLiteral("20m"), QStringLiteral("SSB")), DxccStatus::Worked);
+
+    // The first inbox record is only requested, the second one sent.
+    const auto record = [](const QString &call, const QString &sent) {
+        return QList<std::pair<QString, QString>>{{"CALL", call}, {"QSO_DATE", "20240105"}, {"TIME_ON", "1200"},
+                                                  {"BAND", "20m"}, {"MODE", "SSB"}, {"QSL_SENT", sent}};
+    };
+    const QSLMergeStat stats = runMerge(adiRecords({record("DL1AA", "R"), record("DL2AA", "Y")}),
+                                        MergeRun::Confirmations, LogFormat::EQSL);
+    QCOMPARE(stats.newQSLs, (QStringList{withDate(QStringLiteral("@; DL1AA; SSB; DXCC State: Worked")),
+                                         withDate(QStringLiteral("@; DL2AA; SSB; DXCC State: Confirmed"))}));
 }
 
 // Callsign, band and mode texts that would rewrite a query built from them: each reaches only
