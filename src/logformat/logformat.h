@@ -224,11 +224,12 @@ private:
     QString m_lastError;
     QString m_importLogDateFormat;
 
-    // The merge runs (logformatqslmerge.cpp). Each reads the whole stream once, writes the
-    // log in one transaction on the default connection and reports with QSLMergeFinished;
-    // every record read lands in exactly one list of the statistics or in none (a confirmation
-    // that changes nothing).
 public:
+    // The merge runs (logformatqslmerge.cpp). Each reads the whole stream once, writes the log
+    // in one transaction on the default connection (or in the caller's) and reports with
+    // QSLMergeFinished, where no entry claims a write that did not last. They bind every text
+    // of the download; none of it becomes SQL.
+
     // Applies a downloaded LoTW report or eQSL inbox: each confirmation that matches exactly
     // one contact (callsign, band, satellite, start within 30 minutes, mode or, for LoTW, mode
     // group) confirms it and fills in the station data it carries.

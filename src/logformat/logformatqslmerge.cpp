@@ -283,6 +283,7 @@ private:
     QSqlQuery m_byMode;
     QSqlQuery m_byModeGroup;
     QString m_prepareError;
+    QSqlRecord m_storedLayout;                // the columns a match selects, without values
     QHash<QString, int> m_importedIndex;      // column name -> position in the imported record
     QHash<QString, QSqlQuery> m_updates;      // by the joined list of changed columns
     QHash<QString, QString> m_modeGroups;     // mode as read -> its group from the mode table
@@ -308,7 +309,15 @@ bool QslMerge::select(QSqlQuery &query, QSqlRecord &first, int &count, QString &
         return false;
     }
     if (query.next()) {
-        first = query.record();
+        // The driver describes a result's columns anew for each record() call: the description
+        // of the first row serves the whole run, as both statements select the same columns.
+        if (m_storedLayout.isEmpty()) {
+            m_storedLayout = query.record();
+            m_storedLayout.clearValues();
+        }
+        first = m_storedLayout;
+        for (int i = 0; i < first.count(); ++i)
+            first.setValue(i, query.value(i));
         count = query.next() ? 2 : 1;
     }
     query.finish();
