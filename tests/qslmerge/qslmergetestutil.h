@@ -11,6 +11,8 @@
 #include <QTextStream>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "logformat/adiformat.h"
 
 // A contact of the test log: 20m CW on 5 January 2024 at 12:00 UTC with an entity of the
