@@ -949,3 +949,32 @@ void AdiFormat::preprocessINTLFields(QSqlRecord &record)
     for (auto it = INTLFields.cbegin(); it != INTLFields.cend(); ++it)
         preprocessINTLField(it.key(), it.value(), record);
 }
+
+// ---------------------------------------------------------------------------------------------
+// DXCC credit report
+
+bool AdiFormat::importNextDXCCCredit(DXCCCreditRecord &record)
+{
+    TUVO_TRACE_ENTRY;
+
+    clearReadProblems();
+    QMap<QString, QVariant> fields;
+    if (!readContact(fields))
+        return false;
+
+    const auto text = [&fields](const char *name) {
+        return fields.value(QLatin1String(name)).toString().trimmed();
+    };
+    record.call = text("call").toUpper();
+    record.band = text("band").toLower();
+    record.dxcc = text("dxcc");
+    record.mode = text("mode").toUpper();
+    record.propMode = text("prop_mode").toUpper();
+    record.modeGroup = text("app_lotw_modegroup").toUpper();
+    if (record.modeGroup.isEmpty())
+        record.modeGroup = text("app_lotw_mode").toUpper();
+    record.creditGranted = text("credit_granted").toUpper();
+    record.awardEntity = headerFields.value(QStringLiteral("app_lotw_dxccrecord_entity")).toString().trimmed();
+    record.qsoDate = parseDate(fields.value(QStringLiteral("qso_date")).toString());
+    return true;
+}

@@ -143,6 +143,12 @@ private:
     // Column position of each import mapping target in the last record mapped; checked by
     // name on use, so a record of another layout is found anew.
     QList<int> m_columnIndex;
+
+public:
+    // The next credit of a LoTW DXCC credit report: texts trimmed, call, mode, mode group,
+    // propagation and credits upper case, band lower case; the award entity from the header.
+    // False when no complete record is left.
+    bool importNextDXCCCredit(DXCCCreditRecord &record) override;
 };
 
 #endif // LOGFORMAT_ADIFORMAT_H

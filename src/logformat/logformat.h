@@ -223,6 +223,20 @@ private:
     std::unique_ptr<LogLocale> m_locale;
     QString m_lastError;
     QString m_importLogDateFormat;
+
+public:
+    // The merge runs (logformatqslmerge.cpp). Each reads the whole stream once, writes the log
+    // in one transaction on the default connection (or in the caller's) and reports with
+    // QSLMergeFinished, where no entry claims a write that did not last. They bind every text
+    // of the download; none of it becomes SQL.
+
+    // Applies a downloaded LoTW report or eQSL inbox: each confirmation that matches exactly
+    // one contact (callsign, band, satellite, start within 30 minutes, mode or, for LoTW, mode
+    // group) confirms it and fills in the station data it carries.
+    void runQSLImport(QSLFrom importSource);
+    // Adds the DXCC award credits of a LoTW credit report to credit_granted of every contact
+    // each credit belongs to.
+    void runDXCCCreditImport();
 };
 
 #endif // LOGFORMAT_LOGFORMAT_H
