@@ -21,6 +21,8 @@
 #include "data/gridsquare.h"
 #include "logformat/adiformat.h"
 #include "logformat/adxformat.h"
+#include "logformat/cabrilloformat.h"
+#include "logformat/potaadiformat.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.logformat")
 
@@ -65,9 +67,11 @@ LogFormat *LogFormat::open(Type type, QTextStream &stream)
     case ADX:
         return new AdxFormat(stream);
     case CABRILLO:
+        return new CabrilloFormat(stream);
+    case POTA:
+        return new PotaAdiFormat(stream);
     case JSON:
     case CSV:
-    case POTA:
         // These formats are not built yet.
         return nullptr;
     }

@@ -1,0 +1,2 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+tuvo_add_test(NAME tst_cabrilloformat LABEL exportformats SOURCES ${dir}/tst_cabrilloformat.cpp ${dir}/exporthelpers.h)
