@@ -22,6 +22,8 @@
 #include "logformat/adiformat.h"
 #include "logformat/adxformat.h"
 #include "logformat/cabrilloformat.h"
+#include "logformat/csvformat.h"
+#include "logformat/jsonformat.h"
 #include "logformat/potaadiformat.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.logformat")
@@ -68,12 +70,12 @@ LogFormat *LogFormat::open(Type type, QTextStream &stream)
         return new AdxFormat(stream);
     case CABRILLO:
         return new CabrilloFormat(stream);
+    case JSON:
+        return new JsonFormat(stream);
+    case CSV:
+        return new CSVFormat(stream);
     case POTA:
         return new PotaAdiFormat(stream);
-    case JSON:
-    case CSV:
-        // These formats are not built yet.
-        return nullptr;
     }
     return nullptr;
 }

@@ -1,0 +1,64 @@
+#include "logformat/jsonformat.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QSqlRecord>
+#include <QTextStream>
+
+#include "core/debuglog.h"
+
+TUVO_LOGGING_MODULE("tuvo.logformat.jsonformat")
+
+JsonFormat::JsonFormat(QTextStream &stream)
+    : AdxFormat(stream)
+{
+    TUVO_TRACE_ENTRY;
+}
+
+JsonFormat::~JsonFormat() = default;
+
+bool JsonFormat::importNext(QSqlRecord &)
+{
+    TUVO_TRACE_ENTRY;
+    return false;
+}
+
+void JsonFormat::exportStart()
+{
+    TUVO_TRACE_ENTRY;
+    records = QJsonArray();
+}
+
+void JsonFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> *extraFields)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << record;
+
+    currentRecord = QJsonObject();
+    writeSQLRecord(record, extraFields);
+    records.append(currentRecord);
+}
+
+void JsonFormat::writeField(const QString &name, bool exported, const QString &value, const QString &type)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << name << exported << value << type;
+
+    const QString text = normalizeLineBreaks(value, isMultilineField(name, type), QStringLiteral("\n"));
+    if (!text.isEmpty() && exported)
+        currentRecord.insert(name, text);
+}
+
+void JsonFormat::exportEnd()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QJsonObject header{
+        {QStringLiteral("adif_ver"), adifVersion},
+        {QStringLiteral("programid"), programId},
+        {QStringLiteral("programversion"), QStringLiteral(TUVO_VERSION)},
+        {QStringLiteral("created_timestamp"),
+         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd hhmmss"))}};
+    const QJsonObject document{{QStringLiteral("header"), header}, {QStringLiteral("records"), records}};
+    stream << QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
