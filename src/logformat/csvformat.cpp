@@ -3,9 +3,29 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <algorithm>
+#include <numeric>
+#include <cstring>
+
 #include "core/debuglog.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.csvformat")
+
+namespace {
+
+void appendInt(QByteArray &bytes, qint32 value)
+{
+    bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+qint32 readInt(const char *data)
+{
+    qint32 value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+} // namespace
 
 CSVFormat::CSVFormat(QTextStream &stream)
     : AdxFormat(stream)
@@ -26,9 +46,45 @@ void CSVFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> *
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << record;
 
-    currentRow.clear();
+    callCount = 0;
     writeSQLRecord(record, extraFields);
-    rows.append(currentRow);
+
+    QByteArray row;
+    for (const int id : std::as_const(currentIds)) {
+        QString &value = currentRow[id];
+        if (!value.isEmpty()) {
+            const QByteArray utf8 = value.toUtf8();
+            appendInt(row, id);
+            appendInt(row, qint32(utf8.size()));
+            row.append(utf8);
+            value.clear();
+        }
+    }
+    currentIds.clear();
+    rows.append(row);
+}
+
+int CSVFormat::columnId(const QString &name)
+{
+    // The walk makes the same calls in the same order for every record of an export: the
+    // id of the n-th call is nearly always the one of the record before.
+    if (callCount < callIds.size()) {
+        const int id = callIds.at(callCount);
+        if (columnNames.at(id) == name)
+            return id;
+    }
+    auto found = columns.constFind(name);
+    if (found == columns.cend()) {
+        found = columns.insert(name, int(columnNames.size()));
+        columnNames.append(name);
+        currentRow.append(QString());
+        rowOfId.append(-1);
+    }
+    if (callCount < callIds.size())
+        callIds[callCount] = found.value();
+    else
+        callIds.append(found.value());
+    return found.value();
 }
 
 void CSVFormat::writeField(const QString &name, bool exported, const QString &value, const QString &type)
@@ -38,8 +94,14 @@ void CSVFormat::writeField(const QString &name, bool exported, const QString &va
 
     if (!exported)
         return;
-    columns.insert(name, 0);
-    currentRow.insert(name, csvStringValue(value));
+    // A field named twice in one record keeps the later value.
+    const int id = columnId(name);
+    ++callCount;
+    if (rowOfId.at(id) != rows.size()) {
+        rowOfId[id] = int(rows.size());
+        currentIds.append(id);
+    }
+    currentRow[id] = value;
 }
 
 QString CSVFormat::csvStringValue(const QString &value) const
@@ -57,14 +119,31 @@ void CSVFormat::exportEnd()
 {
     TUVO_TRACE_ENTRY;
 
-    const QStringList names = columns.keys();
-    stream << names.join(delimiter) << '\n';
-    QStringList cells;
-    for (const QHash<QString, QString> &row : std::as_const(rows)) {
-        cells.clear();
-        for (const QString &name : names)
-            cells << row.value(name);
+    // Header order: the names in code-unit order.
+    QList<int> order(columnNames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return columnNames.at(a) < columnNames.at(b); });
+    QList<int> position(columnNames.size());
+    QStringList header;
+    for (int i = 0; i < order.size(); ++i) {
+        position[order.at(i)] = i;
+        header << columnNames.at(order.at(i));
+    }
+    stream << header.join(delimiter) << '\n';
+
+    QStringList cells(header.size());
+    for (const QByteArray &row : std::as_const(rows)) {
+        const char *data = row.constData();
+        const char *end = data + row.size();
+        while (data < end) {
+            const int id = readInt(data);
+            const qint32 length = readInt(data + sizeof(qint32));
+            data += 2 * sizeof(qint32);
+            cells[position.at(id)] = csvStringValue(QString::fromUtf8(data, length));
+            data += length;
+        }
         stream << cells.join(delimiter) << '\n';
+        std::fill(cells.begin(), cells.end(), QString());
     }
 }
 

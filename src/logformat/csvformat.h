@@ -1,11 +1,12 @@
 #ifndef LOGFORMAT_CSVFORMAT_H
 #define LOGFORMAT_CSVFORMAT_H
 
+#include <QByteArray>
 #include <QChar>
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "logformat/adxformat.h"
 
@@ -15,8 +16,9 @@
 // kept, so a column appears even when it is empty everywhere. Values holding the delimiter, a
 // line break or a double quote are quoted.
 //
-// The table is buffered and written at the export end, when the header is known. One object
-// serves one export.
+// The table is buffered and written at the export end, when the header is known. A row is
+// kept as its non-empty cells only, packed into one byte array, so a log of 100,000 contacts
+// needs tens rather than hundreds of megabytes. One object serves one export.
 class CSVFormat : public AdxFormat
 {
     Q_OBJECT
@@ -36,9 +38,16 @@ public:
     QString csvStringValue(const QString &value) const;
 
 private:
-    QMap<QString, int> columns;                  // every field name so far (a sorted set)
-    QList<QHash<QString, QString>> rows;
-    QHash<QString, QString> currentRow;          // field name -> quoted value
+    int columnId(const QString &name);
+
+    QHash<QString, int> columns;       // every field name so far -> its id, in order of appearance
+    QStringList columnNames;           // by id
+    QList<QByteArray> rows;            // finished rows: (id, length, UTF-8 value) per non-empty cell
+    QList<QString> currentRow;         // values of the record being written, by id
+    QList<int> currentIds;             // ids set in the record being written
+    QList<int> rowOfId;                // by id: the row that last set it
+    QList<int> callIds;                // id of the n-th field call of the last record
+    int callCount = 0;
     const QChar delimiter;
 };
 

@@ -26,7 +26,7 @@ bool JsonFormat::importNext(QSqlRecord &)
 void JsonFormat::exportStart()
 {
     TUVO_TRACE_ENTRY;
-    records = QJsonArray();
+    records.clear();
 }
 
 void JsonFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> *extraFields)
@@ -36,7 +36,11 @@ void JsonFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> 
 
     currentRecord = QJsonObject();
     writeSQLRecord(record, extraFields);
-    records.append(currentRecord);
+    // The record's own document text, moved two levels in: its place inside "records".
+    QByteArray text = QJsonDocument(currentRecord).toJson(QJsonDocument::Indented);
+    text.chop(1);
+    text.replace('\n', "\n        ");
+    records.append("        " + text);
 }
 
 void JsonFormat::writeField(const QString &name, bool exported, const QString &value, const QString &type)
@@ -59,6 +63,14 @@ void JsonFormat::exportEnd()
         {QStringLiteral("programversion"), QStringLiteral(TUVO_VERSION)},
         {QStringLiteral("created_timestamp"),
          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd hhmmss"))}};
-    const QJsonObject document{{QStringLiteral("header"), header}, {QStringLiteral("records"), records}};
-    stream << QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    // What QJsonDocument writes for {"header": header, "records": [...]}, one record at a time.
+    QByteArray headerText = QJsonDocument(header).toJson(QJsonDocument::Indented);
+    headerText.chop(1);
+    headerText.replace('\n', "\n    ");
+    stream << "{\n    \"header\": " << QString::fromUtf8(headerText) << ",\n    \"records\": [\n";
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        stream << QString::fromUtf8(records.at(i));
+        stream << (i + 1 < records.size() ? ",\n" : "\n");
+    }
+    stream << "    ]\n}\n";
 }

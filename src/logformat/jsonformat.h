@@ -1,8 +1,9 @@
 #ifndef LOGFORMAT_JSONFORMAT_H
 #define LOGFORMAT_JSONFORMAT_H
 
-#include <QJsonArray>
+#include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 
 #include "logformat/adxformat.h"
 
@@ -11,7 +12,9 @@
 // their lower-case ADIF names (kept and extra fields as stored). Multi-line fields keep their
 // lines joined by line feeds; other fields lose their line breaks.
 //
-// The records are buffered and the document written at the export end. Export only.
+// The records are buffered and the document written at the export end, in the indented form
+// of QJsonDocument (four blanks a level, keys sorted). Each record is kept as its finished
+// text rather than as a JSON object, which takes a fraction of the memory. Export only.
 class JsonFormat : public AdxFormat
 {
     Q_OBJECT
@@ -28,7 +31,7 @@ public:
                     const QString &type = QString()) override;
 
 private:
-    QJsonArray records;
+    QList<QByteArray> records;      // each record's text, indented for its place in the array
     QJsonObject currentRecord;
 };
 

@@ -237,9 +237,12 @@ void TestCsvJsonFormat::csvEmptyExport()
 void TestCsvJsonFormat::jsonExport()
 {
     QVERIFY(storeFixtureContacts());
+    // A contact without a single value that is written: an empty object.
+    QVERIFY(insertContact({{"callsign", ""}}) > 0);
     const QByteArray bytes = exportStored(LogFormat::JSON);
+    // Exactly the indented form of the document.
+    QCOMPARE(bytes, QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Indented));
     QVERIFY(bytes.startsWith("{\n    \"header\": {\n        \"adif_ver\": \"3.1.7\",\n"));
-    QVERIFY(bytes.endsWith("}\n"));
     QVERIFY(bytes.contains("Hans M\xc3\xbcller"));
 
     QJsonParseError error;
@@ -256,7 +259,8 @@ void TestCsvJsonFormat::jsonExport()
                 .hasMatch());
 
     const QJsonArray records = root.value("records").toArray();
-    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.size(), 3);
+    QVERIFY(records.at(2).toObject().isEmpty());
     const QJsonObject first = records.at(0).toObject();
     QCOMPARE(first.value("call").toString(), QStringLiteral("DL1ABC"));
     QCOMPARE(first.value("band").toString(), QStringLiteral("20m"));
@@ -292,6 +296,7 @@ void TestCsvJsonFormat::jsonEmptyExport()
     format.exportStart();
     format.exportEnd();
     stream.flush();
+    QCOMPARE(text.toUtf8(), QJsonDocument::fromJson(text.toUtf8()).toJson(QJsonDocument::Indented));
     const QJsonObject root = QJsonDocument::fromJson(text.toUtf8()).object();
     QCOMPARE(root.value("header").toObject().size(), 4);
     QVERIFY(root.value("records").isArray());
