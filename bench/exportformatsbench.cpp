@@ -1,7 +1,8 @@
-// tuvo-bench exportformats [--records N] [--format csv|json|pota]: speed and memory of the CSV,
+// tuvo-bench exportformats [--records N] [--format csv|json|pota] [--out FILE]: speed and memory of the CSV,
 // JSON and POTA writers over N generated contacts (default 100000) with the columns of
 // "contacts". The contacts are made one at a time and not kept, so the peak memory above the
 // baseline is what the format itself holds. Run one format per process for its peak.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -18,23 +19,11 @@
 
 #include "benchregistry.h"
 #include "core/debuglog.h"
-#include "logformat/adiformat.h"
+#include "core/logdatabase.h"
+#include "logformat/logformat.h"
 #include "logformat/potaadiformat.h"
 
 namespace {
-
-// The columns of "contacts" the writers know, all without value.
-QSqlRecord contactsShapedRecord()
-{
-    QStringList columns{QStringLiteral("id"), QStringLiteral("start_time"), QStringLiteral("end_time"),
-                        QStringLiteral("fields")};
-    columns += AdiFormat::exportFieldTable.keys();
-    columns += AdiFormat::INTLFields.values();
-    QSqlRecord record;
-    for (const QString &column : std::as_const(columns))
-        record.append(QSqlField(column, QMetaType::fromType<QString>(), QStringLiteral("contacts")));
-    return record;
-}
 
 // Contact i of a deterministic log: about 25 columns with values, as a real contact has.
 void fillContact(QSqlRecord &record, int i)
@@ -91,14 +80,18 @@ int runExportFormatsBench(const QStringList &args)
     const QString formatName = optionValue(args, QStringLiteral("--format"), QStringLiteral("csv"));
 
     applyDebugLevel(4);
-    // The writers ask no database, but the lookup of a legacy mode would.
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    db.open();
-
+    // A new database gives the contact record its real columns, in their order.
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("export")));
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    QDir().mkpath(LogDatabase::dataDir().path());
+    if (!dir.isValid() || !LogDatabase::instance()->openDatabase()
+        || !LogDatabase::instance()->schemaVersionUpgrade(false)) {
+        std::fprintf(stderr, "cannot create the database\n");
+        return 1;
+    }
+
+    QFile file(optionValue(args, QStringLiteral("--out"), dir.filePath(QStringLiteral("export"))));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         std::fprintf(stderr, "cannot write the export file\n");
         return 1;
     }
@@ -111,7 +104,12 @@ int runExportFormatsBench(const QStringList &args)
     if (auto *pota = qobject_cast<PotaAdiFormat *>(format.get()))
         pota->setExportDirectory(dir.path());
 
-    QSqlRecord record = contactsShapedRecord();
+    // A query reads NULL as a null text whatever the column's type; a cleared typed field
+    // would read as 0.
+    QSqlRecord record;
+    const QSqlRecord columns = QSqlDatabase::database().record(QStringLiteral("contacts"));
+    for (int i = 0; i < columns.count(); ++i)
+        record.append(QSqlField(columns.fieldName(i), QMetaType::fromType<QString>(), QStringLiteral("contacts")));
     fillContact(record, 0);
     const double baselineMb = peakRssMb();
 

@@ -48,8 +48,11 @@ void JsonFormat::writeField(const QString &name, bool exported, const QString &v
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << name << exported << value << type;
 
+    // Most fields of a contact are empty: nothing to classify or store.
+    if (value.isEmpty() || !exported)
+        return;
     const QString text = normalizeLineBreaks(value, isMultilineField(name, type), QStringLiteral("\n"));
-    if (!text.isEmpty() && exported)
+    if (!text.isEmpty())
         currentRecord.insert(name, text);
 }
 

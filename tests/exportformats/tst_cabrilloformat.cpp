@@ -40,6 +40,8 @@ private slots:
 
 private:
     int templateId(const QString &name) const;
+    // A template of the user's, removed again after the test; its id, or -1.
+    static int addTemplate(const QString &name, const QList<CabrilloFormat::ColumnDef> &columns);
     QString exportLog(int templateId, const CabrilloFormat::HeaderData &header, int transmitterId = 0);
 
     std::unique_ptr<TestDatabase> m_db;
@@ -55,6 +57,33 @@ void TestCabrilloFormat::init()
 {
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM cabrillo_templates WHERE name LIKE 'Test %'")));
+}
+
+int TestCabrilloFormat::addTemplate(const QString &name, const QList<CabrilloFormat::ColumnDef> &columns)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT INTO cabrillo_templates (name, contest_name_for_header) VALUES (:name, :contest)"));
+    query.bindValue(QStringLiteral(":name"), QStringLiteral("Test ") + name);
+    query.bindValue(QStringLiteral(":contest"), name.toUpper());
+    if (!query.exec())
+        return -1;
+    const int id = query.lastInsertId().toInt();
+    query.prepare(QStringLiteral("INSERT INTO cabrillo_template_columns "
+                                 "(template_id, position, db_field, width, formatter, label) "
+                                 "VALUES (:id, :position, :field, :width, :formatter, :label)"));
+    for (const CabrilloFormat::ColumnDef &column : columns) {
+        // Null texts are stored as NULL.
+        query.bindValue(QStringLiteral(":id"), id);
+        query.bindValue(QStringLiteral(":position"), column.position);
+        query.bindValue(QStringLiteral(":field"), column.dbField);
+        query.bindValue(QStringLiteral(":width"), column.width);
+        query.bindValue(QStringLiteral(":formatter"), column.formatter);
+        query.bindValue(QStringLiteral(":label"), column.label);
+        if (!query.exec())
+            return -1;
+    }
+    return id;
 }
 
 int TestCabrilloFormat::templateId(const QString &name) const
@@ -154,16 +183,11 @@ void TestCabrilloFormat::unknownTemplate()
 
 void TestCabrilloFormat::deletingTemplateRemovesColumns()
 {
-    QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO cabrillo_templates (name, contest_name_for_header) "
-                                      "VALUES ('Doomed', 'DOOMED')")));
-    const int id = query.lastInsertId().toInt();
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO cabrillo_template_columns "
-                                      "(template_id, position, db_field, width) VALUES (%1, 1, 'callsign', 13), "
-                                      "(%1, 2, 'band', 4)")
-                           .arg(id)));
+    const int id = addTemplate(QStringLiteral("Doomed"), {{1, "callsign", 13, "", ""}, {2, "band", 4, "", ""}});
+    QVERIFY(id > 0);
     QCOMPARE(CabrilloFormat::loadTemplateColumns(id).size(), 2);
 
+    QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM cabrillo_templates WHERE id = %1").arg(id)));
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM cabrillo_template_columns WHERE template_id = %1").arg(id)));
     QVERIFY(query.next());
@@ -173,26 +197,26 @@ void TestCabrilloFormat::deletingTemplateRemovesColumns()
 
 void TestCabrilloFormat::nullFormatterReadsEmpty()
 {
+    // Stored out of order: the columns come back by position.
+    const int id = addTemplate(QStringLiteral("Plain"),
+                               {{2, "callsign", 0, QString(), QString()}, {1, "name", 0, "upper", "N"}});
+    QVERIFY(id > 0);
     QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO cabrillo_templates (name) VALUES ('Plain')")));
-    const int id = query.lastInsertId().toInt();
-    // Inserted out of order: the columns come back by position.
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO cabrillo_template_columns "
-                                      "(template_id, position, db_field, width, formatter, label) VALUES "
-                                      "(%1, 2, 'callsign', 0, NULL, NULL), (%1, 1, 'name', 0, 'upper', 'N')")
-                           .arg(id)));
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM cabrillo_template_columns "
+                                      "WHERE template_id = %1 AND formatter IS NULL").arg(id)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+
     const QList<CabrilloFormat::ColumnDef> columns = CabrilloFormat::loadTemplateColumns(id);
     QCOMPARE(columns.size(), 2);
     QCOMPARE(columns.at(0).dbField, QStringLiteral("name"));
     QCOMPARE(columns.at(0).label, QStringLiteral("N"));
     QCOMPARE(columns.at(1).dbField, QStringLiteral("callsign"));
     QVERIFY(columns.at(1).formatter.isEmpty());
-    QCOMPARE(CabrilloFormat::formatField(QStringLiteral("dl1abc"), columns.at(1).formatter, 0), QStringLiteral("dl1abc"));
 
     QVERIFY(insertContact({{"callsign", "dl1abc"}, {"name", "Hans"}}) > 0);
     const QString log = exportLog(id, CabrilloFormat::HeaderData());
     QVERIFY2(log.contains(QStringLiteral("\nQSO: HANS dl1abc\n")), qPrintable(log));
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM cabrillo_templates WHERE id = %1").arg(id)));
 }
 
 void TestCabrilloFormat::optionLists()
@@ -430,22 +454,16 @@ void TestCabrilloFormat::transmitterColumn()
     QFETCH(int, width);
     QFETCH(QString, lineEnd);
 
-    QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO cabrillo_templates (name) VALUES ('Multi')")));
-    const int id = query.lastInsertId().toInt();
-    QVERIFY(query.prepare(QStringLiteral("INSERT INTO cabrillo_template_columns "
-                                         "(template_id, position, db_field, width, formatter) VALUES "
-                                         "(:id, 1, 'rst_rcvd', 3, ''), (:id, 2, 'srx', 3, 'padded_nr'), "
-                                         "(:id, 3, 'callsign', :width, 'transmitter_id')")));
-    query.bindValue(QStringLiteral(":id"), id);
-    query.bindValue(QStringLiteral(":width"), width);
-    QVERIFY(query.exec());
+    // The transmitter column does not read its field.
+    const int id = addTemplate(QStringLiteral("Multi"), {{1, "rst_rcvd", 3, "", ""},
+                                                         {2, "srx", 3, "padded_nr", ""},
+                                                         {3, "callsign", width, "transmitter_id", ""}});
+    QVERIFY(id > 0);
     QVERIFY(insertContact({{"callsign", "DL1ABC"}, {"rst_rcvd", "599"}, {"srx", 1}}) > 0);
 
     CabrilloFormat::HeaderData header;
     header.categoryOperator = categoryOperator;
     const QString log = exportLog(id, header, 1);
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM cabrillo_templates WHERE id = %1").arg(id)));
 
     const QString qsoLine = log.section(QLatin1Char('\n'), -3, -3);
     QCOMPARE(qsoLine, QStringLiteral("QSO:") + lineEnd);
@@ -453,17 +471,12 @@ void TestCabrilloFormat::transmitterColumn()
 
 void TestCabrilloFormat::missingColumnIsEmpty()
 {
-    QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO cabrillo_templates (name) VALUES ('Odd')")));
-    const int id = query.lastInsertId().toInt();
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO cabrillo_template_columns "
-                                      "(template_id, position, db_field, width, formatter) VALUES "
-                                      "(%1, 1, 'no_such_column', 4, 'upper'), (%1, 2, 'callsign', 0, ''), "
-                                      "(%1, 3, '', 2, '')")
-                           .arg(id)));
+    const int id = addTemplate(QStringLiteral("Odd"), {{1, "no_such_column", 4, "upper", ""},
+                                                       {2, "callsign", 0, "", ""},
+                                                       {3, "", 2, "", ""}});
+    QVERIFY(id > 0);
     QVERIFY(insertContact({{"callsign", "DL1ABC"}}) > 0);
     const QString log = exportLog(id, CabrilloFormat::HeaderData());
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM cabrillo_templates WHERE id = %1").arg(id)));
     QVERIFY2(log.contains(QStringLiteral("\nQSO:      DL1ABC   \n")), qPrintable(log));
 }
 
