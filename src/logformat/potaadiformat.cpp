@@ -1,6 +1,5 @@
 #include "logformat/potaadiformat.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlField>
@@ -130,7 +129,6 @@ void PotaAdiFormat::exportContact(const QSqlRecord &record, QMap<QString, QStrin
                 m_failedContacts.insert(m_currentContact);
         } else if (isPota(textOf(parkRecord, SIG)) && mySig.isEmpty()) {
             AdiFormat::exportContact(parkRecord, extraFields);
-            m_hunterContacts.insert(m_currentContact);
         }
     }
 }
@@ -139,39 +137,29 @@ void PotaAdiFormat::exportEnd()
 {
     TUVO_TRACE_ENTRY;
 
+    // Out with what the streams and files still hold: a full disk shows here, not at close.
     for (const auto &[name, parkFile] : parkFiles) {
         parkFile->formatter->exportEnd();
-        const QString error = finishStream(*parkFile->stream);
-        if (error.isNull())
+        parkFile->stream->flush();
+        QFile &file = *parkFile->file;
+        if (parkFile->stream->status() == QTextStream::Ok && file.flush() && file.error() == QFileDevice::NoError)
             continue;
-        const QString path = parkFile->file->fileName();
-        qCWarning(lcRuntime) << "Could not write POTA park file" << path << error;
-        addWriteProblem(QCoreApplication::translate("PotaAdiFormat", "Could not write the file %1 completely: %2")
-                            .arg(QDir::toNativeSeparators(path), error));
+        qCWarning(lcRuntime) << "Could not write POTA park file" << file.fileName() << file.errorString();
+        addWriteProblem(tr("Could not write the file %1 completely: %2")
+                            .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         m_failedContacts.unite(parkFile->contacts);
     }
-
-    const QString error = finishStream(stream);
-    if (!error.isNull()) {
-        qCWarning(lcRuntime) << "Could not write the hunted-park contacts" << error;
-        addWriteProblem(QCoreApplication::translate("PotaAdiFormat",
-                                                    "Could not write the contacts of hunted parks completely: %1")
-                            .arg(error));
-        m_failedContacts.unite(m_hunterContacts);
-    }
+    m_ended = true;
 }
 
-QString PotaAdiFormat::finishStream(QTextStream &out)
+QString PotaAdiFormat::outputError() const
 {
-    TUVO_TRACE_ENTRY;
-
-    out.flush();
-    auto *file = qobject_cast<QFileDevice *>(out.device());
-    if (file && (!file->flush() || file->error() != QFileDevice::NoError))
-        return file->errorString();
-    if (out.status() != QTextStream::Ok)
-        return out.device() ? out.device()->errorString() : QCoreApplication::translate("PotaAdiFormat", "write failed");
-    return QString();
+    // Told once the export has ended, so that one contact that cannot be written does not
+    // stop the others. The chosen file is the run's own stream, which the run looks at.
+    if (!m_ended || m_failedContacts.isEmpty())
+        return QString();
+    return tr("%n contact(s) could not be written to the POTA park files", nullptr, failedContacts())
+           + QStringLiteral(": ") + m_writeProblems.join(QStringLiteral("; "));
 }
 
 bool PotaAdiFormat::isValidPotaRecord(const QSqlRecord &record) const
@@ -237,9 +225,7 @@ AdiFormat *PotaAdiFormat::getActivatorParkFormatter(const QSqlRecord &record)
     const QString name = parkFileName(callsign, park, exportTime);
     if (name.isNull()) {
         qCWarning(lcRuntime) << "Refusing POTA park file name for" << callsign << park;
-        addWriteProblem(QCoreApplication::translate("PotaAdiFormat",
-                                                    "The station callsign \"%1\" or park \"%2\" cannot name a file")
-                            .arg(callsign, park));
+        addWriteProblem(tr("The station callsign \"%1\" or park \"%2\" cannot name a file").arg(callsign, park));
         return nullptr;
     }
 
@@ -255,7 +241,7 @@ AdiFormat *PotaAdiFormat::getActivatorParkFormatter(const QSqlRecord &record)
     parkFile->file = std::make_unique<QFile>(path);
     if (!parkFile->file->open(QIODevice::WriteOnly | QIODevice::Text)) {
         qCWarning(lcRuntime) << "Could not open POTA park file for writing " << path;
-        addWriteProblem(QCoreApplication::translate("PotaAdiFormat", "Could not open the file %1: %2")
+        addWriteProblem(tr("Could not open the file %1: %2")
                             .arg(QDir::toNativeSeparators(path), parkFile->file->errorString()));
         return nullptr;
     }

@@ -22,8 +22,10 @@ class QFile;
 //
 // The callsign and park go into the file name with path separators, reserved and control
 // characters replaced by "_"; a part with a ".." path segment is refused. Contacts that could
-// not be written (refused name, file not opened, write error) are counted and described.
-// exportEnd writes the park files out and checks them; the destructor closes them.
+// not be written to a park file (refused name, file not opened, write error) are counted and
+// described, and once the export has ended they make the export run fail with that
+// description; the other contacts are written all the same. exportEnd writes the park files
+// out and checks them; the destructor closes them.
 class PotaAdiFormat : public AdiFormat
 {
     Q_OBJECT
@@ -46,6 +48,9 @@ public:
     // The file name of a park file: the parts sanitised as above; null when a part is refused.
     static QString parkFileName(const QString &callsign, const QString &park, const QDateTime &exportTime);
 
+protected:
+    QString outputError() const override;
+
 private:
     struct PotaParkFile;
 
@@ -57,8 +62,6 @@ private:
     // The writer of the record's park file, opened on first use, which then holds the
     // current contact; null when the file cannot be named or opened.
     AdiFormat *getActivatorParkFormatter(const QSqlRecord &record);
-    // Flushes a stream and its file: null when all went out, else the reason.
-    static QString finishStream(QTextStream &out);
     // Notes a problem once, however many contacts it hits.
     void addWriteProblem(const QString &problem);
 
@@ -66,9 +69,9 @@ private:
     const QDateTime exportTime;
     std::map<QString, std::unique_ptr<PotaParkFile>> parkFiles;   // by file name
     int m_currentContact = -1;            // sequence number of the contact being exported
-    QSet<int> m_hunterContacts;           // contacts written to the chosen file
     QSet<int> m_failedContacts;
     QStringList m_writeProblems;
+    bool m_ended = false;
 };
 
 #endif // LOGFORMAT_POTAADIFORMAT_H

@@ -1,6 +1,8 @@
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -29,6 +31,7 @@ private slots:
     void formatField();
 
     void cqwwCwLog();
+    void fullDiskFailsTheRun();
     void bareLogWithoutTemplateOrHeader();
     void headerOrder();
     void addressAtMostSixLines();
@@ -326,10 +329,46 @@ void TestCabrilloFormat::cqwwCwLog()
     header.categoryPower = QStringLiteral("HIGH");
     header.categoryMode = QStringLiteral("CW");
 
-    const QString log = exportLog(templateId(QStringLiteral("CQ WW CW")), header, 1);
-    const QString expected = QString::fromUtf8(fileBytes(QFINDTESTDATA("../data/exportformats/cqww-cw.log")));
+    const QByteArray expected = fileBytes(QFINDTESTDATA("../data/exportformats/cqww-cw.log"));
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(log, expected);
+    QCOMPARE(exportLog(templateId(QStringLiteral("CQ WW CW")), header, 1).toUtf8(), expected);
+
+    // As the export dialog writes it: the contacts by start time, a text-mode file, the run
+    // over the list.
+    QList<QSqlRecord> contacts;
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("SELECT * FROM contacts WHERE 1 = 1 ORDER BY start_time ASC")));
+    while (query.next())
+        contacts << query.record();
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("cqww.log")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream stream(&file);
+    CabrilloFormat format(stream);
+    format.setTemplateId(templateId(QStringLiteral("CQ WW CW")));
+    format.setHeaderData(header);
+    format.setTransmitterId(1);
+    QSignalSpy finished(&format, &LogFormat::finished);
+    QCOMPARE(format.runExport(contacts), 2L);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), 2);
+    file.close();
+    QCOMPARE(fileBytes(file.fileName()), expected);
+}
+
+void TestCabrilloFormat::fullDiskFailsTheRun()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs /dev/full");
+    QVERIFY(insertContact({{"callsign", "DL1ABC"}}) > 0);
+    QFile file(QStringLiteral("/dev/full"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream stream(&file);
+    CabrilloFormat format(stream);
+    format.setTemplateId(templateId(QStringLiteral("CQ WW CW")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Export failed:")));
+    QCOMPARE(format.runExport(storedContacts()), -1L);
+    QVERIFY(format.lastError().startsWith(QStringLiteral("Cannot write the exported file")));
 }
 
 void TestCabrilloFormat::bareLogWithoutTemplateOrHeader()

@@ -29,6 +29,10 @@ private slots:
     void csvEmptyExport();
     void jsonExport();
     void jsonEmptyExport();
+    void exportRunWithFieldSubset_data();
+    void exportRunWithFieldSubset();
+    void fullDiskFailsTheRun_data();
+    void fullDiskFailsTheRun();
     void factory();
 
 private:
@@ -301,6 +305,65 @@ void TestCsvJsonFormat::jsonEmptyExport()
     QCOMPARE(root.value("header").toObject().size(), 4);
     QVERIFY(root.value("records").isArray());
     QVERIFY(root.value("records").toArray().isEmpty());
+}
+
+void TestCsvJsonFormat::exportRunWithFieldSubset_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("tail");   // the end of the output, from the records on
+
+    QTest::newRow("CSV") << int(LogFormat::CSV) << QByteArray("band,call\n20m,DL1ABC\n");
+    QTest::newRow("JSON") << int(LogFormat::JSON)
+                          << QByteArray("    \"records\": [\n        {\n            \"band\": \"20m\",\n"
+                                        "            \"call\": \"DL1ABC\"\n        }\n    ]\n}\n");
+}
+
+void TestCsvJsonFormat::exportRunWithFieldSubset()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, tail);
+
+    QVERIFY(insertContact({{"callsign", "DL1ABC"}, {"band", "20m"}, {"mode", "CW"},
+                           {"start_time", QDateTime(QDate(2024, 6, 1), QTime(14, 25), Qt::UTC)}}) > 0);
+    QVERIFY(insertContact({{"callsign", "K1ABC"}, {"band", "40m"}, {"mode", "CW"},
+                           {"start_time", QDateTime(QDate(2024, 7, 1), QTime(14, 25), Qt::UTC)}}) > 0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream stream(&buffer);
+    std::unique_ptr<LogFormat> format(LogFormat::open(LogFormat::Type(type), stream));
+    format->setExportedFields({QStringLiteral("callsign"), QStringLiteral("band")});
+    format->setFilterDateRange(QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QCOMPARE(format->runExport(), 1L);
+    QVERIFY(format->lastError().isEmpty());
+    stream.flush();
+    // Only the chosen columns, of the contact in the date range.
+    QVERIFY2(bytes.endsWith(tail), bytes.constData());
+    if (type == int(LogFormat::CSV))
+        QCOMPARE(bytes, tail);
+}
+
+void TestCsvJsonFormat::fullDiskFailsTheRun_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("CSV") << int(LogFormat::CSV);
+    QTest::newRow("JSON") << int(LogFormat::JSON);
+}
+
+void TestCsvJsonFormat::fullDiskFailsTheRun()
+{
+    QFETCH(int, type);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs /dev/full");
+    QVERIFY(insertContact({{"callsign", "DL1ABC"}}) > 0);
+    QFile file(QStringLiteral("/dev/full"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream stream(&file);
+    std::unique_ptr<LogFormat> format(LogFormat::open(LogFormat::Type(type), stream));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Export failed:")));
+    QCOMPARE(format->runExport(), -1L);
+    QVERIFY2(format->lastError().startsWith(QStringLiteral("Cannot write the exported file")),
+             qPrintable(format->lastError()));
 }
 
 void TestCsvJsonFormat::factory()

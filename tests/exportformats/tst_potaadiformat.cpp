@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -31,6 +33,8 @@ private slots:
     void parkFileCannotBeOpened();
     void filesCompleteAfterObjectIsGone();
     void writeErrorsAreCounted();
+    void exportRun();
+    void unwrittenContactsFailTheRun();
     void factoryMakesPota();
 
 private:
@@ -44,6 +48,11 @@ private:
         QStringList problems;
     };
     Result exportStored(const QString &directory, bool end = true);
+    // Points the park file of this park (own call OK1ABC) at a full disk.
+    void linkParkFileToFullDisk(const QString &park);
+    // The export run of the stored contacts into the temporary folder; its result, and the
+    // error it gave.
+    long runExportLikeTheDialog(QString *error);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -128,8 +137,9 @@ TestPotaAdiFormat::Result TestPotaAdiFormat::exportStored(const QString &directo
     }
     result.chosen = potaRecords(chosen);
 
+    // Park files led to a full disk are links: never read those.
     const QDir dir(directory);
-    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         QString shown = name;
         if (!shown.contains(timePart))
             shown.prepend(QLatin1String("(no time) "));
@@ -328,39 +338,98 @@ void TestPotaAdiFormat::writeErrorsAreCounted()
     QVERIFY(insertContact(contact("DL1A", {{"my_pota_ref", "US-0001"}})) > 0);
     QVERIFY(insertContact(contact("DL2A", {{"my_pota_ref", "US-0002"}})) > 0);
     QVERIFY(insertContact(contact("DL3A", {{"my_pota_ref", "US-0001"}})) > 0);
-    QVERIFY(insertContact(contact("K1A", {{"pota_ref", "US-0003"}})) > 0);
+    linkParkFileToFullDisk(QStringLiteral("US-0001"));
 
-    // The park file of US-0001 (under the export minute and the next, should the minute turn)
-    // leads to a full disk; so does the chosen file.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not write POTA park file")));
+    const Result result = exportStored(m_dir->path());
+    // DL1A and DL3A went into the park file that failed; DL2A is safe.
+    QCOMPARE(result.failed, 2);
+    QCOMPARE(result.problems.size(), 1);
+    QVERIFY2(result.problems.at(0).contains(QStringLiteral("US-0001")), qPrintable(result.problems.at(0)));
+    QVERIFY(result.files.contains(QStringLiteral("OK1ABC@US-0002-T.adif: call=DL2A my_sig=POTA my_sig_info=US-0002")));
+}
+
+void TestPotaAdiFormat::linkParkFileToFullDisk(const QString &park)
+{
+    // Under the minute of the export and the next, should the minute turn meanwhile.
     const QDateTime now = QDateTime::currentDateTime();
     for (const QDateTime &time : {now, now.addSecs(60)}) {
-        const QString name = PotaAdiFormat::parkFileName(QStringLiteral("OK1ABC"), QStringLiteral("US-0001"), time);
+        const QString name = PotaAdiFormat::parkFileName(QStringLiteral("OK1ABC"), park, time);
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_dir->filePath(name)) || QFile::exists(m_dir->filePath(name)));
     }
-    QFile chosenFile(QStringLiteral("/dev/full"));
-    QVERIFY(chosenFile.open(QIODevice::WriteOnly));
-    QTextStream stream(&chosenFile);
+}
 
-    int failed = 0;
-    QStringList problems;
-    {
-        PotaAdiFormat format(stream);
-        format.setExportDirectory(m_dir->path());
-        format.exportStart();
-        for (const QSqlRecord &record : storedContacts())
-            format.exportContact(record);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not write POTA park file")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not write the hunted-park")));
-        format.exportEnd();
-        failed = format.failedContacts();
-        problems = format.writeProblems();
-    }
-    // DL1A and DL3A in the park file that failed, K1A in the chosen file; DL2A is safe.
-    QCOMPARE(failed, 3);
-    QCOMPARE(problems.size(), 2);
-    QVERIFY2(problems.at(0).contains(QStringLiteral("US-0001")), qPrintable(problems.at(0)));
-    const QString safe = QDir(m_dir->path()).entryList({QStringLiteral("*US-0002*")}).value(0);
-    QCOMPARE(potaRecords(fileBytes(m_dir->filePath(safe))), QStringLiteral("call=DL2A my_sig=POTA my_sig_info=US-0002"));
+long TestPotaAdiFormat::runExportLikeTheDialog(QString *error)
+{
+    // As the export dialog does it: the chosen file in text mode, POTA contacts only, the park
+    // files next to the chosen file, and the format gone before the file is closed.
+    QFile chosen(m_dir->filePath(QStringLiteral("hunted.adi")));
+    if (!chosen.open(QIODevice::WriteOnly | QIODevice::Text))
+        return -2;
+    QTextStream stream(&chosen);
+    std::unique_ptr<LogFormat> format(LogFormat::open(QStringLiteral("POTA"), stream));
+    auto *pota = qobject_cast<PotaAdiFormat *>(format.get());
+    if (!pota)
+        return -2;
+    pota->setPotaOnly(true);
+    pota->setExportDirectory(QFileInfo(chosen.fileName()).canonicalPath());
+    QSignalSpy progress(format.get(), &LogFormat::exportProgress);
+    const long written = format->runExport();
+    *error = format->lastError();
+    if (written >= 0 && (progress.isEmpty() || progress.last().at(0).toFloat() != 100.0f))
+        return -3;
+    format.reset();
+    stream.flush();
+    return written;
+}
+
+void TestPotaAdiFormat::exportRun()
+{
+    QVERIFY(insertContact(contact("DL1A", {{"my_pota_ref", "US-0001"}}, "2024-06-01T10:00:00Z")) > 0);
+    QVERIFY(insertContact(contact("W1AW", {{"sig", "WWFF"}, {"sig_info", "KFF-0001"}})) > 0);
+    QVERIFY(insertContact(contact("K1A", {{"pota_ref", "US-0003"}})) > 0);
+    QVERIFY(insertContact(contact("DL2A", {{"my_pota_ref", "US-0001,US-0002"}}, "2024-06-02T10:00:00Z")) > 0);
+
+    QString error;
+    QCOMPARE(runExportLikeTheDialog(&error), 3L);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    const QByteArray chosen = fileBytes(m_dir->filePath(QStringLiteral("hunted.adi")));
+    QVERIFY(chosen.startsWith(" <ADIF_VER:5>3.1.7\n"));
+    QCOMPARE(potaRecords(chosen), QStringLiteral("call=K1A sig=POTA sig_info=US-0003"));
+    QStringList parks;
+    for (const QString &name : QDir(m_dir->path()).entryList({QStringLiteral("*.adif")}, QDir::Files, QDir::Name))
+        parks << name.section(QLatin1Char('-'), 0, 1) + QLatin1String(": ") + potaRecords(fileBytes(m_dir->filePath(name)));
+    QCOMPARE(parks, QStringList({"OK1ABC@US-0001: call=DL1A my_sig=POTA my_sig_info=US-0001 | "
+                                 "call=DL2A my_sig=POTA my_sig_info=US-0001",
+                                 "OK1ABC@US-0002: call=DL2A my_sig=POTA my_sig_info=US-0002"}));
+}
+
+void TestPotaAdiFormat::unwrittenContactsFailTheRun()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs /dev/full");
+    QVERIFY(insertContact(contact("DL1A", {{"my_pota_ref", "US-0001"}})) > 0);
+    QVariantMap hostile = contact("DL2A", {{"my_pota_ref", "US-0001"}});
+    hostile.insert(QStringLiteral("station_callsign"), QStringLiteral("../OK1ABC"));
+    QVERIFY(insertContact(hostile) > 0);
+    QVERIFY(insertContact(contact("DL3A", {{"my_pota_ref", "US-0002"}})) > 0);
+    QVERIFY(insertContact(contact("K1A", {{"pota_ref", "US-0003"}})) > 0);
+    linkParkFileToFullDisk(QStringLiteral("US-0002"));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refusing POTA park file name")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not write POTA park file")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Export failed:")));
+    QString error;
+    QCOMPARE(runExportLikeTheDialog(&error), -1L);
+    QVERIFY2(error.startsWith(QStringLiteral("2 contact(s) could not be written")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("../OK1ABC")) && error.contains(QStringLiteral("US-0002")), qPrintable(error));
+
+    // What could be written was written all the same.
+    QCOMPARE(potaRecords(fileBytes(m_dir->filePath(QStringLiteral("hunted.adi")))),
+             QStringLiteral("call=K1A sig=POTA sig_info=US-0003"));
+    const QString good = QDir(m_dir->path()).entryList({QStringLiteral("OK1ABC@US-0001-*")}).value(0);
+    QCOMPARE(potaRecords(fileBytes(m_dir->filePath(good))), QStringLiteral("call=DL1A my_sig=POTA my_sig_info=US-0001"));
 }
 
 void TestPotaAdiFormat::factoryMakesPota()
