@@ -9,26 +9,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-// Stores one contact with the given columns in the default database; its id, or -1.
-inline qlonglong insertContact(const QVariantMap &columns)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    QSqlQuery query;
-    if (!query.prepare(QStringLiteral("INSERT INTO contacts (%1) VALUES (%2)")
-                           .arg(columns.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))) {
-        qWarning() << query.lastError().text();
-        return -1;
-    }
-    for (const QVariant &value : columns)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning() << query.lastError().text();
-        return -1;
-    }
-    return query.lastInsertId().toLongLong();
-}
+// insertContact, shared with the export-run tests.
+#include "logformat/logformathelpers.h"
 
 // Every stored contact as the export run reads it: all columns, by id.
 inline QList<QSqlRecord> storedContacts()
