@@ -136,6 +136,10 @@ void CabrilloFormat::exportStart()
             writeMultiLineField(tag, value, 6);
         else if (tag == QLatin1String("SOAPBOX"))
             writeMultiLineField(tag, value, 0);
+        // Several off periods, one a line: each its own OFFTIME line, so that no line of the
+        // log goes without its tag.
+        else if (tag == QLatin1String("OFFTIME") && value.contains(QLatin1Char('\n')))
+            writeMultiLineField(tag, value, 0);
         else if (!value.isEmpty())
             stream << tag << ": " << value << '\n';
     }

@@ -417,6 +417,12 @@ void TestCabrilloFormat::headerOrder()
     QVERIFY(log.contains(QStringLiteral("\nADDRESS: Street 1\nADDRESS: Praha\n")));
     QVERIFY(log.contains(QStringLiteral("\nOFFTIME: 2024-11-30 0600 2024-11-30 0900\n")));
 
+    // Several off periods: one tagged line each.
+    header.offtime = QStringLiteral("2024-11-30 0600 2024-11-30 0900\n\n2024-11-30 1200 2024-11-30 1300");
+    QVERIFY(exportLog(templateId(QStringLiteral("IARU HF")), header)
+                .contains(QStringLiteral("\nOFFTIME: 2024-11-30 0600 2024-11-30 0900\n"
+                                         "OFFTIME: 2024-11-30 1200 2024-11-30 1300\nSOAPBOX: Great fun\n")));
+
     // An empty callsign leaves its line out like any other empty value.
     header = CabrilloFormat::HeaderData();
     header.club = QStringLiteral("Radio Club");
