@@ -1,0 +1,497 @@
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextStream>
+
+#include <memory>
+
+#include "common/ctyfileloader.h"
+#include "common/testdatabase.h"
+#include "data/data.h"
+#include "logformat/adiformat.h"
+#include "logformathelpers.h"
+
+// The import run against a real database with the real country file: completion, the tests a
+// record must pass, the duplicate window and question, the import log and its counters, and
+// that a run keeps all or nothing.
+class TestImportRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void logLines_data();
+    void logLines();
+    void completion_data();
+    void completion();
+    void duplicateWindow_data();
+    void duplicateWindow();
+    void duplicateQuestion_data();
+    void duplicateQuestion();
+    void singleRecordFailureKeepsTheOthers();
+    void unpreparedInsertKeepsNothing();
+    void failedCommitKeepsNothing();
+    void emptyInput();
+    void positionEvery1000Records_data();
+    void positionEvery1000Records();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+namespace {
+
+// The answers the duplicate question gives, in order, and how often it was asked.
+QList<LogFormat::duplicateQSOBehaviour> answers;
+int asked = 0;
+
+LogFormat::duplicateQSOBehaviour answer(QSqlRecord *imported, QSqlRecord *inLog)
+{
+    Q_UNUSED(imported);
+    Q_UNUSED(inLog);
+    ++asked;
+    return answers.isEmpty() ? LogFormat::ASK_NEXT : answers.takeFirst();
+}
+
+struct ImportResult
+{
+    unsigned long imported = 0;
+    unsigned long warnings = 0;
+    unsigned long errors = 0;
+    QStringList lines;
+    int positions = 0;
+    QList<int> finished;
+};
+
+// Options: "fill" (fill missing DXCC), "profile" (OK1XYZ, JO70, DXCC 503, ...), "range=from..to",
+// "ask" (the duplicate question with the answers set).
+ImportResult import(const QByteArray &adi, const QString &options = QStringLiteral("fill"))
+{
+    QByteArray data = adi;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QTextStream stream(&buffer);
+    AdiFormat format(stream, true);
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("Home");
+    profile.callsign = QStringLiteral("OK1XYZ");
+    profile.locator = QStringLiteral("JO70");
+    profile.operator_name = QStringLiteral("Jiří");
+    profile.qth_name = QStringLiteral("Plzeň");
+    profile.dxcc = 503;
+    profile.cqz = 15;
+    profile.country = QStringLiteral("Czech Republic");
+    bool withProfile = false;
+    for (const QString &option : options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (option == QLatin1String("fill"))
+            format.setFillMissingDxcc(true);
+        else if (option == QLatin1String("profile"))
+            withProfile = true;
+        else if (option == QLatin1String("ask"))
+            format.setDuplicateQSOCallback(&answer);
+        else if (option.startsWith(QLatin1String("range=")))
+            format.setFilterDateRange(QDate::fromString(option.mid(6, 10), Qt::ISODate),
+                                      QDate::fromString(option.mid(18, 10), Qt::ISODate));
+    }
+
+    ImportResult result;
+    QObject::connect(&format, &LogFormat::importPosition, &format, [&result] { ++result.positions; });
+    QObject::connect(&format, &LogFormat::finished, &format, [&result](int count) { result.finished << count; });
+    QString log;
+    QTextStream logStream(&log);
+    result.imported = format.runImport(logStream, withProfile ? &profile : nullptr, &result.warnings, &result.errors);
+    result.lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return result;
+}
+
+int contactCount()
+{
+    QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM contacts"));
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+// column=value of the one stored contact with that callsign; "<null>" for NULL.
+QStringList storedColumns(const QString &callsign, const QStringList &columns)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT * FROM contacts WHERE callsign = ?"));
+    query.addBindValue(callsign);
+    if (!query.exec() || !query.next())
+        return {QStringLiteral("no contact ") + callsign};
+    QStringList values;
+    for (const QString &column : columns) {
+        const QVariant value = query.value(column);
+        values << column + QLatin1Char('=') + (value.isNull() ? QStringLiteral("<null>") : value.toString());
+    }
+    return values;
+}
+
+const QByteArray dl1ab("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW");
+const QByteArray station("<STATION_CALLSIGN:6>OK1XYZ");
+
+} // namespace
+
+void TestImportRun::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-test"));
+    QSettings settings;
+    settings.setValue(QStringLiteral("usesystemdateformat"), false);
+    settings.setValue(QStringLiteral("customdateformatstring"), QStringLiteral("yyyy-MM-dd"));
+
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO sota_summits (summit_code, summit_name, altm) VALUES "
+                                      "('OK/PL-001', 'Klinovec', 1244), ('OK/KA-001', '', 900)")));
+    QCOMPARE(Data::instance()->lookupDxcc(QStringLiteral("DL1AB")).dxcc, 230);
+    QCOMPARE(Data::instance()->lookupDxcc(QStringLiteral("Q1ABC")).dxcc, 0);
+}
+
+void TestImportRun::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestImportRun::init()
+{
+    QVERIFY(clearContacts());
+    answers.clear();
+    asked = 0;
+}
+
+void TestImportRun::logLines_data()
+{
+    QTest::addColumn<QByteArray>("adi");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<int>("errors");
+
+    QTest::newRow("imported, its country from the callsign")
+        << dl1ab + station + "<EOR>" << "fill" << QStringList{"[QSO#1]: Imported (2024-01-05; DL1AB; CW)"} << 1 << 0
+        << 0;
+    QTest::newRow("no mode: minimal fields")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<BAND:3>20m") + station + "<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (start_time, call, band, mode, "
+                       "station_callsign) (2024-01-05; DL1AB; )"}
+        << 0 << 0 << 1;
+    QTest::newRow("no band, frequency in no band: minimal fields")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<FREQ:3>0.1<MODE:2>CW") + station + "<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (start_time, call, band, mode, "
+                       "station_callsign) (2024-01-05; DL1AB; CW)"}
+        << 0 << 0 << 1;
+    QTest::newRow("no DXCC and no filling: rejected although the callsign resolves")
+        << dl1ab + station + "<EOR>" << ""
+        << QStringList{"[QSO#1]: Error - DXCC Info is missing (2024-01-05; DL1AB; CW)"} << 0 << 0 << 1;
+    QTest::newRow("DXCC in neither list: warned, imported")
+        << dl1ab + "<DXCC:3>999<COUNTRY:4>Nowh" + station + "<EOR>" << ""
+        << QStringList{"[QSO#1]: Warning - DXCC Info is missing (2024-01-05; DL1AB; CW)",
+                       "[QSO#1]: Imported (2024-01-05; DL1AB; CW)"}
+        << 1 << 1 << 0;
+    QTest::newRow("no station callsign and no profile")
+        << dl1ab + "<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Error - no Station Callsign present (2024-01-05; DL1AB; CW)"} << 0 << 0 << 1;
+    QTest::newRow("own entity unknown: warned, imported")
+        << dl1ab + "<STATION_CALLSIGN:5>Q1ABC<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Warning - Cannot find My DXCC Entity Info (2024-01-05; DL1AB; CW)",
+                       "[QSO#1]: Imported (2024-01-05; DL1AB; CW)"}
+        << 1 << 1 << 0;
+    QTest::newRow("both DXCC steps warn: two warnings for one record")
+        << dl1ab + "<DXCC:3>999<STATION_CALLSIGN:5>Q1ABC<EOR>" << ""
+        << QStringList{"[QSO#1]: Warning - DXCC Info is missing (2024-01-05; DL1AB; CW)",
+                       "[QSO#1]: Warning - Cannot find My DXCC Entity Info (2024-01-05; DL1AB; CW)",
+                       "[QSO#1]: Imported (2024-01-05; DL1AB; CW)"}
+        << 1 << 2 << 0;
+    QTest::newRow("own DXCC other than the profile's under the profile's callsign")
+        << dl1ab + "<MY_DXCC:3>291" + station + "<EOR>" << "fill;profile"
+        << QStringList{"[QSO#1]: Error - no Station Callsign present (2024-01-05; DL1AB; CW)"} << 0 << 0 << 1;
+    QTest::newRow("own DXCC of the profile: filled from it")
+        << dl1ab + "<MY_DXCC:3>503" + station + "<EOR>" << "fill;profile"
+        << QStringList{"[QSO#1]: Imported (2024-01-05; DL1AB; CW)"} << 1 << 0 << 0;
+    QTest::newRow("outside the date range")
+        << dl1ab + station + "<EOR>" << "fill;range=2024-01-06..2024-01-31"
+        << QStringList{"[QSO#1]: Warning - Outside the selected Date Range (2024-01-05; DL1AB; CW)"} << 0 << 1 << 0;
+    QTest::newRow("date range includes both days")
+        << dl1ab + station + "<EOR>" + QByteArray(dl1ab).replace("20240105", "20240131").replace("1200", "2359")
+               + station + "<EOR>"
+        << "fill;range=2024-01-05..2024-01-31"
+        << QStringList{"[QSO#1]: Imported (2024-01-05; DL1AB; CW)", "[QSO#2]: Imported (2024-01-31; DL1AB; CW)"}
+        << 2 << 0 << 0;
+    QTest::newRow("reader problems first, counted, numbered with their record")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200 stray <BAND:3>20m<MODE:2>CW") + station
+               + "<EOR><CALL:4>DL2B"
+        << "fill"
+        << QStringList{"[QSO#1]: Warning - Text outside any field was skipped: \"stray\" (2024-01-05; DL1AB; CW)",
+                       "[QSO#1]: Imported (2024-01-05; DL1AB; CW)",
+                       "[QSO#2]: Warning - The input ends inside a record: 1 field(s) without <EOR> were not read"}
+        << 1 << 2 << 0;
+    QTest::newRow("records numbered as read, rejected ones too")
+        << QByteArray("<CALL:4>DL2B<EOR>") + dl1ab + station + "<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (start_time, call, band, mode, "
+                       "station_callsign) (; DL2B; )",
+                       "[QSO#2]: Imported (2024-01-05; DL1AB; CW)"}
+        << 1 << 0 << 1;
+}
+
+void TestImportRun::logLines()
+{
+    QFETCH(QByteArray, adi);
+    QFETCH(QString, options);
+    QFETCH(QStringList, lines);
+    QFETCH(int, imported);
+    QFETCH(int, warnings);
+    QFETCH(int, errors);
+
+    const ImportResult result = import(adi, options);
+    QCOMPARE(result.lines, lines);
+    QCOMPARE(int(result.imported), imported);
+    QCOMPARE(int(result.warnings), warnings);
+    QCOMPARE(int(result.errors), errors);
+    QCOMPARE(result.finished, QList<int>{imported});
+    QCOMPARE(contactCount(), imported);
+}
+
+void TestImportRun::completion_data()
+{
+    QTest::addColumn<QByteArray>("adi");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("columns");
+
+    QTest::newRow("band from the frequency")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<FREQ:6>14.074<MODE:2>CW") + station + "<EOR>"
+        << "fill" << QStringList{"band=20m", "freq=14.074"};
+    QTest::newRow("entity from the callsign; zones only where empty")
+        << dl1ab + station + "<CQZ:2>99<EOR>" << "fill"
+        << QStringList{"dxcc=230", "country=Fed. Rep. of Germany", "country_intl=Fed. Rep. of Germany", "cont=EU",
+                       "cqz=99", "ituz=28", "pfx=DL1"};
+    QTest::newRow("entity by number replaces the country text")
+        << dl1ab + "<DXCC:3>503<COUNTRY:7>Germany<CONT:2>AF" + station + "<EOR>" << ""
+        << QStringList{"dxcc=503", "country=Czech Republic", "cont=AF", "cqz=15"};
+    QTest::newRow("own entity from the station callsign without a profile")
+        << dl1ab + "<STATION_CALLSIGN:5>W1ABC<MY_CQ_ZONE:1>4<EOR>" << "fill"
+        << QStringList{"my_dxcc=291", "my_country=United States", "my_cq_zone=4", "my_itu_zone=8",
+                       "my_gridsquare=<null>"};
+    QTest::newRow("own station from the profile: empty columns, numbers as text, accents removed")
+        << dl1ab + "<MY_GRIDSQUARE:4>JN69<EOR>" << "fill;profile"
+        << QStringList{"station_callsign=OK1XYZ", "my_dxcc=503", "my_gridsquare=JN69", "my_name=Jiri",
+                       "my_name_intl=Jiří", "my_city=Plzen", "my_city_intl=Plzeň", "my_cq_zone=15",
+                       "my_itu_zone=0", "my_country=Czech Republic", "my_iota=<null>", "operator=<null>"};
+    QTest::newRow("other station callsign than the profile's: own entity looked up")
+        << dl1ab + "<STATION_CALLSIGN:5>DL9XX<EOR>" << "fill;profile"
+        << QStringList{"my_dxcc=230", "my_gridsquare=<null>", "my_name=<null>"};
+    QTest::newRow("prefix kept when given")
+        << dl1ab + "<PFX:3>DA1" + station + "<EOR>" << "fill" << QStringList{"pfx=DA1"};
+    QTest::newRow("distance from both locators, kept when given")
+        << dl1ab + "<GRIDSQUARE:4>JO62<MY_GRIDSQUARE:4>JN79" + station + "<EOR>" << "fill"
+        << QStringList{"distance=361.7"};
+    QTest::newRow("altitude from the summit list, only for a summit with a name")
+        << dl1ab + "<SOTA_REF:9>ok/pl-001<MY_SOTA_REF:9>OK/KA-001" + station + "<EOR>" << "fill"
+        << QStringList{"altitude=1244", "my_altitude=<null>"};
+}
+
+void TestImportRun::completion()
+{
+    QFETCH(QByteArray, adi);
+    QFETCH(QString, options);
+    QFETCH(QStringList, columns);
+
+    const ImportResult result = import(adi, options);
+    QCOMPARE(int(result.imported), 1);
+    QStringList names;
+    for (const QString &column : columns)
+        names << column.section(QLatin1Char('='), 0, 0);
+    QStringList stored = storedColumns(QStringLiteral("DL1AB"), names);
+    // Distances as the operator reads them: to a tenth of a kilometre.
+    for (QString &value : stored) {
+        if (value.startsWith(QLatin1String("distance=")))
+            value = QStringLiteral("distance=") + QString::number(value.mid(9).toDouble(), 'f', 1);
+    }
+    QCOMPARE(stored, columns);
+}
+
+void TestImportRun::duplicateWindow_data()
+{
+    QTest::addColumn<QByteArray>("adi");
+    QTest::addColumn<bool>("duplicate");
+
+    const QByteArray base("<CALL:5>dl1ab<QSO_DATE:8>20240105<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:6>OK1XYZ");
+    QTest::newRow("29 minutes later") << base + "<TIME_ON:4>1229<EOR>" << true;
+    QTest::newRow("30 minutes later") << base + "<TIME_ON:4>1230<EOR>" << false;
+    QTest::newRow("29 minutes earlier") << base + "<TIME_ON:4>1131<EOR>" << true;
+    QTest::newRow("30 minutes earlier") << base + "<TIME_ON:4>1130<EOR>" << false;
+    QTest::newRow("band and mode in other case")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<BAND:3>20M<MODE:2>cw<STATION_CALLSIGN:6>"
+                      "OK1XYZ<EOR>")
+        << true;
+    QTest::newRow("other band") << QByteArray(base).replace("20m", "40m") + "<TIME_ON:4>1200<EOR>" << false;
+    QTest::newRow("satellite name against none") << base + "<TIME_ON:4>1200<SAT_NAME:4>AO-7<EOR>" << false;
+}
+
+void TestImportRun::duplicateWindow()
+{
+    QFETCH(QByteArray, adi);
+    QFETCH(bool, duplicate);
+
+    QCOMPARE(int(import(dl1ab + station + "<EOR>").imported), 1);
+    answers = {LogFormat::SKIP_ONE};
+    const ImportResult result = import(adi, QStringLiteral("fill;ask"));
+    QCOMPARE(asked, duplicate ? 1 : 0);
+    QCOMPARE(int(result.imported), duplicate ? 0 : 1);
+    if (duplicate)
+        QVERIFY(result.lines.constFirst().startsWith(QStringLiteral("[QSO#1]: Warning - Duplicate (2024-01-05; DL1AB;")));
+}
+
+void TestImportRun::duplicateQuestion_data()
+{
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<QList<LogFormat::duplicateQSOBehaviour>>("given");
+    QTest::addColumn<int>("timesAsked");
+    QTest::addColumn<QString>("outcomes");  // per record: I imported, D skipped as duplicate
+
+    using L = QList<LogFormat::duplicateQSOBehaviour>;
+    QTest::newRow("no question: every duplicate imported") << false << L() << 0 << "IIII";
+    QTest::newRow("accept one, then asked again")
+        << true << L{LogFormat::ACCEPT_ONE, LogFormat::SKIP_ONE, LogFormat::ASK_NEXT, LogFormat::ACCEPT_ONE} << 4
+        << "IDII";
+    QTest::newRow("accept all: no further test") << true << L{LogFormat::ACCEPT_ALL} << 1 << "IIII";
+    QTest::newRow("skip all: no further question") << true << L{LogFormat::SKIP_ONE, LogFormat::SKIP_ALL} << 2
+                                                   << "DDDD";
+}
+
+void TestImportRun::duplicateQuestion()
+{
+    QFETCH(bool, ask);
+    QFETCH(QList<LogFormat::duplicateQSOBehaviour>, given);
+    QFETCH(int, timesAsked);
+    QFETCH(QString, outcomes);
+
+    QCOMPARE(int(import(dl1ab + station + "<EOR>").imported), 1);
+    QByteArray adi;
+    for (const char *time : {"1201", "1202", "1203", "1204"})
+        adi += QByteArray(dl1ab).replace("1200", time) + station + "<EOR>";
+    answers = given;
+    const ImportResult result = import(adi, ask ? QStringLiteral("fill;ask") : QStringLiteral("fill"));
+    QCOMPARE(asked, timesAsked);
+    QString actual;
+    for (const QString &line : result.lines)
+        actual += line.contains(QLatin1String("Duplicate")) ? QLatin1Char('D') : QLatin1Char('I');
+    QCOMPARE(actual, outcomes);
+    QCOMPARE(int(result.warnings), int(outcomes.count(QLatin1Char('D'))));
+}
+
+// A record the database refuses is reported; the run goes on and keeps the others.
+void TestImportRun::singleRecordFailureKeepsTheOthers()
+{
+    const QByteArray adi = dl1ab + station + "<EOR>" + QByteArray(dl1ab).replace("DL1AB", "DL2BC")
+                           + "<ANT_PATH:1>X" + station + "<EOR>" + QByteArray(dl1ab).replace("DL1AB", "DL3CD")
+                           + station + "<EOR>";
+    const ImportResult result = import(adi);
+    QCOMPARE(int(result.imported), 2);
+    QCOMPARE(int(result.errors), 1);
+    QCOMPARE(result.lines.size(), 3);
+    QVERIFY2(result.lines.at(1).startsWith(QStringLiteral("[QSO#2]: Error - Cannot insert to database - FOREIGN KEY "
+                                                          "constraint failed")),
+             qPrintable(result.lines.at(1)));
+    QCOMPARE(contactCount(), 2);
+}
+
+void TestImportRun::unpreparedInsertKeepsNothing()
+{
+    // A trigger naming a table that does not exist makes every insert into contacts fail to
+    // prepare.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER broken_insert AFTER INSERT ON contacts BEGIN "
+                                      "INSERT INTO no_such_table VALUES (1); END")));
+    const ImportResult result = import(dl1ab + station + "<EOR>");
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER broken_insert")));
+
+    QCOMPARE(int(result.imported), 0);
+    QCOMPARE(int(result.errors), 1);
+    QCOMPARE(result.lines.size(), 1);
+    QVERIFY2(result.lines.constFirst().startsWith(QStringLiteral("Error - Cannot insert to database - ")),
+             qPrintable(result.lines.constFirst()));
+    QVERIFY(result.finished.isEmpty());
+    QCOMPARE(contactCount(), 0);
+    // No transaction was left open.
+    QVERIFY(QSqlDatabase::database().transaction());
+    QVERIFY(QSqlDatabase::database().rollback());
+}
+
+void TestImportRun::failedCommitKeepsNothing()
+{
+    // A deferred foreign key is checked only at the commit: the third contact breaks it.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE commit_guard_parent (id INTEGER PRIMARY KEY)")));
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE commit_guard (parent INTEGER REFERENCES "
+                                      "commit_guard_parent(id) DEFERRABLE INITIALLY DEFERRED)")));
+    QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER commit_guard_insert AFTER INSERT ON contacts "
+                                      "WHEN NEW.callsign = 'DL3CD' BEGIN INSERT INTO commit_guard VALUES (7); END")));
+    const QByteArray adi = dl1ab + station + "<EOR>" + QByteArray(dl1ab).replace("DL1AB", "DL2BC") + station
+                           + "<EOR>" + QByteArray(dl1ab).replace("DL1AB", "DL3CD") + station + "<EOR>";
+    const ImportResult result = import(adi);
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER commit_guard_insert")));
+    QVERIFY(query.exec(QStringLiteral("DROP TABLE commit_guard")));
+    QVERIFY(query.exec(QStringLiteral("DROP TABLE commit_guard_parent")));
+
+    QCOMPARE(int(result.imported), 0);
+    QCOMPARE(int(result.errors), 1);
+    QCOMPARE(result.lines.size(), 4);
+    QVERIFY2(result.lines.constLast().startsWith(QStringLiteral("Error - Cannot commit to database - ")),
+             qPrintable(result.lines.constLast()));
+    QVERIFY(result.finished.isEmpty());
+    QCOMPARE(contactCount(), 0);
+    QVERIFY(QSqlDatabase::database().transaction());
+    QVERIFY(QSqlDatabase::database().rollback());
+}
+
+void TestImportRun::emptyInput()
+{
+    const ImportResult result = import(QByteArray());
+    QCOMPARE(int(result.imported), 0);
+    QCOMPARE(result.positions, 1);
+    QCOMPARE(result.finished, QList<int>{0});
+    QVERIFY(result.lines.isEmpty());
+}
+
+void TestImportRun::positionEvery1000Records_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("withoutMode");  // record number lacking its mode, 0 for none
+    QTest::addColumn<int>("positions");
+
+    QTest::newRow("2500 records") << 2500 << 0 << 3;
+    QTest::newRow("the 1000th without a mode") << 1000 << 1000 << 1;
+}
+
+void TestImportRun::positionEvery1000Records()
+{
+    QFETCH(int, records);
+    QFETCH(int, withoutMode);
+    QFETCH(int, positions);
+
+    QByteArray adi;
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 1; i <= records; ++i) {
+        const QDateTime when = start.addSecs(3600LL * i);
+        adi += "<CALL:5>DL1AB<QSO_DATE:8>" + when.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "<TIME_ON:4>"
+               + when.toString(QStringLiteral("hhmm")).toLatin1() + "<BAND:3>20m" + station;
+        if (i != withoutMode)
+            adi += "<MODE:2>CW";
+        adi += "<EOR>\n";
+    }
+    const ImportResult result = import(adi);
+    QCOMPARE(int(result.imported), records - (withoutMode ? 1 : 0));
+    QCOMPARE(result.positions, positions);
+}
+
+QTEST_GUILESS_MAIN(TestImportRun)
+#include "tst_importrun.moc"
