@@ -215,12 +215,17 @@ bool isNoValue(const QVariant &value)
     }
 }
 
-// No value becomes a null field of the column's own type, as a cleared record holds it.
-void writeColumn(QSqlRecord &record, int index, const QVariant &value)
+// No value becomes a null field of the column's own type, as a cleared record holds it. The
+// position and value go to written, if given.
+void writeColumn(QSqlRecord &record, int index, const QVariant &value,
+                 QList<LogFormat::ImportedValue> *written = nullptr)
 {
     if (index < 0)
         return;
-    if (isNoValue(value))
+    const bool noValue = isNoValue(value);
+    if (written)
+        written->append({index, noValue ? QVariant() : value});
+    if (noValue)
         record.setNull(index);
     else
         record.setValue(index, value);
@@ -337,6 +342,11 @@ void AdiFormat::readField(QString &name, QString &value)
 // ---------------------------------------------------------------------------------------------
 // Import mapping
 
+const QList<LogFormat::ImportedValue> *AdiFormat::importedValues() const
+{
+    return &m_mappedValues;
+}
+
 int AdiFormat::columnIndex(const QSqlRecord &record, int slot, const QString &column)
 {
     if (m_columnIndex.size() <= slot)
@@ -353,6 +363,7 @@ void AdiFormat::mapContact2SQLRecord(QMap<QString, QVariant> &contact, QSqlRecor
 {
     TUVO_TRACE_ENTRY;
 
+    m_mappedValues.clear();
     preprocessINTLFields(contact);
     if (defaults) {
         for (auto it = defaults->cbegin(); it != defaults->cend(); ++it) {
@@ -368,7 +379,8 @@ void AdiFormat::mapContact2SQLRecord(QMap<QString, QVariant> &contact, QSqlRecor
     if (!contact.isEmpty()) {
         const QByteArray json = QJsonDocument::fromVariant(QVariant(contact)).toJson(QJsonDocument::Indented);
         const int slot = int(importFields().size()) + FieldsColumn;
-        writeColumn(record, columnIndex(record, slot, ruleColumnName(FieldsColumn)), QString::fromUtf8(json));
+        writeColumn(record, columnIndex(record, slot, ruleColumnName(FieldsColumn)), QString::fromUtf8(json),
+                    &m_mappedValues);
     }
 }
 
@@ -393,7 +405,7 @@ void AdiFormat::contactFields2SQLRecord(QMap<QString, QVariant> &contact, QSqlRe
             const ImportField &field = fields.at(slot);
             present[slot] = true;
             writeColumn(record, columnIndex(record, slot, field.column),
-                        convert(field.conversion, it.value().toString(), true));
+                        convert(field.conversion, it.value().toString(), true), &m_mappedValues);
         } else if (name == QLatin1String("mode")) {
             mode = it.value().toString();
             hasMode = true;
@@ -417,7 +429,8 @@ void AdiFormat::contactFields2SQLRecord(QMap<QString, QVariant> &contact, QSqlRe
     for (int slot = 0; slot < fields.size(); ++slot) {
         const Conversion conversion = fields.at(slot).conversion;
         if (!present[slot] && (conversion == Conversion::QslRcvd || conversion == Conversion::QslSent))
-            writeColumn(record, columnIndex(record, slot, fields.at(slot).column), convert(conversion, QString(), false));
+            writeColumn(record, columnIndex(record, slot, fields.at(slot).column), convert(conversion, QString(), false),
+                        &m_mappedValues);
     }
 
     const int ruleSlot = int(fields.size());
@@ -434,9 +447,9 @@ void AdiFormat::contactFields2SQLRecord(QMap<QString, QVariant> &contact, QSqlRe
         submodeValue = legacy.second;
     }
     if (!isNoValue(modeValue))
-        writeColumn(record, ruleIndex(ModeColumn), modeValue);
+        writeColumn(record, ruleIndex(ModeColumn), modeValue, &m_mappedValues);
     if (!isNoValue(submodeValue))
-        writeColumn(record, ruleIndex(SubmodeColumn), submodeValue);
+        writeColumn(record, ruleIndex(SubmodeColumn), submodeValue, &m_mappedValues);
 
     // Start and end: a missing end date or time takes the start's, and the other way round
     // for the time; a date without any time is midnight.
@@ -460,16 +473,21 @@ void AdiFormat::contactFields2SQLRecord(QMap<QString, QVariant> &contact, QSqlRe
     if (start.isValid() && end.isValid() && end < start)
         qCDebug(lcRuntime) << "End time before start time!" << record;
     if (start.isValid())
-        writeColumn(record, ruleIndex(StartTimeColumn), start);
+        writeColumn(record, ruleIndex(StartTimeColumn), start, &m_mappedValues);
     if (end.isValid())
-        writeColumn(record, ruleIndex(EndTimeColumn), end);
+        writeColumn(record, ruleIndex(EndTimeColumn), end, &m_mappedValues);
 
     // The grid rule: only a grid read from the contact can need it (the record was cleared).
     const int gridSlot = fieldIndex.value(QStringLiteral("gridsquare"));
     if (present[gridSlot]) {
         const int extSlot = fieldIndex.value(QStringLiteral("gridsquare_ext"));
-        normalizeGrid(record, columnIndex(record, gridSlot, fields.at(gridSlot).column),
-                      columnIndex(record, extSlot, fields.at(extSlot).column));
+        const int gridIndex = columnIndex(record, gridSlot, fields.at(gridSlot).column);
+        const int extIndex = columnIndex(record, extSlot, fields.at(extSlot).column);
+        normalizeGrid(record, gridIndex, extIndex);
+        for (const int index : {gridIndex, extIndex}) {
+            if (index >= 0)
+                m_mappedValues.append({index, record.value(index)});
+        }
     }
 }
 

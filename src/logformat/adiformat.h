@@ -121,6 +121,9 @@ public:
     static void preprocessINTLFields(QSqlRecord &record);
 
 protected:
+    // What the last mapping wrote (mapContact2SQLRecord).
+    const QList<ImportedValue> *importedValues() const override;
+
     const QString adifVersion = QStringLiteral("3.1.7");
     const QString programId = QStringLiteral("Tuvo");
     // Header fields of the input by lower-case name; a later one replaces an earlier one.
@@ -143,6 +146,7 @@ private:
     // Column position of each import mapping target in the last record mapped; checked by
     // name on use, so a record of another layout is found anew.
     QList<int> m_columnIndex;
+    QList<ImportedValue> m_mappedValues;
 
 public:
     // The next credit of a LoTW DXCC credit report: texts trimmed, call, mode, mode group,

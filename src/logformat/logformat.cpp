@@ -15,6 +15,8 @@
 #include "core/debuglog.h"
 #include "core/loglocale.h"
 #include "core/qsofiltermanager.h"
+#include "core/scopeddbconnection.h"
+#include "core/sqlitestatement.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/data.h"
@@ -22,6 +24,7 @@
 #include "logformat/adiformat.h"
 #include "logformat/adxformat.h"
 #include "logformat/cabrilloformat.h"
+#include "logformat/contactinserter.h"
 #include "logformat/csvformat.h"
 #include "logformat/jsonformat.h"
 #include "logformat/potaadiformat.h"
@@ -196,40 +199,6 @@ const LogLocale &LogFormat::locale()
 
 namespace {
 
-// A column without value: NULL, or a value whose text is empty.
-bool isEmptyAt(const QSqlRecord &record, int index)
-{
-    if (index < 0)
-        return true;
-    const QVariant value = record.value(index);
-    return value.isNull() || value.toString().isEmpty();
-}
-
-QString textAt(const QSqlRecord &record, int index)
-{
-    return index < 0 ? QString() : record.value(index).toString();
-}
-
-void setAt(QSqlRecord &record, int index, const QVariant &value)
-{
-    if (index >= 0)
-        record.setValue(index, value);
-}
-
-// The entity's number and country (ASCII and as it is) always, its zones where the record has
-// none.
-void setEntityColumns(QSqlRecord &record, const DxccEntity &entity, int dxcc, int country, int countryIntl,
-                      int ituz, int cqz)
-{
-    setAt(record, dxcc, entity.dxcc);
-    setAt(record, country, Data::removeAccents(entity.country));
-    setAt(record, countryIntl, entity.country);
-    if (isEmptyAt(record, ituz))
-        setAt(record, ituz, entity.ituz);
-    if (isEmptyAt(record, cqz))
-        setAt(record, cqz, entity.cqz);
-}
-
 // "yyyy-MM-dd hh:mm:ss" of a UTC time, as SQLite's datetime() reads it; the general
 // formatter of QDateTime costs more than the duplicate query it feeds.
 QString sqlDateTime(const QDateTime &utc)
@@ -273,6 +242,94 @@ bool isPlainColumnList(const QStringList &fields)
                   });
     });
 }
+
+// Connection settings for one large write transaction, for as long as the object lives: a
+// page cache of 64 MiB (unless it is larger), or the pages of the table and its many indexes
+// go out to the journal and are read back again and again; and statement journals in memory,
+// or every insert (which can fail half-way through its indexes, triggers and foreign keys)
+// writes its pages to a temporary file. Changing where temporary data lives drops the
+// connection's temporary tables, so that happens only on a connection that has none.
+class ImportPragmas
+{
+public:
+    explicit ImportPragmas(const QSqlDatabase &db)
+        : m_db(db)
+    {
+        QSqlQuery query(m_db);
+        if (query.exec(QStringLiteral("PRAGMA cache_size")) && query.next()) {
+            m_cacheSize = query.value(0).toLongLong();
+            // Negative: KiB; positive: pages of (at most) 64 KiB.
+            const qint64 cacheKiB = m_cacheSize < 0 ? -m_cacheSize : m_cacheSize * 64;
+            if (cacheKiB < importCacheKiB)
+                m_cacheChanged = query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(importCacheKiB));
+        }
+        if (query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")) && query.next()
+            && query.value(0).toInt() == 0 && query.exec(QStringLiteral("PRAGMA temp_store")) && query.next()) {
+            m_tempStore = query.value(0).toInt();
+            if (m_tempStore != memoryTempStore)
+                m_tempStoreChanged = query.exec(QStringLiteral("PRAGMA temp_store = %1").arg(memoryTempStore));
+        }
+    }
+    ~ImportPragmas()
+    {
+        QSqlQuery query(m_db);
+        if (m_cacheChanged && !query.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_cacheSize)))
+            qCWarning(lcRuntime) << "Cannot restore the page cache size" << query.lastError().text();
+        if (m_tempStoreChanged && !query.exec(QStringLiteral("PRAGMA temp_store = %1").arg(m_tempStore)))
+            qCWarning(lcRuntime) << "Cannot restore the temporary store" << query.lastError().text();
+    }
+
+private:
+    static constexpr qint64 importCacheKiB = 65536;
+    static constexpr int memoryTempStore = 2;
+    QSqlDatabase m_db;
+    qint64 m_cacheSize = 0;
+    int m_tempStore = 0;
+    bool m_cacheChanged = false;
+    bool m_tempStoreChanged = false;
+};
+
+// The connection an import writes through. Keeping statement journals in memory needs a
+// connection without temporary tables, and the program's default connection has some (the
+// caches of the band and country tables watch them through temporary triggers). So the run
+// opens a connection of its own to the log's file, with the default connection's options and
+// foreign keys on; for a log that is no file (in memory) it uses the default connection.
+class ImportConnection
+{
+public:
+    ImportConnection()
+    {
+        const QSqlDatabase main = QSqlDatabase::database();
+        const QString file = main.databaseName();
+        if (main.isOpen() && main.driverName() == QLatin1String("QSQLITE") && !file.isEmpty()
+            && file != QLatin1String(":memory:") && !file.startsWith(QLatin1String("file:"))) {
+            static int serial = 0;
+            auto own = std::make_unique<ScopedDbConnection>(QStringLiteral("tuvo_import_%1").arg(++serial), file);
+            own->database().setConnectOptions(main.connectOptions());
+            QSqlQuery query(own->open() ? own->database() : QSqlDatabase());
+            if (query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) && query.exec(QStringLiteral("PRAGMA foreign_keys"))
+                && query.next() && query.value(0).toInt() == 1)
+                m_own = std::move(own);
+            else
+                qCWarning(lcRuntime) << "Cannot open a connection of its own for the import; using the default one";
+        }
+        m_db = m_own ? m_own->database() : main;
+        m_pragmas = std::make_unique<ImportPragmas>(m_db);
+    }
+    ~ImportConnection()
+    {
+        m_pragmas.reset();
+        m_db = QSqlDatabase();
+        m_own.reset();
+    }
+
+    QSqlDatabase database() const { return m_db; }
+
+private:
+    std::unique_ptr<ScopedDbConnection> m_own;
+    QSqlDatabase m_db;
+    std::unique_ptr<ImportPragmas> m_pragmas;
+};
 
 } // namespace
 
@@ -319,9 +376,10 @@ struct LogFormat::ImportColumns
 // Everything one import run keeps besides the format's options.
 struct LogFormat::ImportRun
 {
-    ImportRun(QTextStream &log, const StationProfile *profile, unsigned long *warnings,
+    ImportRun(const QSqlDatabase &db, QTextStream &log, const StationProfile *profile, unsigned long *warnings,
               unsigned long *errors, const QSqlRecord &record)
-        : log(log)
+        : db(db)
+        , log(log)
         , profile(profile)
         , warnings(warnings)
         , errors(errors)
@@ -335,7 +393,21 @@ struct LogFormat::ImportRun
         int column;
         QString text;
     };
+    // A line of the import log held back while records before it wait for their insert; a
+    // record's own last line is decided by the insert (recordNo set, text the contact part).
+    struct HeldLine
+    {
+        unsigned long recordNo;
+        QString text;
+    };
+    // An entity as the run writes it, its country name also without accents.
+    struct Entity
+    {
+        DxccEntity entity;
+        QString asciiCountry;
+    };
 
+    QSqlDatabase db;
     QTextStream &log;
     const StationProfile *profile;
     unsigned long *warnings;
@@ -344,33 +416,96 @@ struct LogFormat::ImportRun
     unsigned long recordNo = 0;
     unsigned long inserted = 0;
     duplicateQSOBehaviour duplicateState = ASK_NEXT;
-    QSqlQuery duplicateQuery;
-    QSqlQuery insertQuery;
+    SqliteStatement duplicateQuery;
+    ContactInserter inserter;
     bool inTransaction = false;
     QList<ProfileValue> profileValues;
-    // Entities by number: the country tables do not change during a run.
-    QHash<int, DxccEntity> entitiesOSKV;
-    QHash<int, DxccEntity> entitiesClublog;
+    // Entities by number and the own station's by callsign: the country tables do not change
+    // during a run.
+    QHash<int, Entity> entitiesOSKV;
+    QHash<int, Entity> entitiesClublog;
+    QString ownCallsign;
+    Entity ownEntity;
     // The log line's date of the last start time: records come in date order mostly.
     QDate lastLogDate;
     QString lastLogDateText;
-    // What each column was bound to for the previous record: NULL or not.
-    QList<bool> boundValue;
+    QList<HeldLine> heldLines;
+    // The values of the current record by column, as the format and the run wrote them: reading
+    // the record itself costs an allocation for every column read. present: the columns that
+    // may hold a value (some more than once), the only ones bound and cleared.
+    QList<QVariant> current;
+    QList<int> present;
+    QList<unsigned long> seen;  // per column: the record number that last took it
 
-    const DxccEntity &entityOSKV(int dxcc)
+    const Entity &entity(QHash<int, Entity> &cache, int dxcc, bool clublog)
     {
-        auto it = entitiesOSKV.find(dxcc);
-        if (it == entitiesOSKV.end())
-            it = entitiesOSKV.insert(dxcc, Data::instance()->lookupDxccIDOSKV(dxcc));
+        auto it = cache.find(dxcc);
+        if (it == cache.end()) {
+            const DxccEntity found = clublog ? Data::instance()->lookupDxccIDClublog(dxcc)
+                                             : Data::instance()->lookupDxccIDOSKV(dxcc);
+            it = cache.insert(dxcc, {found, Data::removeAccents(found.country)});
+        }
         return it.value();
     }
 
-    const DxccEntity &entityClublog(int dxcc)
+    // The current record's value of a column; null for a column the record lacks.
+    QVariant value(int index) const { return index < 0 ? QVariant() : current.at(index); }
+    QString text(int index) const { return index < 0 ? QString() : current.at(index).toString(); }
+    bool isEmpty(int index) const
     {
-        auto it = entitiesClublog.find(dxcc);
-        if (it == entitiesClublog.end())
-            it = entitiesClublog.insert(dxcc, Data::instance()->lookupDxccIDClublog(dxcc));
-        return it.value();
+        if (index < 0)
+            return true;
+        const QVariant &v = current.at(index);
+        return v.isNull() || v.toString().isEmpty();
+    }
+
+    void set(QSqlRecord &record, int index, const QVariant &value)
+    {
+        if (index < 0)
+            return;
+        record.setValue(index, value);
+        current[index] = value;
+        present.append(index);
+    }
+
+    // Takes the values of the record importNext filled: from what the format says it wrote, or
+    // (reading every column) from the record.
+    void load(const QSqlRecord &record, const QList<ImportedValue> *imported)
+    {
+        if (imported) {
+            for (const ImportedValue &written : *imported) {
+                current[written.column] = written.value;
+                present.append(written.column);
+            }
+            return;
+        }
+        for (int column = 0; column < record.count(); ++column) {
+            current[column] = record.value(column);
+            present.append(column);
+        }
+    }
+
+    // Empties what the record held, in the record and here.
+    void clear(QSqlRecord &record)
+    {
+        for (const int column : std::as_const(present)) {
+            record.setNull(column);
+            current[column] = QVariant();
+        }
+        present.clear();
+    }
+
+    // The entity's number and country (ASCII and as it is) always, its zones where the record
+    // has none.
+    void setEntity(QSqlRecord &record, const Entity &found, int dxcc, int country, int countryIntl, int ituz, int cqz)
+    {
+        set(record, dxcc, found.entity.dxcc);
+        set(record, country, found.asciiCountry);
+        set(record, countryIntl, found.entity.country);
+        if (isEmpty(ituz))
+            set(record, ituz, found.entity.ituz);
+        if (isEmpty(cqz))
+            set(record, cqz, found.entity.cqz);
     }
 };
 
@@ -386,35 +521,43 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     if (errors)
         *errors = 0;
 
-    QSqlDatabase db = QSqlDatabase::database();
+    // Declared first, so that it closes after everything that uses it.
+    const ImportConnection connection;
+    const QSqlDatabase db = connection.database();
     // The working record: every column of "contacts" but "id", in table order.
     QSqlRecord record = db.record(QStringLiteral("contacts"));
     record.remove(record.indexOf(QStringLiteral("id")));
-    ImportRun run(importLogStream, defaultStationProfile, warnings, errors, record);
+    ImportRun run(db, importLogStream, defaultStationProfile, warnings, errors, record);
 
-    if (!run.duplicateQuery.prepare(QStringLiteral(
-            "SELECT * FROM contacts WHERE callsign=upper(:callsign) AND upper(mode)=upper(:mode) "
-            "AND upper(band)=upper(:band) AND COALESCE(sat_name, '') = COALESCE(:sat_name, '') "
-            "AND ABS(JULIANDAY(start_time)-JULIANDAY(datetime(:startdate)))*24*60<30"))) {
-        qCWarning(lcRuntime) << "cannot prepare Dup statement" << run.duplicateQuery.lastError().text();
+    // The statements run for every record: they go to SQLite directly, which costs a fraction
+    // of QSqlQuery's binding. The duplicate search gives only the id; the whole stored contact
+    // is read only when the duplicate question is asked.
+    if (!run.duplicateQuery.prepare(db, QStringLiteral(
+            "SELECT id FROM contacts WHERE callsign=upper(?) AND upper(mode)=upper(?) "
+            "AND upper(band)=upper(?) AND COALESCE(sat_name, '') = COALESCE(?, '') "
+            "AND ABS(JULIANDAY(start_time)-JULIANDAY(datetime(?)))*24*60<30"))) {
+        qCWarning(lcRuntime) << "cannot prepare Dup statement" << run.duplicateQuery.errorText();
         return failImport(run, tr("Cannot prepare the duplicate search") + QStringLiteral(" - ")
-                                   + run.duplicateQuery.lastError().text());
+                                   + run.duplicateQuery.errorText());
     }
 
-    if (!db.transaction()) {
-        qCWarning(lcRuntime) << "cannot begin transaction" << db.lastError().text();
-        return failImport(run, tr("Cannot begin a transaction") + QStringLiteral(" - ") + db.lastError().text());
+    // One transaction writes the whole file; the write lock is taken at once, so that a log
+    // another connection is writing to fails here and not at every record.
+    {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            qCWarning(lcRuntime) << "cannot begin transaction" << begin.lastError().text();
+            return failImport(run, tr("Cannot begin a transaction") + QStringLiteral(" - ") + begin.lastError().text());
+        }
     }
     run.inTransaction = true;
 
-    const QString insertStatement
-        = db.driver()->sqlStatement(QSqlDriver::InsertStatement, QStringLiteral("contacts"), record, true);
-    if (record.isEmpty() || !run.insertQuery.prepare(insertStatement)) {
-        qCWarning(lcRuntime) << "cannot prepare Insert statement" << run.insertQuery.lastError().text();
-        return failImport(run, tr("Cannot insert to database") + QStringLiteral(" - ")
-                                   + run.insertQuery.lastError().text());
+    if (!run.inserter.prepare(db, record)) {
+        qCWarning(lcRuntime) << "cannot prepare Insert statement" << run.inserter.errorText();
+        return failImport(run, tr("Cannot insert to database") + QStringLiteral(" - ") + run.inserter.errorText());
     }
-    run.boundValue.fill(true, record.count());  // bind every column for the first record
+    run.seen.fill(0, record.count());
+    run.current.resize(record.count());
 
     if (defaultStationProfile) {
         const StationProfile &profile = *defaultStationProfile;
@@ -454,18 +597,31 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         }
     }
 
-    while (true) {
-        record.clearValues();
+    record.clearValues();
+    bool transaction = true;
+    while (transaction) {
         const bool read = importNext(record);
+        if (read)
+            run.load(record, importedValues());
         writeImportReadProblems(run, record);
         if (!read)
             break;
-        if (processImportRecord(run, record))
-            ++run.inserted;
+        transaction = processImportRecord(run, record);
+        // Only what this record may have filled needs clearing.
+        run.clear(record);
+    }
+    transaction = transaction && flushImport(run);
+    run.inserter.finish();
+    run.duplicateQuery.finish();
+    if (!transaction) {
+        qCWarning(lcRuntime) << "the database ended the import transaction";
+        return failImport(run, tr("Cannot insert to database") + QStringLiteral(" - ")
+                                   + tr("the database rolled the import back"));
     }
 
-    if (!db.commit()) {
-        const QString error = db.lastError().text();
+    QSqlDatabase writer = db;
+    if (!writer.commit()) {
+        const QString error = writer.lastError().text();
         qCWarning(lcRuntime) << "cannot commit the import" << error;
         return failImport(run, tr("Cannot commit to database") + QStringLiteral(" - ") + error);
     }
@@ -484,28 +640,71 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     TUVO_TRACE_ENTRY;
 
     if (run.inTransaction) {
-        run.insertQuery.finish();
+        run.inserter.finish();
         run.duplicateQuery.finish();
-        if (!QSqlDatabase::database().rollback())
-            qCWarning(lcRuntime) << "cannot roll back the import" << QSqlDatabase::database().lastError().text();
+        if (!run.db.rollback())
+            qCWarning(lcRuntime) << "cannot roll back the import" << run.db.lastError().text();
         run.inTransaction = false;
     }
+    // Lines held back for records that were waiting: they were not imported.
+    QList<ImportRun::HeldLine> held;
+    held.swap(run.heldLines);
+    for (const ImportRun::HeldLine &line : std::as_const(held))
+        run.log << line.text;
     m_lastError = message;
     run.log << tr("Error") << " - " << message << '\n';
     if (run.errors)
         ++*run.errors;
+    run.inserted = 0;
     return 0;
 }
 
 void LogFormat::writeImportReadProblems(ImportRun &run, const QSqlRecord &record)
 {
+    Q_UNUSED(record);
     const QList<ReadProblem> problems = takeReadProblems();
     // They belong to the record just read (or cut off), which is not counted yet.
     for (const ReadProblem &problem : problems)
-        writeImportLine(run, run.recordNo + 1, problem.severity, record, problem.text);
+        writeImportLine(run, run.recordNo + 1, problem.severity, problem.text);
 }
 
-// The record steps of the import run; true when the record was inserted.
+// Inserts the records waiting in the inserter and writes the lines held back for them, each
+// record's last line now that its insert is decided. False when the transaction is gone.
+bool LogFormat::flushImport(ImportRun &run)
+{
+    QList<ContactInserter::Outcome> outcomes;
+    const bool transaction = run.inserter.flush(outcomes);
+    resolveHeldLines(run, outcomes);
+    return transaction;
+}
+
+void LogFormat::resolveHeldLines(ImportRun &run, const QList<ContactInserter::Outcome> &outcomes)
+{
+    if (outcomes.isEmpty())
+        return;
+    qsizetype next = 0;
+    QList<ImportRun::HeldLine> held;
+    held.swap(run.heldLines);
+    for (const ImportRun::HeldLine &line : std::as_const(held)) {
+        if (line.recordNo == 0) {
+            run.log << line.text;
+            continue;
+        }
+        // Outcomes come in the order the records were held.
+        const ContactInserter::Outcome *outcome = next < outcomes.size() ? &outcomes.at(next++) : nullptr;
+        if (outcome && outcome->inserted) {
+            ++run.inserted;
+            run.log << importLine(run, line.recordNo, INFO, tr("Imported"), line.text);
+        } else {
+            const QString error = outcome ? outcome->error : QString();
+            qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
+            run.log << importLine(run, line.recordNo, ERROR,
+                                  tr("Cannot insert to database") + QStringLiteral(" - ") + error, line.text);
+        }
+    }
+}
+
+// The record steps of the import run; false when the transaction is gone.
 bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
 {
     TUVO_TRACE_ENTRY;
@@ -513,18 +712,20 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
     const ImportColumns &c = run.columns;
     ++run.recordNo;
 
-    if (isEmptyAt(record, c.band) && !isEmptyAt(record, c.freq))
-        setAt(record, c.band, BandPlan::freq2Band(record.value(c.freq).toDouble()).name);
+    if (run.isEmpty(c.band) && !run.isEmpty(c.freq))
+        run.set(record, c.band, BandPlan::freq2Band(run.value(c.freq).toDouble()).name);
 
-    const QDateTime startTime = c.startTime < 0 ? QDateTime() : record.value(c.startTime).toDateTime();
-    const QString callsign = textAt(record, c.callsign);
-    if (!startTime.isValid() || callsign.isEmpty() || isEmptyAt(record, c.band) || isEmptyAt(record, c.mode)) {
+    const QDateTime startTime = run.value(c.startTime).toDateTime();
+    const QString callsign = run.text(c.callsign);
+    const QString mode = run.text(c.mode);
+    const QString band = run.text(c.band);
+    if (!startTime.isValid() || callsign.isEmpty() || band.isEmpty() || mode.isEmpty()) {
         qCWarning(lcRuntime) << "Import does not contain minimal set of fields (start_time, call, band, mode, "
                                 "station_callsign)";
         qCDebug(lcRuntime) << record;
-        writeImportLine(run, run.recordNo, ERROR, record,
+        writeImportLine(run, run.recordNo, ERROR,
                         tr("A minimal set of fields not present (start_time, call, band, mode, station_callsign)"));
-        return false;
+        return true;
     }
 
     if (run.recordNo % 1000 == 0)
@@ -532,83 +733,99 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
 
     const QDateTime startUtc = startTime.toUTC();
     if (isDateRange() && !inDateRange(startUtc.date())) {
-        writeImportLine(run, run.recordNo, WARNING, record, tr("Outside the selected Date Range"));
-        return false;
+        writeImportLine(run, run.recordNo, WARNING, tr("Outside the selected Date Range"));
+        return true;
     }
 
+    ContactInserter::DuplicateKey key{callsign.toUpper(), mode, band, run.text(c.satName), startUtc};
     if (run.duplicateState != ACCEPT_ALL) {
-        QSqlQuery &dup = run.duplicateQuery;
-        dup.bindValue(QStringLiteral(":callsign"), callsign);
-        dup.bindValue(QStringLiteral(":mode"), record.value(c.mode));
-        dup.bindValue(QStringLiteral(":band"), record.value(c.band));
-        dup.bindValue(QStringLiteral(":sat_name"), c.satName < 0 ? QVariant() : record.value(c.satName));
-        dup.bindValue(QStringLiteral(":startdate"), sqlDateTime(startUtc));
-        if (!dup.exec()) {
-            qCWarning(lcRuntime) << "Cannot exect DUP statement" << dup.lastError().text();
-        } else if (dup.next()) {
+        // Records still waiting for their insert are not in the table the search reads.
+        if (run.inserter.pendingMayMatch(key) && !flushImport(run))
+            return false;
+        SqliteStatement &dup = run.duplicateQuery;
+        dup.bind(0, callsign);
+        dup.bind(1, mode);
+        dup.bind(2, band);
+        dup.bind(3, run.value(c.satName));
+        dup.bind(4, sqlDateTime(startUtc));
+        const SqliteStatement::StepResult found = dup.step();
+        const qint64 storedId = found == SqliteStatement::Row ? dup.columnInt64(0) : 0;
+        if (found == SqliteStatement::Error)
+            qCWarning(lcRuntime) << "Cannot exect DUP statement" << dup.errorText();
+        dup.reset();
+        if (found == SqliteStatement::Row) {
             if (run.duplicateState != SKIP_ALL && duplicateQSOCallback) {
-                QSqlRecord inLog = dup.record();
+                QSqlQuery stored(run.db);
+                stored.prepare(QStringLiteral("SELECT * FROM contacts WHERE id = :id"));
+                stored.bindValue(QStringLiteral(":id"), storedId);
+                QSqlRecord inLog;
+                if (stored.exec() && stored.next())
+                    inLog = stored.record();
                 run.duplicateState = duplicateQSOCallback(&record, &inLog);
+                // The question had the record: it may have changed any column.
+                run.load(record, nullptr);
             }
             if (run.duplicateState == SKIP_ONE || run.duplicateState == SKIP_ALL) {
-                dup.finish();
-                writeImportLine(run, run.recordNo, WARNING, record, tr("Duplicate"));
-                return false;
+                writeImportLine(run, run.recordNo, WARNING, tr("Duplicate"));
+                return true;
             }
         }
-        dup.finish();
     }
 
     // The contacted station's DXCC entity.
     Data *data = Data::instance();
-    DxccEntity entity;
-    const int dxcc = c.dxcc < 0 ? 0 : record.value(c.dxcc).toInt();
-    bool entityKnown = true;
+    const int dxcc = run.value(c.dxcc).toInt();
     if (dxcc != 0) {
-        entity = run.entityOSKV(dxcc);
-        if (entity.dxcc == 0)
-            entity = run.entityClublog(dxcc);
-        if (entity.dxcc == 0) {
-            writeImportLine(run, run.recordNo, WARNING, record, tr("DXCC Info is missing"));
-            entityKnown = false;
-        }
+        const ImportRun::Entity *found = &run.entity(run.entitiesOSKV, dxcc, false);
+        if (found->entity.dxcc == 0)
+            found = &run.entity(run.entitiesClublog, dxcc, true);
+        if (found->entity.dxcc == 0)
+            writeImportLine(run, run.recordNo, WARNING, tr("DXCC Info is missing"));
+        else
+            run.setEntity(record, *found, c.dxcc, c.country, c.countryIntl, c.ituz, c.cqz);
+        if (found->entity.dxcc != 0 && run.isEmpty(c.cont) && !found->entity.cont.isEmpty())
+            run.set(record, c.cont, found->entity.cont);
     } else {
+        DxccEntity entity;
         if (fillMissingDxcc) {
             entity = data->lookupDxccOSKV(callsign);
             if (entity.dxcc == 0)
                 entity = data->lookupDxccClublog(callsign, startTime);
         }
         if (entity.dxcc == 0) {
-            writeImportLine(run, run.recordNo, ERROR, record, tr("DXCC Info is missing"));
-            return false;
+            writeImportLine(run, run.recordNo, ERROR, tr("DXCC Info is missing"));
+            return true;
         }
-    }
-    if (entityKnown) {
-        setEntityColumns(record, entity, c.dxcc, c.country, c.countryIntl, c.ituz, c.cqz);
-        if (isEmptyAt(record, c.cont) && !entity.cont.isEmpty())
-            setAt(record, c.cont, entity.cont);
+        run.setEntity(record, {entity, Data::removeAccents(entity.country)}, c.dxcc, c.country, c.countryIntl,
+                      c.ituz, c.cqz);
+        if (run.isEmpty(c.cont) && !entity.cont.isEmpty())
+            run.set(record, c.cont, entity.cont);
     }
 
     // The own station.
-    const auto fillMyDxcc = [&](const DxccEntity &own) {
-        setEntityColumns(record, own, c.myDxcc, c.myCountry, c.myCountryIntl, c.myItuZone, c.myCqZone);
+    const auto fillMyDxcc = [&](const ImportRun::Entity &own) {
+        run.setEntity(record, own, c.myDxcc, c.myCountry, c.myCountryIntl, c.myItuZone, c.myCqZone);
     };
     const auto myDxccFromCallsign = [&](const QString &stationCallsign) {
-        const DxccEntity own = data->lookupDxcc(stationCallsign);
-        if (own.dxcc != 0)
-            fillMyDxcc(own);
+        if (stationCallsign != run.ownCallsign || run.ownCallsign.isNull()) {
+            const DxccEntity own = data->lookupDxcc(stationCallsign);
+            run.ownCallsign = stationCallsign;
+            run.ownEntity = {own, Data::removeAccents(own.country)};
+        }
+        if (run.ownEntity.entity.dxcc != 0)
+            fillMyDxcc(run.ownEntity);
         else
-            writeImportLine(run, run.recordNo, WARNING, record, tr("Cannot find My DXCC Entity Info"));
+            writeImportLine(run, run.recordNo, WARNING, tr("Cannot find My DXCC Entity Info"));
     };
     const auto fillFromProfile = [&]() {
         for (const ImportRun::ProfileValue &value : std::as_const(run.profileValues)) {
-            if (isEmptyAt(record, value.column))
-                record.setValue(value.column, value.text);
+            if (run.isEmpty(value.column))
+                run.set(record, value.column, value.text);
         }
     };
 
-    const int myDxcc = c.myDxcc < 0 ? 0 : record.value(c.myDxcc).toInt();
-    const QString stationCallsign = textAt(record, c.stationCallsign);
+    const int myDxcc = run.value(c.myDxcc).toInt();
+    const QString stationCallsign = run.text(c.stationCallsign);
     if (run.profile) {
         const bool profileCallsign = stationCallsign.isEmpty() || stationCallsign == run.profile->callsign;
         if (myDxcc == 0) {
@@ -618,70 +835,69 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
                 myDxccFromCallsign(stationCallsign);
         } else if (profileCallsign) {
             if (run.profile->dxcc != myDxcc) {
-                writeImportLine(run, run.recordNo, ERROR, record, tr("no Station Callsign present"));
-                return false;
+                writeImportLine(run, run.recordNo, ERROR, tr("no Station Callsign present"));
+                return true;
             }
             fillFromProfile();
         } else {
             myDxccFromCallsign(stationCallsign);
         }
-    } else {
-        if (stationCallsign.isEmpty()) {
-            writeImportLine(run, run.recordNo, ERROR, record, tr("no Station Callsign present"));
-            return false;
-        }
-        const DxccEntity own = myDxcc != 0 ? run.entityOSKV(myDxcc) : data->lookupDxcc(stationCallsign);
-        if (own.dxcc != 0)
+    } else if (stationCallsign.isEmpty()) {
+        writeImportLine(run, run.recordNo, ERROR, tr("no Station Callsign present"));
+        return true;
+    } else if (myDxcc != 0) {
+        const ImportRun::Entity &own = run.entity(run.entitiesOSKV, myDxcc, false);
+        if (own.entity.dxcc != 0)
             fillMyDxcc(own);
         else
-            writeImportLine(run, run.recordNo, WARNING, record, tr("Cannot find My DXCC Entity Info"));
+            writeImportLine(run, run.recordNo, WARNING, tr("Cannot find My DXCC Entity Info"));
+    } else {
+        myDxccFromCallsign(stationCallsign);
     }
 
-    if (isEmptyAt(record, c.pfx)) {
+    if (run.isEmpty(c.pfx)) {
         const QString prefix = Callsign(callsign).getWPXPrefix();
         if (!prefix.isEmpty())
-            setAt(record, c.pfx, prefix);
+            run.set(record, c.pfx, prefix);
     }
 
-    if (!isEmptyAt(record, c.gridsquare) && !isEmptyAt(record, c.myGridsquare) && isEmptyAt(record, c.distance)) {
-        const Gridsquare grid(textAt(record, c.gridsquare));
-        const Gridsquare myGrid(textAt(record, c.myGridsquare));
+    if (!run.isEmpty(c.gridsquare) && !run.isEmpty(c.myGridsquare) && run.isEmpty(c.distance)) {
+        const Gridsquare grid(run.text(c.gridsquare));
+        const Gridsquare myGrid(run.text(c.myGridsquare));
         double distanceKm = 0.0;
         if (myGrid.distanceTo(grid, distanceKm))
-            setAt(record, c.distance, distanceKm);
+            run.set(record, c.distance, distanceKm);
     }
 
     const auto altitudeFromSummit = [&](int refColumn, int altitudeColumn) {
-        if (!isEmptyAt(record, altitudeColumn) || isEmptyAt(record, refColumn))
+        if (!run.isEmpty(altitudeColumn) || run.isEmpty(refColumn))
             return;
-        const QString reference = textAt(record, refColumn);
+        const QString reference = run.text(refColumn);
         const SOTAEntity summit = data->lookupSOTA(reference);
         if (summit.summitCode.compare(reference, Qt::CaseInsensitive) == 0 && !summit.summitName.isEmpty())
-            setAt(record, altitudeColumn, summit.altm);
+            run.set(record, altitudeColumn, summit.altm);
     };
     altitudeFromSummit(c.sotaRef, c.altitude);
     altitudeFromSummit(c.mySotaRef, c.myAltitude);
 
-    // Bound values stay between executions: a column is bound again only when it has a value
-    // now or had one before. A contact fills few of the 180 columns, and every bind costs.
-    QSqlQuery &insert = run.insertQuery;
-    for (int i = 0; i < record.count(); ++i) {
-        const QVariant value = record.value(i);
-        const bool hasValue = !value.isNull();
-        if (hasValue || run.boundValue.at(i)) {
-            insert.bindValue(i, value);
-            run.boundValue[i] = hasValue;
-        }
+    // The columns that hold a value: a contact fills few of the 180.
+    QList<ContactInserter::Value> values;
+    const unsigned long stamp = run.recordNo;
+    for (const int column : std::as_const(run.present)) {
+        if (run.seen.at(column) == stamp)
+            continue;
+        run.seen[column] = stamp;
+        const QVariant &value = run.current.at(column);
+        if (!value.isNull())
+            values.append({column, value});
     }
-    if (!insert.exec()) {
-        const QString error = insert.lastError().text();
-        qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
-        qCDebug(lcRuntime) << record;
-        writeImportLine(run, run.recordNo, ERROR, record, tr("Cannot insert to database") + QStringLiteral(" - ") + error);
-        return false;
-    }
-    writeImportLine(run, run.recordNo, INFO, record, tr("Imported"));
-    return true;
+
+    // The record's last line waits for its insert, with every line after it.
+    run.heldLines.append({run.recordNo, importLineContact(run)});
+    QList<ContactInserter::Outcome> outcomes;
+    const bool transaction = run.inserter.add(run.recordNo, std::move(values), std::move(key), outcomes);
+    resolveHeldLines(run, outcomes);
+    return transaction;
 }
 
 void LogFormat::writeImportLog(QTextStream &importLogStream, ImportLogSeverity severity, unsigned long *errors,
@@ -690,19 +906,30 @@ void LogFormat::writeImportLog(QTextStream &importLogStream, ImportLogSeverity s
 {
     TUVO_TRACE_ENTRY;
 
-    ImportRun run(importLogStream, nullptr, warnings, errors, record);
-    writeImportLine(run, recordNo, severity, record, message);
+    ImportRun run(QSqlDatabase::database(), importLogStream, nullptr, warnings, errors, record);
+    run.current.resize(record.count());
+    run.load(record, nullptr);
+    writeImportLine(run, recordNo, severity, message);
 }
 
+// A line about the current record (written at once, or held back behind records that wait for
+// their insert).
 void LogFormat::writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
-                                const QSqlRecord &record, const QString &message)
+                                const QString &message)
 {
-    const ImportColumns &c = run.columns;
-    if (m_importLogDateFormat.isNull())
-        m_importLogDateFormat = locale().formatDateShortWithYYYY();
+    const QString line = importLine(run, recordNo, severity, message, importLineContact(run));
+    if (run.heldLines.isEmpty())
+        run.log << line;
+    else
+        run.heldLines.append({0, line});
+}
 
+// "[QSO#n]: ", the severity, the message and the contact part; counts the severity.
+QString LogFormat::importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
+                              const QString &message, const QString &contact)
+{
     QString line;
-    line.reserve(96);
+    line.reserve(48 + message.size() + contact.size());
     line.append(QLatin1String("[QSO#")).append(QString::number(recordNo)).append(QLatin1String("]: "));
     if (severity == WARNING) {
         line.append(tr("Warning")).append(QLatin1String(" - "));
@@ -713,24 +940,32 @@ void LogFormat::writeImportLine(ImportRun &run, unsigned long recordNo, ImportLo
         if (run.errors)
             ++*run.errors;
     }
-    line.append(message);
+    line.append(message).append(contact).append(QLatin1Char('\n'));
+    return line;
+}
 
-    const QDateTime start = c.startTime < 0 ? QDateTime() : record.value(c.startTime).toDateTime();
-    const QString callsign = textAt(record, c.callsign);
-    const QString mode = textAt(record, c.mode);
-    // A problem of the input found before any field of the record was read has no contact to
-    // name.
-    if (start.isValid() || !callsign.isEmpty() || !mode.isEmpty()) {
-        const QDate date = start.toUTC().date();
-        if (date != run.lastLogDate || run.lastLogDateText.isNull()) {
-            run.lastLogDate = date;
-            run.lastLogDateText = date.toString(m_importLogDateFormat);
-        }
-        line.append(QLatin1String(" (")).append(run.lastLogDateText).append(QLatin1String("; "));
-        line.append(callsign).append(QLatin1String("; ")).append(mode).append(QLatin1Char(')'));
+// " (date; callsign; mode)" of the current record, in the operator's date format; empty for a
+// problem of the input found before any field of the record was read.
+QString LogFormat::importLineContact(ImportRun &run)
+{
+    const ImportColumns &c = run.columns;
+    const QDateTime start = run.value(c.startTime).toDateTime();
+    const QString callsign = run.text(c.callsign);
+    const QString mode = run.text(c.mode);
+    if (!start.isValid() && callsign.isEmpty() && mode.isEmpty())
+        return QString();
+    if (m_importLogDateFormat.isNull())
+        m_importLogDateFormat = locale().formatDateShortWithYYYY();
+    const QDate date = start.toUTC().date();
+    if (date != run.lastLogDate || run.lastLogDateText.isNull()) {
+        run.lastLogDate = date;
+        run.lastLogDateText = date.toString(m_importLogDateFormat);
     }
-    line.append(QLatin1Char('\n'));
-    run.log << line;
+    QString contact;
+    contact.reserve(8 + run.lastLogDateText.size() + callsign.size() + mode.size());
+    contact.append(QLatin1String(" (")).append(run.lastLogDateText).append(QLatin1String("; "));
+    contact.append(callsign).append(QLatin1String("; ")).append(mode).append(QLatin1Char(')'));
+    return contact;
 }
 
 QString LogFormat::getWhereClause()
@@ -808,6 +1043,11 @@ QString LogFormat::lastError() const
 QString LogFormat::outputError() const
 {
     return QString();
+}
+
+const QList<LogFormat::ImportedValue> *LogFormat::importedValues() const
+{
+    return nullptr;
 }
 
 long LogFormat::runExport()

@@ -8,11 +8,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
 #include "data/stationprofile.h"
 
+struct ContactInsertOutcome;
 class LogLocale;
 class QSqlQuery;
 class QSqlRecord;
@@ -90,6 +92,13 @@ public:
     {
         ImportLogSeverity severity = WARNING;
         QString text;
+    };
+
+    // One column of a record as a format's importNext wrote it; a null value for none.
+    struct ImportedValue
+    {
+        int column;
+        QVariant value;
     };
 
     // Asked by the import run for each duplicate: the record being imported, the one in the log.
@@ -183,6 +192,11 @@ protected:
     // A problem of the output the format writes itself, besides the stream (an XML writer that
     // could not write, say); empty while there is none. Looked at during and after an export.
     virtual QString outputError() const;
+    // The columns that the last importNext wrote, with their values in the order written (a
+    // later entry for a column replaces an earlier one), when the format keeps them: the import
+    // run then reads none of the record's 180 columns (every read of a QSqlRecord costs an
+    // allocation). Null when the format does not keep them.
+    virtual const QList<ImportedValue> *importedValues() const;
 
     void addReadProblem(ImportLogSeverity severity, const QString &text);
     void clearReadProblems();
@@ -211,8 +225,12 @@ private:
     struct ImportColumns;
     struct ImportRun;
     bool processImportRecord(ImportRun &run, QSqlRecord &record);
-    void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
-                         const QSqlRecord &record, const QString &message);
+    bool flushImport(ImportRun &run);
+    void resolveHeldLines(ImportRun &run, const QList<ContactInsertOutcome> &outcomes);
+    void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message);
+    QString importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message,
+                       const QString &contact);
+    QString importLineContact(ImportRun &run);
     void writeImportReadProblems(ImportRun &run, const QSqlRecord &record);
     unsigned long failImport(ImportRun &run, const QString &message);
     // Empty when the stream, its device and the format's own output show no error.

@@ -34,7 +34,10 @@ private slots:
     void duplicateWindow();
     void duplicateQuestion_data();
     void duplicateQuestion();
+    void singleRecordFailureKeepsTheOthers_data();
     void singleRecordFailureKeepsTheOthers();
+    void duplicatesWithinTheFile_data();
+    void duplicatesWithinTheFile();
     void unpreparedInsertKeepsNothing();
     void failedCommitKeepsNothing();
     void emptyInput();
@@ -134,6 +137,16 @@ QStringList storedColumns(const QString &callsign, const QStringList &columns)
 
 const QByteArray dl1ab("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW");
 const QByteArray station("<STATION_CALLSIGN:6>OK1XYZ");
+
+// The i-th of many five-letter callsigns with the given prefix ("DL" gives DL1AA, DL2AA ...).
+QByteArray numberedCall(const char *prefix, int i)
+{
+    QByteArray call(prefix);
+    call += char('0' + i % 10);
+    call += char('A' + (i / 10) % 26);
+    call += char('A' + (i / 260) % 26);
+    return call;
+}
 
 } // namespace
 
@@ -388,20 +401,88 @@ void TestImportRun::duplicateQuestion()
     QCOMPARE(int(result.warnings), int(outcomes.count(QLatin1Char('D'))));
 }
 
-// A record the database refuses is reported; the run goes on and keeps the others.
+void TestImportRun::singleRecordFailureKeepsTheOthers_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("failing");
+
+    QTest::newRow("3 records, the 2nd refused") << 3 << 2;
+    QTest::newRow("40 records, the 20th refused") << 40 << 20;
+    QTest::newRow("40 records, the 1st and the 40th refused") << 40 << -1;
+}
+
+// A record the database refuses is reported in its place; the run goes on and keeps the
+// others, however many are inserted together.
 void TestImportRun::singleRecordFailureKeepsTheOthers()
 {
-    const QByteArray adi = dl1ab + station + "<EOR>" + QByteArray(dl1ab).replace("DL1AB", "DL2BC")
-                           + "<ANT_PATH:1>X" + station + "<EOR>" + QByteArray(dl1ab).replace("DL1AB", "DL3CD")
-                           + station + "<EOR>";
+    QFETCH(int, records);
+    QFETCH(int, failing);
+
+    QByteArray adi;
+    QList<int> refused = failing > 0 ? QList<int>{failing} : QList<int>{1, records};
+    for (int i = 1; i <= records; ++i) {
+        adi += QByteArray(dl1ab).replace("DL1AB", numberedCall("DL", i)) + station;
+        if (refused.contains(i))
+            adi += "<ANT_PATH:1>X";
+        adi += "<EOR>";
+    }
     const ImportResult result = import(adi);
-    QCOMPARE(int(result.imported), 2);
-    QCOMPARE(int(result.errors), 1);
-    QCOMPARE(result.lines.size(), 3);
-    QVERIFY2(result.lines.at(1).startsWith(QStringLiteral("[QSO#2]: Error - Cannot insert to database - FOREIGN KEY "
-                                                          "constraint failed")),
-             qPrintable(result.lines.at(1)));
-    QCOMPARE(contactCount(), 2);
+    QCOMPARE(int(result.imported), records - int(refused.size()));
+    QCOMPARE(int(result.errors), int(refused.size()));
+    QCOMPARE(result.lines.size(), records);
+    for (int i = 1; i <= records; ++i) {
+        const QString line = result.lines.at(i - 1);
+        const QString expected = refused.contains(i)
+                                     ? QStringLiteral("[QSO#%1]: Error - Cannot insert to database - FOREIGN KEY "
+                                                      "constraint failed (2024-01-05; %2; CW)")
+                                     : QStringLiteral("[QSO#%1]: Imported (2024-01-05; %2; CW)");
+        QCOMPARE(line, expected.arg(i).arg(QString::fromLatin1(numberedCall("DL", i))));
+    }
+    QCOMPARE(contactCount(), records - int(refused.size()));
+    QSqlQuery query(QStringLiteral("SELECT callsign FROM contacts ORDER BY id"));
+    QStringList order;
+    while (query.next())
+        order << query.value(0).toString();
+    QCOMPARE(order.constFirst(), QString::fromLatin1(numberedCall("DL", refused.contains(1) ? 2 : 1)));
+}
+
+void TestImportRun::duplicatesWithinTheFile_data()
+{
+    QTest::addColumn<int>("before");   // unrelated records before the pair
+    QTest::addColumn<int>("between");  // unrelated records between the pair
+
+    QTest::newRow("pair at the start") << 0 << 0;
+    QTest::newRow("pair apart inside one batch") << 3 << 5;
+    QTest::newRow("pair across batches") << 10 << 20;
+}
+
+// The second of two contacts 10 minutes apart in one file is a duplicate of the first, wherever
+// they stand.
+void TestImportRun::duplicatesWithinTheFile()
+{
+    QFETCH(int, before);
+    QFETCH(int, between);
+
+    const auto other = [](int i) {
+        return QByteArray(dl1ab).replace("DL1AB", numberedCall("OK", i)) + station + "<EOR>";
+    };
+    QByteArray adi;
+    int n = 0;
+    for (int i = 0; i < before; ++i)
+        adi += other(++n);
+    adi += dl1ab + station + "<EOR>";
+    for (int i = 0; i < between; ++i)
+        adi += other(++n);
+    adi += QByteArray(dl1ab).replace("1200", "1210") + station + "<EOR>";
+    adi += other(++n);
+
+    answers = {LogFormat::SKIP_ONE};
+    const ImportResult result = import(adi, QStringLiteral("fill;ask"));
+    QCOMPARE(asked, 1);
+    QCOMPARE(int(result.imported), n + 1);
+    QCOMPARE(result.lines.at(before + between + 1),
+             QStringLiteral("[QSO#%1]: Warning - Duplicate (2024-01-05; DL1AB; CW)").arg(before + between + 2));
+    QCOMPARE(contactCount(), n + 1);
 }
 
 void TestImportRun::unpreparedInsertKeepsNothing()
