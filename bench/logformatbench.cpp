@@ -426,14 +426,20 @@ double exportFile(const QString &type, const QString &path, qint64 &written)
     return written < 0 || file.error() != QFileDevice::NoError ? -1.0 : seconds;
 }
 
-// A column's value as compared: application fields by their values alone, since ADX adds the
-// type "M" that an ADI file left out.
-QString comparable(const QString &column, const QVariant &value)
+// A column's value as compared: numbers to 14 digits; line breaks as one line feed (ADX writes them so); application
+// fields by their values alone, since ADX adds the type "M" that an ADI file left out; with
+// ascii, texts as ADI can hold them.
+QString comparable(const QString &column, const QVariant &value, bool ascii)
 {
     if (value.isNull())
         return QStringLiteral("<null>");
-    if (column != QLatin1String("fields"))
-        return value.toString();
+    // SQLite's reading of a decimal text may differ from the number written in the last bit.
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 14);
+    if (column != QLatin1String("fields")) {
+        QString text = ascii ? Data::removeAccents(value.toString()) : value.toString();
+        return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    }
     QJsonObject object = QJsonDocument::fromJson(value.toString().toUtf8()).object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.value().isObject())
@@ -454,7 +460,10 @@ qint64 compareWithOriginal(bool withIntl, QString &firstDifference)
         if (withIntl || !name.endsWith(QLatin1String("_intl")))
             columns << name;
     }
-    const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY start_time, id").arg(columns.join(QStringLiteral(", ")));
+    QStringList quoted;
+    for (const QString &column : std::as_const(columns))
+        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+    const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY start_time, id").arg(quoted.join(QStringLiteral(", ")));
     QSqlQuery original;
     QSqlQuery current;
     original.setForwardOnly(true);
@@ -476,8 +485,8 @@ qint64 compareWithOriginal(bool withIntl, QString &firstDifference)
             continue;
         }
         for (int i = 0; i < columns.size(); ++i) {
-            const QString a = comparable(columns.at(i), original.value(i));
-            const QString b = comparable(columns.at(i), current.value(i));
+            const QString a = comparable(columns.at(i), original.value(i), !withIntl);
+            const QString b = comparable(columns.at(i), current.value(i), !withIntl);
             if (a != b) {
                 ++differing;
                 if (firstDifference.isEmpty())
@@ -518,26 +527,37 @@ int runRoundtripBench(const QStringList &args)
         return 1;
     }
 
-    bool equal = true;
-    for (const QString &type : {QStringLiteral("adi"), QStringLiteral("adx")}) {
+    // Both exports from the imported contacts, then each file into the emptied table.
+    const QStringList types{QStringLiteral("adi"), QStringLiteral("adx")};
+    for (const QString &type : types) {
         const QString path = dir + QStringLiteral("/export.") + type;
         qint64 written = 0;
         const double exportSeconds = exportFile(type, path, written);
-        if (exportSeconds < 0 || !emptyContacts()) {
+        if (exportSeconds < 0) {
             std::fprintf(stderr, "cannot export to %s\n", qPrintable(path));
+            return 1;
+        }
+        result.insert(type + QStringLiteral("_exported"), written);
+        result.insert(type + QStringLiteral("_bytes"), QFileInfo(path).size());
+        result.insert(type + QStringLiteral("_export_seconds"), exportSeconds);
+        result.insert(type + QStringLiteral("_export_per_second"), exportSeconds > 0 ? double(written) / exportSeconds : 0.0);
+    }
+    bool equal = true;
+    for (const QString &type : types) {
+        const QString path = dir + QStringLiteral("/export.") + type;
+        if (!emptyContacts()) {
+            std::fprintf(stderr, "cannot empty the contacts\n");
             return 1;
         }
         const ImportFigures again = importFile(path, dir + QStringLiteral("/reimport-") + type + QStringLiteral(".log"));
         if (!again.ran)
             return 1;
         QString firstDifference;
-        // ADI carries no "_intl" twins: they come back as the ASCII text.
-        const qint64 differing = compareWithOriginal(type == QLatin1String("adx"), firstDifference);
+        // ADI carries ASCII only: the "_intl" twins come back as the ASCII text, and so does any
+        // other text that held more.
+        const bool adx = type == QLatin1String("adx");
+        const qint64 differing = compareWithOriginal(adx, firstDifference);
         equal = equal && differing == 0;
-        result.insert(type + QStringLiteral("_exported"), written);
-        result.insert(type + QStringLiteral("_bytes"), QFileInfo(path).size());
-        result.insert(type + QStringLiteral("_export_seconds"), exportSeconds);
-        result.insert(type + QStringLiteral("_export_per_second"), exportSeconds > 0 ? double(written) / exportSeconds : 0.0);
         result.insert(type + QStringLiteral("_import_seconds"), again.seconds);
         result.insert(type + QStringLiteral("_imported"), again.imported);
         result.insert(type + QStringLiteral("_equal"), differing == 0);

@@ -135,6 +135,13 @@ bool SqliteStatement::bind(int index, const QVariant &value)
     }
 }
 
+bool SqliteStatement::bind(const QString &name, const QVariant &value)
+{
+    if (!m_statement)
+        return false;
+    return bind(sqlite3_bind_parameter_index(m_statement, name.toUtf8().constData()) - 1, value);
+}
+
 // UTF-8, the database's own encoding: handing SQLite UTF-16 makes it convert every value
 // itself, at several times the cost.
 bool SqliteStatement::bindText(int index, const QString &text)
@@ -164,6 +171,39 @@ SqliteStatement::StepResult SqliteStatement::step()
 qint64 SqliteStatement::columnInt64(int column) const
 {
     return m_statement ? sqlite3_column_int64(m_statement, column) : 0;
+}
+
+int SqliteStatement::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QVariant SqliteStatement::columnValue(int column) const
+{
+    if (!m_statement)
+        return QVariant();
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_BLOB: {
+        const char *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(m_statement, column)));
+    }
+    default: {
+        // The text as the database keeps it (UTF-8); asking for UTF-16 makes SQLite convert it.
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
+    }
+    }
 }
 
 void SqliteStatement::reset()

@@ -36,9 +36,16 @@ public:
     // Binds the 0-based parameter; the value is kept until it is replaced, so a value that
     // stays the same for the next execution need not be bound again.
     bool bind(int index, const QVariant &value);
+    // The same for a named parameter (":name"); false when the statement has none of that name.
+    bool bind(const QString &name, const QVariant &value);
     // One step: Row while rows come, Done at the end, Error on failure (errorText()).
     StepResult step();
     qint64 columnInt64(int column) const;
+    int columnCount() const;
+    bool isNull(int column) const;
+    // A column of the current row as Qt's driver gives it: NULL as a null text, INTEGER as
+    // qlonglong, REAL as double, TEXT as text, BLOB as bytes.
+    QVariant columnValue(int column) const;
     // Ready to run again; the bound values stay.
     void reset();
     void finish();

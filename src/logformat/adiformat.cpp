@@ -9,6 +9,8 @@
 #include <QTextStream>
 #include <QVarLengthArray>
 
+#include <optional>
+
 #include "core/debuglog.h"
 #include "data/data.h"
 
@@ -40,6 +42,19 @@ void appendDigits(QString &text, int value, int width)
         value /= 10;
     }
     text.append(out, width);
+}
+
+// Appends a number that is not negative in decimal.
+void appendNumber(QString &text, qsizetype value)
+{
+    QChar digits[20];
+    int count = 0;
+    do {
+        digits[count++] = QChar(u'0' + int(value % 10));
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        text.append(digits[--count]);
 }
 
 // A date in the ISO form the database keeps ("yyyy-MM-dd"), or an invalid date.
@@ -233,21 +248,30 @@ void writeColumn(QSqlRecord &record, int index, const QVariant &value,
 
 // The locator trimmed and in upper case; characters beyond the eighth go to the extension.
 // A locator already in that form is left alone (writing it would copy the whole record).
+// The normalised form of a stored locator: grid and, when it was longer than 8 characters, ext
+// (else ext stays null). False when nothing changes.
+bool normalizedGrid(const QString &stored, QString &grid, QString &ext)
+{
+    grid = stored.trimmed().toUpper();
+    if (grid.isEmpty())
+        return false;
+    if (grid.size() > 8) {
+        ext = grid.mid(8);
+        grid.truncate(8);
+    }
+    return grid != stored || !ext.isNull();
+}
+
 void normalizeGrid(QSqlRecord &record, int gridIndex, int extIndex)
 {
     if (gridIndex < 0)
         return;
-    const QString stored = record.value(gridIndex).toString();
-    QString grid = stored.trimmed().toUpper();
-    if (grid.isEmpty())
+    QString grid, ext;
+    if (!normalizedGrid(record.value(gridIndex).toString(), grid, ext))
         return;
-    if (grid.size() > 8) {
-        if (extIndex >= 0)
-            record.setValue(extIndex, grid.mid(8));
-        grid.truncate(8);
-    }
-    if (grid != stored)
-        record.setValue(gridIndex, grid);
+    if (!ext.isNull() && extIndex >= 0)
+        record.setValue(extIndex, ext);
+    record.setValue(gridIndex, grid);
 }
 
 QString textOf(const QMap<QString, QVariant> &contact, const QString &name)
@@ -512,42 +536,93 @@ void AdiFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> *
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << record;
 
-    QSqlRecord copy(record);
-    const int ruleSlot = int(importFields().size());
-    normalizeGrid(copy, columnIndex(copy, ruleSlot + GridColumn, ruleColumnName(GridColumn)),
-                  columnIndex(copy, ruleSlot + GridExtColumn, ruleColumnName(GridExtColumn)));
-    writeSQLRecord(copy, extraFields);
+    writeContactFields(record, extraFields);
     stream << "<eor>\n\n";
+}
+
+void AdiFormat::writeContactFields(const QSqlRecord &record, QMap<QString, QString> *extraFields)
+{
+    TUVO_TRACE_ENTRY;
+
+    const ExportRow *row = exportRow(record);
+    if (!row) {
+        QSqlRecord copy(record);
+        const int ruleSlot = int(importFields().size());
+        normalizeGrid(copy, columnIndex(copy, ruleSlot + GridColumn, ruleColumnName(GridColumn)),
+                      columnIndex(copy, ruleSlot + GridExtColumn, ruleColumnName(GridExtColumn)));
+        writeSQLRecord(copy, extraFields);
+        return;
+    }
+
+    // The export run's row: its values, with the locator normalised, stand in for the record's.
+    if (m_rowLayoutId != row->layoutId) {
+        m_rowLayoutId = row->layoutId;
+        m_rowGridIndex = int(row->names.indexOf(ruleColumnName(GridColumn)));
+        m_rowGridExtIndex = int(row->names.indexOf(ruleColumnName(GridExtColumn)));
+    }
+    m_rowValues = row->values;
+    if (m_rowGridIndex >= 0) {
+        QString grid, ext;
+        if (normalizedGrid(m_rowValues.at(m_rowGridIndex).toString(), grid, ext)) {
+            m_rowValues[m_rowGridIndex] = grid;
+            if (!ext.isNull() && m_rowGridExtIndex >= 0)
+                m_rowValues[m_rowGridExtIndex] = ext;
+        }
+    }
+    m_row = row;
+    writeSQLRecord(record, extraFields);
+    m_row = nullptr;
+}
+
+QVariant AdiFormat::columnValue(const QSqlRecord &record, int index) const
+{
+    if (rowBeingWritten(record))
+        return index >= 0 && index < m_rowValues.size() ? m_rowValues.at(index) : QVariant();
+    return index >= 0 ? record.value(index) : QVariant();
 }
 
 void AdiFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> *extraFields)
 {
     TUVO_TRACE_ENTRY;
 
+    // The export run's row is read from its values: every read of a QSqlRecord allocates.
+    const ExportRow *row = rowBeingWritten(record);
+    const int count = row ? int(row->names.size()) : record.count();
+
     // The columns with rules of their own are noted on the way. What each column is, is kept
     // from the last record by position: a whole export has one column order, and comparing a
-    // name costs less than looking it up.
+    // name costs less than looking it up. The run's rows share one layout, looked at once.
     int startIndex = -1, endIndex = -1, fieldsIndex = -1;
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField field = record.field(i);
-        const QString name = field.name();
+    const bool layoutKnown = row && m_writeLayoutId == row->layoutId;
+    std::optional<QSqlField> field;  // read from the record only when there is no row
+    for (int i = 0; i < count; ++i) {
+        if (!row)
+            field = record.field(i);
         if (i >= m_writeLayout.size())
             m_writeLayout.resize(i + 1);
         WriteColumn &column = m_writeLayout[i];
-        if (column.name != name || column.name.isNull()) {
-            const auto row = exportFieldTable.constFind(name);
-            column.name = name;
-            column.row = row == exportFieldTable.cend() ? nullptr : &row.value();
-            column.rule = -1;
-            for (const RuleColumn rule : {StartTimeColumn, EndTimeColumn, FieldsColumn}) {
-                if (!column.row && name == ruleColumnName(rule))
-                    column.rule = rule;
+        if (!layoutKnown) {
+            const QString name = row ? row->names.at(i) : field->name();
+            if (column.name != name || column.name.isNull()) {
+                const auto tableRow = exportFieldTable.constFind(name);
+                column.name = name;
+                column.row = tableRow == exportFieldTable.cend() ? nullptr : &tableRow.value();
+                column.rule = -1;
+                for (const RuleColumn rule : {StartTimeColumn, EndTimeColumn, FieldsColumn}) {
+                    if (!column.row && name == ruleColumnName(rule))
+                        column.rule = rule;
+                }
             }
         }
         if (column.row) {
-            if (column.row->exported)
-                writeField(column.row->adifName, field.isValid(), formatValue(column.row->formatCode, field.value()),
+            if (column.row->exported) {
+                const bool valid = row ? row->valid.at(i) : field->isValid();
+                const QVariant value = row ? m_rowValues.at(i) : field->value();
+                // No value formats as an empty text in every format.
+                writeField(column.row->adifName, valid,
+                           value.isNull() ? QString() : formatValue(column.row->formatCode, value),
                            column.row->adifType);
+            }
         } else if (column.rule == StartTimeColumn && startIndex < 0) {
             startIndex = i;
         } else if (column.rule == EndTimeColumn && endIndex < 0) {
@@ -556,8 +631,16 @@ void AdiFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> 
             fieldsIndex = i;
         }
     }
+    if (row) {
+        m_writeLayout.resize(count);
+        m_writeLayoutId = row->layoutId;
+    } else {
+        m_writeLayoutId = 0;
+    }
     // Column names compare without regard to case, as QSqlRecord::value does.
-    const auto valueOf = [&record](int index, const QString &name) {
+    const auto valueOf = [this, &record, row](int index, const QString &name) {
+        if (row)
+            return columnValue(record, index);
         return index >= 0 ? record.value(index) : record.value(name);
     };
 
@@ -612,16 +695,29 @@ void AdiFormat::writeField(const QString &name, bool exported, const QString &va
         return;
     }
 
-    const bool multiline = isMultilineField(name, type);
-    const QString text = normalizeLineBreaks(Data::removeAccents(value), multiline, QStringLiteral("\r\n"));
+    // Most values are printable ASCII without line breaks already: transliteration and the
+    // line-break rules would give them back unchanged.
+    bool plain = true;
+    for (const QChar c : value) {
+        if (c.unicode() < 32 || c.unicode() > 126) {
+            plain = false;
+            break;
+        }
+    }
+    const QString text = plain ? value
+                               : normalizeLineBreaks(Data::removeAccents(value), isMultilineField(name, type),
+                                                     QStringLiteral("\r\n"));
     qCDebug(lcRuntime) << "Accentless: " << text;
     if (text.isEmpty())
         return;
 
-    // One write of the whole field: the stream's number formatting costs more than the rest.
-    QString field;
-    field.reserve(name.size() + type.size() + text.size() + 16);
-    field.append(QLatin1Char('<')).append(name).append(QLatin1Char(':')).append(QString::number(text.size()));
+    // One write of the whole field, built in a buffer that keeps its capacity: the stream's
+    // number formatting costs more than the rest.
+    QString &field = m_fieldBuffer;
+    field.resize(0);
+    field.reserve(name.size() + type.size() + text.size() + 24);
+    field.append(QLatin1Char('<')).append(name).append(QLatin1Char(':'));
+    appendNumber(field, text.size());
     if (!type.isEmpty())
         field.append(QLatin1Char(':')).append(type);
     field.append(QLatin1Char('>')).append(text).append(QLatin1Char('\n'));

@@ -123,6 +123,18 @@ public:
 protected:
     // What the last mapping wrote (mapContact2SQLRecord).
     const QList<ImportedValue> *importedValues() const override;
+    // Writes the contact's fields through writeSQLRecord with its locator normalised (the
+    // caller's record is not changed): the first half of every exportContact.
+    void writeContactFields(const QSqlRecord &record, QMap<QString, QString> *extraFields);
+    // The value of a column of the record that writeSQLRecord is writing: during an export run
+    // from the run's row (with the locator normalised), else read from the record. Null for a
+    // position outside the record.
+    QVariant columnValue(const QSqlRecord &record, int index) const;
+    // The export run's row when writeSQLRecord is writing it, else null.
+    const ExportRow *rowBeingWritten(const QSqlRecord &record) const
+    {
+        return m_row && &record == m_row->record ? m_row : nullptr;
+    }
 
     const QString adifVersion = QStringLiteral("3.1.7");
     const QString programId = QStringLiteral("Tuvo");
@@ -142,7 +154,16 @@ private:
     };
 
     AdiTagScanner m_scanner;
+    QString m_fieldBuffer;  // writeField's line, kept for its capacity
     QList<WriteColumn> m_writeLayout;
+    quint64 m_writeLayoutId = 0;  // the export run's layout m_writeLayout holds; 0: checked by name
+    // The export run's row being written (writeContactFields to writeSQLRecord), its values
+    // with the locator normalised, and where the locator columns are in its layout.
+    const ExportRow *m_row = nullptr;
+    QList<QVariant> m_rowValues;
+    quint64 m_rowLayoutId = 0;
+    int m_rowGridIndex = -1;
+    int m_rowGridExtIndex = -1;
     // Column position of each import mapping target in the last record mapped; checked by
     // name on use, so a record of another layout is found anew.
     QList<int> m_columnIndex;

@@ -107,22 +107,8 @@ void AdxFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> *
         return;
     }
     writer->writeStartElement(QStringLiteral("RECORD"));
-    QSqlRecord copy(record);
-    normalizeGridFields(copy);
-    writeSQLRecord(copy, extraFields);
+    writeContactFields(record, extraFields);
     writer->writeEndElement();
-}
-
-int AdxFormat::intlColumn(const QSqlRecord &record, int slot, const QString &column)
-{
-    if (m_intlColumns.size() <= slot)
-        m_intlColumns.resize(slot + 1, -1);
-    int index = m_intlColumns.at(slot);
-    if (index < 0 || index >= record.count() || record.fieldName(index) != column) {
-        index = record.indexOf(column);
-        m_intlColumns[slot] = index;
-    }
-    return index;
 }
 
 void AdxFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> *extraFields)
@@ -131,11 +117,27 @@ void AdxFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> 
 
     AdiFormat::writeSQLRecord(record, extraFields);
 
-    // ADX carries any character, so the international twins are fields of their own.
+    // ADX carries any character, so the international twins are fields of their own. Their
+    // positions are looked up once for the export run's rows and checked by name otherwise.
+    const ExportRow *row = rowBeingWritten(record);
+    if (row && m_intlLayoutId != row->layoutId) {
+        m_intlLayoutId = row->layoutId;
+        m_intlColumns.clear();
+        for (const QString &column : INTLFields)
+            m_intlColumns.append(int(row->names.indexOf(column)));
+    } else if (!row) {
+        m_intlLayoutId = 0;
+    }
     int slot = 0;
     for (auto it = INTLFields.cbegin(); it != INTLFields.cend(); ++it, ++slot) {
-        const int index = intlColumn(record, slot, it.value());
-        const QVariant value = index < 0 ? QVariant() : record.value(index);
+        int index = slot < m_intlColumns.size() ? m_intlColumns.at(slot) : -1;
+        if (!row && (index < 0 || index >= record.count() || record.fieldName(index) != it.value())) {
+            index = record.indexOf(it.value());
+            if (m_intlColumns.size() <= slot)
+                m_intlColumns.resize(slot + 1, -1);
+            m_intlColumns[slot] = index;
+        }
+        const QVariant value = columnValue(record, index);
         writeField(it.value(), value.isValid(), value.toString(), QString());
     }
 }

@@ -56,15 +56,16 @@ protected:
 
 private:
     void noteReaderError();
-    // Column positions of the "_intl" twins in the last record written, checked by name.
-    int intlColumn(const QSqlRecord &record, int slot, const QString &column);
 
     std::unique_ptr<QXmlStreamWriter> writer;
     std::unique_ptr<QXmlStreamReader> reader;
     bool m_writeFailed = false;
     bool m_readerErrorNoted = false;
     bool m_recordsFound = false;
+    // Column positions of the "_intl" twins in the last record written, and the export run's
+    // layout they belong to (0: checked by name).
     QList<int> m_intlColumns;
+    quint64 m_intlLayoutId = 0;
 };
 
 #endif // LOGFORMAT_ADXFORMAT_H

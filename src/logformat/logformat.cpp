@@ -1005,22 +1005,30 @@ void LogFormat::bindWhereClause(QSqlQuery &query)
 {
     TUVO_TRACE_ENTRY;
 
+    const QList<std::pair<QString, QVariant>> bindings = whereBindings();
+    for (const auto &[placeholder, value] : bindings)
+        query.bindValue(placeholder, value);
+}
+
+QList<std::pair<QString, QVariant>> LogFormat::whereBindings()
+{
+    QList<std::pair<QString, QVariant>> bindings;
     // The day's first and last second as text: SQLite's datetime() reads it as it reads the
     // stored start times, and no local-time conversion can make a day start at a time that
     // does not exist (a midnight skipped by a clock change).
     if (isDateRange()) {
-        query.bindValue(QStringLiteral(":start_date"),
-                        filterStartDate.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
-        query.bindValue(QStringLiteral(":end_date"), filterEndDate.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"));
+        bindings.append({QStringLiteral(":start_date"), filterStartDate.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")});
+        bindings.append({QStringLiteral(":end_date"), filterEndDate.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")});
     }
     if (!filterMyCallsign.isEmpty())
-        query.bindValue(QStringLiteral(":stationCallsign"), filterMyCallsign);
+        bindings.append({QStringLiteral(":stationCallsign"), filterMyCallsign});
     if (!filterMyGridsquare.isEmpty())
-        query.bindValue(QStringLiteral(":myGridsquare"), filterMyGridsquare);
+        bindings.append({QStringLiteral(":myGridsquare"), filterMyGridsquare});
     if (!filterSendVia.isEmpty() && filterSendVia != QLatin1String(" "))
-        query.bindValue(QStringLiteral(":qsl_sent_via"), filterSendVia);
+        bindings.append({QStringLiteral(":qsl_sent_via"), filterSendVia});
     if (filterStationProfileEnabled)
-        query.bindValue(QStringLiteral(":stationProfileName"), filterStationProfile.profile_name);
+        bindings.append({QStringLiteral(":stationProfileName"), filterStationProfile.profile_name});
+    return bindings;
 }
 
 bool LogFormat::isDateRange()
@@ -1038,6 +1046,11 @@ bool LogFormat::inDateRange(const QDate &date)
 QString LogFormat::lastError() const
 {
     return m_lastError;
+}
+
+const LogFormat::ExportRow *LogFormat::exportRow(const QSqlRecord &record) const
+{
+    return m_exportRow.record && m_exportRow.record == &record ? &m_exportRow : nullptr;
 }
 
 QString LogFormat::outputError() const
@@ -1062,10 +1075,13 @@ long LogFormat::runExport()
         return failExport(tr("Unknown column in the list of exported fields"));
     }
     const QString where = getWhereClause();
+    const QList<std::pair<QString, QVariant>> bindings = whereBindings();
+    const QSqlDatabase db = QSqlDatabase::database();
+    const QString columns = exportedFields.join(QStringLiteral(", "));
 
     // The total for the progress: counting costs one pass of the index, where positioning a
     // query on its last row would make the driver keep every row in memory.
-    QSqlQuery countQuery;
+    QSqlQuery countQuery(db);
     if (!countQuery.prepare(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE %1").arg(where))) {
         qCWarning(lcRuntime) << "Cannot prepare select statement" << countQuery.lastError().text();
         return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + countQuery.lastError().text());
@@ -1078,29 +1094,60 @@ long LogFormat::runExport()
     const qint64 total = countQuery.value(0).toLongLong();
     countQuery.finish();
 
-    QSqlQuery query;
-    query.setForwardOnly(true);
-    const QString statement = QStringLiteral("SELECT %1 FROM contacts WHERE %2 ORDER BY start_time ASC")
-                                  .arg(exportedFields.join(QStringLiteral(", ")), where);
-    qCDebug(lcRuntime) << statement;
-    if (!query.prepare(statement)) {
-        qCWarning(lcRuntime) << "Cannot prepare select statement" << query.lastError().text();
-        return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + query.lastError().text());
+    // The record handed to the format, laid out as the driver lays out a row of the statement.
+    QSqlQuery layoutQuery(db);
+    if (!layoutQuery.exec(QStringLiteral("SELECT %1 FROM contacts WHERE 0").arg(columns))) {
+        qCWarning(lcRuntime) << "Cannot prepare select statement" << layoutQuery.lastError().text();
+        return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + layoutQuery.lastError().text());
     }
-    bindWhereClause(query);
-    if (!query.exec()) {
-        qCWarning(lcRuntime) << "Cannot execute select statement" << query.lastError().text();
-        return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + query.lastError().text());
-    }
+    QSqlRecord record = layoutQuery.record();
+    layoutQuery.finish();
 
-    // One record, refilled for every row: its fields are laid out once.
-    QSqlRecord record = query.record();
-    const int columns = record.count();
+    // The rows are read one at a time straight from SQLite: the driver's row buffer costs more
+    // than the writers.
+    const QString statement
+        = QStringLiteral("SELECT %1 FROM contacts WHERE %2 ORDER BY start_time ASC").arg(columns, where);
+    qCDebug(lcRuntime) << statement;
+    SqliteStatement select;
+    if (!select.prepare(db, statement) || select.columnCount() != record.count()) {
+        qCWarning(lcRuntime) << "Cannot prepare select statement" << select.errorText();
+        return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + select.errorText());
+    }
+    for (const auto &[placeholder, value] : bindings)
+        select.bind(placeholder, value);
+
+    static quint64 layouts = 0;
+    const int count = record.count();
+    m_exportRow = ExportRow();
+    m_exportRow.layoutId = ++layouts;
+    m_exportRow.values.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const QSqlField field = record.field(i);
+        m_exportRow.names << field.name();
+        m_exportRow.valid << field.isValid();
+    }
+    // Per column: whether the record holds a value; a column that holds none now and held
+    // none before needs no write to the record.
+    QList<bool> held(count, true);
+    for (QVariant &value : m_exportRow.values)
+        value = QVariant(QMetaType::fromType<QString>());
+
     long written = 0;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            record.setValue(i, query.value(i));
+    SqliteStatement::StepResult step;
+    while ((step = select.step()) == SqliteStatement::Row) {
+        for (int i = 0; i < count; ++i) {
+            // Most columns are NULL row after row: nothing to do for them.
+            if (!held.at(i) && select.isNull(i))
+                continue;
+            QVariant value = select.columnValue(i);
+            const bool hasValue = !value.isNull();
+            record.setValue(i, value);
+            held[i] = hasValue;
+            m_exportRow.values[i] = std::move(value);
+        }
+        m_exportRow.record = &record;
         exportContact(record);
+        m_exportRow.record = nullptr;
         ++written;
         if (written % 100 == 0) {
             const QString error = exportOutputError();
@@ -1109,11 +1156,12 @@ long LogFormat::runExport()
             emit exportProgress(float(std::min<qint64>(100, 100 * qint64(written) / std::max<qint64>(total, 1))));
         }
     }
-    if (query.lastError().isValid()) {
-        qCWarning(lcRuntime) << "Cannot read the selected contacts" << query.lastError().text();
-        return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + query.lastError().text());
+    if (step == SqliteStatement::Error) {
+        qCWarning(lcRuntime) << "Cannot read the selected contacts" << select.errorText();
+        return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + select.errorText());
     }
-    query.finish();
+    select.finish();
+    m_exportRow = ExportRow();
 
     exportEnd();
     const QString error = exportOutputError();

@@ -198,6 +198,21 @@ protected:
     // allocation). Null when the format does not keep them.
     virtual const QList<ImportedValue> *importedValues() const;
 
+    // The row runExport is handing to exportContact, for writers that can take its values
+    // instead of reading the record (every read of a QSqlRecord field allocates): the record
+    // itself, its values and the validity of its fields by column, and the column names. The
+    // names stay the same for a run; layoutId tells runs apart.
+    struct ExportRow
+    {
+        const QSqlRecord *record = nullptr;
+        QList<QVariant> values;
+        QList<bool> valid;
+        QStringList names;
+        quint64 layoutId = 0;
+    };
+    // The export row when record is the one runExport is handing over; null otherwise.
+    const ExportRow *exportRow(const QSqlRecord &record) const;
+
     void addReadProblem(ImportLogSeverity severity, const QString &text);
     void clearReadProblems();
     // The operator's date format for the import log and merge lines; made on first use, as most
@@ -233,6 +248,8 @@ private:
     QString importLineContact(ImportRun &run);
     void writeImportReadProblems(ImportRun &run, const QSqlRecord &record);
     unsigned long failImport(ImportRun &run, const QString &message);
+    // The placeholders of getWhereClause with their values.
+    QList<std::pair<QString, QVariant>> whereBindings();
     // Empty when the stream, its device and the format's own output show no error.
     QString exportOutputError();
     long failExport(const QString &message);
@@ -240,6 +257,7 @@ private:
     QList<ReadProblem> m_readProblems;
     std::unique_ptr<LogLocale> m_locale;
     QString m_lastError;
+    ExportRow m_exportRow;
     QString m_importLogDateFormat;
 
 public:

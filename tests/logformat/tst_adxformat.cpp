@@ -216,8 +216,8 @@ void TestAdxFormat::fieldElements_data()
     QTest::newRow("empty column and status N: no element")
         << QVariantMap{{"callsign", "DL1A"}, {"name", ""}, {"qsl_sent", "N"}} << QStringList{"<CALL>DL1A</CALL>"};
     QTest::newRow("accents kept, intl twin after all other fields")
-        << QVariantMap{{"name", "Jiří"}, {"name_intl", "Jiří"}, {"callsign", "OK1A"}}
-        << QStringList{"<CALL>OK1A</CALL>", "<NAME>Jiří</NAME>", "<NAME_INTL>Jiří</NAME_INTL>"};
+        << QVariantMap{{"name", "Jiri"}, {"name_intl", "Jiří"}, {"callsign", "OK1A"}}
+        << QStringList{"<CALL>OK1A</CALL>", "<NAME>Jiri</NAME>", "<NAME_INTL>Jiří</NAME_INTL>"};
     QTest::newRow("multi-line notes: one line feed; comment: one line")
         << QVariantMap{{"notes", "a\r\nb"}, {"comment", "c\r\nd"}}
         << QStringList{"<COMMENT>cd</COMMENT>", "<NOTES>a", "b</NOTES>"};

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -37,6 +38,8 @@ private slots:
     void failedStatementIsAFailure();
     void fullDiskIsAFailure_data();
     void fullDiskIsAFailure();
+    void queryExportWritesAsListExport_data();
+    void queryExportWritesAsListExport();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -409,6 +412,60 @@ void TestExportRun::fullDiskIsAFailure()
     QCOMPARE(format->runExport(), -1L);
     QVERIFY(!format->lastError().isEmpty());
     QVERIFY(progress.isEmpty() || progress.constLast().constFirst().toFloat() < 100.0f);
+}
+
+void TestExportRun::queryExportWritesAsListExport_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("filters");
+
+    QTest::newRow("ADI, every column") << "adi" << "";
+    QTest::newRow("ADX, every column") << "adx" << "";
+    QTest::newRow("ADI, some columns") << "adi" << "fields=callsign,gridsquare,start_time,name_intl,freq";
+    QTest::newRow("ADX, some columns") << "adx" << "fields=callsign,gridsquare,start_time,name_intl,freq";
+}
+
+// The whole-log export reads its rows straight from the database and hands the writers their
+// values; a list of the same rows, read through QSqlQuery, must come out byte for byte the same.
+void TestExportRun::queryExportWritesAsListExport()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, filters);
+
+    QVERIFY(insertContact(contact("DL1A", "2024-01-01T10:00:00.000Z",
+                                  {{"gridsquare", " jn79ab12cd"}, {"freq", 14.074}, {"name", "Jiri"},
+                                   {"name_intl", "Jiří"}, {"notes", "a\r\nb"}, {"qsl_sent", "Y"},
+                                   {"fields", R"({"app_x_y":"1","my_field":{"value":"v","type":"S"}})"}}))
+            > 0);
+    QVERIFY(insertContact(contact("DL2B", "2024-01-02T10:00:00.000Z", {{"end_time", "2024-01-02T10:05:00.000Z"}})) > 0);
+    QVERIFY(insertContact(contact("DL3C", "2024-01-03T10:00:00.000Z",
+                                  {{"gridsquare", "JO62"}, {"distance", 361.75}, {"cqz", 14}})) > 0);
+
+    const auto exportBytes = [&](bool list) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        QTextStream stream(&buffer);
+        std::unique_ptr<LogFormat> format(LogFormat::open(type, stream));
+        applyFilters(*format, filters);
+        if (list) {
+            QList<QSqlRecord> records;
+            QSqlQuery query(QStringLiteral("SELECT %1 FROM contacts ORDER BY start_time")
+                                .arg(filters.isEmpty() ? QStringLiteral("*") : filters.mid(7)));
+            while (query.next())
+                records << query.record();
+            format->setExportedFields({QStringLiteral("*")});
+            format->runExport(records);
+        } else {
+            format->runExport();
+        }
+        stream.flush();
+        static const QRegularExpression stamp(QStringLiteral("CREATED_TIMESTAMP[^\\n]*\\n"));
+        return QString::fromUtf8(out).remove(stamp);
+    };
+    const QString fromQuery = exportBytes(false);
+    QVERIFY(fromQuery.contains(QLatin1String("DL3C")));
+    QCOMPARE(fromQuery, exportBytes(true));
 }
 
 QTEST_GUILESS_MAIN(TestExportRun)
