@@ -48,13 +48,12 @@ void appendDigits(QString &text, int value, int width)
 void appendNumber(QString &text, qsizetype value)
 {
     QChar digits[20];
-    int count = 0;
+    int first = 20;
     do {
-        digits[count++] = QChar(u'0' + int(value % 10));
+        digits[--first] = QChar(u'0' + int(value % 10));
         value /= 10;
     } while (value > 0);
-    while (count > 0)
-        text.append(digits[--count]);
+    text.append(digits + first, 20 - first);
 }
 
 // A date in the ISO form the database keeps ("yyyy-MM-dd"), or an invalid date.
@@ -536,8 +535,13 @@ void AdiFormat::exportContact(const QSqlRecord &record, QMap<QString, QString> *
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << record;
 
+    // The fields gather in one text, written to the stream at once.
+    m_recordBuffer.resize(0);
+    m_bufferRecord = true;
     writeContactFields(record, extraFields);
-    stream << "<eor>\n\n";
+    m_bufferRecord = false;
+    m_recordBuffer.append(QLatin1String("<eor>\n\n"));
+    stream << m_recordBuffer;
 }
 
 void AdiFormat::writeContactFields(const QSqlRecord &record, QMap<QString, QString> *extraFields)
@@ -677,7 +681,7 @@ void AdiFormat::writeStartEnd(const QVariant &value, const QString &dateName, co
     TUVO_TRACE_ENTRY;
     if (!value.isValid())
         return;
-    const QDateTime utc = utcDateTime(value);
+    const QVariant utc(utcDateTime(value));
     writeField(dateName, true, toDate(utc));
     writeField(timeName, true, toTime(utc));
 }
@@ -711,17 +715,18 @@ void AdiFormat::writeField(const QString &name, bool exported, const QString &va
     if (text.isEmpty())
         return;
 
-    // One write of the whole field, built in a buffer that keeps its capacity: the stream's
-    // number formatting costs more than the rest.
-    QString &field = m_fieldBuffer;
-    field.resize(0);
-    field.reserve(name.size() + type.size() + text.size() + 24);
+    // The field goes to the record being gathered (exportContact), or to the stream in one
+    // write; the stream's number formatting costs more than the rest.
+    QString &field = m_bufferRecord ? m_recordBuffer : m_fieldBuffer;
+    if (!m_bufferRecord)
+        field.resize(0);
     field.append(QLatin1Char('<')).append(name).append(QLatin1Char(':'));
     appendNumber(field, text.size());
     if (!type.isEmpty())
         field.append(QLatin1Char(':')).append(type);
     field.append(QLatin1Char('>')).append(text).append(QLatin1Char('\n'));
-    stream << field;
+    if (!m_bufferRecord)
+        stream << field;
 }
 
 QString AdiFormat::formatValue(int formatCode, const QVariant &value)

@@ -155,6 +155,8 @@ private:
 
     AdiTagScanner m_scanner;
     QString m_fieldBuffer;  // writeField's line, kept for its capacity
+    QString m_recordBuffer; // the fields of the record exportContact is writing
+    bool m_bufferRecord = false;
     QList<WriteColumn> m_writeLayout;
     quint64 m_writeLayoutId = 0;  // the export run's layout m_writeLayout holds; 0: checked by name
     // The export run's row being written (writeContactFields to writeSQLRecord), its values
