@@ -245,10 +245,8 @@ void writeColumn(QSqlRecord &record, int index, const QVariant &value,
         record.setValue(index, value);
 }
 
-// The locator trimmed and in upper case; characters beyond the eighth go to the extension.
-// A locator already in that form is left alone (writing it would copy the whole record).
-// The normalised form of a stored locator: grid and, when it was longer than 8 characters, ext
-// (else ext stays null). False when nothing changes.
+// The normalised form of a stored locator: trimmed and in upper case, characters beyond the
+// eighth in ext (else ext stays null). False when nothing changes.
 bool normalizedGrid(const QString &stored, QString &grid, QString &ext)
 {
     grid = stored.trimmed().toUpper();
@@ -261,6 +259,8 @@ bool normalizedGrid(const QString &stored, QString &grid, QString &ext)
     return grid != stored || !ext.isNull();
 }
 
+// The locator of a record normalised. A locator already in that form is left alone (writing it
+// would copy the whole record).
 void normalizeGrid(QSqlRecord &record, int gridIndex, int extIndex)
 {
     if (gridIndex < 0)

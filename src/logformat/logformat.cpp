@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/debuglog.h"
 #include "core/loglocale.h"
@@ -293,7 +294,9 @@ private:
 // connection without temporary tables, and the program's default connection has some (the
 // caches of the band and country tables watch them through temporary triggers). So the run
 // opens a connection of its own to the log's file, with the default connection's options and
-// foreign keys on; for a log that is no file (in memory) it uses the default connection.
+// foreign keys on. That needs the write-ahead journal, with which readers on the default
+// connection (a model that fetches lazily) do not keep the import from committing; a log
+// without it, or that is no file, is written through the default connection.
 class ImportConnection
 {
 public:
@@ -301,7 +304,11 @@ public:
     {
         const QSqlDatabase main = QSqlDatabase::database();
         const QString file = main.databaseName();
-        if (main.isOpen() && main.driverName() == QLatin1String("QSQLITE") && !file.isEmpty()
+        QSqlQuery journal(main);
+        const bool wal = journal.exec(QStringLiteral("PRAGMA journal_mode")) && journal.next()
+                         && journal.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        journal.finish();
+        if (wal && main.driverName() == QLatin1String("QSQLITE") && !file.isEmpty()
             && file != QLatin1String(":memory:") && !file.startsWith(QLatin1String("file:"))) {
             static int serial = 0;
             auto own = std::make_unique<ScopedDbConnection>(QStringLiteral("tuvo_import_%1").arg(++serial), file);
@@ -603,7 +610,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         const bool read = importNext(record);
         if (read)
             run.load(record, importedValues());
-        writeImportReadProblems(run, record);
+        writeImportReadProblems(run);
         if (!read)
             break;
         transaction = processImportRecord(run, record);
@@ -649,8 +656,12 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     // Lines held back for records that were waiting: they were not imported.
     QList<ImportRun::HeldLine> held;
     held.swap(run.heldLines);
-    for (const ImportRun::HeldLine &line : std::as_const(held))
-        run.log << line.text;
+    for (const ImportRun::HeldLine &line : std::as_const(held)) {
+        run.log << (line.recordNo == 0 ? line.text
+                                       : importLine(run, line.recordNo, ERROR,
+                                                    tr("Cannot insert to database") + QStringLiteral(" - ") + message,
+                                                    line.text));
+    }
     m_lastError = message;
     run.log << tr("Error") << " - " << message << '\n';
     if (run.errors)
@@ -659,9 +670,8 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     return 0;
 }
 
-void LogFormat::writeImportReadProblems(ImportRun &run, const QSqlRecord &record)
+void LogFormat::writeImportReadProblems(ImportRun &run)
 {
-    Q_UNUSED(record);
     const QList<ReadProblem> problems = takeReadProblems();
     // They belong to the record just read (or cut off), which is not counted yet.
     for (const ReadProblem &problem : problems)
@@ -779,12 +789,13 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
         const ImportRun::Entity *found = &run.entity(run.entitiesOSKV, dxcc, false);
         if (found->entity.dxcc == 0)
             found = &run.entity(run.entitiesClublog, dxcc, true);
-        if (found->entity.dxcc == 0)
+        if (found->entity.dxcc == 0) {
             writeImportLine(run, run.recordNo, WARNING, tr("DXCC Info is missing"));
-        else
+        } else {
             run.setEntity(record, *found, c.dxcc, c.country, c.countryIntl, c.ituz, c.cqz);
-        if (found->entity.dxcc != 0 && run.isEmpty(c.cont) && !found->entity.cont.isEmpty())
-            run.set(record, c.cont, found->entity.cont);
+            if (run.isEmpty(c.cont) && !found->entity.cont.isEmpty())
+                run.set(record, c.cont, found->entity.cont);
+        }
     } else {
         DxccEntity entity;
         if (fillMissingDxcc) {
@@ -1116,7 +1127,7 @@ long LogFormat::runExport()
     for (const auto &[placeholder, value] : bindings)
         select.bind(placeholder, value);
 
-    static quint64 layouts = 0;
+    static std::atomic<quint64> layouts = 0;
     const int count = record.count();
     m_exportRow = ExportRow();
     m_exportRow.layoutId = ++layouts;

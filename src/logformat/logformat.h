@@ -246,7 +246,7 @@ private:
     QString importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message,
                        const QString &contact);
     QString importLineContact(ImportRun &run);
-    void writeImportReadProblems(ImportRun &run, const QSqlRecord &record);
+    void writeImportReadProblems(ImportRun &run);
     unsigned long failImport(ImportRun &run, const QString &message);
     // The placeholders of getWhereClause with their values.
     QList<std::pair<QString, QVariant>> whereBindings();

@@ -40,6 +40,7 @@ private slots:
     void fullDiskIsAFailure();
     void queryExportWritesAsListExport_data();
     void queryExportWritesAsListExport();
+    void noValueOfANumberColumnIsNoField();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -466,6 +467,26 @@ void TestExportRun::queryExportWritesAsListExport()
     const QString fromQuery = exportBytes(false);
     QVERIFY(fromQuery.contains(QLatin1String("DL3C")));
     QCOMPARE(fromQuery, exportBytes(true));
+}
+
+// A record of "contacts" as the table describes it holds typed NULLs: an empty INTEGER or REAL
+// column is no field, not "0".
+void TestExportRun::noValueOfANumberColumnIsNoField()
+{
+    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
+    record.clearValues();
+    record.setValue(QStringLiteral("callsign"), QStringLiteral("DL1A"));
+    record.setValue(QStringLiteral("cqz"), 14);
+
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream stream(&buffer);
+    std::unique_ptr<LogFormat> format(LogFormat::open(LogFormat::ADI, stream));
+    QCOMPARE(format->runExport({record}), 1L);
+    stream.flush();
+    const QByteArray contact = out.mid(out.indexOf("<EOH>") + 7);
+    QCOMPARE(contact, QByteArray("<call:4>DL1A\n<cqz:2>14\n<eor>\n\n"));
 }
 
 QTEST_GUILESS_MAIN(TestExportRun)

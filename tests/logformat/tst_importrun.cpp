@@ -41,6 +41,7 @@ private slots:
     void unpreparedInsertKeepsNothing();
     void failedCommitKeepsNothing();
     void emptyInput();
+    void logWithoutWriteAheadJournal();
     void positionEvery1000Records_data();
     void positionEvery1000Records();
 
@@ -541,6 +542,33 @@ void TestImportRun::emptyInput()
     QCOMPARE(result.positions, 1);
     QCOMPARE(result.finished, QList<int>{0});
     QVERIFY(result.lines.isEmpty());
+}
+
+// A log that cannot hold a write-ahead journal is written through the default connection, with
+// the same outcome, a refused record and all.
+void TestImportRun::logWithoutWriteAheadJournal()
+{
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("delete"));
+    query.finish();
+
+    QByteArray adi;
+    for (int i = 1; i <= 20; ++i) {
+        adi += QByteArray(dl1ab).replace("DL1AB", numberedCall("DL", i)) + station;
+        if (i == 18)
+            adi += "<ANT_PATH:1>X";
+        adi += "<EOR>";
+    }
+    const ImportResult result = import(adi);
+    QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+    query.finish();
+
+    QCOMPARE(int(result.imported), 19);
+    QCOMPARE(int(result.errors), 1);
+    QVERIFY(result.lines.at(17).startsWith(QStringLiteral("[QSO#18]: Error - Cannot insert to database - ")));
+    QCOMPARE(contactCount(), 19);
 }
 
 void TestImportRun::positionEvery1000Records_data()
