@@ -200,35 +200,6 @@ const LogLocale &LogFormat::locale()
 
 namespace {
 
-// "yyyy-MM-dd hh:mm:ss" of a UTC time, as SQLite's datetime() reads it; the general
-// formatter of QDateTime costs more than the duplicate query it feeds.
-QString sqlDateTime(const QDateTime &utc)
-{
-    const QDate date = utc.date();
-    const QTime time = utc.time();
-    if (!date.isValid() || date.year() < 0 || date.year() > 9999)
-        return utc.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    char text[20];
-    const auto put = [&text](int at, int value, int width) {
-        for (int i = width - 1; i >= 0; --i) {
-            text[at + i] = char('0' + value % 10);
-            value /= 10;
-        }
-    };
-    put(0, date.year(), 4);
-    text[4] = '-';
-    put(5, date.month(), 2);
-    text[7] = '-';
-    put(8, date.day(), 2);
-    text[10] = ' ';
-    put(11, time.hour(), 2);
-    text[13] = ':';
-    put(14, time.minute(), 2);
-    text[16] = ':';
-    put(17, time.second(), 2);
-    return QString::fromLatin1(text, 19);
-}
-
 // A column list of the export's SELECT: "*" or plain column names only, so that nothing but
 // names reaches the statement text.
 bool isPlainColumnList(const QStringList &fields)
@@ -757,7 +728,7 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
         dup.bind(1, mode);
         dup.bind(2, band);
         dup.bind(3, run.value(c.satName));
-        dup.bind(4, sqlDateTime(startUtc));
+        dup.bind(4, startUtc);  // datetime() reads the ISO text to the second
         const SqliteStatement::StepResult found = dup.step();
         const qint64 storedId = found == SqliteStatement::Row ? dup.columnInt64(0) : 0;
         if (found == SqliteStatement::Error)
