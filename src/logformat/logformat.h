@@ -137,9 +137,11 @@ public:
 
     // Reads every contact of the stream, completes it (band, DXCC, own station, prefix,
     // distance, altitudes), tests it (minimal fields, date range, duplicates) and inserts it
-    // into "contacts", all in one transaction on the default connection. Every record read
-    // gets one line in importLogStream, after at most two warnings of its DXCC steps and the
-    // reader's problems with it. The counters are zeroed first and count the WARNING and ERROR
+    // into "contacts", all in one transaction: on a connection of its own to the default
+    // connection's log file, or on the default connection when the log has no write-ahead
+    // journal or is no file. The default connection must not be inside a write transaction of
+    // its own. Every record read gets one line in importLogStream, after at most two warnings
+    // of its DXCC steps and the reader's problems with it. The counters are zeroed first and count the WARNING and ERROR
     // lines. Returns the number of contacts inserted; when the run cannot finish (a statement
     // that cannot be prepared, a failed commit) nothing is kept, an ERROR line says why and the
     // result is 0. finished() carries the same number.
