@@ -1,9 +1,13 @@
 #include "benchregistry.h"
 
+#include <QDir>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <sys/resource.h>
+
+#include "core/logdatabase.h"
 
 QMap<QString, BenchMode> &BenchRegistry::modes()
 {
@@ -35,4 +39,19 @@ QString optionValue(const QStringList &args, const QString &option, const QStrin
 {
     const qsizetype at = args.indexOf(option);
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
+bool openFreshDatabase(const QTemporaryDir &dir)
+{
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary directory\n");
+        return false;
+    }
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    QDir().mkpath(LogDatabase::dataDir().path());
+    if (!LogDatabase::instance()->openDatabase() || !LogDatabase::instance()->schemaVersionUpgrade(false)) {
+        std::fprintf(stderr, "cannot create the database\n");
+        return false;
+    }
+    return true;
 }

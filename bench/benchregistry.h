@@ -25,6 +25,11 @@ public:
 void printJson(const QJsonObject &object);
 // Peak resident set size of this process in MiB.
 double peakRssMb();
+class QTemporaryDir;
+// Points the data directory into dir and opens a new, migrated database there on the default
+// connection. False (with a line on standard error) when that fails.
+bool openFreshDatabase(const QTemporaryDir &dir);
+
 // The value following option (for example "--cty") in args, or fallback.
 QString optionValue(const QStringList &args, const QString &option, const QString &fallback = QString());
 

@@ -193,12 +193,7 @@ int runQslMergeBench(const QStringList &args)
     QJsonObject firstCounts, againCounts, creditCounts;
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir dir;
-        if (!dir.isValid())
-            return 1;
-        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-        QDir().mkpath(LogDatabase::dataDir().path());
-        if (!LogDatabase::instance()->openDatabase() || !LogDatabase::instance()->schemaVersionUpgrade(false)
-            || !fillLog(log)) {
+        if (!openFreshDatabase(dir) || !fillLog(log)) {
             std::fprintf(stderr, "cannot build the log\n");
             return 1;
         }

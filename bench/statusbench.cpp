@@ -77,12 +77,7 @@ int runStatusBench(const QStringList &args)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
     QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
-    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    QDir().mkpath(LogDatabase::dataDir().path());
-    if (!LogDatabase::instance()->openDatabase() || !LogDatabase::instance()->schemaVersionUpgrade(false)
-        || !fillLog(contacts))
+    if (!openFreshDatabase(dir) || !fillLog(contacts))
         return 1;
     {
         QSqlQuery query;
