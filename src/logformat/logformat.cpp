@@ -27,6 +27,7 @@
 #include "logformat/cabrilloformat.h"
 #include "logformat/contactinserter.h"
 #include "logformat/csvformat.h"
+#include "logformat/importreader.h"
 #include "logformat/jsonformat.h"
 #include "logformat/potaadiformat.h"
 
@@ -362,7 +363,9 @@ struct LogFormat::ImportRun
         , warnings(warnings)
         , errors(errors)
         , columns(record)
+        , layout(record)
     {
+        layout.clearValues();
     }
 
     // A column the profile fills when the record leaves it empty.
@@ -391,10 +394,13 @@ struct LogFormat::ImportRun
     unsigned long *warnings;
     unsigned long *errors;
     ImportColumns columns;
+    QSqlRecord layout;  // the record's columns, no values
     unsigned long recordNo = 0;
+    qint64 position = -1;  // the stream's position after the current record, where the reader took it
     unsigned long inserted = 0;
     duplicateQSOBehaviour duplicateState = ASK_NEXT;
     SqliteStatement duplicateQuery;
+    std::unique_ptr<QSqlQuery> storedQuery;  // the stored duplicate, read for the question
     ContactInserter inserter;
     bool inTransaction = false;
     QList<ProfileValue> profileValues;
@@ -408,9 +414,10 @@ struct LogFormat::ImportRun
     QDate lastLogDate;
     QString lastLogDateText;
     QList<HeldLine> heldLines;
-    // The values of the current record by column, as the format and the run wrote them: reading
-    // the record itself costs an allocation for every column read. present: the columns that
-    // may hold a value (some more than once), the only ones bound and cleared.
+    // The values of the current record by column, as the format and the run wrote them (a
+    // QSqlRecord costs an allocation for every column read and written, and is made only when
+    // one is asked for). present: the columns that may hold a value (some more than once), the
+    // only ones bound and cleared.
     QList<QVariant> current;
     QList<int> present;
     QList<unsigned long> seen;  // per column: the record number that last took it
@@ -437,53 +444,66 @@ struct LogFormat::ImportRun
         return v.isNull() || v.toString().isEmpty();
     }
 
-    void set(QSqlRecord &record, int index, const QVariant &value)
+    void set(int index, const QVariant &value)
     {
         if (index < 0)
             return;
-        record.setValue(index, value);
         current[index] = value;
         present.append(index);
     }
 
-    // Takes the values of the record importNext filled: from what the format says it wrote, or
-    // (reading every column) from the record.
-    void load(const QSqlRecord &record, const QList<ImportedValue> *imported)
+    // Takes the values a format's importNext wrote (a null value for a column it emptied).
+    void load(const QList<ImportedValue> &values)
     {
-        if (imported) {
-            for (const ImportedValue &written : *imported) {
-                current[written.column] = written.value;
-                present.append(written.column);
-            }
-            return;
+        for (const ImportedValue &written : values) {
+            current[written.column] = written.value;
+            present.append(written.column);
         }
+    }
+
+    // Takes every column of the record.
+    void load(const QSqlRecord &record)
+    {
         for (int column = 0; column < record.count(); ++column) {
             current[column] = record.value(column);
             present.append(column);
         }
     }
 
-    // Empties what the record held, in the record and here.
-    void clear(QSqlRecord &record)
+    // The current record as a QSqlRecord: a column without value is null, as in a record whose
+    // values were cleared.
+    QSqlRecord record() const
     {
+        QSqlRecord made = layout;
         for (const int column : std::as_const(present)) {
-            record.setNull(column);
-            current[column] = QVariant();
+            const QVariant &value = current.at(column);
+            if (value.isValid())
+                made.setValue(column, value);
+            else
+                made.setNull(column);
         }
+        return made;
+    }
+
+    // Empties what the record held.
+    void clear()
+    {
+        for (const int column : std::as_const(present))
+            current[column] = QVariant();
         present.clear();
     }
 
     // The entity's number and country (ASCII and as it is) always, its zones where the record
     // has none.
-    void setEntity(QSqlRecord &record, const Entity &found, int dxcc, int country, int countryIntl, int ituz, int cqz)
+    void setEntity(const Entity &found, int dxcc, int country, int countryIntl, int ituz, int cqz)
     {
-        set(record, dxcc, found.entity.dxcc);
-        set(record, country, found.asciiCountry);
-        set(record, countryIntl, found.entity.country);
+        set(dxcc, found.entity.dxcc);
+        set(country, found.asciiCountry);
+        set(countryIntl, found.entity.country);
         if (isEmpty(ituz))
-            set(record, ituz, found.entity.ituz);
+            set(ituz, found.entity.ituz);
         if (isEmpty(cqz))
-            set(record, cqz, found.entity.cqz);
+            set(cqz, found.entity.cqz);
     }
 };
 
@@ -575,22 +595,45 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         }
     }
 
+    // The format reads the file on a thread of its own, a few records ahead; it has the stream
+    // and a record of its own until the reader stops. The country data it may read is made here.
+    Data::instance();
     record.clearValues();
+    ImportReader reader([this, record, count = 0UL](ImportReader::Record &read) mutable {
+        read.read = importNext(record);
+        if (read.read) {
+            if (const QList<ImportedValue> *imported = importedValues()) {
+                read.values = *imported;
+            } else {
+                read.values.reserve(record.count());
+                for (int column = 0; column < record.count(); ++column)
+                    read.values.append({column, record.value(column)});
+            }
+            // Only what this record filled needs clearing.
+            for (const ImportedValue &value : std::as_const(read.values))
+                record.setNull(value.column);
+            if (++count % 1000 == 0)
+                read.position = stream.pos();
+        }
+        read.problems = takeReadProblems();
+    });
     bool transaction = true;
-    while (transaction) {
-        const bool read = importNext(record);
-        if (read)
-            run.load(record, importedValues());
-        writeImportReadProblems(run);
-        if (!read)
+    ImportReader::Record read;
+    while (transaction && reader.next(read)) {
+        if (read.read)
+            run.load(read.values);
+        writeImportReadProblems(run, read.problems);
+        if (!read.read)
             break;
-        transaction = processImportRecord(run, record);
-        // Only what this record may have filled needs clearing.
-        run.clear(record);
+        run.position = read.position;
+        transaction = processImportRecord(run);
+        run.clear();
     }
+    reader.stop();
     transaction = transaction && flushImport(run);
     run.inserter.finish();
     run.duplicateQuery.finish();
+    run.storedQuery.reset();
     if (!transaction) {
         qCWarning(lcRuntime) << "the database ended the import transaction";
         return failImport(run, tr("Cannot insert to database") + QStringLiteral(" - ")
@@ -620,6 +663,7 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     if (run.inTransaction) {
         run.inserter.finish();
         run.duplicateQuery.finish();
+        run.storedQuery.reset();
         if (!run.db.rollback())
             qCWarning(lcRuntime) << "cannot roll back the import" << run.db.lastError().text();
         run.inTransaction = false;
@@ -641,9 +685,8 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     return 0;
 }
 
-void LogFormat::writeImportReadProblems(ImportRun &run)
+void LogFormat::writeImportReadProblems(ImportRun &run, const QList<ReadProblem> &problems)
 {
-    const QList<ReadProblem> problems = takeReadProblems();
     // They belong to the record just read (or cut off), which is not counted yet.
     for (const ReadProblem &problem : problems)
         writeImportLine(run, run.recordNo + 1, problem.severity, problem.text);
@@ -686,7 +729,7 @@ void LogFormat::resolveHeldLines(ImportRun &run, const QList<ContactInserter::Ou
 }
 
 // The record steps of the import run; false when the transaction is gone.
-bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
+bool LogFormat::processImportRecord(ImportRun &run)
 {
     TUVO_TRACE_ENTRY;
 
@@ -694,7 +737,7 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
     ++run.recordNo;
 
     if (run.isEmpty(c.band) && !run.isEmpty(c.freq))
-        run.set(record, c.band, BandPlan::freq2Band(run.value(c.freq).toDouble()).name);
+        run.set(c.band, BandPlan::freq2Band(run.value(c.freq).toDouble()).name);
 
     const QDateTime startTime = run.value(c.startTime).toDateTime();
     const QString callsign = run.text(c.callsign);
@@ -703,14 +746,14 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
     if (!startTime.isValid() || callsign.isEmpty() || band.isEmpty() || mode.isEmpty()) {
         qCWarning(lcRuntime) << "Import does not contain minimal set of fields (start_time, call, band, mode, "
                                 "station_callsign)";
-        qCDebug(lcRuntime) << record;
+        qCDebug(lcRuntime) << run.record();
         writeImportLine(run, run.recordNo, ERROR,
                         tr("A minimal set of fields not present (start_time, call, band, mode, station_callsign)"));
         return true;
     }
 
     if (run.recordNo % 1000 == 0)
-        emit importPosition(stream.pos());
+        emit importPosition(run.position);
 
     const QDateTime startUtc = startTime.toUTC();
     if (isDateRange() && !inDateRange(startUtc.date())) {
@@ -736,15 +779,20 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
         dup.reset();
         if (found == SqliteStatement::Row) {
             if (run.duplicateState != SKIP_ALL && duplicateQSOCallback) {
-                QSqlQuery stored(run.db);
-                stored.prepare(QStringLiteral("SELECT * FROM contacts WHERE id = :id"));
+                if (!run.storedQuery) {
+                    run.storedQuery = std::make_unique<QSqlQuery>(run.db);
+                    run.storedQuery->prepare(QStringLiteral("SELECT * FROM contacts WHERE id = :id"));
+                }
+                QSqlQuery &stored = *run.storedQuery;
                 stored.bindValue(QStringLiteral(":id"), storedId);
                 QSqlRecord inLog;
                 if (stored.exec() && stored.next())
                     inLog = stored.record();
-                run.duplicateState = duplicateQSOCallback(&record, &inLog);
+                stored.finish();
+                QSqlRecord imported = run.record();
+                run.duplicateState = duplicateQSOCallback(&imported, &inLog);
                 // The question had the record: it may have changed any column.
-                run.load(record, nullptr);
+                run.load(imported);
             }
             if (run.duplicateState == SKIP_ONE || run.duplicateState == SKIP_ALL) {
                 writeImportLine(run, run.recordNo, WARNING, tr("Duplicate"));
@@ -763,9 +811,9 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
         if (found->entity.dxcc == 0) {
             writeImportLine(run, run.recordNo, WARNING, tr("DXCC Info is missing"));
         } else {
-            run.setEntity(record, *found, c.dxcc, c.country, c.countryIntl, c.ituz, c.cqz);
+            run.setEntity(*found, c.dxcc, c.country, c.countryIntl, c.ituz, c.cqz);
             if (run.isEmpty(c.cont) && !found->entity.cont.isEmpty())
-                run.set(record, c.cont, found->entity.cont);
+                run.set(c.cont, found->entity.cont);
         }
     } else {
         DxccEntity entity;
@@ -778,15 +826,15 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
             writeImportLine(run, run.recordNo, ERROR, tr("DXCC Info is missing"));
             return true;
         }
-        run.setEntity(record, {entity, Data::removeAccents(entity.country)}, c.dxcc, c.country, c.countryIntl,
+        run.setEntity({entity, Data::removeAccents(entity.country)}, c.dxcc, c.country, c.countryIntl,
                       c.ituz, c.cqz);
         if (run.isEmpty(c.cont) && !entity.cont.isEmpty())
-            run.set(record, c.cont, entity.cont);
+            run.set(c.cont, entity.cont);
     }
 
     // The own station.
     const auto fillMyDxcc = [&](const ImportRun::Entity &own) {
-        run.setEntity(record, own, c.myDxcc, c.myCountry, c.myCountryIntl, c.myItuZone, c.myCqZone);
+        run.setEntity(own, c.myDxcc, c.myCountry, c.myCountryIntl, c.myItuZone, c.myCqZone);
     };
     const auto myDxccFromCallsign = [&](const QString &stationCallsign) {
         if (stationCallsign != run.ownCallsign || run.ownCallsign.isNull()) {
@@ -802,7 +850,7 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
     const auto fillFromProfile = [&]() {
         for (const ImportRun::ProfileValue &value : std::as_const(run.profileValues)) {
             if (run.isEmpty(value.column))
-                run.set(record, value.column, value.text);
+                run.set(value.column, value.text);
         }
     };
 
@@ -840,7 +888,7 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
     if (run.isEmpty(c.pfx)) {
         const QString prefix = Callsign(callsign).getWPXPrefix();
         if (!prefix.isEmpty())
-            run.set(record, c.pfx, prefix);
+            run.set(c.pfx, prefix);
     }
 
     if (!run.isEmpty(c.gridsquare) && !run.isEmpty(c.myGridsquare) && run.isEmpty(c.distance)) {
@@ -848,7 +896,7 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
         const Gridsquare myGrid(run.text(c.myGridsquare));
         double distanceKm = 0.0;
         if (myGrid.distanceTo(grid, distanceKm))
-            run.set(record, c.distance, distanceKm);
+            run.set(c.distance, distanceKm);
     }
 
     const auto altitudeFromSummit = [&](int refColumn, int altitudeColumn) {
@@ -857,7 +905,7 @@ bool LogFormat::processImportRecord(ImportRun &run, QSqlRecord &record)
         const QString reference = run.text(refColumn);
         const SOTAEntity summit = data->lookupSOTA(reference);
         if (summit.summitCode.compare(reference, Qt::CaseInsensitive) == 0 && !summit.summitName.isEmpty())
-            run.set(record, altitudeColumn, summit.altm);
+            run.set(altitudeColumn, summit.altm);
     };
     altitudeFromSummit(c.sotaRef, c.altitude);
     altitudeFromSummit(c.mySotaRef, c.myAltitude);
@@ -890,7 +938,7 @@ void LogFormat::writeImportLog(QTextStream &importLogStream, ImportLogSeverity s
 
     ImportRun run(QSqlDatabase::database(), importLogStream, nullptr, warnings, errors, record);
     run.current.resize(record.count());
-    run.load(record, nullptr);
+    run.load(record);
     writeImportLine(run, recordNo, severity, message);
 }
 

@@ -36,7 +36,7 @@ Q_DECLARE_METATYPE(QSLMergeStat)
 // and the table "contacts". One object serves one run: the caller creates it (open() or a
 // format's constructor), sets the options, runs it once and deletes it. The object never
 // owns the stream, which must outlive it. Everything runs on the thread that owns the default
-// database connection; there are no locks.
+// database connection, except the reading of an import run (see importNext); there are no locks.
 class LogFormat : public QObject
 {
     Q_OBJECT
@@ -176,7 +176,9 @@ public:
     virtual void importStart();
     virtual void importEnd();
     // Fills the record (columns of "contacts", values cleared by the caller) with the next
-    // contact of the stream; false when no complete record is left.
+    // contact of the stream; false when no complete record is left. runImport calls it, and
+    // then importedValues and takeReadProblems, on a thread of its own while the run goes on:
+    // it may use the stream and the format's own reading state, never a database connection.
     virtual bool importNext(QSqlRecord &record);
     virtual void exportStart();
     virtual void exportEnd();
@@ -241,14 +243,14 @@ protected:
 private:
     struct ImportColumns;
     struct ImportRun;
-    bool processImportRecord(ImportRun &run, QSqlRecord &record);
+    bool processImportRecord(ImportRun &run);
     bool flushImport(ImportRun &run);
     void resolveHeldLines(ImportRun &run, const QList<ContactInsertOutcome> &outcomes);
     void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message);
     QString importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message,
                        const QString &contact);
     QString importLineContact(ImportRun &run);
-    void writeImportReadProblems(ImportRun &run);
+    void writeImportReadProblems(ImportRun &run, const QList<ReadProblem> &problems);
     unsigned long failImport(ImportRun &run, const QString &message);
     // The placeholders of getWhereClause with their values.
     QList<std::pair<QString, QVariant>> whereBindings();
