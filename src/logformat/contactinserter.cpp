@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <array>
+
 #include "core/debuglog.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.contactinserter")
@@ -14,6 +16,48 @@ namespace {
 
 // Records closer than this may be duplicates; the duplicate search uses 30 minutes.
 constexpr qint64 pendingWindowMs = 31 * 60 * 1000;
+
+// The filter of inserted keys: 2^24 bits (2 MiB), three bits a key. A key is noted in the time
+// slot of its start; slots are longer than the window, so a search looks in three of them.
+constexpr int filterBitsLog2 = 24;
+constexpr int filterProbes = 3;
+constexpr qint64 filterSlotMs = 32 * 60 * 1000;
+
+// ASCII upper case, as the database's upper() makes it; other characters stay.
+QString asciiUpper(const QString &text)
+{
+    QString upper = text;
+    for (qsizetype i = 0; i < upper.size(); ++i) {
+        const char16_t c = upper.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            upper[i] = QChar(char16_t(c - u'a' + u'A'));
+    }
+    return upper;
+}
+
+// The hash of a key's texts, the same for every record the search finds equal to it.
+size_t keyHash(const ContactInserter::DuplicateKey &key)
+{
+    return qHashMulti(0, asciiUpper(key.callsign), asciiUpper(key.mode), asciiUpper(key.band), key.satName);
+}
+
+qint64 timeSlot(const QDateTime &start)
+{
+    const qint64 ms = start.toMSecsSinceEpoch();
+    return ms >= 0 ? ms / filterSlotMs : -((-ms + filterSlotMs - 1) / filterSlotMs);
+}
+
+// The bit positions of a key hash in a slot.
+std::array<quint64, filterProbes> filterPositions(size_t hash, qint64 slot)
+{
+    const quint64 mixed = quint64(qHashMulti(0, quint64(hash), slot));
+    const quint64 first = mixed;
+    const quint64 step = (mixed >> 32) | 1;
+    std::array<quint64, filterProbes> positions;
+    for (int i = 0; i < filterProbes; ++i)
+        positions[i] = (first + quint64(i) * step) & ((quint64(1) << filterBitsLog2) - 1);
+    return positions;
+}
 
 } // namespace
 
@@ -25,6 +69,8 @@ bool ContactInserter::prepare(const QSqlDatabase &db, const QSqlRecord &columns,
     m_columns = columns.count();
     m_batchSize = std::max(1, batchSize);
     m_pending.clear();
+    m_insertedBits = {};
+    m_insertedKnown = true;
     m_mark.fill(0, m_columns);
     m_singleBound.clear();
     m_batchBound = QList<QList<int>>(m_batchSize);
@@ -70,6 +116,39 @@ bool ContactInserter::pendingMayMatch(const DuplicateKey &key) const
     return false;
 }
 
+bool ContactInserter::insertedMayMatch(const DuplicateKey &key) const
+{
+    if (!m_insertedKnown || !key.stored)
+        return true;
+    if (m_insertedBits.empty())
+        return false;
+    const size_t hash = keyHash(key);
+    const qint64 slot = timeSlot(key.start);
+    for (qint64 near = slot - 1; near <= slot + 1; ++near) {
+        bool all = true;
+        for (const quint64 position : filterPositions(hash, near))
+            all = all && (m_insertedBits[position >> 6] >> (position & 63) & 1);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+void ContactInserter::noteInserted(const DuplicateKey &key)
+{
+    if (!m_insertedKnown)
+        return;
+    if (!key.stored) {
+        m_insertedKnown = false;
+        m_insertedBits = {};
+        return;
+    }
+    if (m_insertedBits.empty())
+        m_insertedBits.assign((size_t(1) << filterBitsLog2) / 64, 0);
+    for (const quint64 position : filterPositions(keyHash(key), timeSlot(key.start)))
+        m_insertedBits[position >> 6] |= quint64(1) << (position & 63);
+}
+
 void ContactInserter::bindValues(SqliteStatement &statement, int offset, QList<int> &bound, const QList<Value> &values)
 {
     ++m_stamp;
@@ -112,8 +191,10 @@ bool ContactInserter::flush(QList<Outcome> &outcomes)
     const QString error = inserted ? QString() : m_batch.errorText();
     m_batch.reset();
     if (inserted) {
-        for (const Pending &pending : std::as_const(m_pending))
+        for (const Pending &pending : std::as_const(m_pending)) {
+            noteInserted(pending.key);
             outcomes.append({pending.recordNo, true, QString()});
+        }
         m_pending.clear();
         return true;
     }
@@ -140,6 +221,8 @@ bool ContactInserter::insertOneByOne(QList<Outcome> &outcomes)
         const bool inserted = m_single.step() == SqliteStatement::Done;
         const QString error = inserted ? QString() : m_single.errorText();
         m_single.reset();
+        if (inserted)
+            noteInserted(pending.key);
         outcomes.append({pending.recordNo, inserted, error});
         if (!inserted && !m_single.inTransaction()) {
             m_error = error;

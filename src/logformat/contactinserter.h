@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 #include "core/sqlitestatement.h"
 
 class QSqlDatabase;
@@ -27,8 +29,10 @@ struct ContactInsertOutcome
 // succeeds on its own, as if inserted alone.
 //
 // Queued records are not in the table yet: the caller asks pendingMayMatch before it looks for
-// duplicates there, and flushes when it says yes. Outcomes come in the order the records were
-// added. Used on the connection's thread only.
+// duplicates there, and flushes when it says yes. Records inserted are noted in a filter of
+// fixed size, so that the caller can leave them out of its duplicate search when
+// insertedMayMatch says no. Outcomes come in the order the records were added. Used on the
+// connection's thread only.
 class ContactInserter
 {
 public:
@@ -38,14 +42,17 @@ public:
         int column;
         QVariant value;
     };
-    // What the duplicate search compares.
+    // What the duplicate search compares. stored: the record's callsign, mode, band and
+    // satellite are stored as these texts (the callsign before upper-casing), or no satellite,
+    // and the start as this UTC time to the millisecond; only then can insertedMayMatch know it.
     struct DuplicateKey
     {
-        QString callsign;
+        QString callsign;  // upper case
         QString mode;
         QString band;
         QString satName;
         QDateTime start;
+        bool stored = false;
     };
     using Outcome = ContactInsertOutcome;
 
@@ -58,6 +65,11 @@ public:
     // band, mode and satellite, ignoring case; start within 31 minutes): a superset of what
     // the duplicate search would find among them.
     bool pendingMayMatch(const DuplicateKey &key) const;
+    // The same for the records this inserter has inserted: false only when none of them can be
+    // found by a search that compares the callsign, mode and band in ASCII upper case, the
+    // satellite as it is (none as empty) and the start within 30 minutes. Yes now and then for
+    // records that do not match, and always once a record was inserted whose key was not stored.
+    bool insertedMayMatch(const DuplicateKey &key) const;
 
     // Queues one record: the columns that hold a value. A full batch is inserted at once, its
     // outcomes appended to outcomes. False when the transaction is gone (see flush).
@@ -79,6 +91,7 @@ private:
 
     void bindValues(SqliteStatement &statement, int offset, QList<int> &bound, const QList<Value> &values);
     bool insertOneByOne(QList<Outcome> &outcomes);
+    void noteInserted(const DuplicateKey &key);
 
     SqliteStatement m_single;
     SqliteStatement m_batch;
@@ -90,6 +103,10 @@ private:
     QList<QList<int>> m_batchBound;
     QList<unsigned> m_mark;
     unsigned m_stamp = 0;
+    // The inserted records' keys, each by its start's time slot: a Bloom filter (no false no),
+    // made at the first insert. False once a record without a stored key was inserted.
+    std::vector<quint64> m_insertedBits;
+    bool m_insertedKnown = true;
     QString m_error;
 };
 

@@ -399,7 +399,13 @@ struct LogFormat::ImportRun
     qint64 position = -1;  // the stream's position after the current record, where the reader took it
     unsigned long inserted = 0;
     duplicateQSOBehaviour duplicateState = ASK_NEXT;
+    // The duplicate search over the whole table, and over the contacts stored before the run
+    // (id up to lastIdBefore): the run's own contacts need the table only when the inserter
+    // says that one of them may match.
     SqliteStatement duplicateQuery;
+    SqliteStatement earlierDuplicateQuery;
+    QVariant lastIdBefore;  // null for an empty table
+    bool lastIdKnown = false;
     std::unique_ptr<QSqlQuery> storedQuery;  // the stored duplicate, read for the question
     ContactInserter inserter;
     bool inTransaction = false;
@@ -453,12 +459,13 @@ struct LogFormat::ImportRun
     }
 
     // Takes the values a format's importNext wrote (a null value for a column it emptied).
-    void load(const QList<ImportedValue> &values)
+    void load(QList<ImportedValue> &&values)
     {
-        for (const ImportedValue &written : values) {
-            current[written.column] = written.value;
+        for (ImportedValue &written : values) {
+            current[written.column] = std::move(written.value);
             present.append(written.column);
         }
+        values.clear();
     }
 
     // Takes every column of the record.
@@ -491,6 +498,22 @@ struct LogFormat::ImportRun
         for (const int column : std::as_const(present))
             current[column] = QVariant();
         present.clear();
+    }
+
+    // What the duplicate search compares of the current record, and whether the insert stores
+    // it as it stands: texts as texts, the start as a UTC time kept to the millisecond.
+    ContactInserter::DuplicateKey duplicateKey() const
+    {
+        const auto isText = [this](int column) { return value(column).typeId() == QMetaType::QString; };
+        const QVariant start = value(columns.startTime);
+        const QDateTime startTime = start.toDateTime();
+        ContactInserter::DuplicateKey key{text(columns.callsign).toUpper(), text(columns.mode), text(columns.band),
+                                          text(columns.satName), startTime.toUTC()};
+        key.stored = isText(columns.callsign) && isText(columns.mode) && isText(columns.band)
+                     && (!value(columns.satName).isValid() || isText(columns.satName))
+                     && start.typeId() == QMetaType::QDateTime && startTime.timeSpec() == Qt::UTC
+                     && startTime.date().year() >= 1 && startTime.date().year() <= 9999;
+        return key;
     }
 
     // The entity's number and country (ASCII and as it is) always, its zones where the record
@@ -530,10 +553,11 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     // The statements run for every record: they go to SQLite directly, which costs a fraction
     // of QSqlQuery's binding. The duplicate search gives only the id; the whole stored contact
     // is read only when the duplicate question is asked.
-    if (!run.duplicateQuery.prepare(db, QStringLiteral(
-            "SELECT id FROM contacts WHERE callsign=upper(?) AND upper(mode)=upper(?) "
-            "AND upper(band)=upper(?) AND COALESCE(sat_name, '') = COALESCE(?, '') "
-            "AND ABS(JULIANDAY(start_time)-JULIANDAY(datetime(?)))*24*60<30"))) {
+    const QString duplicateSearch = QStringLiteral(
+        "SELECT id FROM contacts WHERE callsign=upper(?) AND upper(mode)=upper(?) "
+        "AND upper(band)=upper(?) AND COALESCE(sat_name, '') = COALESCE(?, '') "
+        "AND ABS(JULIANDAY(start_time)-JULIANDAY(datetime(?)))*24*60<30");
+    if (!run.duplicateQuery.prepare(db, duplicateSearch)) {
         qCWarning(lcRuntime) << "cannot prepare Dup statement" << run.duplicateQuery.errorText();
         return failImport(run, tr("Cannot prepare the duplicate search") + QStringLiteral(" - ")
                                    + run.duplicateQuery.errorText());
@@ -549,6 +573,17 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         }
     }
     run.inTransaction = true;
+
+    // With the write lock held, every contact with a larger id is one the run inserts. The
+    // search for earlier ones reads the callsign index up to that id (index order is id order
+    // within a callsign, so it finds what the whole search would find first among them).
+    {
+        QSqlQuery last(db);
+        run.lastIdKnown = run.earlierDuplicateQuery.prepare(db, duplicateSearch + QStringLiteral(" AND id <= ?"))
+                          && last.exec(QStringLiteral("SELECT MAX(id) FROM contacts")) && last.next();
+        if (run.lastIdKnown)
+            run.lastIdBefore = last.value(0);
+    }
 
     if (!run.inserter.prepare(db, record)) {
         qCWarning(lcRuntime) << "cannot prepare Insert statement" << run.inserter.errorText();
@@ -621,7 +656,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     ImportReader::Record read;
     while (transaction && reader.next(read)) {
         if (read.read)
-            run.load(read.values);
+            run.load(std::move(read.values));
         writeImportReadProblems(run, read.problems);
         if (!read.read)
             break;
@@ -633,6 +668,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     transaction = transaction && flushImport(run);
     run.inserter.finish();
     run.duplicateQuery.finish();
+    run.earlierDuplicateQuery.finish();
     run.storedQuery.reset();
     if (!transaction) {
         qCWarning(lcRuntime) << "the database ended the import transaction";
@@ -663,6 +699,7 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     if (run.inTransaction) {
         run.inserter.finish();
         run.duplicateQuery.finish();
+        run.earlierDuplicateQuery.finish();
         run.storedQuery.reset();
         if (!run.db.rollback())
             qCWarning(lcRuntime) << "cannot roll back the import" << run.db.lastError().text();
@@ -761,23 +798,31 @@ bool LogFormat::processImportRecord(ImportRun &run)
         return true;
     }
 
-    ContactInserter::DuplicateKey key{callsign.toUpper(), mode, band, run.text(c.satName), startUtc};
+    ContactInserter::DuplicateKey key = run.duplicateKey();
     if (run.duplicateState != ACCEPT_ALL) {
         // Records still waiting for their insert are not in the table the search reads.
         if (run.inserter.pendingMayMatch(key) && !flushImport(run))
             return false;
-        SqliteStatement &dup = run.duplicateQuery;
-        dup.bind(0, callsign);
-        dup.bind(1, mode);
-        dup.bind(2, band);
-        dup.bind(3, run.value(c.satName));
-        dup.bind(4, startUtc);  // datetime() reads the ISO text to the second
-        const SqliteStatement::StepResult found = dup.step();
-        const qint64 storedId = found == SqliteStatement::Row ? dup.columnInt64(0) : 0;
-        if (found == SqliteStatement::Error)
-            qCWarning(lcRuntime) << "Cannot exect DUP statement" << dup.errorText();
-        dup.reset();
-        if (found == SqliteStatement::Row) {
+        const auto search = [&](SqliteStatement &dup, qint64 &storedId) {
+            dup.bind(0, callsign);
+            dup.bind(1, mode);
+            dup.bind(2, band);
+            dup.bind(3, run.value(c.satName));
+            dup.bind(4, startUtc);  // datetime() reads the ISO text to the second
+            if (&dup == &run.earlierDuplicateQuery)
+                dup.bind(5, run.lastIdBefore);
+            const SqliteStatement::StepResult found = dup.step();
+            storedId = found == SqliteStatement::Row ? dup.columnInt64(0) : 0;
+            if (found == SqliteStatement::Error)
+                qCWarning(lcRuntime) << "Cannot exect DUP statement" << dup.errorText();
+            dup.reset();
+            return found == SqliteStatement::Row;
+        };
+        qint64 storedId = 0;
+        const bool found = (run.lastIdKnown && search(run.earlierDuplicateQuery, storedId))
+                           || ((!run.lastIdKnown || run.inserter.insertedMayMatch(key))
+                               && search(run.duplicateQuery, storedId));
+        if (found) {
             if (run.duplicateState != SKIP_ALL && duplicateQSOCallback) {
                 if (!run.storedQuery) {
                     run.storedQuery = std::make_unique<QSqlQuery>(run.db);
@@ -793,6 +838,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
                 run.duplicateState = duplicateQSOCallback(&imported, &inLog);
                 // The question had the record: it may have changed any column.
                 run.load(imported);
+                key = run.duplicateKey();
             }
             if (run.duplicateState == SKIP_ONE || run.duplicateState == SKIP_ALL) {
                 writeImportLine(run, run.recordNo, WARNING, tr("Duplicate"));
@@ -912,6 +958,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
 
     // The columns that hold a value: a contact fills few of the 180.
     QList<ContactInserter::Value> values;
+    values.reserve(run.present.size());
     const unsigned long stamp = run.recordNo;
     for (const int column : std::as_const(run.present)) {
         if (run.seen.at(column) == stamp)

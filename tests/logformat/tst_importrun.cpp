@@ -32,6 +32,8 @@ private slots:
     void completion();
     void duplicateWindow_data();
     void duplicateWindow();
+    void duplicateWindowWithinTheFile_data();
+    void duplicateWindowWithinTheFile();
     void duplicateQuestion_data();
     void duplicateQuestion();
     void singleRecordFailureKeepsTheOthers_data();
@@ -362,6 +364,38 @@ void TestImportRun::duplicateWindow()
     QCOMPARE(int(result.imported), duplicate ? 0 : 1);
     if (duplicate)
         QVERIFY(result.lines.constFirst().startsWith(QStringLiteral("[QSO#1]: Warning - Duplicate (2024-01-05; DL1AB;")));
+}
+
+void TestImportRun::duplicateWindowWithinTheFile_data()
+{
+    duplicateWindow_data();
+}
+
+// The same window when the first contact comes from the same file: waiting in the same batch,
+// or inserted batches before (the search then looks beyond the contacts stored before the run).
+void TestImportRun::duplicateWindowWithinTheFile()
+{
+    QFETCH(QByteArray, adi);
+    QFETCH(bool, duplicate);
+
+    // A contact stored before the run, with another callsign, so that the log is not empty.
+    QCOMPARE(int(import(QByteArray(dl1ab).replace("DL1AB", "DL9ZZ") + station + "<EOR>").imported), 1);
+    for (const int between : {0, 20}) {
+        QByteArray file = dl1ab + station + "<EOR>";
+        for (int i = 1; i <= between; ++i)
+            file += QByteArray(dl1ab).replace("DL1AB", numberedCall("OK", i)) + station + "<EOR>";
+        file += adi;
+        answers = {LogFormat::SKIP_ONE};
+        asked = 0;
+        const ImportResult result = import(file, QStringLiteral("fill;ask"));
+        QCOMPARE(asked, duplicate ? 1 : 0);
+        QCOMPARE(int(result.imported), between + (duplicate ? 1 : 2));
+        if (duplicate)
+            QVERIFY(result.lines.at(between + 1).startsWith(
+                QStringLiteral("[QSO#%1]: Warning - Duplicate (2024-01-05; DL1AB;").arg(between + 2)));
+        QSqlQuery query;
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts WHERE callsign <> 'DL9ZZ'")));
+    }
 }
 
 void TestImportRun::duplicateQuestion_data()
