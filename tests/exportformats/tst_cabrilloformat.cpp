@@ -329,7 +329,7 @@ void TestCabrilloFormat::cqwwCwLog()
     header.categoryPower = QStringLiteral("HIGH");
     header.categoryMode = QStringLiteral("CW");
 
-    const QByteArray expected = fileBytes(QFINDTESTDATA("../data/exportformats/cqww-cw.log"));
+    const QByteArray expected = fileBytes(QStringLiteral(TUVO_TEST_DATA_DIR "/exportformats/cqww-cw.log"));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(exportLog(templateId(QStringLiteral("CQ WW CW")), header, 1).toUtf8(), expected);
 

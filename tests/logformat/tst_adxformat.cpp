@@ -202,7 +202,7 @@ void TestAdxFormat::documentOfTwoContacts()
                            {"qsl_rcvd", "N"}})
             > 0);
 
-    QFile expected(QFINDTESTDATA("../data/logformat/two-contacts.adx"));
+    QFile expected(QStringLiteral(TUVO_TEST_DATA_DIR "/logformat/two-contacts.adx"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     const QByteArray document = exportDocument();
     QCOMPARE(QString::fromUtf8(document), QString::fromUtf8(expected.readAll()));
@@ -335,7 +335,7 @@ void TestAdxFormat::readContacts()
 // The import run keeps the records before the break and says where the document broke.
 void TestAdxFormat::malformedDocumentFile()
 {
-    QFile file(QFINDTESTDATA("../data/logformat/broken-record.adx"));
+    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/logformat/broken-record.adx"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QTextStream stream(&file);
     AdxFormat format(stream);
