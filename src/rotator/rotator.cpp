@@ -14,6 +14,15 @@ TUVO_LOGGING_MODULE("tuvo.rotator.rotator")
 
 namespace {
 constexpr int shutdownTimeoutMs = 5000;
+
+// Takes the worker's lock, saying so before and after the wait.
+QMutexLocker<QMutex> lockWorker(QMutex &lock)
+{
+    qCDebug(lcRuntime) << "Waiting for Rot mutex";
+    QMutexLocker locker(&lock);
+    qCDebug(lcRuntime) << "Using Rot";
+    return locker;
+}
 }
 
 Rotator::Rotator(QObject *parent)
@@ -100,9 +109,7 @@ void Rotator::stopTimer()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot mutex";
-    QMutexLocker locker(&rotLock);
-    qCDebug(lcRuntime) << "Using Rot";
+    const QMutexLocker locker = lockWorker(rotLock);
     QMetaObject::invokeMethod(Rotator::instance(), &Rotator::stopTimerImplt, Qt::QueuedConnection);
 }
 
@@ -124,9 +131,7 @@ void Rotator::setPositionImpl(double azimuth, double elevation)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << azimuth << elevation;
 
-    qCDebug(lcRuntime) << "Waiting for Rot mutex";
-    QMutexLocker locker(&rotLock);
-    qCDebug(lcRuntime) << "Using Rot";
+    const QMutexLocker locker = lockWorker(rotLock);
 
     if (rotDriver)
         rotDriver->setPosition(azimuth, elevation);
@@ -144,9 +149,7 @@ void Rotator::openImpl()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot mutex";
-    QMutexLocker locker(&rotLock);
-    qCDebug(lcRuntime) << "Using Rot";
+    const QMutexLocker locker = lockWorker(rotLock);
     __openRot();
 }
 
@@ -154,9 +157,7 @@ void Rotator::closeImpl()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot mutex";
-    QMutexLocker locker(&rotLock);
-    qCDebug(lcRuntime) << "Using Rot";
+    const QMutexLocker locker = lockWorker(rotLock);
     __closeRot();
 }
 
@@ -172,9 +173,7 @@ void Rotator::sendStateImpl()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot mutex";
-    QMutexLocker locker(&rotLock);
-    qCDebug(lcRuntime) << "Using Rot";
+    const QMutexLocker locker = lockWorker(rotLock);
 
     if (rotDriver)
         rotDriver->sendState();
@@ -184,9 +183,7 @@ double Rotator::getAzimuth()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot mutex";
-    QMutexLocker locker(&rotLock);
-    qCDebug(lcRuntime) << "Using Rot";
+    const QMutexLocker locker = lockWorker(rotLock);
     return azimuth;
 }
 
@@ -194,9 +191,7 @@ double Rotator::getElevation()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot mutex";
-    QMutexLocker locker(&rotLock);
-    qCDebug(lcRuntime) << "Using Rot";
+    const QMutexLocker locker = lockWorker(rotLock);
     return elevation;
 }
 

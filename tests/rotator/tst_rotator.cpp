@@ -116,6 +116,8 @@ private slots:
 
 private:
     bool startRotctld();
+    // Starts rotctld with a dummy rotator and makes a network profile for it current.
+    bool selectDummyRotator();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<PeerProcess> m_rotctld;
@@ -170,6 +172,16 @@ void TestRotator::cleanupTestCase()
     Rotator::instance()->shutdown();
     stopWorkerThread(rotThread, QStringLiteral("Rotator"));
     QVERIFY(!rotThread);
+}
+
+bool TestRotator::selectDummyRotator()
+{
+    if (!startRotctld())
+        return false;
+    RotProfilesManager::instance()->addProfile(QStringLiteral("Dummy"),
+                                               hamlibNetworkProfile(QStringLiteral("Dummy"), m_rotctld->port()));
+    selectRotProfile(QStringLiteral("Dummy"));
+    return true;
 }
 
 bool TestRotator::startRotctld()
@@ -315,10 +327,7 @@ void TestRotator::sequences()
 
 void TestRotator::hamlibReportsPositionOnConnectAndOnRequest()
 {
-    QVERIFY(startRotctld());
-    RotProfilesManager::instance()->addProfile(QStringLiteral("Dummy"),
-                                               hamlibNetworkProfile(QStringLiteral("Dummy"), m_rotctld->port()));
-    selectRotProfile(QStringLiteral("Dummy"));
+    QVERIFY(selectDummyRotator());
 
     Rotator::instance()->open();
     QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, 10000);
@@ -341,10 +350,7 @@ void TestRotator::hamlibReportsPositionOnConnectAndOnRequest()
 
 void TestRotator::hamlibTurnsWithAntennaOffset()
 {
-    QVERIFY(startRotctld());
-    RotProfilesManager::instance()->addProfile(QStringLiteral("Dummy"),
-                                               hamlibNetworkProfile(QStringLiteral("Dummy"), m_rotctld->port()));
-    selectRotProfile(QStringLiteral("Dummy"));
+    QVERIFY(selectDummyRotator());
     // The antenna points 10 degrees right of what the rotator reads.
     selectAntennaOffset(10);
 
@@ -450,10 +456,7 @@ void TestRotator::pstRotatorThroughWorker()
 
 void TestRotator::shutdownOnWorkerThreadClosesAtOnce()
 {
-    QVERIFY(startRotctld());
-    RotProfilesManager::instance()->addProfile(QStringLiteral("Dummy"),
-                                               hamlibNetworkProfile(QStringLiteral("Dummy"), m_rotctld->port()));
-    selectRotProfile(QStringLiteral("Dummy"));
+    QVERIFY(selectDummyRotator());
     Rotator::instance()->open();
     QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, 10000);
 

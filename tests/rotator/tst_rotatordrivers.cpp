@@ -45,7 +45,8 @@ private slots:
     void pstMissingAnswers();
 
 private:
-    std::unique_ptr<PSTRotDrv> openPst(PstResponder &responder);
+    // A driver for a responder on a fresh port, opened unless asked not to.
+    std::unique_ptr<PSTRotDrv> openPst(PstResponder &responder, bool open = true);
 
     std::unique_ptr<TestDatabase> m_db;
 };
@@ -219,7 +220,7 @@ void TestRotatorDrivers::capabilities()
     QCOMPARE(caps.serialStopBits, expected.serialStopBits);
 }
 
-std::unique_ptr<PSTRotDrv> TestRotatorDrivers::openPst(PstResponder &responder)
+std::unique_ptr<PSTRotDrv> TestRotatorDrivers::openPst(PstResponder &responder, bool open)
 {
     const quint16 port = freeUdpPortPair(12000);
     if (!port || !responder.listen(port))
@@ -230,6 +231,8 @@ std::unique_ptr<PSTRotDrv> TestRotatorDrivers::openPst(PstResponder &responder)
     profile.hostname = QStringLiteral("127.0.0.1");
     profile.netport = port;
     auto driver = std::make_unique<PSTRotDrv>(profile);
+    if (!open)
+        return driver;
     QSignalSpy ready(driver.get(), &GenericRotDrv::rotIsReady);
     if (!driver->open() || ready.count() != 1)
         return nullptr;
@@ -279,18 +282,8 @@ void TestRotatorDrivers::pstTrackCommand()
 
     PSTRotDrv::setIntervals(60000, 5000);
     PstResponder responder;
-    std::unique_ptr<PSTRotDrv> driver;
-    if (open) {
-        driver = openPst(responder);
-        QVERIFY(driver);
-    } else {
-        const quint16 port = freeUdpPortPair(12000);
-        QVERIFY(responder.listen(port));
-        RotProfile profile;
-        profile.hostname = QStringLiteral("127.0.0.1");
-        profile.netport = port;
-        driver = std::make_unique<PSTRotDrv>(profile);
-    }
+    std::unique_ptr<PSTRotDrv> driver = openPst(responder, open);
+    QVERIFY(driver);
 
     driver->setPosition(azimuth, elevation);
     if (expected.isEmpty()) {

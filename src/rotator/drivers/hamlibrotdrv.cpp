@@ -27,6 +27,15 @@ constexpr int commandSleepMs = 100;
 // A poll or the destructor waits no longer than this for the driver lock.
 constexpr int lockWaitMs = 200;
 
+// Takes the driver lock, saying so before and after the wait.
+QMutexLocker<QMutex> lockDriver(QMutex &lock)
+{
+    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
+    QMutexLocker locker(&lock);
+    qCDebug(lcRuntime) << "Using Rot Drv";
+    return locker;
+}
+
 } // namespace
 
 QList<QPair<int, QString>> HamlibRotDrv::getModelList()
@@ -179,9 +188,7 @@ bool HamlibRotDrv::open()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Rot Drv";
+    const QMutexLocker locker = lockDriver(drvLock);
 
     if (!rot) {
         lastErrorText = tr("Initialization Error");
@@ -230,9 +237,7 @@ void HamlibRotDrv::sendState()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Rot Drv";
+    const QMutexLocker locker = lockDriver(drvLock);
     forceSendState = true;
 }
 
@@ -241,9 +246,7 @@ void HamlibRotDrv::setPosition(double azimuth, double elevation)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << azimuth << elevation;
 
-    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Rot Drv";
+    const QMutexLocker locker = lockDriver(drvLock);
 
     if (!rot || !rot->caps) {
         qCWarning(lcRuntime) << "Rot is not active";

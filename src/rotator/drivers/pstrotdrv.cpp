@@ -21,6 +21,15 @@ std::atomic<int> answerTimeoutMs{700};
 // PSTRotator needs a pause after each command.
 constexpr int commandSleepMs = 100;
 
+// Takes the driver lock, saying so before and after the wait.
+QMutexLocker<QMutex> lockDriver(QMutex &lock)
+{
+    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
+    QMutexLocker locker(&lock);
+    qCDebug(lcRuntime) << "Using Rot Drv";
+    return locker;
+}
+
 } // namespace
 
 QList<QPair<int, QString>> PSTRotDrv::getModelList()
@@ -66,9 +75,7 @@ bool PSTRotDrv::open()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Rot Drv";
+    const QMutexLocker locker = lockDriver(drvLock);
 
     // Port 65535 has no port above it to listen on.
     const int listenPort = rotProfile.netport + 1;
@@ -112,9 +119,7 @@ void PSTRotDrv::sendState()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Rot Drv";
+    const QMutexLocker locker = lockDriver(drvLock);
     forceSendState = true;
 }
 
@@ -123,9 +128,7 @@ void PSTRotDrv::setPosition(double azimuth, double elevation)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << azimuth << elevation;
 
-    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Rot Drv";
+    const QMutexLocker locker = lockDriver(drvLock);
 
     if (!opened)
         return;
@@ -146,9 +149,7 @@ void PSTRotDrv::checkRotStateChange()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Rot Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Rot Drv";
+    const QMutexLocker locker = lockDriver(drvLock);
 
     sendCommand(QStringLiteral("<PST>AZ?</PST>"));
     sendCommand(QStringLiteral("<PST>EL?</PST>"));
