@@ -27,6 +27,7 @@
 #include "data/bandplan.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
+#include "rotator/drivers/hamlibrotdrv.h"
 #include "ui/mainwindow.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.main")
@@ -164,6 +165,9 @@ void startRigThread()
 void startRotThread()
 {
     TUVO_TRACE_ENTRY;
+    // Hamlib's rotator models are loaded once, before the rotator thread or a settings page
+    // can read them.
+    HamlibRotDrv::loadBackends();
     startWorkerThread(rotThread, Rotator::instance());
 }
 

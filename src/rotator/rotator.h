@@ -1,9 +1,26 @@
 #ifndef ROTATOR_ROTATOR_H
 #define ROTATOR_ROTATOR_H
 
-#include <QObject>
+#include <atomic>
 
-// Turns and reads the selected rotator on its own thread.
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include "rotator/drivers/rotcaps.h"
+
+class GenericRotDrv;
+class RotProfile;
+
+// Turns and reads the selected rotator on its own thread. Public slots may be called from
+// any thread: they queue their *Impl twin on the worker thread and return. The worker owns at
+// most one driver, made from the current rotator profile, and relays its position reports
+// and errors; its signals reach listeners on other threads queued. Angles are degrees.
+//
+// Lock order: the worker's mutex, then the driver's own.
 class Rotator : public QObject
 {
     Q_OBJECT
@@ -16,16 +33,76 @@ public:
     };
 
     static Rotator *instance();
+    ~Rotator() override;
 
-    // Runs the rotator's shutdown on its thread; waits at most 5000 ms for it.
-    void shutdown();
+    // Any thread. The last position the driver reported, kept after a close; 0 before the
+    // first report. Wait for a driver command under way.
+    double getAzimuth();
+    double getElevation();
+    // Any thread, without waiting.
+    bool isRotConnected() const;
+
+    // Any thread, without a lock: the fixed driver table and the drivers' model data.
+    QList<QPair<int, QString>> getDriverList() const;
+    QList<QPair<int, QString>> getModelList(Rotator::DriverID id) const;
+    RotCaps getRotCaps(Rotator::DriverID id, int model) const;
+
+signals:
+    void positionChanged(double azimuth, double elevation);
+    // Title and detail, for a warning box.
+    void rotErrorPresent(QString error, QString errorDetail);
+    void rotDisconnected();
+    void rotConnected();
 
 public slots:
     void start();
+    // Opens the current rotator profile, closing an open driver first.
+    void open();
+    void close();
+    // Closes the driver on the worker thread; waits at most 5000 ms for it when called from
+    // another thread, and only warns when the worker thread does not run.
+    void shutdown();
+    void stopTimer();
+    // The driver's next poll reports the position even when it has not changed.
+    void sendState();
+    void setPosition(double azimuth, double elevation);
+
+    // The worker-thread side of the slots above.
+    void setPositionImpl(double azimuth, double elevation);
+    void stopTimerImplt();
+    void openImpl();
+    void closeImpl();
+    void shutdownImpl();
+    void sendStateImpl();
 
 private:
+    struct DriverEntry
+    {
+        DriverID driverId;
+        QString driverName;
+        QList<QPair<int, QString>> (*getModelListFunction)();
+        RotCaps (*getCapsFunction)(int);
+    };
+
     explicit Rotator(QObject *parent = nullptr);
-    void shutdownImpl();
+
+    // Both run with the mutex held.
+    void __openRot();
+    void __closeRot();
+    GenericRotDrv *getDriver(const RotProfile &profile);
+
+    // Relays of the driver's signals; they run on the worker thread inside driver code.
+    void positionChangedRelay(double azimuth, double elevation);
+    void errorOccurredRelay(const QString &title, const QString &detail);
+    void rotIsReadyRelay();
+
+    QMap<int, DriverEntry> drvMapping;   // fixed after construction
+    GenericRotDrv *rotDriver = nullptr;  // a child of this object; guarded by rotLock
+    QMutex rotLock;
+    // Written on the worker thread, read on any.
+    std::atomic<bool> connectedFlag{false};
+    std::atomic<double> azimuth{0};
+    std::atomic<double> elevation{0};
 };
 
 #endif // ROTATOR_ROTATOR_H
