@@ -1,0 +1,6 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+tuvo_add_test(NAME tst_logbookcolumns LABEL models SOURCES ${dir}/tst_logbookcolumns.cpp)
+target_compile_definitions(tst_logbookcolumns PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
+tuvo_add_test(NAME tst_logbookmodel LABEL models SOURCES ${dir}/tst_logbookmodel.cpp)
+target_compile_definitions(tst_logbookmodel PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
+tuvo_add_test(NAME tst_sqllistmodel LABEL models SOURCES ${dir}/tst_sqllistmodel.cpp)
