@@ -4,3 +4,7 @@ target_compile_definitions(tst_logbookcolumns PRIVATE LRELEASE_BINARY="$<TARGET_
 tuvo_add_test(NAME tst_logbookmodel LABEL models SOURCES ${dir}/tst_logbookmodel.cpp)
 target_compile_definitions(tst_logbookmodel PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 tuvo_add_test(NAME tst_sqllistmodel LABEL models SOURCES ${dir}/tst_sqllistmodel.cpp)
+
+# The logbook model benchmark on a small log: it must run in CI, its figures are not checked.
+add_test(NAME bench_logbookmodel COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_smoke.sh $<TARGET_FILE:tuvo-bench>)
+set_tests_properties(bench_logbookmodel PROPERTIES LABELS models TIMEOUT 300)
