@@ -4,8 +4,6 @@
 #include <memory>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +11,7 @@
 
 #include "common/testdatabase.h"
 #include "models/logbookmodel.h"
+#include "models/modeltesthelpers.h"
 
 class TestLogbookColumns : public QObject
 {
@@ -30,9 +29,6 @@ private slots:
     void translatorInstalledLaterChangesTitles();
 
 private:
-    // A compiled translation of a few titles in the context "LogbookModel".
-    bool makeTranslation(const QString &qmPath);
-
     std::unique_ptr<TestDatabase> m_db;
     QStringList m_tableColumns;   // the columns of the migrated contacts, in table order
 };
@@ -318,30 +314,18 @@ void TestLogbookColumns::plainTwinsAreTitledAscii()
     QCOMPARE(twins, 19);
 }
 
-bool TestLogbookColumns::makeTranslation(const QString &qmPath)
-{
-    const QString tsPath = qmPath + QStringLiteral(".ts");
-    QFile ts(tsPath);
-    if (!ts.open(QIODevice::WriteOnly))
-        return false;
-    ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-             "<TS version=\"2.1\" language=\"de\"><context><name>LogbookModel</name>"
-             "<message><source>Call</source><translation>Rufzeichen</translation></message>"
-             "<message><source>QSO ID</source><translation>QSO-Nummer</translation></message>"
-             "<message><source>Mode/Submode</source><translation>Betriebsart/Unterart</translation></message>"
-             "</context></TS>\n");
-    ts.close();
-    QProcess lrelease;
-    lrelease.start(QStringLiteral(LRELEASE_BINARY), {QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"), qmPath});
-    return lrelease.waitForFinished(30000) && lrelease.exitCode() == 0;
-}
-
 void TestLogbookColumns::translatorInstalledLaterChangesTitles()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString qmPath = dir.filePath(QStringLiteral("titles_de.qm"));
-    QVERIFY(makeTranslation(qmPath));
+    QVERIFY(ModelTest::makeTranslation(
+        qmPath, "de",
+        "<context><name>LogbookModel</name>"
+        "<message><source>Call</source><translation>Rufzeichen</translation></message>"
+        "<message><source>QSO ID</source><translation>QSO-Nummer</translation></message>"
+        "<message><source>Mode/Submode</source><translation>Betriebsart/Unterart</translation></message>"
+        "</context>"));
 
     LogbookModel before;
     QCOMPARE(LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_CALLSIGN), QStringLiteral("Call"));

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -24,19 +23,12 @@
 #include "data/data.h"
 #include "data/gridsquare.h"
 #include "models/logbookmodel.h"
+#include "models/modeltesthelpers.h"
 
 namespace {
 
 using LM = LogbookModel;
-
-bool exec(const QString &sql)
-{
-    QSqlQuery query;
-    if (query.exec(sql))
-        return true;
-    qWarning() << sql << query.lastError().text();
-    return false;
-}
+using ModelTest::exec;
 
 // Replaces every contact by those of the fixture file.
 bool loadFixture()
@@ -212,19 +204,10 @@ void TestLogbookModel::initTestCase()
 
     // Country names are shown through the translations of stored English names.
     QVERIFY(m_dir.isValid());
-    const QString tsPath = m_dir.filePath(QStringLiteral("db.ts"));
     const QString qmPath = m_dir.filePath(QStringLiteral("db.qm"));
-    QFile ts(tsPath);
-    QVERIFY(ts.open(QIODevice::WriteOnly));
-    ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-             "<TS version=\"2.1\" language=\"cs\"><context><name>DBStrings</name>"
-             "<message><source>Czech Republic</source><translation>\xC4\x8C" "esko</translation></message>"
-             "</context></TS>\n");
-    ts.close();
-    QProcess lrelease;
-    lrelease.start(QStringLiteral(LRELEASE_BINARY), {QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"), qmPath});
-    QVERIFY(lrelease.waitForFinished(30000));
-    QCOMPARE(lrelease.exitCode(), 0);
+    QVERIFY(ModelTest::makeTranslation(qmPath, "cs",
+                                       "<context><name>DBStrings</name><message><source>Czech Republic</source>"
+                                       "<translation>\xC4\x8C" "esko</translation></message></context>"));
     QVERIFY(m_translator.load(qmPath));
     QVERIFY(QCoreApplication::installTranslator(&m_translator));
 }

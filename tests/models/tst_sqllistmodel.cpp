@@ -11,18 +11,12 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "models/modeltesthelpers.h"
 #include "models/sqllistmodel.h"
 
 namespace {
 
-bool exec(const QString &sql)
-{
-    QSqlQuery query;
-    if (query.exec(sql))
-        return true;
-    qWarning() << sql << query.lastError().text();
-    return false;
-}
+using ModelTest::exec;
 
 const char *const threeNames = "SELECT name, id, note, extra FROM list_rows ORDER BY name";
 
