@@ -55,7 +55,7 @@ ActivityProfile::ActivityProfile(const QString &name, const QJsonDocument &confi
     const QJsonArray values = root.value(QStringLiteral("fieldValues")).toArray();
     for (const QJsonValue &fieldValue : values) {
         const QJsonObject field = fieldValue.toObject();
-        fieldValues.insert(field.value(QStringLiteral("fieldID")).toInt(),
+        fieldValues.insert(static_cast<LogbookModel::ColumnID>(field.value(QStringLiteral("fieldID")).toInt()),
                            field.value(QStringLiteral("value")).toString());
     }
 }
@@ -90,7 +90,7 @@ QByteArray ActivityProfile::toJson() const
         QJsonArray values;
         for (auto it = fieldValues.cbegin(); it != fieldValues.cend(); ++it) {
             QJsonObject field;
-            field.insert(QStringLiteral("fieldID"), it.key());
+            field.insert(QStringLiteral("fieldID"), int(it.key()));
             field.insert(QStringLiteral("value"), QJsonValue::fromVariant(it.value()));
             values.append(field);
         }

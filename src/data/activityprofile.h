@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "data/profilemanager.h"
+#include "models/logbookmodel.h"
 
 class QJsonDocument;
 
@@ -59,8 +60,8 @@ public:
 
     QString profile_name;
     QHash<ProfileType, ProfileSelection> profiles;   // kinds absent here are left alone
-    // Preset QSO-entry texts keyed by contacts column id (LogbookModel::ColumnID).
-    QHash<int, QVariant> fieldValues;
+    // Preset QSO-entry texts keyed by the field's column.
+    QHash<LogbookModel::ColumnID, QVariant> fieldValues;
     QHash<ProfileParamType, QString> paramNames;     // JSON names of the parameters
 };
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/debuglog.h"
+#include "models/logbookmodel.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.mainlayoutprofile")
 
@@ -19,10 +20,15 @@ bool MainLayoutProfile::operator==(const MainLayoutProfile &o) const
 MainLayoutProfile MainLayoutProfile::getClassicLayout()
 {
     MainLayoutProfile layout;
-    layout.row_A = {107, 126, 12, 48};                     // name, QTH, gridsquare, comment
-    layout.detail_col_A = {15, 17, 16, 19, 20, 34, 151};   // continent, ITU, CQZ, state, county, age, VUCC
-    layout.detail_col_B = {54, 21, 165, 140, 155, 135, 137};   // DOK, IOTA, POTA, SOTA, WWFF, SIG, SIG info
-    layout.detail_col_C = {56, 152};                       // email, web
+    layout.row_A = {LogbookModel::COLUMN_NAME_INTL, LogbookModel::COLUMN_QTH_INTL, LogbookModel::COLUMN_GRIDSQUARE,
+                    LogbookModel::COLUMN_COMMENT_INTL};
+    layout.detail_col_A = {LogbookModel::COLUMN_CONT,  LogbookModel::COLUMN_ITUZ, LogbookModel::COLUMN_CQZ,
+                           LogbookModel::COLUMN_STATE, LogbookModel::COLUMN_CNTY, LogbookModel::COLUMN_AGE,
+                           LogbookModel::COLUMN_VUCC_GRIDS};
+    layout.detail_col_B = {LogbookModel::COLUMN_DARC_DOK, LogbookModel::COLUMN_IOTA,     LogbookModel::COLUMN_POTA_REF,
+                           LogbookModel::COLUMN_SOTA_REF, LogbookModel::COLUMN_WWFF_REF, LogbookModel::COLUMN_SIG_INTL,
+                           LogbookModel::COLUMN_SIG_INFO_INTL};
+    layout.detail_col_C = {LogbookModel::COLUMN_EMAIL, LogbookModel::COLUMN_WEB};
     return layout;
 }
 

@@ -12,8 +12,8 @@
 
 class QDataStream;
 
-// A named arrangement of the main window and the QSO-entry form. The field lists hold contacts
-// column ids (LogbookModel::ColumnID values) in display order.
+// A named arrangement of the main window and the QSO-entry form. The field lists hold
+// LogbookModel::ColumnID values in display order.
 class MainLayoutProfile
 {
 public:

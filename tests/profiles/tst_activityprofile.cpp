@@ -161,8 +161,8 @@ void TestActivityProfile::readConfiguration_data()
         << connect;
 
     ActivityProfile fields = named;
-    fields.fieldValues.insert(50, QStringLiteral("CQ-WW-CW"));
-    fields.fieldValues.insert(145, QString());
+    fields.fieldValues.insert(LogbookModel::COLUMN_CONTEST_ID, QStringLiteral("CQ-WW-CW"));
+    fields.fieldValues.insert(LogbookModel::COLUMN_STX_STRING, QString());
     QTest::newRow("a number as field value reads as empty text")
         << QByteArray(R"({"fieldValues": [{"fieldID": 50, "value": "CQ-WW-CW"}, {"fieldID": 145, "value": 599}]})")
         << fields;
@@ -213,8 +213,8 @@ void TestActivityProfile::configurationRoundTrip()
     activity.profiles.insert(ActivityProfile::ROT_PROFILE, rot);
     activity.profiles.insert(ActivityProfile::STATION_PROFILE, selection(QStringLiteral("Home")));
     activity.profiles.insert(ActivityProfile::BANDMAP_GUIDE_PROFILE, selection(QString()));
-    activity.fieldValues.insert(115, QStringLiteral("SAT"));
-    activity.fieldValues.insert(132, QStringLiteral("QO-100"));
+    activity.fieldValues.insert(LogbookModel::COLUMN_PROP_MODE, QStringLiteral("SAT"));
+    activity.fieldValues.insert(LogbookModel::COLUMN_SAT_NAME, QStringLiteral("QO-100"));
 
     const ActivityProfile back(activity.profile_name, QJsonDocument::fromJson(activity.toJson()));
     QVERIFY(back == activity);

@@ -1,0 +1,176 @@
+// tuvo-bench logbookmodel FILE [--runs N] [--cty FILE]: imports an ADI log (as `tuvo-bench
+// generate` writes one) into a fresh database with the country file loaded, then times the logbook model: from select() to the first 256 rows,
+// newest first, and from sort() to the first 256 rows by start time, mode/submode, frequency,
+// name and country. Each figure is the median of N runs (default 5), in milliseconds, beside the
+// same figure for the table model's own single statement ("reference"). Also the median time
+// of one cell edit stored with its dependent columns. One JSON line; the exit code is not 0 only
+// when the mode could not run.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "benchregistry.h"
+#include "common/ctyfileloader.h"
+#include "data/data.h"
+#include "logformat/logformat.h"
+#include "models/logbookmodel.h"
+
+namespace {
+
+// The logbook model reading its rows through the table model's own statement.
+class ReferenceLogbookModel : public LogbookModel
+{
+public:
+    using LogbookModel::LogbookModel;
+
+protected:
+    QString selectStatement() const override { return QSqlTableModel::selectStatement(); }
+};
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
+}
+
+// Milliseconds from the call to the first 256 rows (or all, when fewer) being readable.
+double firstRowsMs(LogbookModel &model, const std::function<void()> &call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    const int rows = std::min(model.rowCount(), 256);
+    for (int row = 0; row < rows; ++row)
+        model.data(model.index(row, LogbookModel::COLUMN_CALLSIGN));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Figures
+{
+    double openMs = 0.0;
+    QJsonObject sortMs;
+    bool ok = true;
+};
+
+Figures measure(LogbookModel &model, int runs)
+{
+    static const std::pair<int, const char *> sortColumns[] = {
+        {LogbookModel::COLUMN_START_TIME, "start_time"}, {LogbookModel::COLUMN_MODE_SUBMODE, "mode_submode"},
+        {LogbookModel::COLUMN_FREQ, "freq"},             {LogbookModel::COLUMN_NAME, "name"},
+        {LogbookModel::COLUMN_COUNTRY_INTL, "country_intl"}};
+
+    Figures figures;
+    QList<double> open;
+    for (int run = 0; run < runs; ++run) {
+        model.setSort(LogbookModel::COLUMN_START_TIME, Qt::DescendingOrder);
+        open << firstRowsMs(model, [&model, &figures] { figures.ok = model.select() && figures.ok; });
+    }
+    figures.openMs = median(open);
+    for (const auto &[column, name] : sortColumns) {
+        QList<double> times;
+        for (int run = 0; run < runs; ++run) {
+            const Qt::SortOrder order = run % 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
+            times << firstRowsMs(model, [&model, column, order] { model.sort(column, order); });
+            figures.ok = figures.ok && !model.lastError().isValid();
+        }
+        figures.sortMs.insert(QLatin1String(name), median(times));
+    }
+    return figures;
+}
+
+int runLogbookModelBench(const QStringList &args)
+{
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: tuvo-bench logbookmodel FILE [--runs N]\n");
+        return 2;
+    }
+    const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
+    QFile file(args.constFirst());
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.constFirst()));
+        return 1;
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QTemporaryDir dir;
+    const QString cty = optionValue(args, QStringLiteral("--cty"),
+                                    QStringLiteral(TUVO_SOURCE_DIR "/tests/data/cty/cty.csv"));
+    if (!openFreshDatabase(dir))
+        return 1;
+    if (!CtyFileLoader::load(cty)) {
+        std::fprintf(stderr, "cannot load the country file %s\n", qPrintable(cty));
+        return 1;
+    }
+    // Reads the country tables in, as the running program has long done before an import.
+    Data::instance()->lookupDxcc(QStringLiteral("DL1ABC"));
+
+    QTextStream stream(&file);
+    std::unique_ptr<LogFormat> format(LogFormat::open(QStringLiteral("adi"), stream));
+    format->setFillMissingDxcc(true);
+    QString importLog;
+    QTextStream importLogStream(&importLog);
+    unsigned long warnings = 0, errors = 0;
+    format->runImport(importLogStream, nullptr, &warnings, &errors);
+    if (errors > 0)
+        std::fprintf(stderr, "%lu contacts not imported\n", errors);
+    QSqlQuery count;
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM contacts")) || !count.next()) {
+        std::fprintf(stderr, "cannot count the contacts: %s\n", qPrintable(count.lastError().text()));
+        return 1;
+    }
+    const qint64 contacts = count.value(0).toLongLong();
+    count.finish();
+
+
+    LogbookModel model(nullptr, QSqlDatabase::database());
+    const Figures figures = measure(model, runs);
+    ReferenceLogbookModel reference(nullptr, QSqlDatabase::database());
+    const Figures referenceFigures = measure(reference, runs);
+    if (!figures.ok || !referenceFigures.ok) {
+        std::fprintf(stderr, "a statement failed: %s\n", qPrintable(model.lastError().text()));
+        return 1;
+    }
+
+    // One cell edit with its dependent column, on a row in the middle of the first portion.
+    model.setSort(LogbookModel::COLUMN_START_TIME, Qt::DescendingOrder);
+    model.select();
+    QList<double> edits;
+    const int row = std::min(model.rowCount() - 1, 128);
+    for (int run = 0; row >= 0 && run < std::max(runs, 10); ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool stored = model.setData(model.index(row, LogbookModel::COLUMN_NAME_INTL),
+                                          QStringLiteral("N\u00E1zev %1").arg(run));
+        edits << double(timer.nsecsElapsed()) / 1e6;
+        if (!stored) {
+            std::fprintf(stderr, "an edit failed: %s\n", qPrintable(model.lastError().text()));
+            return 1;
+        }
+    }
+
+    printJson(QJsonObject{{QStringLiteral("contacts"), contacts},
+                          {QStringLiteral("runs"), runs},
+                          {QStringLiteral("open_ms"), figures.openMs},
+                          {QStringLiteral("sort_ms"), figures.sortMs},
+                          {QStringLiteral("reference_open_ms"), referenceFigures.openMs},
+                          {QStringLiteral("reference_sort_ms"), referenceFigures.sortMs},
+                          {QStringLiteral("edit_ms"), median(edits)},
+                          {QStringLiteral("peak_rss_mb"), peakRssMb()}});
+    return 0;
+}
+
+} // namespace
+
+TUVO_BENCH_MODE(logbookmodel, runLogbookModelBench)

@@ -1,0 +1,44 @@
+#ifndef TESTS_MODELS_MODELTESTHELPERS_H
+#define TESTS_MODELS_MODELTESTHELPERS_H
+
+#include <QDebug>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+namespace ModelTest {
+
+// Runs a statement on the default connection; false, with the reason on the test log, when
+// it fails.
+inline bool exec(const QString &sql)
+{
+    QSqlQuery query;
+    if (query.exec(sql))
+        return true;
+    qWarning() << sql << query.lastError().text();
+    return false;
+}
+
+#ifdef LRELEASE_BINARY
+// Compiles one context of translations (its <context> element) into qmPath with lrelease.
+inline bool makeTranslation(const QString &qmPath, const char *language, const QByteArray &context)
+{
+    const QString tsPath = qmPath + QStringLiteral(".ts");
+    QFile ts(tsPath);
+    if (!ts.open(QIODevice::WriteOnly))
+        return false;
+    ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"");
+    ts.write(language);
+    ts.write("\">" + context + "</TS>\n");
+    ts.close();
+    QProcess lrelease;
+    lrelease.start(QStringLiteral(LRELEASE_BINARY), {QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"), qmPath});
+    return lrelease.waitForFinished(30000) && lrelease.exitCode() == 0;
+}
+#endif
+
+} // namespace ModelTest
+
+#endif // TESTS_MODELS_MODELTESTHELPERS_H
