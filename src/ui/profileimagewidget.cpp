@@ -74,7 +74,7 @@ void ProfileImageWidget::loadImageFromUrl(const QString &url)
 
     QNetworkReply *reply = m_networkManager->get(request);
     m_currentRequest = reply;
-    // Checked as the headers and as each piece of the body arrive, so that a huge or endless
+    // Checked as the headers and as each chunk of the body arrive, so that a huge or endless
     // answer is dropped early rather than held in memory.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply]() { abandonIfTooLarge(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply]() { abandonIfTooLarge(reply); });

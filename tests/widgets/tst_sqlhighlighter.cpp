@@ -247,15 +247,10 @@ void TestSqlHighlighter::blockCommentOverSeveralLines()
                                          "count\n"
                                          "x */ from t\n"
                                          "where 2"));
+    const QStringList closed{QStringLiteral("kkkkkk.n.ccccccc"), QStringLiteral("ccccccccc"),
+                             QStringLiteral("ccccc"), QStringLiteral("cccc.kkkk.."), QStringLiteral("kkkkk.n")};
     QString mismatch;
-    QVERIFY2(matchesKinds(document,
-                          {QStringLiteral("kkkkkk.n.ccccccc"),
-                           QStringLiteral("ccccccccc"),
-                           QStringLiteral("ccccc"),
-                           QStringLiteral("cccc.kkkk.."),
-                           QStringLiteral("kkkkk.n")},
-                          dark, &mismatch),
-             qPrintable(mismatch));
+    QVERIFY2(matchesKinds(document, closed, dark, &mismatch), qPrintable(mismatch));
     QCOMPARE(document.findBlockByNumber(0).userState(), 1);
     QCOMPARE(document.findBlockByNumber(3).userState(), 0);
 
@@ -277,14 +272,7 @@ void TestSqlHighlighter::blockCommentOverSeveralLines()
 
     // Closing it again gives the rest back.
     cursor.insertText(QStringLiteral("*/"));
-    QVERIFY2(matchesKinds(document,
-                          {QStringLiteral("kkkkkk.n.ccccccc"),
-                           QStringLiteral("ccccccccc"),
-                           QStringLiteral("ccccc"),
-                           QStringLiteral("cccc.kkkk.."),
-                           QStringLiteral("kkkkk.n")},
-                          dark, &mismatch),
-             qPrintable(mismatch));
+    QVERIFY2(matchesKinds(document, closed, dark, &mismatch), qPrintable(mismatch));
 }
 
 void TestSqlHighlighter::identifierRulesReplaced()
