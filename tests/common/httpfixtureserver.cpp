@@ -52,17 +52,32 @@ void HttpFixtureServer::serve(QTcpSocket *socket)
     m_requests.append(request);
 
     const auto it = m_replies.constFind(request.target);
-    const Reply reply = it != m_replies.constEnd() ? *it : Reply{404, QByteArray("not found"), false};
+    const Reply reply = it != m_replies.constEnd() ? *it : Reply{404, QByteArray("not found"), false, {}};
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status)
                       + (reply.status == 200 ? " OK" : " Error") + "\r\n"
                       + "Content-Type: application/octet-stream\r\n"
-                      + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n"
-                      + "Connection: close\r\n\r\n";
+                      + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Connection: close\r\n\r\n";
     if (reply.stall) {
-        socket->write(head + reply.body.left(reply.body.size() / 2));
+        const qsizetype half = reply.body.size() / 2;
+        socket->write(head + reply.body.left(half));
+        m_stalled.append({socket, reply.body.mid(half)});
     } else {
         socket->write(head + reply.body);
         socket->disconnectFromHost();
     }
     emit requestReceived();
+}
+
+void HttpFixtureServer::releaseStalled()
+{
+    for (const auto &[socket, rest] : std::as_const(m_stalled)) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        socket->write(rest);
+        socket->disconnectFromHost();
+    }
+    m_stalled.clear();
 }

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
 class QTcpServer;
@@ -21,8 +23,11 @@ public:
     {
         int status = 200;
         QByteArray body;
-        // Sends the headers and the first half of the body, then nothing more.
+        // Sends the headers and the first half of the body, then nothing more until
+        // releaseStalled().
         bool stall = false;
+        // Extra header lines, e.g. a Location for a redirect.
+        QList<QPair<QByteArray, QByteArray>> headers;
     };
     struct Request
     {
@@ -36,6 +41,8 @@ public:
     QString url(const QString &target) const;
     void setReply(const QString &target, const Reply &reply);
     const QList<Request> &requests() const { return m_requests; }
+    // Sends the rest of every stalled reply whose client is still connected, then closes.
+    void releaseStalled();
 
 signals:
     void requestReceived();
@@ -46,6 +53,7 @@ private:
     QTcpServer *m_server = nullptr;
     QHash<QByteArray, Reply> m_replies;
     QList<Request> m_requests;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_stalled;   // socket, body still to send
 };
 
 #endif // TESTS_HTTPFIXTURESERVER_H
