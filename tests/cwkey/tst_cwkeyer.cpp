@@ -82,8 +82,9 @@ private:
     QByteArrayList datagrams(int count, int timeoutMs = 3000);
     void insertProfile(const QString &name, int model, const QString &host, int port, int sidetone);
     CWKeyProfile listenerProfile() const;
-    // Blocks the next "BLOCK" text inside the dummy key's own sendText until released.
-    void blockDummyKey(MessageCapture &log);
+    // Opens the dummy key and keys "BLOCK", which blocks inside the key's own sendText
+    // (holding the keyer's lock) until m_release; false when it never got there.
+    bool blockDummyKey(MessageCapture &log);
 
     TestDatabase *m_db = nullptr;
     QThread *m_thread = nullptr;
@@ -420,7 +421,7 @@ void TestCWKeyer::realDaemonKeys()
     settle();
 }
 
-void TestCWKeyer::blockDummyKey(MessageCapture &log)
+bool TestCWKeyer::blockDummyKey(MessageCapture &log)
 {
     m_entered.acquire(m_entered.available());
     m_release.acquire(m_release.available());
@@ -430,16 +431,16 @@ void TestCWKeyer::blockDummyKey(MessageCapture &log)
             m_release.tryAcquire(1, 15000);
         }
     });
+    select(dummyName);
+    keyer()->open();
+    keyer()->sendText(QStringLiteral("BLOCK"));
+    return m_entered.tryAcquire(1, 5000);
 }
 
 void TestCWKeyer::queriesDoNotWaitForTheDriver()
 {
     MessageCapture log;
-    blockDummyKey(log);
-    select(dummyName);
-    keyer()->open();
-    keyer()->sendText(QStringLiteral("BLOCK"));
-    QVERIFY(m_entered.tryAcquire(1, 5000));
+    QVERIFY(blockDummyKey(log));
 
     QElapsedTimer clock;
     clock.start();
@@ -457,11 +458,7 @@ void TestCWKeyer::queriesDoNotWaitForTheDriver()
 void TestCWKeyer::shutdownWhileDriverCallRuns()
 {
     MessageCapture log;
-    blockDummyKey(log);
-    select(dummyName);
-    keyer()->open();
-    keyer()->sendText(QStringLiteral("BLOCK"));
-    QVERIFY(m_entered.tryAcquire(1, 5000));
+    QVERIFY(blockDummyKey(log));
 
     QElapsedTimer clock;
     clock.start();

@@ -37,17 +37,13 @@ qint64 CWKeySerialInterface::sendDataAndWait(const QByteArray &data)
     qCDebug(lcRuntime) << "Waiting for Port Mutex";
     QMutexLocker locker(&portLock);
 
-    if (!serial.isOpen()) {
-        qCDebug(lcRuntime) << "Serial port is not opened";
+    if (!portIsOpen())
         return -1;
-    }
 
     qCDebug(lcRuntime) << "\t<<<<<< SND Sync: " << data;
-    const qint64 written = serial.write(data);
-    if (written == -1) {
-        qCWarning(lcRuntime) << "Serial Port Error: " << serial.errorString() << serial.error();
+    const qint64 written = writeToPort(data);
+    if (written == -1)
         return -1;
-    }
     // Qt queues the bytes; they count as written only once the port took all of them.
     while (serial.bytesToWrite() > 0) {
         if (!serial.waitForBytesWritten(timeout)) {
@@ -65,10 +61,8 @@ qint64 CWKeySerialInterface::receiveDataAndWait(QByteArray &data)
     qCDebug(lcRuntime) << "Waiting for Port Mutex";
     QMutexLocker locker(&portLock);
 
-    if (!serial.isOpen()) {
-        qCDebug(lcRuntime) << "Serial port is not opened";
+    if (!portIsOpen())
         return -1;
-    }
 
     // A reply may already be buffered; waiting would then only wait for more.
     if (serial.bytesAvailable() == 0 && !serial.waitForReadyRead(timeout)) {
@@ -89,12 +83,23 @@ qint64 CWKeySerialInterface::writeAsyncData(const QByteArray &data)
     qCDebug(lcRuntime) << "Waiting for Port Mutex";
     QMutexLocker locker(&portLock);
 
-    if (!serial.isOpen()) {
-        qCDebug(lcRuntime) << "Serial port is not opened";
+    if (!portIsOpen())
         return -1;
-    }
 
     qCDebug(lcRuntime) << "\t<<<<<< SND Async:" << data;
+    return writeToPort(data);
+}
+
+bool CWKeySerialInterface::portIsOpen()
+{
+    if (serial.isOpen())
+        return true;
+    qCDebug(lcRuntime) << "Serial port is not opened";
+    return false;
+}
+
+qint64 CWKeySerialInterface::writeToPort(const QByteArray &data)
+{
     const qint64 written = serial.write(data);
     if (written == -1)
         qCWarning(lcRuntime) << "Serial Port Error: " << serial.errorString() << serial.error();

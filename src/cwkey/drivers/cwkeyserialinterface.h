@@ -30,6 +30,11 @@ protected:
     QSerialPort serial;
     int timeout;   // ms
     QMutex portLock;
+
+private:
+    // The caller holds portLock.
+    bool portIsOpen();
+    qint64 writeToPort(const QByteArray &data);
 };
 
 #endif // CWKEY_DRIVERS_CWKEYSERIALINTERFACE_H
