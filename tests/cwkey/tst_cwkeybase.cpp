@@ -104,8 +104,8 @@ private slots:
     void dummyKeyOnlyLogs();
 
     void serialSendAndWait();
-    void serialReceiveGathersPieces_data();
-    void serialReceiveGathersPieces();
+    void serialReceiveGathersChunks_data();
+    void serialReceiveGathersChunks();
     void serialClosedPortIsLeftAlone();
     void serialReceiveTimesOut();
 
@@ -380,22 +380,22 @@ void TestCWKeyBase::serialSendAndWait()
     QCOMPARE(far.readAll(200), QByteArray("CQ"));
 }
 
-void TestCWKeyBase::serialReceiveGathersPieces_data()
+void TestCWKeyBase::serialReceiveGathersChunks_data()
 {
-    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QByteArrayList>("chunks");
     QTest::addColumn<int>("gapMs");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("one piece") << QByteArrayList{"\xf1"} << 0 << QByteArray("\xf1");
-    QTest::newRow("three pieces 1 ms apart") << QByteArrayList{"AB", "CD", "EF"} << 1 << QByteArray("ABCDEF");
+    QTest::newRow("one chunk") << QByteArrayList{"\xf1"} << 0 << QByteArray("\xf1");
+    QTest::newRow("three chunks 1 ms apart") << QByteArrayList{"AB", "CD", "EF"} << 1 << QByteArray("ABCDEF");
     QTest::newRow("five single bytes 2 ms apart")
         << QByteArrayList{"1", "2", "3", "4", "5"} << 2 << QByteArray("12345");
-    QTest::newRow("a piece 300 ms later is not part of it") << QByteArrayList{"AB", "CD"} << 300 << QByteArray("AB");
+    QTest::newRow("a chunk 300 ms later is left out") << QByteArrayList{"AB", "CD"} << 300 << QByteArray("AB");
 }
 
-void TestCWKeyBase::serialReceiveGathersPieces()
+void TestCWKeyBase::serialReceiveGathersChunks()
 {
-    QFETCH(QByteArrayList, pieces);
+    QFETCH(QByteArrayList, chunks);
     QFETCH(int, gapMs);
     QFETCH(QByteArray, expected);
 
@@ -412,12 +412,12 @@ void TestCWKeyBase::serialReceiveGathersPieces()
     for (int attempt = 0; attempt < 3; ++attempt) {
         end.port().clear();
         // The device answers while the driver's thread waits inside receiveDataAndWait.
-        std::thread device([far, pieces, gapMs] {
+        std::thread device([far, chunks, gapMs] {
             ::usleep(50 * 1000);
-            for (int i = 0; i < pieces.size(); ++i) {
+            for (int i = 0; i < chunks.size(); ++i) {
                 if (i > 0)
                     ::usleep(useconds_t(gapMs) * 1000);
-                far->write(pieces.at(i));
+                far->write(chunks.at(i));
             }
         });
         data.clear();

@@ -51,8 +51,7 @@ bool CWDaemonKey::sendText(const QString &text)
     if (!isOpen)
         return notConnected(tr("Cannot send Text"));
 
-    forEachSpeedPiece(
-        text, [this](const QByteArray &plain) { sendData(plain); }, [this](short wpm) { setWPM(wpm); });
+    walkSpeedMacros(text, [this](const QByteArray &plain) { sendData(plain); }, [this](short wpm) { setWPM(wpm); });
     return true;
 }
 

@@ -131,11 +131,11 @@ short CWKey::applySpeedMacro(const QString &run)
     return currentWPM;
 }
 
-void CWKey::forEachSpeedPiece(const QString &text, const std::function<void(const QByteArray &)> &sendPlain,
-                              const std::function<void(short)> &sendSpeed)
+void CWKey::walkSpeedMacros(const QString &text, const std::function<void(const QByteArray &)> &sendPlain,
+                            const std::function<void(short)> &sendSpeed)
 {
-    const auto plain = [&sendPlain](QStringView piece) {
-        const QByteArray bytes = keyableText(piece.toString()).toLatin1();
+    const auto plain = [&sendPlain](QStringView plainText) {
+        const QByteArray bytes = keyableText(plainText.toString()).toLatin1();
         if (!bytes.isEmpty())
             sendPlain(bytes);
     };

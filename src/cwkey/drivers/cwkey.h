@@ -86,12 +86,12 @@ signals:
     void keyHWButton4Pressed();
 
 protected:
-    // Walks text in order, for drivers that key speed macros: each piece of plain text between
-    // macros goes to sendPlain as Latin-1 without control characters (pieces left empty are
+    // Walks text in order, for drivers that key speed macros: each run of plain text between
+    // macros goes to sendPlain as Latin-1 without control characters (runs left empty are
     // skipped); each macro moves currentWPM (applySpeedMacro) and gives the new speed to
     // sendSpeed.
-    void forEachSpeedPiece(const QString &text, const std::function<void(const QByteArray &)> &sendPlain,
-                           const std::function<void(short)> &sendSpeed);
+    void walkSpeedMacros(const QString &text, const std::function<void(const QByteArray &)> &sendPlain,
+                         const std::function<void(short)> &sendSpeed);
 
     CWKeyModeID keyMode;
     int defaultWPMSpeed;
