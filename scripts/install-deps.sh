@@ -13,6 +13,7 @@ PACKAGES="
   sqlite3 gzip libxml2-utils python3 python3-cryptography socat iproute2
   famfamfam-flag-png iso-flags-png-320x240 python3-unidecode tzdata
   clang libclang-rt-14-dev
+  cwdaemon
 "
 
 missing=""

@@ -628,8 +628,8 @@ void TestProfileKinds::cwKeyConversions_data()
 
     QTest::newRow("every nullable column NULL")
         << QStringLiteral("'K', 3, 20, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL") << 3 << 0 << 0 << 0;
-    QTest::newRow("unknown model 7 gives 4")
-        << QStringLiteral("'K', 7, 20, 1, NULL, NULL, NULL, NULL, 0, 0, 700") << 4 << 1 << 700 << 1;
+    QTest::newRow("unknown model 7 is kept")
+        << QStringLiteral("'K', 7, 20, 1, NULL, NULL, NULL, NULL, 0, 0, 700") << 7 << 1 << 700 << 1;
     QTest::newRow("negative key mode gives 4")
         << QStringLiteral("'K', 0, 20, -1, NULL, NULL, NULL, NULL, 0, 0, 700") << 0 << 4 << 700 << 1;
     QTest::newRow("4 passes unchanged")
