@@ -25,6 +25,8 @@
 #include "core/signalwatcher.h"
 #include "cwkey/cwkeyer.h"
 #include "data/bandplan.h"
+#include "data/dxspot.h"
+#include "rig/drivers/hamlibrigdrv.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/mainwindow.h"
@@ -90,6 +92,7 @@ void registerMetaTypes()
     // VHCUsersInfo, DxSpot, BandPlan::BandPlanMode, SpotAlert, Rig::Status, Band,
     // CallbookResponseData; each is added here when its subsystem exists.
     qRegisterMetaType<VFOID>("VFOID");
+    qRegisterMetaType<DxSpot>("DxSpot");
     qRegisterMetaType<BandPlan::BandPlanMode>("BandPlan::BandPlanMode");
     qRegisterMetaType<Rig::Status>("Rig::Status");
     qRegisterMetaType<Band>("Band");
@@ -158,6 +161,8 @@ void createDataDirectory()
 void startRigThread()
 {
     TUVO_TRACE_ENTRY;
+    // Hamlib's model table is process-wide; fill it before the rig thread can read it.
+    HamlibRigDrv::loadBackends();
     startWorkerThread(rigThread, Rig::instance());
 }
 
