@@ -65,10 +65,14 @@ Rig::~Rig()
     TUVO_TRACE_ENTRY;
 
     if (activeDriver) {
-        if (thread() == QThread::currentThread())
+        if (thread() == QThread::currentThread()) {
             __closeRig();
-        else
+        } else {
             qCWarning(lcRuntime) << "Skipping Rig shutdown from non-owner thread";
+            // The rig thread may still be inside the driver (a rig that never answered):
+            // deleting it from here would pull it away under that thread at exit.
+            activeDriver->setParent(nullptr);
+        }
     }
 }
 

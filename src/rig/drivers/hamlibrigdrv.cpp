@@ -406,16 +406,26 @@ void HamlibRigDrv::emitFrequencies()
     emit frequencyChanged(currFreq / 1000000.0, getRITFreq() / 1000000.0, (currFreq + currXIT) / 1000000.0);
 }
 
+bool HamlibRigDrv::rigActive() const
+{
+    if (!rig)
+        qCWarning(lcRuntime) << "Rig is not active";
+    return rig != nullptr;
+}
+
+bool HamlibRigDrv::readEnabled(bool enabled, const char *disabledText)
+{
+    if (!enabled)
+        qCDebug(lcRuntime) << disabledText;
+    return enabled;
+}
+
 bool HamlibRigDrv::checkFreqChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
+    if (!rigActive())
         return false;
-    }
-    if (!rigProfile.get_freq || !rig->caps->get_freq) {
-        qCDebug(lcRuntime) << "Get Freq is disabled";
+    if (!readEnabled(rigProfile.get_freq && rig->caps->get_freq, "Get Freq is disabled"))
         return true;
-    }
 
     freq_t vfoFreq = 0;
     if (!isRigRespOK(rig_get_freq(rig, RIG_VFO_CURR, &vfoFreq), GenericRigDrv::tr("Get Frequency Error"), true))
@@ -430,16 +440,14 @@ bool HamlibRigDrv::checkFreqChange()
 
 void HamlibRigDrv::checkPTTChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
+    if (!rigActive())
         return;
-    }
+    // Only a model whose PTT is keyed over CAT can tell its PTT state.
     const ptt_type_t modelPtt = rig->caps->ptt_type;
-    if (!rigProfile.get_ptt || !rig->caps->get_ptt
-        || (modelPtt != RIG_PTT_RIG && modelPtt != RIG_PTT_RIG_MICDATA)) {
-        qCDebug(lcRuntime) << "Get PTT is disabled";
+    if (!readEnabled(rigProfile.get_ptt && rig->caps->get_ptt
+                         && (modelPtt == RIG_PTT_RIG || modelPtt == RIG_PTT_RIG_MICDATA),
+                     "Get PTT is disabled"))
         return;
-    }
 
     ptt_t ptt = RIG_PTT_OFF;
     if (!isRigRespOK(rig_get_ptt(rig, RIG_VFO_CURR, &ptt), GenericRigDrv::tr("Get PTT Error"), false))
@@ -487,14 +495,10 @@ QPair<QString, QString> HamlibRigDrv::modeAndSubmode(rmode_t mode)
 
 bool HamlibRigDrv::checkModeChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
+    if (!rigActive())
         return false;
-    }
-    if (!rigProfile.get_mode || !rig->caps->get_mode) {
-        qCDebug(lcRuntime) << "Get Mode is disabled";
+    if (!readEnabled(rigProfile.get_mode && rig->caps->get_mode, "Get Mode is disabled"))
         return true;
-    }
 
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
@@ -515,14 +519,8 @@ bool HamlibRigDrv::checkModeChange()
 
 void HamlibRigDrv::checkVFOChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
+    if (!rigActive() || !readEnabled(rigProfile.get_vfo && rig->caps->get_vfo, "Get VFO is disabled"))
         return;
-    }
-    if (!rigProfile.get_vfo || !rig->caps->get_vfo) {
-        qCDebug(lcRuntime) << "Get VFO is disabled";
-        return;
-    }
 
     vfo_t vfo = 0;
     if (!isRigRespOK(rig_get_vfo(rig, &vfo), GenericRigDrv::tr("Get VFO Error"), false))
@@ -536,18 +534,13 @@ void HamlibRigDrv::checkVFOChange()
 
 void HamlibRigDrv::checkSplitChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
+    if (!rigActive() || !readEnabled(rigProfile.get_split, "Get SPLIT is disabled"))
         return;
-    }
-    if (!rigProfile.get_split) {
-        qCDebug(lcRuntime) << "Get SPLIT is disabled";
-        return;
-    }
 
     split_t split = RIG_SPLIT_OFF;
     vfo_t txVfo = 0;
-    if (!isRigRespOK(rig_get_split_vfo(rig, RIG_VFO_CURR, &split, &txVfo), GenericRigDrv::tr("Get Split Error"), false)) {
+    if (!isRigRespOK(rig_get_split_vfo(rig, RIG_VFO_CURR, &split, &txVfo),
+                     GenericRigDrv::tr("Get Split Error"), false)) {
         qCDebug(lcRuntime) << "Get Split is not supported or failed";
         return;
     }
@@ -564,7 +557,8 @@ void HamlibRigDrv::checkSplitChange()
     }
 
     freq_t txFreq = 0;
-    if (!isRigRespOK(rig_get_split_freq(rig, RIG_VFO_CURR, &txFreq), GenericRigDrv::tr("Get TX Frequency Error"), false))
+    if (!isRigRespOK(rig_get_split_freq(rig, RIG_VFO_CURR, &txFreq),
+                     GenericRigDrv::tr("Get TX Frequency Error"), false))
         return;
     if (txFreq != currTXFreq || forceSendState) {
         currTXFreq = txFreq;
@@ -574,18 +568,15 @@ void HamlibRigDrv::checkSplitChange()
 
 void HamlibRigDrv::checkPWRChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
+    if (!rigActive()
+        || !readEnabled(rigProfile.get_pwr && rig_has_get_level(rig, RIG_LEVEL_RFPOWER) && rig->caps->power2mW,
+                        "Get PWR is disabled"))
         return;
-    }
-    if (!rigProfile.get_pwr || !rig_has_get_level(rig, RIG_LEVEL_RFPOWER) || !rig->caps->power2mW) {
-        qCDebug(lcRuntime) << "Get PWR is disabled";
-        return;
-    }
 
     value_t level;
     level.f = 0;
-    if (!isRigRespOK(rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_RFPOWER, &level), GenericRigDrv::tr("Get PWR Error"), false))
+    if (!isRigRespOK(rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_RFPOWER, &level),
+                     GenericRigDrv::tr("Get PWR Error"), false))
         return;
 
     unsigned int milliwatts = 0;
@@ -599,28 +590,38 @@ void HamlibRigDrv::checkPWRChange()
     }
 }
 
+bool HamlibRigDrv::readOffset(setting_t function, const QString &functionError, const QString &offsetError,
+                              double &offset)
+{
+    int on = 0;
+    if (!isRigRespOK(rig_get_func(rig, RIG_VFO_CURR, function, &on), functionError, false))
+        return false;
+
+    // A rig with the function off has no offset, whatever value it holds.
+    shortfreq_t value = 0;
+    if (on) {
+        const int result = function == RIG_FUNC_RIT ? rig_get_rit(rig, RIG_VFO_CURR, &value)
+                                                    : rig_get_xit(rig, RIG_VFO_CURR, &value);
+        if (!isRigRespOK(result, offsetError, false))
+            value = 0;
+    }
+    offset = double(value);
+    return true;
+}
+
 void HamlibRigDrv::checkRITChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-    if (!rigProfile.get_rit || !rig->caps->get_rit || !rig_has_get_func(rig, RIG_FUNC_RIT)) {
-        qCDebug(lcRuntime) << "Get RIT is disabled";
-        return;
-    }
-
-    int ritOn = 0;
-    if (!isRigRespOK(rig_get_func(rig, RIG_VFO_CURR, RIG_FUNC_RIT, &ritOn), GenericRigDrv::tr("Get RIT Function Error"), false))
+    if (!rigActive()
+        || !readEnabled(rigProfile.get_rit && rig->caps->get_rit && rig_has_get_func(rig, RIG_FUNC_RIT),
+                        "Get RIT is disabled"))
         return;
 
-    // A rig with RIT off has no offset, whatever value it holds.
-    shortfreq_t offset = 0;
-    if (ritOn && !isRigRespOK(rig_get_rit(rig, RIG_VFO_CURR, &offset), GenericRigDrv::tr("Get RIT Error"), false))
-        offset = 0;
-
-    if (double(offset) != currRIT || forceSendState) {
-        currRIT = double(offset);
+    double offset = 0;
+    if (!readOffset(RIG_FUNC_RIT, GenericRigDrv::tr("Get RIT Function Error"), GenericRigDrv::tr("Get RIT Error"),
+                    offset))
+        return;
+    if (offset != currRIT || forceSendState) {
+        currRIT = offset;
         emit ritChanged(currRIT / 1000000.0);
         emitFrequencies();
     }
@@ -628,25 +629,17 @@ void HamlibRigDrv::checkRITChange()
 
 void HamlibRigDrv::checkXITChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-    if (!rigProfile.get_xit || !rig->caps->get_xit || !rig_has_get_func(rig, RIG_FUNC_XIT)) {
-        qCDebug(lcRuntime) << "Get XIT is disabled";
-        return;
-    }
-
-    int xitOn = 0;
-    if (!isRigRespOK(rig_get_func(rig, RIG_VFO_CURR, RIG_FUNC_XIT, &xitOn), GenericRigDrv::tr("Get XIT Function Error"), false))
+    if (!rigActive()
+        || !readEnabled(rigProfile.get_xit && rig->caps->get_xit && rig_has_get_func(rig, RIG_FUNC_XIT),
+                        "Get XIT is disabled"))
         return;
 
-    shortfreq_t offset = 0;
-    if (xitOn && !isRigRespOK(rig_get_xit(rig, RIG_VFO_CURR, &offset), GenericRigDrv::tr("Get XIT Error"), false))
-        offset = 0;
-
-    if (double(offset) != currXIT || forceSendState) {
-        currXIT = double(offset);
+    double offset = 0;
+    if (!readOffset(RIG_FUNC_XIT, GenericRigDrv::tr("Get XIT Function Error"), GenericRigDrv::tr("Get XIT Error"),
+                    offset))
+        return;
+    if (offset != currXIT || forceSendState) {
+        currXIT = offset;
         emit xitChanged(currXIT / 1000000.0);
         emitFrequencies();
     }
@@ -654,18 +647,14 @@ void HamlibRigDrv::checkXITChange()
 
 void HamlibRigDrv::checkKeySpeedChange()
 {
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
+    if (!rigActive() || !readEnabled(rigProfile.get_key_speed && rig_has_get_level(rig, RIG_LEVEL_KEYSPD),
+                                     "Get KeySpeed is disabled"))
         return;
-    }
-    if (!rigProfile.get_key_speed || !rig_has_get_level(rig, RIG_LEVEL_KEYSPD)) {
-        qCDebug(lcRuntime) << "Get KeySpeed is disabled";
-        return;
-    }
 
     value_t level;
     level.i = 0;
-    if (!isRigRespOK(rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, &level), GenericRigDrv::tr("Get KeySpeed Error"), false))
+    if (!isRigRespOK(rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, &level),
+                     GenericRigDrv::tr("Get KeySpeed Error"), false))
         return;
 
     const unsigned int wpm = unsigned(level.i);
@@ -693,6 +682,16 @@ void HamlibRigDrv::stopTimers()
 
 // ---- Commands
 
+template<typename Fn>
+void HamlibRigDrv::command(Fn fn)
+{
+    qCDebug(lcRuntime) << "Waiting for Drv mutex";
+    QMutexLocker locker(&drvLock);
+    qCDebug(lcRuntime) << "Using Drv";
+    if (rigActive())
+        fn();
+}
+
 void HamlibRigDrv::commandSleep()
 {
     QThread::msleep(commandPauseMs);
@@ -712,32 +711,25 @@ void HamlibRigDrv::setFrequency(VFOID vfo, double freqHz)
     if (!rigProfile.get_freq)
         return;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
-
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-
-    if (vfo == VFO1) {
-        // What the last poll read needs no command.
-        if (freqHz == currFreq)
-            return;
-        isRigRespOK(rig_set_freq(rig, RIG_VFO_CURR, freqHz), GenericRigDrv::tr("Set Frequency Error"), false);
-        commandSleep();
-    } else if (vfo == VFO2) {
-        if (freqHz == currTXFreq)
-            return;
-        // A rigctld drops the VFO of a frequency command (its VFO mode is off), so the TX VFO
-        // named there would retune the receive VFO; it takes a TX frequency as split frequency.
-        const int result = rig->caps->rig_model == HAMLIB_NETRIGCTL_MODEL
-                               ? rig_set_split_freq(rig, RIG_VFO_CURR, freqHz)
-                               : rig_set_freq(rig, RIG_VFO_TX, freqHz);
-        isRigRespOK(result, GenericRigDrv::tr("Set TX Frequency Error"), false);
-        commandSleep();
-    }
+    command([&] {
+        if (vfo == VFO1) {
+            // What the last poll read needs no command.
+            if (freqHz == currFreq)
+                return;
+            isRigRespOK(rig_set_freq(rig, RIG_VFO_CURR, freqHz), GenericRigDrv::tr("Set Frequency Error"), false);
+            commandSleep();
+        } else if (vfo == VFO2) {
+            if (freqHz == currTXFreq)
+                return;
+            // A rigctld drops the VFO of a frequency command (its VFO mode is off), so the TX VFO
+            // named there would retune the receive VFO; it takes a TX frequency as split frequency.
+            const int result = rig->caps->rig_model == HAMLIB_NETRIGCTL_MODEL
+                                   ? rig_set_split_freq(rig, RIG_VFO_CURR, freqHz)
+                                   : rig_set_freq(rig, RIG_VFO_TX, freqHz);
+            isRigRespOK(result, GenericRigDrv::tr("Set TX Frequency Error"), false);
+            commandSleep();
+        }
+    });
 }
 
 void HamlibRigDrv::setRawMode(const QString &rawMode)
@@ -748,24 +740,18 @@ void HamlibRigDrv::setRawMode(const QString &rawMode)
     if (!rigProfile.get_mode)
         return;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
-
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-
-    const rmode_t mode = rig_parse_mode(rawMode.toLatin1().constData());
-    if (mode == RIG_MODE_NONE || mode == currMode)
-        return;
-    __setMode(mode);
+    command([&] {
+        const rmode_t mode = rig_parse_mode(rawMode.toLatin1().constData());
+        if (mode == RIG_MODE_NONE || mode == currMode)
+            return;
+        __setMode(mode);
+    });
 }
 
 void HamlibRigDrv::__setMode(rmode_t mode)
 {
-    isRigRespOK(rig_set_mode(rig, RIG_VFO_CURR, mode, RIG_PASSBAND_NOCHANGE), GenericRigDrv::tr("Set Mode Error"), false);
+    isRigRespOK(rig_set_mode(rig, RIG_VFO_CURR, mode, RIG_PASSBAND_NOCHANGE),
+                GenericRigDrv::tr("Set Mode Error"), false);
     commandSleep();
 }
 
@@ -797,19 +783,14 @@ void HamlibRigDrv::setPTT(bool on)
     if (!rigProfile.get_ptt)
         return;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
+    command([&] {
+        if (rig->state.pttport.type.ptt == RIG_PTT_NONE)
+            return;
 
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-    if (rig->state.pttport.type.ptt == RIG_PTT_NONE)
-        return;
-
-    isRigRespOK(rig_set_ptt(rig, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF), GenericRigDrv::tr("Set PTT Error"), false);
-    commandSleep();
+        isRigRespOK(rig_set_ptt(rig, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF), GenericRigDrv::tr("Set PTT Error"),
+                    false);
+        commandSleep();
+    });
 }
 
 vfo_t HamlibRigDrv::getTxVfo() const
@@ -827,26 +808,19 @@ void HamlibRigDrv::setSplit(bool on)
     if (!rigProfile.get_split)
         return;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
+    command([&] {
+        if (on) {
+            // Split means receiving on the first VFO and sending on the second.
+            const vfo_t rxVfo = (rig->state.vfo_list & RIG_VFO_A) ? RIG_VFO_A : RIG_VFO_MAIN;
+            const int result = rig_set_vfo(rig, rxVfo);
+            qCDebug(lcRuntime) << "Forced RX VFO to" << rig_strvfo(rxVfo) << "result:" << result;
+            commandSleep();
+        }
 
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-
-    if (on) {
-        // Split means receiving on the first VFO and sending on the second.
-        const vfo_t rxVfo = (rig->state.vfo_list & RIG_VFO_A) ? RIG_VFO_A : RIG_VFO_MAIN;
-        const int result = rig_set_vfo(rig, rxVfo);
-        qCDebug(lcRuntime) << "Forced RX VFO to" << rig_strvfo(rxVfo) << "result:" << result;
+        isRigRespOK(rig_set_split_vfo(rig, RIG_VFO_TX, on ? RIG_SPLIT_ON : RIG_SPLIT_OFF, getTxVfo()),
+                    GenericRigDrv::tr("Set Split Error"), false);
         commandSleep();
-    }
-
-    isRigRespOK(rig_set_split_vfo(rig, RIG_VFO_TX, on ? RIG_SPLIT_ON : RIG_SPLIT_OFF, getTxVfo()),
-                GenericRigDrv::tr("Set Split Error"), false);
-    commandSleep();
+    });
 }
 
 void HamlibRigDrv::__setKeySpeed(short wpm)
@@ -856,7 +830,8 @@ void HamlibRigDrv::__setKeySpeed(short wpm)
 
     value_t level;
     level.i = wpm;
-    isRigRespOK(rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, level), GenericRigDrv::tr("Set KeySpeed Error"), false);
+    isRigRespOK(rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, level),
+                GenericRigDrv::tr("Set KeySpeed Error"), false);
     commandSleep();
 }
 
@@ -868,15 +843,9 @@ void HamlibRigDrv::setKeySpeed(qint16 wpm)
     if (!rigProfile.get_key_speed)
         return;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
-
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-    __setKeySpeed(wpm);
+    command([&] {
+        __setKeySpeed(wpm);
+    });
 }
 
 void HamlibRigDrv::syncKeySpeed(qint16 wpm)
@@ -887,15 +856,9 @@ void HamlibRigDrv::syncKeySpeed(qint16 wpm)
     if (!rigProfile.key_speed_sync)
         return;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
-
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-    __setKeySpeed(wpm);
+    command([&] {
+        __setKeySpeed(wpm);
+    });
 }
 
 void HamlibRigDrv::sendMorse(const QString &text)
@@ -903,38 +866,25 @@ void HamlibRigDrv::sendMorse(const QString &text)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << text;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
+    command([&] {
+        const QString morse = QString(text).remove(QLatin1Char('\n'));
+        if (morse.isEmpty())
+            return;
 
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-
-    const QString morse = QString(text).remove(QLatin1Char('\n'));
-    if (morse.isEmpty())
-        return;
-
-    isRigRespOK(rig_send_morse(rig, RIG_VFO_CURR, morse.toLocal8Bit().constData()), GenericRigDrv::tr("Cannot sent Morse"), false);
-    commandSleep();
+        isRigRespOK(rig_send_morse(rig, RIG_VFO_CURR, morse.toLocal8Bit().constData()),
+                    GenericRigDrv::tr("Cannot sent Morse"), false);
+        commandSleep();
+    });
 }
 
 void HamlibRigDrv::stopMorse()
 {
     TUVO_TRACE_ENTRY;
 
-    qCDebug(lcRuntime) << "Waiting for Drv mutex";
-    QMutexLocker locker(&drvLock);
-    qCDebug(lcRuntime) << "Using Drv";
-
-    if (!rig) {
-        qCWarning(lcRuntime) << "Rig is not active";
-        return;
-    }
-
-    isRigRespOK(rig_stop_morse(rig, RIG_VFO_CURR), GenericRigDrv::tr("Cannot stop Morse"), false);
-    commandSleep();
+    command([&] {
+        isRigRespOK(rig_stop_morse(rig, RIG_VFO_CURR), GenericRigDrv::tr("Cannot stop Morse"), false);
+        commandSleep();
+    });
 }
 
 QString HamlibRigDrv::spotCommand(quint32 sequence, const DxSpot &spot)

@@ -96,10 +96,20 @@ private:
     void checkRITChange();
     void checkXITChange();
     void checkKeySpeedChange();
+    // False, with a warning, without a Hamlib handle.
+    bool rigActive() const;
+    // Logs the step's "... is disabled" line when it is.
+    static bool readEnabled(bool enabled, const char *disabledText);
+    // The RIT or XIT offset in Hz, 0 while the function is off; false when the function's
+    // state cannot be read.
+    bool readOffset(setting_t function, const QString &functionError, const QString &offsetError, double &offset);
     // The receive frequency with RIT, in Hz.
     double getRITFreq() const;
     void emitFrequencies();
 
+    // The frame of every command: waits for drvLock, then runs fn when there is a handle.
+    template<typename Fn>
+    void command(Fn fn);
     vfo_t getTxVfo() const;
     void __setKeySpeed(short wpm);
     void __setMode(rmode_t mode);
