@@ -590,12 +590,16 @@ void HamlibRigDrv::checkPWRChange()
     }
 }
 
-bool HamlibRigDrv::readOffset(setting_t function, const QString &functionError, const QString &offsetError,
-                              double &offset)
+void HamlibRigDrv::checkOffsetChange(setting_t function, bool enabled, const char *disabledText,
+                                     const QString &functionError, const QString &offsetError, double &stored,
+                                     void (GenericRigDrv::*changed)(double))
 {
+    if (!readEnabled(enabled && rig_has_get_func(rig, function), disabledText))
+        return;
+
     int on = 0;
     if (!isRigRespOK(rig_get_func(rig, RIG_VFO_CURR, function, &on), functionError, false))
-        return false;
+        return;
 
     // A rig with the function off has no offset, whatever value it holds.
     shortfreq_t value = 0;
@@ -605,44 +609,30 @@ bool HamlibRigDrv::readOffset(setting_t function, const QString &functionError, 
         if (!isRigRespOK(result, offsetError, false))
             value = 0;
     }
-    offset = double(value);
-    return true;
+
+    if (double(value) != stored || forceSendState) {
+        stored = double(value);
+        emit(this->*changed)(stored / 1000000.0);
+        emitFrequencies();
+    }
 }
 
 void HamlibRigDrv::checkRITChange()
 {
-    if (!rigActive()
-        || !readEnabled(rigProfile.get_rit && rig->caps->get_rit && rig_has_get_func(rig, RIG_FUNC_RIT),
-                        "Get RIT is disabled"))
+    if (!rigActive())
         return;
-
-    double offset = 0;
-    if (!readOffset(RIG_FUNC_RIT, GenericRigDrv::tr("Get RIT Function Error"), GenericRigDrv::tr("Get RIT Error"),
-                    offset))
-        return;
-    if (offset != currRIT || forceSendState) {
-        currRIT = offset;
-        emit ritChanged(currRIT / 1000000.0);
-        emitFrequencies();
-    }
+    checkOffsetChange(RIG_FUNC_RIT, rigProfile.get_rit && rig->caps->get_rit, "Get RIT is disabled",
+                      GenericRigDrv::tr("Get RIT Function Error"), GenericRigDrv::tr("Get RIT Error"), currRIT,
+                      &GenericRigDrv::ritChanged);
 }
 
 void HamlibRigDrv::checkXITChange()
 {
-    if (!rigActive()
-        || !readEnabled(rigProfile.get_xit && rig->caps->get_xit && rig_has_get_func(rig, RIG_FUNC_XIT),
-                        "Get XIT is disabled"))
+    if (!rigActive())
         return;
-
-    double offset = 0;
-    if (!readOffset(RIG_FUNC_XIT, GenericRigDrv::tr("Get XIT Function Error"), GenericRigDrv::tr("Get XIT Error"),
-                    offset))
-        return;
-    if (offset != currXIT || forceSendState) {
-        currXIT = offset;
-        emit xitChanged(currXIT / 1000000.0);
-        emitFrequencies();
-    }
+    checkOffsetChange(RIG_FUNC_XIT, rigProfile.get_xit && rig->caps->get_xit, "Get XIT is disabled",
+                      GenericRigDrv::tr("Get XIT Function Error"), GenericRigDrv::tr("Get XIT Error"), currXIT,
+                      &GenericRigDrv::xitChanged);
 }
 
 void HamlibRigDrv::checkKeySpeedChange()

@@ -100,9 +100,10 @@ private:
     bool rigActive() const;
     // Logs the step's "... is disabled" line when it is.
     static bool readEnabled(bool enabled, const char *disabledText);
-    // The RIT or XIT offset in Hz, 0 while the function is off; false when the function's
-    // state cannot be read.
-    bool readOffset(setting_t function, const QString &functionError, const QString &offsetError, double &offset);
+    // The RIT or XIT step: the offset (Hz) is 0 while the function is off; a change is stored
+    // in stored and reported through changed, then with the frequencies.
+    void checkOffsetChange(setting_t function, bool enabled, const char *disabledText, const QString &functionError,
+                           const QString &offsetError, double &stored, void (GenericRigDrv::*changed)(double));
     // The receive frequency with RIT, in Hz.
     double getRITFreq() const;
     void emitFrequencies();
