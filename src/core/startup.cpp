@@ -25,6 +25,8 @@
 #include "core/signalwatcher.h"
 #include "cwkey/cwkeyer.h"
 #include "data/bandplan.h"
+#include "data/dxspot.h"
+#include "rig/drivers/hamlibrigdrv.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "rotator/drivers/hamlibrotdrv.h"
@@ -91,6 +93,7 @@ void registerMetaTypes()
     // VHCUsersInfo, DxSpot, BandPlan::BandPlanMode, SpotAlert, Rig::Status, Band,
     // CallbookResponseData; each is added here when its subsystem exists.
     qRegisterMetaType<VFOID>("VFOID");
+    qRegisterMetaType<DxSpot>("DxSpot");
     qRegisterMetaType<BandPlan::BandPlanMode>("BandPlan::BandPlanMode");
     qRegisterMetaType<Rig::Status>("Rig::Status");
     qRegisterMetaType<Band>("Band");
@@ -159,6 +162,8 @@ void createDataDirectory()
 void startRigThread()
 {
     TUVO_TRACE_ENTRY;
+    // Hamlib's model table is process-wide; fill it before the rig thread can read it.
+    HamlibRigDrv::loadBackends();
     startWorkerThread(rigThread, Rig::instance());
 }
 

@@ -1,9 +1,22 @@
 #ifndef RIG_RIG_H
 #define RIG_RIG_H
 
+#include <atomic>
+
+#include <QList>
+#include <QMap>
 #include <QMetaType>
+#include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QString>
+
+#include "rig/rigcaps.h"
+
+class GenericRigDrv;
+class QTimer;
+class RigProfile;
+struct DxSpot;
 
 // VFO1 is the rig's current (receive) VFO; VFO2 the transmit VFO of split operation.
 enum VFOID
@@ -12,10 +25,23 @@ enum VFOID
     VFO2 = 1
 };
 
-// Talks to the selected rig on its own thread. Public slots may be called from any thread.
+// Hamlib's network rigctl model, which talks to a rigctld.
+inline constexpr int HAMLIB_NETRIGCTL_MODEL = 2;
+// Hamlib's dummy rig: preselected in the model lists when the Hamlib driver is chosen.
+inline constexpr int HAMLIB_DUMMY_MODEL = 1;
+
+// The one rig-control object of the process. It lives on a thread of its own and owns at most
+// one driver, made from the selected rig profile when the rig is opened.
+//
+// Public slots may be called from any thread: each queues its "Impl" twin on the worker
+// thread, which calls the driver under the driver lock; a command without an open driver is
+// dropped. Frequencies are set in Hz and reported in MHz. The worker's signals come from the
+// worker thread; Rig::Status goes out by value after every reported change and once a second
+// while the rig is ready.
 class Rig : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/dxspot.h")
 public:
     // The rig driver a rig profile selects (stored in its driver column; 0 is none).
     enum DriverID
@@ -27,10 +53,10 @@ public:
         FLRIG_DRIVER = 5
     };
 
-    // What the rig heartbeat reports; sent by value only when it changes.
+    // The rig state as last reported. The default record is "no rig".
     struct Status
     {
-        QString profile;
+        QString profile;        // empty until the driver is ready; no status is sent while empty
         double freq = 0;        // MHz
         QString mode;
         QString submode;
@@ -47,17 +73,115 @@ public:
         double txFreq = 0;      // MHz
     };
 
+    using ModelList = QList<QPair<int, QString>>;
+    using PTTTypeList = QList<QPair<QString, QString>>;
+
+    // One row of the driver table: what the settings dialog may ask of a driver without
+    // opening a rig. The default row (id 0, no name, no functions) stands for "no driver".
+    struct DriverEntry
+    {
+        int driverId = 0;
+        QString name;
+        ModelList (*modelListFunction)() = nullptr;
+        RigCaps (*capsFunction)(int model) = nullptr;
+        PTTTypeList (*pttTypeListFunction)() = nullptr;
+    };
+
+    explicit Rig(QObject *parent = nullptr);
+    ~Rig() override;
+
     static Rig *instance();
 
-    // Runs the rig's shutdown on its thread; waits at most 5000 ms for it.
-    void shutdown();
+    // Lock-free: a stale answer is acceptable to the callers.
+    bool isRigConnected() const;
+    // Both run on the calling thread under the driver lock.
+    bool isMorseOverCatSupported();
+    QList<QString> getAvailableRawModes();
+
+    // The driver table's answers; lock-free, for the settings dialog on the GUI thread.
+    QList<QPair<int, QString>> getDriverList() const;
+    ModelList getModelList(const DriverID &driver) const;
+    PTTTypeList getPTTTypeList(const DriverID &driver) const;
+    RigCaps getRigCaps(const DriverID &driver, int model) const;
+    // The usual passband of a mode in Hz; only the mode (case-sensitive) counts.
+    static int getNormalBandwidth(const QString &mode, const QString &submode);
+
+signals:
+    void frequencyChanged(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
+    void splitChanged(VFOID vfoid, bool on);
+    void modeChanged(VFOID vfoid, QString rawMode, QString mode, QString subMode, int width);
+    void powerChanged(VFOID vfoid, double watts);
+    void keySpeedChanged(VFOID vfoid, unsigned int wpm);
+    void vfoChanged(VFOID vfoid, QString vfoName);
+    void ritChanged(VFOID vfoid, double offsetMHz);
+    void xitChanged(VFOID vfoid, double offsetMHz);
+    void pttChanged(VFOID vfoid, bool on);
+    void rigCWKeyOpenRequest(QString cwKeyProfileName);
+    void rigCWKeyCloseRequest(QString cwKeyProfileName);
+    void rigDisconnected();
+    void rigConnected();
+    void rigErrorPresent(QString error, QString errorDetail);
+    void rigStatusChanged(Rig::Status status);
+    void rigStatusHeartBeat(Rig::Status status);
 
 public slots:
     void start();
+    void open();
+    void close();
+    // Runs the close on the worker thread; from another thread it waits at most 5000 ms.
+    void shutdown();
+    void stopTimer();
+    void setFrequency(double freqHz);
+    void setFrequency(VFOID vfo, double freqHz);
+    void setSplit(bool on);
+    void setRawMode(const QString &rawMode);
+    void setMode(const QString &mode, const QString &submode, bool digiVariant = false);
+    void setPTT(bool on);
+    void setKeySpeed(qint16 wpm);
+    void syncKeySpeed(qint16 wpm);
+    void sendMorse(const QString &text);
+    void stopMorse();
+    void sendState();
+    void sendDXSpot(DxSpot spot);
+
+    // The worker-thread halves of the slots above.
+    void openImpl();
+    void closeImpl();
+    void shutdownImpl();
+    void stopTimerImplt();
+    void setVFOFrequencyImpl(VFOID vfo, double freqHz);
+    void setSplitImpl(bool on);
+    void setRawModeImpl(const QString &rawMode);
+    void setModeImpl(const QString &mode, const QString &submode, bool digiVariant);
+    void setPTTImpl(bool on);
+    void setKeySpeedImpl(qint16 wpm);
+    void syncKeySpeedImpl(qint16 wpm);
+    void sendMorseImpl(const QString &text);
+    void stopMorseImpl();
+    void sendStateImpl();
+    void sendDXSpotImpl(const DxSpot &spot);
+
+    void sendHeartBeat();
 
 private:
-    explicit Rig(QObject *parent = nullptr);
-    void shutdownImpl();
+    // Both expect driverLock to be held.
+    void __openRig();
+    void __closeRig();
+    // A new driver for the profile, parented to the worker; null for an unknown driver id.
+    GenericRigDrv *getDriver(const RigProfile &profile);
+    void emitRigStatusChanged();
+    void connectDriver(const RigProfile &profile);
+    // Runs fn with the open driver under the driver lock; without a driver nothing happens.
+    template<typename Fn>
+    void withDriver(Fn fn);
+
+    QMap<int, DriverEntry> driverTable;
+    GenericRigDrv *activeDriver = nullptr;
+    QMutex driverLock;
+    Status currentStatus;
+    std::atomic<bool> connectedFlag{false};
+    QTimer *heartBeatTimer = nullptr;
+    quint16 heartBeatInterval = 1000;
 };
 
 Q_DECLARE_METATYPE(VFOID)

@@ -1,0 +1,77 @@
+#ifndef RIG_DRIVERS_GENERICRIGDRV_H
+#define RIG_DRIVERS_GENERICRIGDRV_H
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "data/rigprofile.h"
+#include "rig/rig.h"
+
+struct DxSpot;
+
+// What every rig back-end provides to the rig worker. A driver is made for one open of one
+// profile, lives on the rig thread, and is only ever called while the worker holds its driver
+// lock, so its operations never run concurrently. Frequencies are set in Hz; frequencies, RIT
+// and XIT offsets are reported in MHz, power in W, passband in Hz and key speed in WPM.
+//
+// Every errorOccurred is fatal for the connection: the worker closes the rig. A driver must
+// not emit it for conditions it can live with.
+class GenericRigDrv : public QObject
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("data/dxspot.h")
+public:
+    GenericRigDrv(const RigProfile &profile, QObject *parent = nullptr);
+    ~GenericRigDrv() override;
+
+    // The profile the driver was made for.
+    RigProfile getCurrRigProfile() const;
+    // Why the last operation (open above all) failed; empty for a fresh driver.
+    QString lastError() const;
+
+signals:
+    void rigIsReady();
+    void frequencyChanged(double vfoFreq, double ritFreq, double xitFreq);
+    void txFrequencyChanged(double txFreq);
+    void splitChanged(bool on);
+    void pttChanged(bool on);
+    void modeChanged(QString rawMode, QString mode, QString subMode, int width);
+    void vfoChanged(QString vfoName);
+    void powerChanged(double watts);
+    void ritChanged(double offsetMHz);
+    void xitChanged(double offsetMHz);
+    void keySpeedChanged(unsigned int wpm);
+    void errorOccurred(QString error, QString errorDetail);
+
+public slots:
+    // True when the rig is open; on false lastError() tells why.
+    virtual bool open() = 0;
+    // Answered from state that may be read from another thread while the worker's lock is
+    // held.
+    virtual bool isMorseOverCatSupported() = 0;
+    virtual QList<QString> getAvailableModes() = 0;
+    // Sets the frequency of VFO1 through the one-argument form; other VFOs are left alone
+    // unless a driver can set a split TX frequency.
+    virtual void setFrequency(VFOID vfo, double freqHz);
+    virtual void setFrequency(double freqHz) = 0;
+    virtual void setSplit(bool on);
+    virtual void setRawMode(const QString &rawMode) = 0;
+    virtual void setMode(const QString &mode, const QString &submode, bool digiVariant) = 0;
+    virtual void setPTT(bool on) = 0;
+    virtual void setKeySpeed(qint16 wpm) = 0;
+    virtual void syncKeySpeed(qint16 wpm) = 0;
+    virtual void sendMorse(const QString &text) = 0;
+    virtual void stopMorse() = 0;
+    // Emits the whole known state again, so that new listeners catch up.
+    virtual void sendState() = 0;
+    virtual void stopTimers() = 0;
+    virtual void sendDXSpot(const DxSpot &spot) = 0;
+
+protected:
+    RigProfile rigProfile;
+    QString lastErrorText;
+    bool opened = false;
+};
+
+#endif // RIG_DRIVERS_GENERICRIGDRV_H

@@ -1,0 +1,214 @@
+#include "rig/righelpers.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <hamlib/rig.h>
+
+#include "common/peerprocess.h"
+
+namespace RigTest {
+
+RigProfile dummyProfile(const QString &name, quint32 pollIntervalMs)
+{
+    RigProfile profile;
+    profile.profile_name = name;
+    profile.driver = Rig::HAMLIB_DRIVER;
+    profile.model = HAMLIB_DUMMY_MODEL;
+    profile.ptt_type = QStringLiteral("None");
+    profile.civaddr = -1;   // the dummy refuses a CI-V address
+    profile.pollinterval = pollIntervalMs;
+    profile.assigned_cw_key = QStringLiteral(" ");
+    profile.get_freq = profile.get_mode = profile.get_vfo = profile.get_pwr = true;
+    profile.get_rit = profile.get_xit = profile.get_ptt = profile.get_key_speed = true;
+    profile.get_split = true;
+    profile.key_speed_sync = true;
+    return profile;
+}
+
+RigProfile rigctldProfile(const QString &name, quint16 port, quint32 pollIntervalMs)
+{
+    RigProfile profile = dummyProfile(name, pollIntervalMs);
+    profile.model = HAMLIB_NETRIGCTL_MODEL;
+    profile.hostname = QStringLiteral("127.0.0.1");
+    profile.netport = port;
+    return profile;
+}
+
+void selectProfile(const RigProfile &profile)
+{
+    RigProfilesManager *manager = RigProfilesManager::instance();
+    manager->addProfile(profile.profile_name, profile);
+    manager->setCurProfile1(profile.profile_name);
+}
+
+void selectNoProfile()
+{
+    RigProfilesManager::instance()->setCurProfile1(QString());
+}
+
+bool startRigctld(PeerProcess &peer, bool verbose)
+{
+    QStringList args{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"), QStringLiteral("127.0.0.1"),
+                     QStringLiteral("-t"), QStringLiteral("{port}"), QStringLiteral("-P"), QStringLiteral("RIG")};
+    if (verbose)
+        args << QStringLiteral("-vvvv");
+    return peer.start(QStringLiteral("rigctld"), args, PeerProcess::freeTcpPort());
+}
+
+// ---- RigEventLog
+
+RigEventLog::RigEventLog(Rig *rig, QObject *parent)
+    : QObject(parent)
+{
+    // The receiver lives on the test thread: every event arrives queued, in emission order.
+    connect(rig, &Rig::frequencyChanged, this, [this](VFOID vfo, double f, double r, double x) {
+        add(QStringLiteral("frequencyChanged"), {int(vfo), f, r, x});
+    });
+    connect(rig, &Rig::splitChanged, this, [this](VFOID vfo, bool on) { add(QStringLiteral("splitChanged"), {int(vfo), on}); });
+    connect(rig, &Rig::modeChanged, this,
+            [this](VFOID vfo, const QString &raw, const QString &mode, const QString &sub, int width) {
+                add(QStringLiteral("modeChanged"), {int(vfo), raw, mode, sub, width});
+            });
+    connect(rig, &Rig::powerChanged, this, [this](VFOID vfo, double w) { add(QStringLiteral("powerChanged"), {int(vfo), w}); });
+    connect(rig, &Rig::keySpeedChanged, this,
+            [this](VFOID vfo, unsigned int wpm) { add(QStringLiteral("keySpeedChanged"), {int(vfo), wpm}); });
+    connect(rig, &Rig::vfoChanged, this,
+            [this](VFOID vfo, const QString &name) { add(QStringLiteral("vfoChanged"), {int(vfo), name}); });
+    connect(rig, &Rig::ritChanged, this, [this](VFOID vfo, double o) { add(QStringLiteral("ritChanged"), {int(vfo), o}); });
+    connect(rig, &Rig::xitChanged, this, [this](VFOID vfo, double o) { add(QStringLiteral("xitChanged"), {int(vfo), o}); });
+    connect(rig, &Rig::pttChanged, this, [this](VFOID vfo, bool on) { add(QStringLiteral("pttChanged"), {int(vfo), on}); });
+    connect(rig, &Rig::rigCWKeyOpenRequest, this,
+            [this](const QString &key) { add(QStringLiteral("rigCWKeyOpenRequest"), {key}); });
+    connect(rig, &Rig::rigCWKeyCloseRequest, this,
+            [this](const QString &key) { add(QStringLiteral("rigCWKeyCloseRequest"), {key}); });
+    connect(rig, &Rig::rigDisconnected, this, [this] { add(QStringLiteral("rigDisconnected")); });
+    connect(rig, &Rig::rigConnected, this, [this] { add(QStringLiteral("rigConnected")); });
+    connect(rig, &Rig::rigErrorPresent, this, [this](const QString &error, const QString &detail) {
+        add(QStringLiteral("rigErrorPresent"), {error, detail});
+    });
+    connect(rig, &Rig::rigStatusChanged, this,
+            [this](const Rig::Status &s) { add(QStringLiteral("rigStatusChanged"), {QVariant::fromValue(s)}); });
+    connect(rig, &Rig::rigStatusHeartBeat, this,
+            [this](const Rig::Status &s) { add(QStringLiteral("rigStatusHeartBeat"), {QVariant::fromValue(s)}); });
+}
+
+void RigEventLog::add(const QString &name, const QVariantList &args)
+{
+    events.append({name, args});
+}
+
+QStringList RigEventLog::names() const
+{
+    QStringList list;
+    for (const Event &event : events)
+        list << event.name;
+    return list;
+}
+
+int RigEventLog::count(const QString &name) const
+{
+    return int(named(name).size());
+}
+
+int RigEventLog::indexOf(const QString &name, int from) const
+{
+    for (int i = from; i < events.size(); ++i) {
+        if (events.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+QList<RigEventLog::Event> RigEventLog::named(const QString &name) const
+{
+    QList<Event> list;
+    for (const Event &event : events) {
+        if (event.name == name)
+            list << event;
+    }
+    return list;
+}
+
+Rig::Status RigEventLog::status(const Event &event)
+{
+    return event.args.value(0).value<Rig::Status>();
+}
+
+// ---- RigOnThread
+
+RigOnThread::RigOnThread()
+    : rig(new Rig)
+{
+    thread.setObjectName(QStringLiteral("Rig"));
+    rig->moveToThread(&thread);
+    thread.start();
+}
+
+RigOnThread::~RigOnThread()
+{
+    rig->shutdown();
+    // Bring the worker home so that it can be deleted here.
+    QThread *home = QThread::currentThread();
+    QMetaObject::invokeMethod(rig, [this, home] { rig->moveToThread(home); }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    delete rig;
+}
+
+// ---- HamlibTrace
+
+namespace {
+
+HamlibTrace *activeTrace = nullptr;
+
+int traceCallback(enum rig_debug_level_e, rig_ptr_t, const char *format, va_list args)
+{
+    char buffer[2048];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    if (activeTrace)
+        activeTrace->append(QString::fromLocal8Bit(buffer));
+    return 0;
+}
+
+} // namespace
+
+HamlibTrace::HamlibTrace()
+{
+    activeTrace = this;
+    rig_set_debug_callback(traceCallback, nullptr);
+    rig_set_debug(RIG_DEBUG_TRACE);
+}
+
+HamlibTrace::~HamlibTrace()
+{
+    rig_set_debug(RIG_DEBUG_BUG);
+    rig_set_debug_callback(nullptr, nullptr);
+    activeTrace = nullptr;
+}
+
+void HamlibTrace::append(const QString &text)
+{
+    QMutexLocker locker(&m_mutex);
+    m_text += text;
+}
+
+QStringList HamlibTrace::lines() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool HamlibTrace::contains(const QString &text) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_text.contains(text);
+}
+
+void HamlibTrace::clear()
+{
+    QMutexLocker locker(&m_mutex);
+    m_text.clear();
+}
+
+} // namespace RigTest

@@ -1,0 +1,95 @@
+#ifndef TESTS_RIG_RIGHELPERS_H
+#define TESTS_RIG_RIGHELPERS_H
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVariantList>
+
+#include "data/rigprofile.h"
+#include "rig/rig.h"
+
+class PeerProcess;
+
+namespace RigTest {
+
+// A Hamlib profile of the in-process dummy rig: serial, no PTT type, no CI-V address, every
+// read on. Its poll interval is long enough that a test drives the polls itself.
+RigProfile dummyProfile(const QString &name, quint32 pollIntervalMs = 3600000);
+// A Hamlib profile of a rigctld on 127.0.0.1.
+RigProfile rigctldProfile(const QString &name, quint16 port, quint32 pollIntervalMs = 100);
+// Stores the profile and makes it the selected one.
+void selectProfile(const RigProfile &profile);
+// Clears the selection.
+void selectNoProfile();
+
+// Starts "rigctld -m 1" with PTT over CAT on a free loopback port; verbose logs every call
+// the rig gets.
+bool startRigctld(PeerProcess &peer, bool verbose = false);
+
+// Everything a worker emits, in the order it emitted it, collected on the test thread.
+class RigEventLog : public QObject
+{
+    Q_OBJECT
+public:
+    struct Event
+    {
+        QString name;
+        QVariantList args;
+    };
+
+    explicit RigEventLog(Rig *rig, QObject *parent = nullptr);
+
+    QList<Event> events;
+
+    QStringList names() const;
+    int count(const QString &name) const;
+    // Index of the first event of that name at or after from; -1 when none.
+    int indexOf(const QString &name, int from = 0) const;
+    QList<Event> named(const QString &name) const;
+    // The status of a "rigStatusChanged" or "rigStatusHeartBeat" event.
+    static Rig::Status status(const Event &event);
+    void clear() { events.clear(); }
+
+private:
+    void add(const QString &name, const QVariantList &args = {});
+};
+
+// A worker on a thread of its own, shut down and brought back to the test thread at the end.
+class RigOnThread
+{
+public:
+    RigOnThread();
+    ~RigOnThread();
+
+    RigOnThread(const RigOnThread &) = delete;
+    RigOnThread &operator=(const RigOnThread &) = delete;
+
+    Rig *rig = nullptr;
+    QThread thread;
+};
+
+// Hamlib's debug lines of this process while an object of this class lives (Hamlib logs
+// every call it gets at its trace level).
+class HamlibTrace
+{
+public:
+    HamlibTrace();
+    ~HamlibTrace();
+
+    QStringList lines() const;
+    bool contains(const QString &text) const;
+    void clear();
+    void append(const QString &text);
+
+private:
+    mutable QMutex m_mutex;
+    QString m_text;
+};
+
+} // namespace RigTest
+
+#endif // TESTS_RIG_RIGHELPERS_H
