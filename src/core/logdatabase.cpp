@@ -19,6 +19,7 @@
 #include "core/logparam.h"
 #include "core/platformparametermanager.h"
 #include "core/scopeddbconnection.h"
+#include "core/sqlitehandle.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.logdatabase")
 
@@ -111,17 +112,6 @@ bool LogDatabase::setConnectionPragmas()
 
 namespace {
 
-// False when the connection's driver offers no SQLite handle; *handle may still be null
-// (a connection that is not open).
-bool sqliteHandle(const QSqlDatabase &db, sqlite3 **handle)
-{
-    const QVariant variant = db.driver() ? db.driver()->handle() : QVariant();
-    if (!variant.isValid() || qstrcmp(variant.typeName(), "sqlite3*") != 0)
-        return false;
-    *handle = *static_cast<sqlite3 *const *>(variant.constData());
-    return true;
-}
-
 // translate_to_locale(x): texts come back in the user's language (context "DBStrings"),
 // numbers and NULL unchanged.
 void translateToLocale(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -186,7 +176,7 @@ bool LogDatabase::createSQLFunctions()
     TUVO_TRACE_ENTRY;
 
     sqlite3 *handle = nullptr;
-    if (!sqliteHandle(QSqlDatabase::database(), &handle)) {
+    if (!sqliteHandle(QSqlDatabase::database().driver(), &handle)) {
         qCritical() << "Cannot get SQLite driver handle";
         return false;
     }
@@ -221,7 +211,7 @@ bool LogDatabase::atomicCopy(const QString &fileName)
     }
 
     sqlite3 *source = nullptr;
-    if (!sqliteHandle(db, &source)) {
+    if (!sqliteHandle(db.driver(), &source)) {
         qWarning() << "Cannot get Database Driver Handler";
         return false;
     }
