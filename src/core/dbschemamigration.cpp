@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -254,6 +255,10 @@ bool DBSchemaMigration::run(bool force)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << force;
+
+    // The steps write settings in SQL, behind the store's back (step 36 rewrites one): what
+    // the store cached before may be wrong after the run, whichever way it ends.
+    const auto forgetCachedSettings = qScopeGuard([] { LogParam::clearCache(); });
 
     const int currentVersion = getVersion();
 
