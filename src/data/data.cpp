@@ -1047,8 +1047,10 @@ quint64 Data::countDupe(const QString &callsign, const QString &band, const QStr
     }
     query.bindValue(QStringLiteral(":callsign"), callsign);
     query.bindValue(QStringLiteral(":contestid"), contestId);
+    // Start times are stored in UTC: a start given in local time is compared as the same
+    // instant, not as the same clock reading.
     if (rule > 0)
-        query.bindValue(QStringLiteral(":date"), dupeDate);
+        query.bindValue(QStringLiteral(":date"), dupeDate.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (rule > 1)
         query.bindValue(QStringLiteral(":band"), band);
     if (byModeGroup)
