@@ -51,7 +51,8 @@ QDate isoDate(const QVariant &value)
 }
 
 // Query item names whose values are secrets in the requests of the online services: passwords,
-// upload codes, API and application keys, session keys and tokens. Compared without case.
+// upload codes, API and application keys, session keys and tokens (HamQTH sends its password
+// as "p" and its session as "id"). Compared without case.
 const QSet<QString> &secretQueryItems()
 {
     static const QSet<QString> items = {
@@ -60,6 +61,7 @@ const QSet<QString> &secretQueryItems()
         QStringLiteral("apikey"),   QStringLiteral("api_key"),  QStringLiteral("api"),
         QStringLiteral("token"),    QStringLiteral("access_token"), QStringLiteral("s"),
         QStringLiteral("session_id"), QStringLiteral("sessionid"), QStringLiteral("secret"),
+        QStringLiteral("p"),        QStringLiteral("id"),
     };
     return items;
 }
