@@ -392,6 +392,48 @@ bool LogDatabase::hasPendingImport() const
     return exists;
 }
 
+bool LogDatabase::recoverInterruptedImport()
+{
+    TUVO_TRACE_ENTRY;
+
+    // An import that ran to its end removed the log it had set aside; one that failed put it
+    // back. A log still set aside means the program stopped in between (a crash, a kill), and
+    // the file in its place is a half-imported one.
+    const QString dbPath = dbFilePath();
+    const QString keptPrefix = QFileInfo(dbPath).fileName() + QStringLiteral(".before-import-");
+    QStringList kept = dataDir().entryList({keptPrefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
+    kept.removeIf([](const QString &name) {
+        return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
+    });
+    if (kept.isEmpty() || hasPendingImport())
+        return true;
+
+    // The names end in the time the import began: the last one is the log of the last import.
+    const QString keptPath = dataDir().filePath(kept.constLast());
+    const QString failedPath = pendingImportFilePath() + QStringLiteral(".failed");
+    qCWarning(lcRuntime) << "An import of a database was interrupted; the log from before it is restored from"
+                         << keptPath;
+    if (QFile::exists(dbPath)) {
+        QFile::remove(failedPath);
+        QFile::remove(failedPath + QStringLiteral("-wal"));
+        if (!moveDatabaseFiles(dbPath, failedPath)) {
+            qCCritical(lcRuntime) << "Cannot set the half-imported database aside:" << dbPath;
+            return false;
+        }
+        qCWarning(lcRuntime) << "The half-imported database is kept as" << failedPath;
+    }
+    QFile::remove(dbPath + QStringLiteral("-wal"));
+    QFile::remove(dbPath + QStringLiteral("-shm"));
+    if (!moveDatabaseFiles(keptPath, dbPath)) {
+        qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as" << keptPath;
+        return false;
+    }
+    QFile::remove(PlatformParameterManager::pendingParamsFilePath());
+    CredentialStore::instance()->deleteImportPassphrase();
+    qCWarning(lcRuntime) << "The interrupted import is undone: its parameters and passphrase are removed";
+    return true;
+}
+
 bool LogDatabase::processPendingImport()
 {
     TUVO_TRACE_ENTRY;
