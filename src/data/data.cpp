@@ -699,8 +699,9 @@ WWFFEntity Data::lookupWWFF(const QString &reference)
 void Data::loadTZ()
 {
     TUVO_TRACE_ENTRY;
-    // Stored uncompressed in the resources, so mapping it costs no copy.
-    QFile file(QStringLiteral(":/res/data/timezones.tab"));
+    // Stored uncompressed in the resources, so mapping it costs no copy; the memory is part of
+    // the program image and stays valid after the file object is gone, as the locator needs.
+    QFile file(QStringLiteral(":/res/data/timezone21.bin"));
     const uchar *memory = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
     if (!memory) {
         qCWarning(lcRuntime) << "Cannot map TZ File to memory";
