@@ -66,6 +66,8 @@ sqlite3 *settingsConnection()
 // could take a row back). Call under storeLock.
 bool missesUsable()
 {
+    if (missFollower().isCurrent())
+        return true;
     sqlite3 *handle = settingsConnection();
     switch (missFollower().check(handle)) {
     case TableWatch::Follower::Verdict::Current:

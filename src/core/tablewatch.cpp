@@ -234,13 +234,17 @@ quint64 TableWatch::openForeignChanges(sqlite3 *handle)
     return changes;
 }
 
+bool TableWatch::Follower::isCurrent() const
+{
+    return m_loaded && m_watch.m_generation.load(std::memory_order_acquire) == m_generation
+           && m_lastLook.isValid() && m_lastLook.elapsed() < checkIntervalMs;
+}
+
 TableWatch::Follower::Verdict TableWatch::Follower::check(sqlite3 *handle)
 {
     if (!handle)
         return Verdict::Bypass;
-    if (m_loaded && handle == m_handle
-        && m_watch.m_generation.load(std::memory_order_acquire) == m_generation
-        && m_lastLook.isValid() && m_lastLook.elapsed() < checkIntervalMs)
+    if (handle == m_handle && isCurrent())
         return Verdict::Current;
 
     const quint64 connection = m_watch.ensure(handle);

@@ -61,6 +61,10 @@ public:
             Reload,   // call reloading(), then read the tables into the copy
             Bypass,   // no copy can be kept now: read the tables themselves
         };
+        // True when the copy may be used without a look at the connection: nothing changed
+        // since the last full check, which is recent. Costs a few loads and a clock reading.
+        // (A connection that closes moves the generation, so the copy's connection is open.)
+        bool isCurrent() const;
         // handle: the open connection the copy is read through (null gives Bypass). Bypass
         // inside a transaction that changed the tables, or when the triggers cannot be
         // created (yet).

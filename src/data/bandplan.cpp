@@ -241,11 +241,14 @@ Band BandPlan::freq2Band(double freq)
     qCDebug(lcParams) << freq;
 
     QMutexLocker locker(&bandCacheLock);
+    TableWatch::Follower &follower = bandCacheFollower();
+    if (follower.isCurrent())
+        return findInCache(freq);
+
     // The default connection may have been closed, or removed and added again, since.
     if (!bandCacheDriver || !bandCacheDriver->isOpen())
         bandCacheDriver = QSqlDatabase::database().driver();
     sqlite3 *handle = openSqliteHandle(bandCacheDriver.data());
-    TableWatch::Follower &follower = bandCacheFollower();
     switch (follower.check(handle)) {
     case TableWatch::Follower::Verdict::Current:
         return findInCache(freq);

@@ -150,17 +150,19 @@ DxccPrefixIndex::Result DxccPrefixIndex::lookup(const QString &key)
     Result result;
     if (!m_attached)
         return result;
-    sqlite3 *connection = handle();
-    switch (m_follower.check(connection)) {
-    case TableWatch::Follower::Verdict::Bypass:
-        return result;
-    case TableWatch::Follower::Verdict::Reload:
-        m_follower.reloading(connection);
-        if (!load())
-            m_follower.forget();
-        break;
-    case TableWatch::Follower::Verdict::Current:
-        break;
+    if (!m_follower.isCurrent()) {
+        sqlite3 *connection = handle();
+        switch (m_follower.check(connection)) {
+        case TableWatch::Follower::Verdict::Bypass:
+            return result;
+        case TableWatch::Follower::Verdict::Reload:
+            m_follower.reloading(connection);
+            if (!load())
+                m_follower.forget();
+            break;
+        case TableWatch::Follower::Verdict::Current:
+            break;
+        }
     }
     if (!m_usable)
         return result;
