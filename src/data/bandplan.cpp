@@ -2,11 +2,11 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QPointer>
 
 #include <array>
 #include <limits>
