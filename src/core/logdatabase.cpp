@@ -19,6 +19,7 @@
 #include "core/logparam.h"
 #include "core/platformparametermanager.h"
 #include "core/scopeddbconnection.h"
+#include "core/sqlitehandle.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.logdatabase")
 
@@ -111,17 +112,6 @@ bool LogDatabase::setConnectionPragmas()
 
 namespace {
 
-// False when the connection's driver offers no SQLite handle; *handle may still be null
-// (a connection that is not open).
-bool sqliteHandle(const QSqlDatabase &db, sqlite3 **handle)
-{
-    const QVariant variant = db.driver() ? db.driver()->handle() : QVariant();
-    if (!variant.isValid() || qstrcmp(variant.typeName(), "sqlite3*") != 0)
-        return false;
-    *handle = *static_cast<sqlite3 *const *>(variant.constData());
-    return true;
-}
-
 // translate_to_locale(x): texts come back in the user's language (context "DBStrings"),
 // numbers and NULL unchanged.
 void translateToLocale(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -186,7 +176,7 @@ bool LogDatabase::createSQLFunctions()
     TUVO_TRACE_ENTRY;
 
     sqlite3 *handle = nullptr;
-    if (!sqliteHandle(QSqlDatabase::database(), &handle)) {
+    if (!sqliteHandle(QSqlDatabase::database().driver(), &handle)) {
         qCritical() << "Cannot get SQLite driver handle";
         return false;
     }
@@ -221,7 +211,7 @@ bool LogDatabase::atomicCopy(const QString &fileName)
     }
 
     sqlite3 *source = nullptr;
-    if (!sqliteHandle(db, &source)) {
+    if (!sqliteHandle(db.driver(), &source)) {
         qWarning() << "Cannot get Database Driver Handler";
         return false;
     }
@@ -400,6 +390,48 @@ bool LogDatabase::hasPendingImport() const
     const bool exists = QFile::exists(pendingImportFilePath());
     qCDebug(lcRuntime) << "Pending import exists:" << exists;
     return exists;
+}
+
+bool LogDatabase::recoverInterruptedImport()
+{
+    TUVO_TRACE_ENTRY;
+
+    // An import that ran to its end removed the log it had set aside; one that failed put it
+    // back. A log still set aside means the program stopped in between (a crash, a kill), and
+    // the file in its place is a half-imported one.
+    const QString dbPath = dbFilePath();
+    const QString keptPrefix = QFileInfo(dbPath).fileName() + QStringLiteral(".before-import-");
+    QStringList kept = dataDir().entryList({keptPrefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
+    kept.removeIf([](const QString &name) {
+        return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
+    });
+    if (kept.isEmpty() || hasPendingImport())
+        return true;
+
+    // The names end in the time the import began: the last one is the log of the last import.
+    const QString keptPath = dataDir().filePath(kept.constLast());
+    const QString failedPath = pendingImportFilePath() + QStringLiteral(".failed");
+    qCWarning(lcRuntime) << "An import of a database was interrupted; the log from before it is restored from"
+                         << keptPath;
+    if (QFile::exists(dbPath)) {
+        QFile::remove(failedPath);
+        QFile::remove(failedPath + QStringLiteral("-wal"));
+        if (!moveDatabaseFiles(dbPath, failedPath)) {
+            qCCritical(lcRuntime) << "Cannot set the half-imported database aside:" << dbPath;
+            return false;
+        }
+        qCWarning(lcRuntime) << "The half-imported database is kept as" << failedPath;
+    }
+    QFile::remove(dbPath + QStringLiteral("-wal"));
+    QFile::remove(dbPath + QStringLiteral("-shm"));
+    if (!moveDatabaseFiles(keptPath, dbPath)) {
+        qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as" << keptPath;
+        return false;
+    }
+    QFile::remove(PlatformParameterManager::pendingParamsFilePath());
+    CredentialStore::instance()->deleteImportPassphrase();
+    qCWarning(lcRuntime) << "The interrupted import is undone: its parameters and passphrase are removed";
+    return true;
 }
 
 bool LogDatabase::processPendingImport()

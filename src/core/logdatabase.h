@@ -48,6 +48,12 @@ public:
     // Stored passwords are replaced only once the imported container has opened. True also when
     // nothing is pending.
     bool processPendingImport();
+    // After a stop in the middle of an import (no pending file, but the log set aside as
+    // "tuvo.db.before-import-<time>" still there): puts that log back in place, keeps the
+    // half-imported file as "tuvo.db.pending.failed", removes the pending parameters file and
+    // the kept passphrase, and logs what it did. True when there was nothing to do or all went
+    // back; false (with the files left for the operator) when a file could not be moved.
+    bool recoverInterruptedImport();
     // Set when the last import could not restore the passwords; never reset during the run.
     bool hasPasswordImportFailed() const { return m_passwordImportFailed; }
 

@@ -11,11 +11,18 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QSet>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include "core/adifrecoveryconfig.h"
 #include "core/debuglog.h"
+#include "core/sqlitehandle.h"
+#include "core/tablewatch.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.logparam")
 
@@ -29,6 +36,62 @@ QCache<QString, QVariant> valueCache(300);
 // Keys found without a value (no row or NULL). They cost a query on every read otherwise,
 // and many keys are never written. Kept apart so that misses never push values out.
 QCache<QString, bool> missCache(300);
+
+// A miss must not outlive a row that another writer adds (the SQL of a migration, the
+// developer console, another connection): the cached misses follow the table. Guarded by
+// storeLock.
+TableWatch &settingsTableWatch()
+{
+    // Lives for the process: SQLite keeps pointers to it.
+    static TableWatch *watch = new TableWatch("settings", "the settings table", {{"log_param", {}}});
+    return *watch;
+}
+
+TableWatch::Follower &missFollower()
+{
+    static TableWatch::Follower follower(settingsTableWatch());
+    return follower;
+}
+
+sqlite3 *settingsConnection()
+{
+    static QPointer<QSqlDriver> driver;
+    if (!driver || !driver->isOpen())
+        driver = QSqlDatabase::database(QSqlDatabase::defaultConnection, false).driver();
+    return openSqliteHandle(driver.data());
+}
+
+// Whether the cached misses may answer, dropping them when the table changed other than
+// through the store. Inside a transaction that changed the table none may (a rollback
+// could take a row back). Call under storeLock.
+bool missesUsable()
+{
+    if (missFollower().isCurrent())
+        return true;
+    sqlite3 *handle = settingsConnection();
+    switch (missFollower().check(handle)) {
+    case TableWatch::Follower::Verdict::Current:
+        return true;
+    case TableWatch::Follower::Verdict::Reload:
+        missCache.clear();
+        missFollower().reloading(handle);
+        return true;
+    case TableWatch::Follower::Verdict::Bypass:
+        missCache.clear();
+        return false;
+    }
+    return false;
+}
+
+// After a write of the store, which has taken care of the misses itself: the change it made
+// needs no clearing. Not inside a transaction, which may still be rolled back. Call under
+// storeLock.
+void storeWroteTable()
+{
+    sqlite3 *handle = settingsConnection();
+    if (handle && sqlite3_get_autocommit(handle))
+        missFollower().reloading(handle);
+}
 
 const QChar listSeparator = QLatin1Char(',');
 const QChar listEscape = QLatin1Char('\\');
@@ -71,6 +134,7 @@ void deleteKeys(const QString &key, const QString &prefix)
     for (const QString &cached : values)
         if (covered(cached))
             valueCache.remove(cached);
+    missesUsable();  // changes by others first: the write below is accounted as the store's
     const QStringList misses = missCache.keys();
     for (const QString &cached : misses)
         if (covered(cached))
@@ -91,6 +155,7 @@ void deleteKeys(const QString &key, const QString &prefix)
     query.bindValue(QStringLiteral(":group"), prefix);
     if (!query.exec())
         qWarning() << "Cannot execute removeParamGroup statement for" << prefix;
+    storeWroteTable();
 }
 
 } // namespace
@@ -126,7 +191,8 @@ QVariant LogParam::getParam(const QString &key, const QVariant &defaultValue)
         qCDebug(lcRuntime) << "GET:" << key << "Cached value: " << *cached;
         return *cached;
     }
-    if (missCache.object(key)) {
+    const bool cacheMiss = missesUsable();  // false: neither misses nor values are cached now
+    if (cacheMiss && missCache.object(key)) {
         qCDebug(lcRuntime) << "GET:" << key << "Cached as not in DB - using default "
                            << defaultValue;
         return defaultValue;
@@ -147,7 +213,9 @@ QVariant LogParam::getParam(const QString &key, const QVariant &defaultValue)
     if (query.next()) {
         const QVariant value = query.value(0);
         if (!value.isNull()) {
-            valueCache.insert(key, new QVariant(value), 1);
+            // A value read inside a transaction that changed the table may still be rolled back.
+            if (cacheMiss)
+                valueCache.insert(key, new QVariant(value), 1);
             qCDebug(lcRuntime) << "GET:" << key << "DB value: " << value;
             return value;
         }
@@ -157,7 +225,8 @@ QVariant LogParam::getParam(const QString &key, const QVariant &defaultValue)
         qCDebug(lcRuntime) << "GET:" << key << "Key not found in DB - using default "
                            << defaultValue;
     }
-    missCache.insert(key, new bool(true), 1);
+    if (cacheMiss)
+        missCache.insert(key, new bool(true), 1);
     return defaultValue;
 }
 
@@ -179,6 +248,7 @@ bool LogParam::setParam(const QString &key, const QVariant &value)
     QMutexLocker locker(&storeLock);
     qCDebug(lcRuntime) << "Using logparam";
 
+    missesUsable();  // changes by others first: the write below is accounted as the store's
     if (!query.exec()) {
         qWarning() << "SET - Cannot exec an insert parameter statement for" << key;
         return false;
@@ -186,6 +256,7 @@ bool LogParam::setParam(const QString &key, const QVariant &value)
     // The next read fetches the new value from the table.
     valueCache.remove(key);
     missCache.remove(key);
+    storeWroteTable();
     qCDebug(lcRuntime) << "SET:" << key << "value" << value;
     return true;
 }

@@ -20,8 +20,10 @@ struct AdifRecoveryState;
 //
 // Every operation is static, runs on the GUI thread and works on the default database
 // connection. One lock serialises the store and its cache (the 300 most recently read values,
-// plus the keys recently found without a value); only writes and removals made through this
-// class reach the cache.
+// plus the keys recently found without a value). Only writes and removals made through this
+// class reach the cached values; the cached misses are dropped whenever the table is written
+// by other means too (a migration, the developer console, another connection), so that a key
+// stored there is read at once.
 class LogParam : public QObject
 {
     Q_OBJECT

@@ -66,9 +66,26 @@ QString QSOFilterManager::getWhereClause(const QString &filterName, const QStrin
         return QString();
     }
 
-    // No rule gives NULL: no condition, every contact passes.
     const QVariant condition = query.value(0);
-    if (condition.isNull())
+    if (!condition.isNull())
+        return QStringLiteral("( %1 )").arg(condition.toString());
+    query.finish();
+
+    // No rule gives NULL. A stored filter without rules has no condition: every contact passes.
+    // A name that is not stored (a filter deleted since it was chosen) selects nothing, as a
+    // filter that cannot be read does: an export must never widen to the whole log.
+    QSqlQuery exists;
+    if (!exists.prepare(QStringLiteral("SELECT 1 FROM qso_filters WHERE filter_name = :filterName"))) {
+        qCWarning(lcRuntime) << "Cannot prepare select statement" << exists.lastError().text();
+        return QString();
+    }
+    exists.bindValue(QStringLiteral(":filterName"), filterName);
+    if (!exists.exec()) {
+        qCDebug(lcRuntime) << "User filter error - " << exists.lastError().text();
+        return QString();
+    }
+    if (exists.next())
         return QStringLiteral("(1 = 1)");
-    return QStringLiteral("( %1 )").arg(condition.toString());
+    qCWarning(lcRuntime) << "User filter not found - " << filterName << "- it selects no contact";
+    return QStringLiteral("(1 = 0)");
 }

@@ -17,9 +17,10 @@ public:
     // the conditions of a query on "contacts": its rules joined by the filter's AND or OR.
     // Rule values are written in as quoted SQL literals, so no value can change what the
     // statement does. tablePrefix (a plain identifier, or empty) is put with a "." before every
-    // column name. A filter without rules, or a name that is not stored, selects every contact
-    // ("(1 = 1)"). Empty when the filter cannot be read, which makes the caller's statement fail
-    // rather than select what the filter would have excluded.
+    // column name. A stored filter without rules selects every contact ("(1 = 1)"); a name that
+    // is not stored selects none ("(1 = 0)", with a warning in the log). Empty when the filter
+    // cannot be read, which makes the caller's statement fail rather than select what the
+    // filter would have excluded.
     static QString getWhereClause(const QString &filterName, const QString &tablePrefix);
 
 private:

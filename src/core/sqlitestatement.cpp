@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "core/debuglog.h"
+#include "core/sqlitehandle.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.sqlitestatement")
 
@@ -81,12 +82,9 @@ bool SqliteStatement::prepare(const QSqlDatabase &db, const QString &sql)
     qCDebug(lcParams) << sql;
 
     finish();
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!db.isOpen() || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-        m_db = nullptr;
+    m_db = openSqliteHandle(db);
+    if (!m_db)
         return false;
-    }
-    m_db = *static_cast<sqlite3 *const *>(handle.constData());
     if (sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * sizeof(QChar)), &m_statement, nullptr) != SQLITE_OK) {
         qCWarning(lcRuntime) << "Cannot prepare statement" << errorText();
         sqlite3_finalize(m_statement);

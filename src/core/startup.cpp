@@ -306,6 +306,7 @@ int runApplication(int argc, char *argv[])
         }
     } else {
         showSplashMessage(&splash, QObject::tr("Opening Database"));
+        db->recoverInterruptedImport();
         if (!db->openDatabase()) {
             criticalBox(QMessageBox::tr("Could not connect to database."));
             return 1;

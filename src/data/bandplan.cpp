@@ -2,18 +2,18 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
 #include <array>
-#include <atomic>
 #include <limits>
 
 #include "core/debuglog.h"
+#include "core/sqlitehandle.h"
+#include "core/tablewatch.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.bandplan")
 
@@ -134,14 +134,9 @@ Band bandFromQuery(const QSqlQuery &query)
 }
 
 // The band table as the lookup needs it. Every spot, decode and rig report asks for a band;
-// a query for each of them would cost far more than the answer, so freq2Band keeps a copy.
-//
-// The copy follows the table through temporary triggers on the default connection. They call
-// a function of ours that bumps a generation counter, so a change is seen by the very next
-// lookup, even inside the transaction that made it. Closing the connection drops the function
-// and with it the copy. The copy is only taken, and the triggers only created, outside a
-// transaction: a rollback could undo either. While a transaction has changed the table, the
-// lookup asks the database directly, as it always did.
+// a query for each of them would cost far more than the answer, so freq2Band keeps a copy,
+// read through the default connection and following the table through a TableWatch. Inside
+// a transaction that changed the table the lookup asks the database directly.
 struct CachedBand
 {
     Band band;
@@ -152,72 +147,23 @@ struct CachedBand
     double high;
 };
 
-std::atomic<quint64> bandTableGeneration{1};
-std::atomic<sqlite3 *> watchedConnection{nullptr};
+TableWatch &bandTableWatch()
+{
+    // Only the columns a lookup returns or compares matter; last_seen_freq and enabled change
+    // often and leave the copy valid. Lives for the process: SQLite keeps pointers to it.
+    static TableWatch *watch = new TableWatch("bands", "the band table",
+                                              {{"bands", "name, start_freq, end_freq, sat_designator"}});
+    return *watch;
+}
 
 QMutex bandCacheLock;
-quint64 bandCacheGeneration = 0; // guarded by bandCacheLock; 0: never loaded
-QList<CachedBand> bandCache;     // guarded by bandCacheLock, in table order
+QList<CachedBand> bandCache;           // guarded by bandCacheLock, in table order
+QPointer<QSqlDriver> bandCacheDriver;  // guarded by bandCacheLock: the default connection's
 
-const char watchFunctionName[] = "tuvo_bands_changed";
-
-void bandsChangedFunction(sqlite3_context *context, int, sqlite3_value **)
+TableWatch::Follower &bandCacheFollower()  // guarded by bandCacheLock
 {
-    bandTableGeneration.fetch_add(1, std::memory_order_acq_rel);
-    sqlite3_result_null(context);
-}
-
-void watchedConnectionClosed(void *handle)
-{
-    auto *expected = static_cast<sqlite3 *>(handle);
-    watchedConnection.compare_exchange_strong(expected, nullptr);
-    bandTableGeneration.fetch_add(1, std::memory_order_acq_rel);
-}
-
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-// Registers the change function and the triggers on this connection. Call outside a
-// transaction only.
-bool watchBandTable(const QSqlDatabase &db, sqlite3 *handle)
-{
-    if (watchedConnection.load(std::memory_order_acquire) != handle) {
-        const int rc = sqlite3_create_function_v2(handle, watchFunctionName, 0, SQLITE_UTF8, handle,
-                                                  bandsChangedFunction, nullptr, nullptr,
-                                                  watchedConnectionClosed);
-        if (rc != SQLITE_OK) {
-            qCWarning(lcRuntime) << "Cannot watch the band table -" << sqlite3_errmsg(handle);
-            return false;
-        }
-        watchedConnection.store(handle, std::memory_order_release);
-    }
-
-    // Only the columns a lookup returns or compares matter; last_seen_freq and enabled change
-    // often and leave the copy valid.
-    static const char *const triggers[] = {
-        "CREATE TEMP TRIGGER IF NOT EXISTS tuvo_bands_cache_insert AFTER INSERT ON main.bands "
-        "BEGIN SELECT tuvo_bands_changed(); END",
-        "CREATE TEMP TRIGGER IF NOT EXISTS tuvo_bands_cache_update "
-        "AFTER UPDATE OF name, start_freq, end_freq, sat_designator ON main.bands "
-        "BEGIN SELECT tuvo_bands_changed(); END",
-        "CREATE TEMP TRIGGER IF NOT EXISTS tuvo_bands_cache_delete AFTER DELETE ON main.bands "
-        "BEGIN SELECT tuvo_bands_changed(); END",
-    };
-    for (const char *statement : triggers) {
-        QSqlQuery query(db);
-        if (!query.exec(QString::fromLatin1(statement))) {
-            qCWarning(lcRuntime) << "Cannot watch the band table -" << query.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    static TableWatch::Follower follower(bandTableWatch());
+    return follower;
 }
 
 bool numeric(const QVariant &value)
@@ -295,21 +241,28 @@ Band BandPlan::freq2Band(double freq)
     qCDebug(lcParams) << freq;
 
     QMutexLocker locker(&bandCacheLock);
-    if (bandCacheGeneration == bandTableGeneration.load(std::memory_order_acquire))
+    TableWatch::Follower &follower = bandCacheFollower();
+    if (follower.isCurrent())
         return findInCache(freq);
 
-    const QSqlDatabase db = QSqlDatabase::database();
-    sqlite3 *handle = sqliteHandle(db);
-    if (!handle || !sqlite3_get_autocommit(handle) || !watchBandTable(db, handle))
-        return queryBandOfFreq(db, freq);
-
-    const quint64 generation = bandTableGeneration.load(std::memory_order_acquire);
-    if (!loadBandTable(db, bandCache)) {
+    // The default connection may have been closed, or removed and added again, since.
+    if (!bandCacheDriver || !bandCacheDriver->isOpen())
+        bandCacheDriver = QSqlDatabase::database().driver();
+    sqlite3 *handle = openSqliteHandle(bandCacheDriver.data());
+    switch (follower.check(handle)) {
+    case TableWatch::Follower::Verdict::Current:
+        return findInCache(freq);
+    case TableWatch::Follower::Verdict::Bypass:
+        return queryBandOfFreq(QSqlDatabase::database(), freq);
+    case TableWatch::Follower::Verdict::Reload:
+        break;
+    }
+    follower.reloading(handle);
+    if (!loadBandTable(QSqlDatabase::database(), bandCache)) {
         bandCache.clear();
-        bandCacheGeneration = 0;
+        follower.forget();
         return Band();
     }
-    bandCacheGeneration = generation;
     return findInCache(freq);
 }
 

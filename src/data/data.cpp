@@ -51,7 +51,8 @@ QDate isoDate(const QVariant &value)
 }
 
 // Query item names whose values are secrets in the requests of the online services: passwords,
-// upload codes, API and application keys, session keys and tokens. Compared without case.
+// upload codes, API and application keys, session keys and tokens (HamQTH sends its password
+// as "p" and its session as "id"). Compared without case.
 const QSet<QString> &secretQueryItems()
 {
     static const QSet<QString> items = {
@@ -60,6 +61,7 @@ const QSet<QString> &secretQueryItems()
         QStringLiteral("apikey"),   QStringLiteral("api_key"),  QStringLiteral("api"),
         QStringLiteral("token"),    QStringLiteral("access_token"), QStringLiteral("s"),
         QStringLiteral("session_id"), QStringLiteral("sessionid"), QStringLiteral("secret"),
+        QStringLiteral("p"),        QStringLiteral("id"),
     };
     return items;
 }
@@ -697,8 +699,9 @@ WWFFEntity Data::lookupWWFF(const QString &reference)
 void Data::loadTZ()
 {
     TUVO_TRACE_ENTRY;
-    // Stored uncompressed in the resources, so mapping it costs no copy.
-    QFile file(QStringLiteral(":/res/data/timezones.tab"));
+    // Stored uncompressed in the resources, so mapping it costs no copy; the memory is part of
+    // the program image and stays valid after the file object is gone, as the locator needs.
+    QFile file(QStringLiteral(":/res/data/timezone21.bin"));
     const uchar *memory = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
     if (!memory) {
         qCWarning(lcRuntime) << "Cannot map TZ File to memory";
@@ -1047,8 +1050,10 @@ quint64 Data::countDupe(const QString &callsign, const QString &band, const QStr
     }
     query.bindValue(QStringLiteral(":callsign"), callsign);
     query.bindValue(QStringLiteral(":contestid"), contestId);
+    // Start times are stored in UTC: a start given in local time is compared as the same
+    // instant, not as the same clock reading.
     if (rule > 0)
-        query.bindValue(QStringLiteral(":date"), dupeDate);
+        query.bindValue(QStringLiteral(":date"), dupeDate.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (rule > 1)
         query.bindValue(QStringLiteral(":band"), band);
     if (byModeGroup)

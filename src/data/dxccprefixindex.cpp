@@ -3,35 +3,22 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
-#include <atomic>
-#include <sqlite3.h>
 
 #include "core/debuglog.h"
+#include "core/sqlitehandle.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
 
 namespace {
 
-// Hands out values that never repeat in this process: the temporary triggers store one in
-// temp.tuvo_dxcc_watch on every row change of the country tables. That row is part of the
-// transaction, so a rollback restores an earlier value, which differs from the one the copy
-// was loaded at just as a new change does.
-std::atomic<qint64> nextGeneration{1};
-
-void newGeneration(sqlite3_context *context, int, sqlite3_value **)
+TableWatch &countryTablesWatch()
 {
-    sqlite3_result_int64(context, nextGeneration.fetch_add(1, std::memory_order_relaxed));
-}
-
-sqlite3 *sqliteHandle(const QSqlDriver *driver)
-{
-    if (!driver || !driver->isOpen())
-        return nullptr;
-    const QVariant handle = driver->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    // Lives for the process: SQLite keeps pointers to it.
+    static TableWatch *watch = new TableWatch("dxcc_country", "the country tables",
+                                              {{"dxcc_prefixes_oskv", {}}, {"dxcc_entities_oskv", {}}});
+    return *watch;
 }
 
 // SQL LIKE folds only the ASCII letters.
@@ -48,91 +35,32 @@ QString asciiUpper(QStringView text)
 
 } // namespace
 
+DxccPrefixIndex::DxccPrefixIndex()
+    : m_follower(countryTablesWatch())
+{
+}
+
 DxccPrefixIndex::~DxccPrefixIndex() = default;
 
 bool DxccPrefixIndex::attach(const QSqlDatabase &db)
 {
     TUVO_TRACE_ENTRY;
-    sqlite3 *handle = sqliteHandle(db.driver());
-    if (!handle)
-        return false;
-    if (sqlite3_create_function(handle, "tuvo_dxcc_generation", 0, SQLITE_UTF8, nullptr,
-                                newGeneration, nullptr, nullptr)
-        != SQLITE_OK) {
-        qCWarning(lcRuntime) << "Cannot register the country-table change function";
-        return false;
-    }
-
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tuvo_dxcc_watch (generation INTEGER)"))
-        || !query.exec(QStringLiteral("INSERT INTO temp.tuvo_dxcc_watch (generation)"
-                                      " SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM temp.tuvo_dxcc_watch)"))) {
-        qCWarning(lcRuntime) << "Cannot watch the country tables" << query.lastError().text();
-        return false;
-    }
-    for (const char *table : {"dxcc_prefixes_oskv", "dxcc_entities_oskv"}) {
-        for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
-            const QString sql = QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS tuvo_watch_%1_%2 "
-                                               "AFTER %2 ON main.%1 BEGIN "
-                                               "UPDATE tuvo_dxcc_watch SET generation = tuvo_dxcc_generation(); END")
-                                    .arg(QLatin1String(table), QLatin1String(operation));
-            if (!query.exec(sql)) {
-                qCWarning(lcRuntime) << "Cannot watch the country tables" << query.lastError().text();
-                return false;
-            }
-        }
-    }
-
-    // data_version changes when another connection commits; the triggers see only this one.
-    m_watchQuery = QSqlQuery(db);
-    if (!m_watchQuery.prepare(QStringLiteral("SELECT w.generation, v.data_version"
-                                             " FROM temp.tuvo_dxcc_watch w, pragma_data_version() v")))
+    sqlite3 *handle = nullptr;
+    if (!sqliteHandle(db.driver(), &handle))
         return false;
     m_connectionName = db.connectionName();
+    m_driver = db.driver();
     m_attached = true;
-    m_loaded = false;
+    m_follower.forget();
     return true;
 }
 
-bool DxccPrefixIndex::isStale()
+sqlite3 *DxccPrefixIndex::handle()
 {
-    // The handle of the query's own driver: it is gone once the connection is closed.
-    sqlite3 *handle = sqliteHandle(m_watchQuery.driver());
-    if (!handle)
-        return true;
-
-    // Cheap signals first: no change of the tables on this connection and no commit seen by
-    // it since the last exact look, and that look recent, mean the copy is current. The file
-    // version moves only when this connection reads the file, so a commit by another
-    // connection shows at once after any read here, and within exactCheckIntervalMs anyway.
-    unsigned int fileVersion = 0;
-    sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion);
-    const qint64 changes = nextGeneration.load(std::memory_order_relaxed);
-    if (m_loaded && !m_ownChangesOpen && changes == m_seenChanges && fileVersion == m_seenFileVersion
-        && m_lastExactCheck.isValid() && m_lastExactCheck.elapsed() < exactCheckIntervalMs)
-        return false;
-    if (changes != m_seenChanges)
-        m_ownChangesOpen = true;  // may still be rolled back: look again until it is settled
-    m_seenChanges = changes;
-    m_seenFileVersion = fileVersion;
-
-    bool stale = !m_loaded;
-    if (m_watchQuery.exec() && m_watchQuery.next()) {
-        const qint64 generation = m_watchQuery.value(0).toLongLong();
-        const qint64 version = m_watchQuery.value(1).toLongLong();
-        if (generation != m_generation || version != m_dataVersion) {
-            m_generation = generation;
-            m_dataVersion = version;
-            stale = true;
-        }
-    } else {
-        stale = true;
-    }
-    m_watchQuery.finish();
-    m_lastExactCheck.start();
-    if (sqlite3_get_autocommit(handle))
-        m_ownChangesOpen = false;  // committed or rolled back: what we just read is final
-    return stale;
+    // The connection may have been closed and opened again, even replaced.
+    if (!m_driver || !m_driver->isOpen())
+        m_driver = QSqlDatabase::database(m_connectionName, false).driver();
+    return openSqliteHandle(m_driver.data());
 }
 
 DxccEntity DxccPrefixIndex::entityFromRow(const QSqlQuery &query, bool withTz)
@@ -160,7 +88,6 @@ bool DxccPrefixIndex::load()
 {
     TUVO_TRACE_ENTRY;
     ++m_loadCount;
-    m_loaded = true;
     m_usable = false;
     m_exact.clear();
     m_prefixes.clear();
@@ -196,9 +123,13 @@ bool DxccPrefixIndex::load()
                 m_exact.insert(prefix, match);
             continue;
         }
-        // A wildcard would make LIKE match more than the beginning: leave those to SQL.
-        if (prefix.contains(u'%') || prefix.contains(u'_'))
-            return false;
+        // A wildcard would make LIKE match more than the beginning: leave those to SQL
+        // until the tables change again.
+        if (prefix.contains(u'%') || prefix.contains(u'_')) {
+            m_exact.clear();
+            m_prefixes.clear();
+            return true;
+        }
         const QString key = asciiUpper(prefix);
         const QByteArray stored = prefix.toUtf8();
         auto it = m_prefixes.find(key);
@@ -219,8 +150,20 @@ DxccPrefixIndex::Result DxccPrefixIndex::lookup(const QString &key)
     Result result;
     if (!m_attached)
         return result;
-    if (isStale())
-        load();
+    if (!m_follower.isCurrent()) {
+        sqlite3 *connection = handle();
+        switch (m_follower.check(connection)) {
+        case TableWatch::Follower::Verdict::Bypass:
+            return result;
+        case TableWatch::Follower::Verdict::Reload:
+            m_follower.reloading(connection);
+            if (!load())
+                m_follower.forget();
+            break;
+        case TableWatch::Follower::Verdict::Current:
+            break;
+        }
+    }
     if (!m_usable)
         return result;
     result.usable = true;

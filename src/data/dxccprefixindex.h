@@ -2,15 +2,16 @@
 #define DATA_DXCCPREFIXINDEX_H
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
-#include <QSqlQuery>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QString>
 
+#include "core/tablewatch.h"
 #include "data/dxccentity.h"
 
 class QSqlDatabase;
-class QSqlDriver;
+class QSqlQuery;
 
 // An in-memory copy of the country-file tables (dxcc_prefixes_oskv joined with
 // dxcc_entities_oskv) that answers exactly what the country-file callsign query answers:
@@ -19,11 +20,10 @@ class QSqlDriver;
 // greatest prefix text. It looks up the key's own beginnings in hash tables instead of
 // scanning every prefix.
 //
-// The copy follows the tables: temporary triggers on this connection mark every change to
-// them (rollbacks included), and "PRAGMA data_version" tells of commits by other connections;
-// either makes the next lookup reload. The database is asked only when a cheap signal moved or
-// exactCheckIntervalMs passed, so a commit by another connection can take that long to show
-// when this connection reads nothing else meanwhile. GUI thread only, on the connection given to attach().
+// The copy follows the two tables through a TableWatch: it is read again after they changed
+// (on any connection of this process, a rolled-back change included) and never because of
+// anything else. Inside a transaction that changed them the caller asks the query instead.
+// GUI thread only, on the connection given to attach().
 class DxccPrefixIndex
 {
 public:
@@ -33,12 +33,13 @@ public:
         bool exact = false;
     };
 
-    DxccPrefixIndex() = default;
+    DxccPrefixIndex();
     ~DxccPrefixIndex();
     DxccPrefixIndex(const DxccPrefixIndex &) = delete;
     DxccPrefixIndex &operator=(const DxccPrefixIndex &) = delete;
 
-    // Installs the change tracking on db. False when it cannot (then never use lookup()).
+    // Reads the tables through db from now on. False when db is no SQLite connection (then
+    // never use lookup()).
     bool attach(const QSqlDatabase &db);
 
     // What the country-file query returns for key. found false: no row. usable false: the
@@ -51,8 +52,6 @@ public:
         Match match;
     };
     Result lookup(const QString &key);
-
-    static constexpr qint64 exactCheckIntervalMs = 50;
 
     // Number of reloads so far (for tests).
     int loadCount() const { return m_loadCount; }
@@ -69,19 +68,15 @@ private:
         Match match;
     };
 
-    bool isStale();
+    // False when the tables could not be read; a copy that must not be used (see Result)
+    // is read nonetheless.
     bool load();
+    sqlite3 *handle();
 
     QString m_connectionName;
-    QSqlQuery m_watchQuery;
-    qint64 m_dataVersion = -1;       // of the last exact look
-    qint64 m_generation = -1;
-    qint64 m_seenChanges = -1;       // cheap signals of the last look
-    unsigned int m_seenFileVersion = 0;
-    bool m_ownChangesOpen = false;   // this connection changed the tables in an open transaction
-    QElapsedTimer m_lastExactCheck;
+    QPointer<QSqlDriver> m_driver;
+    TableWatch::Follower m_follower;
     bool m_attached = false;
-    bool m_loaded = false;
     bool m_usable = false;
     int m_loadCount = 0;
     int m_maxPrefixLength = 0;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -141,7 +142,7 @@ bool Gridsquare::distanceTo(double latitude, double longitude, double &distanceK
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << latitude << longitude;
 
-    if (!m_valid) {
+    if (!m_valid || !std::isfinite(latitude) || !std::isfinite(longitude)) {
         distanceKm = 0;
         return false;
     }
@@ -150,8 +151,12 @@ bool Gridsquare::distanceTo(double latitude, double longitude, double &distanceK
     const double dLon = (longitude - m_longitude) * degToRad;
     const double sinLat = std::sin(dLat / 2);
     const double sinLon = std::sin(dLon / 2);
-    const double a = sinLat * sinLat
-                     + std::cos(m_latitude * degToRad) * std::cos(latitude * degToRad) * sinLon * sinLon;
+    // Rounding can carry the haversine just past 1 near the antipode, where sqrt(1 - a)
+    // would give NaN.
+    const double a = std::clamp(sinLat * sinLat
+                                    + std::cos(m_latitude * degToRad) * std::cos(latitude * degToRad)
+                                          * sinLon * sinLon,
+                                0.0, 1.0);
     distanceKm = 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a)) * earthRadiusKm;
     return true;
 }
@@ -172,7 +177,7 @@ bool Gridsquare::bearingTo(double latitude, double longitude, double &bearingDeg
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << latitude << longitude;
 
-    if (!m_valid) {
+    if (!m_valid || !std::isfinite(latitude) || !std::isfinite(longitude)) {
         bearingDeg = 0;
         return false;
     }

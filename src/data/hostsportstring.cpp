@@ -76,9 +76,13 @@ bool HostsPortString::hasLocalIPWithPort(int port) const
 
 QRegularExpression HostsPortString::hostsPortRegEx()
 {
+    // The port is what the parser takes: one to five digits (leading zeros allowed) giving
+    // 1 to 65535, and all of the digits that follow the colon.
     static const QRegularExpression regEx = [] {
         QRegularExpression re(QStringLiteral(
-            "^((((25[0-5]|(2[0-4]|1[0-9]|[1-9]|)[0-9])\\.?\\b){4}):[0-9]{1,5}\\s*)+$"));
+            "^((((25[0-5]|(2[0-4]|1[0-9]|[1-9]|)[0-9])\\.?\\b){4}):"
+            "(?=[0-9]{1,5}(?![0-9]))0*(6553[0-5]|655[0-2][0-9]|65[0-4][0-9]{2}|6[0-4][0-9]{3}"
+            "|[1-5][0-9]{4}|[1-9][0-9]{0,3})(?![0-9])\\s*)+$"));
         re.optimize();
         return re;
     }();

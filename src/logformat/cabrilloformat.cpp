@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/debuglog.h"
@@ -42,6 +43,39 @@ QString mhzTextToKhz(const QString &value)
     if (negative && whole != QLatin1String("0"))
         whole.prepend(QLatin1Char('-'));
     return whole;
+}
+
+bool isLineBreak(QChar ch)
+{
+    switch (ch.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every line of a log starts with its tag: a stored value may hold no line break that would
+// start a line of its own (a "QSO:" line nobody logged).
+QString withLineBreaksAs(QString value, QChar replacement)
+{
+    value.replace(QLatin1String("\r\n"), QString(replacement));
+    for (QChar &ch : value) {
+        if (isLineBreak(ch))
+            ch = replacement;
+    }
+    return value;
+}
+
+QString oneLine(const QString &value)
+{
+    return withLineBreaksAs(value, QLatin1Char(' '));
 }
 
 } // namespace
@@ -123,7 +157,7 @@ void CabrilloFormat::exportStart()
     stream << "START-OF-LOG: " << cabrilloVersion << '\n';
     stream << "CREATED-BY: " << createdBy << '\n';
     if (!contestName.isEmpty())
-        stream << "CONTEST: " << contestName << '\n';
+        stream << "CONTEST: " << oneLine(contestName) << '\n';
 
     for (const QString &tag : headerTags) {
         const auto field = fields.constFind(tag);
@@ -138,10 +172,10 @@ void CabrilloFormat::exportStart()
             writeMultiLineField(tag, value, 0);
         // Several off periods, one a line: each its own OFFTIME line, so that no line of the
         // log goes without its tag.
-        else if (tag == QLatin1String("OFFTIME") && value.contains(QLatin1Char('\n')))
+        else if (tag == QLatin1String("OFFTIME") && std::any_of(value.cbegin(), value.cend(), isLineBreak))
             writeMultiLineField(tag, value, 0);
         else if (!value.isEmpty())
-            stream << tag << ": " << value << '\n';
+            stream << tag << ": " << oneLine(value) << '\n';
     }
 }
 
@@ -159,7 +193,8 @@ void CabrilloFormat::writeMultiLineField(const QString &tag, const QString &text
         ++written;
     };
 
-    for (const QString &part : text.split(QLatin1Char('\n'))) {
+    // Any kind of line break starts a new tagged line.
+    for (const QString &part : withLineBreaksAs(text, QLatin1Char('\n')).split(QLatin1Char('\n'))) {
         if (!roomForLine())
             break;
         const QString trimmed = part.trimmed();
@@ -259,6 +294,7 @@ QString CabrilloFormat::formatField(const QString &value, const QString &formatt
         }
     }
 
+    result = oneLine(result);
     if (width > 0)
         result = result.leftJustified(width, QLatin1Char(' '), true);
     qCDebug(lcRuntime) << "Formatted:" << result;

@@ -556,7 +556,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     const QString duplicateSearch = QStringLiteral(
         "SELECT id FROM contacts WHERE callsign=upper(?) AND upper(mode)=upper(?) "
         "AND upper(band)=upper(?) AND COALESCE(sat_name, '') = COALESCE(?, '') "
-        "AND ABS(JULIANDAY(start_time)-JULIANDAY(datetime(?)))*24*60<30");
+        "AND ABS(unixepoch(start_time)-unixepoch(datetime(?)))<1800");
     if (!run.duplicateQuery.prepare(db, duplicateSearch)) {
         qCWarning(lcRuntime) << "cannot prepare Dup statement" << run.duplicateQuery.errorText();
         return failImport(run, tr("Cannot prepare the duplicate search") + QStringLiteral(" - ")

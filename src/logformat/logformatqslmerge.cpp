@@ -238,7 +238,7 @@ public:
         const QString base = QStringLiteral(
             "SELECT %1 FROM contacts WHERE callsign=upper(:callsign) AND upper(band)=upper(:band) "
             "AND COALESCE(sat_name, '') = upper(:sat_name) "
-            "AND ABS(JULIANDAY(start_time)-JULIANDAY(datetime(:start_time)))*24*60<30")
+            "AND ABS(unixepoch(start_time)-unixepoch(datetime(:start_time)))<1800")
                                  .arg(mergeColumns().join(QStringLiteral(", ")));
         m_byMode.setForwardOnly(true);
         m_byModeGroup.setForwardOnly(true);
@@ -626,7 +626,7 @@ bool findCreditMatches(const LogFormat::DXCCCreditRecord &record, CreditMatchKin
 {
     matches.clear();
 
-    QStringList conditions{QStringLiteral("ABS(JULIANDAY(date(start_time)) - JULIANDAY(date(:qso_date))) <= 1")};
+    QStringList conditions{QStringLiteral("ABS(unixepoch(date(start_time)) - unixepoch(date(:qso_date))) <= 86400")};
     if (!record.band.isEmpty())
         conditions << QStringLiteral("upper(band) = upper(:band)");
     if (record.propMode.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -50,6 +51,9 @@ QString fileNamePart(const QString &text)
     }
     return part;
 }
+
+// Park files of one name and minute: the first without a counter, then "-2" up to this.
+constexpr int maxParkFileCounter = 999;
 
 } // namespace
 
@@ -236,15 +240,9 @@ AdiFormat *PotaAdiFormat::getActivatorParkFormatter(const QSqlRecord &record)
         return existing->second->formatter.get();
     }
 
-    const QString path = exportDirectory + QDir::separator() + name;
     auto parkFile = std::make_unique<PotaParkFile>();
-    parkFile->file = std::make_unique<QFile>(path);
-    if (!parkFile->file->open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qCWarning(lcRuntime) << "Could not open POTA park file for writing " << path;
-        addWriteProblem(tr("Could not open the file %1: %2")
-                            .arg(QDir::toNativeSeparators(path), parkFile->file->errorString()));
+    if (!openNewParkFile(name, *parkFile))
         return nullptr;
-    }
     parkFile->stream = std::make_unique<QTextStream>(parkFile->file.get());
     parkFile->formatter = std::make_unique<AdiFormat>(*parkFile->stream, true);
     parkFile->contacts.insert(m_currentContact);
@@ -252,6 +250,40 @@ AdiFormat *PotaAdiFormat::getActivatorParkFormatter(const QSqlRecord &record)
     parkFiles.emplace(name, std::move(parkFile));
     writer->exportStart();
     return writer;
+}
+
+bool PotaAdiFormat::openNewParkFile(const QString &name, PotaParkFile &parkFile)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << name;
+
+    // Names go to the minute: a file left by an earlier export (in the same minute, or with
+    // the clock set back) keeps its contacts, and this export takes the name with a counter.
+    const QString stem = exportDirectory + QDir::separator() + name.chopped(int(qstrlen(".adif")));
+    QString error = tr("every name up to the counter %1 is taken").arg(maxParkFileCounter);
+    QString path;
+    for (int counter = 1; counter <= maxParkFileCounter; ++counter) {
+        path = counter == 1 ? stem + QStringLiteral(".adif") : stem + QStringLiteral("-%1.adif").arg(counter);
+        const QFileInfo existing(path);
+        if (existing.exists() && (existing.isFile() || existing.isDir()))
+            continue;
+        // A free name is taken only if no file appeared under it meanwhile; a name held by
+        // something that is no file (a device) is written to as it is.
+        auto file = std::make_unique<QFile>(path);
+        const QIODevice::OpenMode mode = existing.exists() ? QIODevice::WriteOnly
+                                                           : QIODevice::WriteOnly | QIODevice::NewOnly;
+        if (file->open(mode | QIODevice::Text)) {
+            parkFile.file = std::move(file);
+            return true;
+        }
+        if (!QFileInfo(path).isFile()) {
+            error = file->errorString();
+            break;
+        }
+    }
+    qCWarning(lcRuntime) << "Could not open POTA park file for writing " << path;
+    addWriteProblem(tr("Could not open the file %1: %2").arg(QDir::toNativeSeparators(path), error));
+    return false;
 }
 
 void PotaAdiFormat::addWriteProblem(const QString &problem)

@@ -15,7 +15,8 @@
 class QFile;
 
 // POTA contacts as ADI: one file per activated park in the export directory, named
-// "<station callsign>@<park>-<yyyyMMdd-hhmm of the export>.adif", and the contacts hunted from
+// "<station callsign>@<park>-<yyyyMMdd-hhmm of the export>.adif" ("...-2.adif", "-3", ... when
+// a file of that name is there already: no export overwrites another), and the contacts hunted from
 // no park of one's own into the chosen file (this object's stream). Before writing, the POTA
 // references move into the SIG and SIG_INFO fields, and a contact at or with several parks
 // becomes one record per pair of parks.
@@ -62,6 +63,9 @@ private:
     // The writer of the record's park file, opened on first use, which then holds the
     // current contact; null when the file cannot be named or opened.
     AdiFormat *getActivatorParkFormatter(const QSqlRecord &record);
+    // Opens the park file under name, or under name with a counter when a file has it; false
+    // (with the problem noted) when none can be opened.
+    bool openNewParkFile(const QString &name, PotaParkFile &parkFile);
     // Notes a problem once, however many contacts it hits.
     void addWriteProblem(const QString &problem);
 

@@ -7,3 +7,4 @@ target_compile_definitions(tst_startup PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt
 add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<TARGET_FILE:tuvo>)
 set_tests_properties(xvfb_start PROPERTIES LABELS core TIMEOUT 120)
 tuvo_add_test(NAME tst_sqlitestatement LABEL core SOURCES ${dir}/tst_sqlitestatement.cpp)
+tuvo_add_test(NAME tst_tablewatch LABEL core SOURCES ${dir}/tst_tablewatch.cpp)

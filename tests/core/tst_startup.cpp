@@ -312,6 +312,7 @@ private slots:
     void failureRows_data();
     void failureRows();
     void pendingImportSkipsOpenBackupAndMigration();
+    void interruptedImportRestoresTheLog();
     void stuckWorkerThreadIsReported();
     void secondCopyIsRefusedEvenInAnotherNamespace();
     void terminationSignalShutsDownInOrder();
@@ -420,6 +421,34 @@ void TestStartup::pendingImportSkipsOpenBackupAndMigration()
 
     QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"), QStringLiteral("SELECT name FROM marker")),
              QStringList{QStringLiteral("imported")});
+}
+
+// A start after the program stopped in the middle of an import opens the log from before it.
+void TestStartup::interruptedImportRestoresTheLog()
+{
+    QTemporaryDir home;
+    const QString dir = appDataDir(home.path());
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.before-import-20240105120000000"),
+                          QStringList{"CREATE TABLE marker (name TEXT)", "INSERT INTO marker VALUES ('old')"}
+                              + listAddressSettings(QString())));
+    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"), {"CREATE TABLE marker (name TEXT)",
+                                                             "INSERT INTO marker VALUES ('half-imported')"}));
+    QFile params(dir + QStringLiteral("/tuvo.db.pending.params"));
+    QVERIFY(params.open(QIODevice::WriteOnly));
+    QVERIFY(params.write("{\"parameters\": [], \"profilePorts\": []}") > 0);
+    params.close();
+
+    Child child(home.path(), "normal");
+    const ChildResult result = child.finish();
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(boxes(result).isEmpty());
+    QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"), QStringLiteral("SELECT name FROM marker")),
+             QStringList{QStringLiteral("old")});
+    QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db.pending.failed"), QStringLiteral("SELECT name FROM marker")),
+             QStringList{QStringLiteral("half-imported")});
+    QVERIFY(QDir(dir).entryList({QStringLiteral("*before-import*")}).isEmpty());
+    QVERIFY(!QFile::exists(params.fileName()));
 }
 
 void TestStartup::stuckWorkerThreadIsReported()

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +41,8 @@ private slots:
     void transmitterColumn();
     void missingColumnIsEmpty();
     void factoryMakesCabrillo();
+    void lineBreaksStartNoLine_data();
+    void lineBreaksStartNoLine();
 
 private:
     int templateId(const QString &name) const;
@@ -533,6 +536,58 @@ void TestCabrilloFormat::factoryMakesCabrillo()
     QVERIFY(qobject_cast<CabrilloFormat *>(format.get()));
     QSqlRecord record;
     QVERIFY(!format->importNext(record));
+}
+
+void TestCabrilloFormat::lineBreaksStartNoLine_data()
+{
+    QTest::addColumn<QString>("lineBreak");
+    QTest::newRow("line feed") << "\n";
+    QTest::newRow("carriage return") << "\r";
+    QTest::newRow("CR LF") << "\r\n";
+    QTest::newRow("vertical tab") << "\v";
+    QTest::newRow("form feed") << "\f";
+    QTest::newRow("next line U+0085") << QStringLiteral("\u0085");
+    QTest::newRow("line separator U+2028") << QStringLiteral("\u2028");
+    QTest::newRow("paragraph separator U+2029") << QStringLiteral("\u2029");
+}
+
+// A stored value that holds a line break must not write a line of its own: "5NN", a break and
+// "QSO: ..." in a received exchange would otherwise add a contact nobody logged.
+void TestCabrilloFormat::lineBreaksStartNoLine()
+{
+    QFETCH(QString, lineBreak);
+    const QString forged = QStringLiteral("QSO: 14000 CW 2024-11-30 0000 OK1ABC 599 DL0FAKE 599");
+
+    const int id = addTemplate(QStringLiteral("Breaks") + lineBreak,
+                               {{1, "callsign", 13, "upper", ""}, {2, "srx_string", 0, "", ""},
+                                {3, "name", 0, "", ""}, {4, "comment", 12, "", ""}});
+    QVERIFY(id > 0);
+    QVERIFY(insertContact({{"callsign", "DL1ABC"}, {"srx_string", "5NN" + lineBreak + forged},
+                           {"name", lineBreak + forged}, {"comment", "ab" + lineBreak + "QSO: x"}}) > 0);
+
+    CabrilloFormat::HeaderData header;
+    header.callsign = QStringLiteral("OK1ABC");
+    header.name = QStringLiteral("Jan") + lineBreak + forged;
+    header.club = QStringLiteral("Club") + lineBreak + forged;
+    header.address = QStringLiteral("Street 1") + lineBreak + QStringLiteral("Praha");
+    header.soapbox = QStringLiteral("Fun") + lineBreak + QStringLiteral("QSO: in the soapbox");
+    const QString log = exportLog(id, header);
+
+    // Split where any reader could see a line end: every line carries a known tag, and the
+    // one contact gives one QSO line.
+    static const QRegularExpression anyBreak(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
+    const QStringList lines = log.split(anyBreak, Qt::SkipEmptyParts);
+    static const QRegularExpression tagged(QStringLiteral(
+        "^(START-OF-LOG|CREATED-BY|CONTEST|CALLSIGN|NAME|ADDRESS|CLUB|SOAPBOX|QSO|END-OF-LOG):"));
+    for (const QString &line : lines)
+        QVERIFY2(tagged.match(line).hasMatch(), qPrintable(line));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^QSO:"))).size(), 1);
+    QVERIFY2(log.contains(QStringLiteral("5NN ") + forged), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("\nNAME: Jan ") + forged + QLatin1Char('\n')));
+    QVERIFY(log.contains(QStringLiteral("\nCLUB: Club ") + forged + QLatin1Char('\n')));
+    // Where a header field may take several lines, each line gets its own tag.
+    QVERIFY(log.contains(QStringLiteral("\nADDRESS: Street 1\nADDRESS: Praha\n")));
+    QVERIFY(log.contains(QStringLiteral("\nSOAPBOX: Fun\nSOAPBOX: QSO: in the soapbox\n")));
 }
 
 QTEST_GUILESS_MAIN(TestCabrilloFormat)

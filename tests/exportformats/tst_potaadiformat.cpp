@@ -33,6 +33,7 @@ private slots:
     void parkFileCannotBeOpened();
     void filesCompleteAfterObjectIsGone();
     void writeErrorsAreCounted();
+    void earlierParkFilesAreKept();
     void exportRun();
     void unwrittenContactsFailTheRun();
     void factoryMakesPota();
@@ -347,6 +348,45 @@ void TestPotaAdiFormat::writeErrorsAreCounted()
     QCOMPARE(result.problems.size(), 1);
     QVERIFY2(result.problems.at(0).contains(QStringLiteral("US-0001")), qPrintable(result.problems.at(0)));
     QVERIFY(result.files.contains(QStringLiteral("OK1ABC@US-0002-T.adif: call=DL2A my_sig=POTA my_sig_info=US-0002")));
+}
+
+// Park files are named to the minute: an export never overwrites one that is there already (a
+// second export within the minute), it takes the name with a counter.
+void TestPotaAdiFormat::earlierParkFilesAreKept()
+{
+    QVERIFY(insertContact(contact("DL1A", {{"my_pota_ref", "US-0001"}})) > 0);
+    // Under the minute of the export and the next, should the minute turn meanwhile.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList earlier;
+    for (const QDateTime &time : {now, now.addSecs(60)}) {
+        const QString name = PotaAdiFormat::parkFileName(QStringLiteral("OK1ABC"), QStringLiteral("US-0001"), time);
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("an earlier export\n") > 0);
+        earlier << name;
+    }
+
+    for (int run = 0; run < 3; ++run) {
+        const Result result = exportStored(m_dir->path());
+        QCOMPARE(result.failed, 0);
+        QVERIFY(result.problems.isEmpty());
+    }
+
+    for (const QString &name : std::as_const(earlier))
+        QCOMPARE(fileBytes(m_dir->filePath(name)), QByteArray("an earlier export\n"));
+    QStringList counters;
+    const QStringList names = QDir(m_dir->path()).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        if (earlier.contains(name))
+            continue;
+        QCOMPARE(potaRecords(fileBytes(m_dir->filePath(name))), QStringLiteral("call=DL1A my_sig=POTA my_sig_info=US-0001"));
+        counters << name.section(QLatin1Char('-'), -1);
+    }
+    // Three exports, three files, each with its counter (numbered again should the minute
+    // have turned between them).
+    QCOMPARE(counters.size(), 3);
+    for (const QString &counter : std::as_const(counters))
+        QVERIFY2(QStringList({"2.adif", "3.adif", "4.adif"}).contains(counter), qPrintable(counters.join(' ')));
 }
 
 void TestPotaAdiFormat::linkParkFileToFullDisk(const QString &park)

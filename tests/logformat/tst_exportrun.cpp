@@ -187,7 +187,7 @@ void TestExportRun::whereClause_data()
                + pota
                + " AND EXISTS (SELECT 1 FROM station_profiles WHERE station_profiles.profile_name = "
                  ":stationProfileName AND (contacts.station_callsign = station_profiles.callsign AND "
-                 "contacts.my_gridsquare = station_profiles.locator)) AND (1 = 1)"
+                 "contacts.my_gridsquare = station_profiles.locator)) AND (1 = 0)"
         << QStringList{":start_date=2024-05-01 00:00:00", ":end_date=2024-05-01 23:59:59", ":stationCallsign=C",
                        ":myGridsquare=G", ":qsl_sent_via=B", ":stationProfileName=P"};
 }
@@ -237,6 +237,8 @@ void TestExportRun::filtersSelect_data()
     QTest::newRow("user filter value with an apostrophe") << "user=quoted" << QStringList{"QUOTE"};
     QTest::newRow("user filter without rules: everything")
         << "user=empty" << QStringList{"DEC31", "JAN01", "JAN31", "FEB01", "VIA", "POTA", "QUOTE", "OTHER"};
+    QTest::newRow("deleted user filter: nothing") << "user=deleted" << QStringList();
+    QTest::newRow("deleted user filter with other filters: nothing") << "user=deleted;pota" << QStringList();
     QTest::newRow("station profile") << "profile=Home:OK1ABC:JN79" << QStringList{"JAN01"};
 }
 
@@ -257,7 +259,9 @@ void TestExportRun::filtersSelect()
     QVERIFY(insertContact(contact("QUOTE", "2024-05-01T10:00:00.000Z", {{"name", "a rock'n'roll fan"}})) > 0);
     QVERIFY(storeFilter(QStringLiteral("quoted"), 0, {{QStringLiteral("name"), 2, QStringLiteral("rock'n'roll")}}));
     QVERIFY(storeFilter(QStringLiteral("empty"), 1, {}));
+    QVERIFY(storeFilter(QStringLiteral("deleted"), 0, {{QStringLiteral("band"), 0, QStringLiteral("20m")}}));
     QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM qso_filters WHERE filter_name = 'deleted'")));
     QVERIFY(query.exec(QStringLiteral(
         "INSERT INTO station_profiles (profile_name, callsign, locator) VALUES ('Home', 'OK1ABC', 'JN79')")));
 

@@ -34,6 +34,7 @@ private slots:
     void duplicateWindow();
     void duplicateWindowWithinTheFile_data();
     void duplicateWindowWithinTheFile();
+    void duplicateWindowAtEveryStartMinute();
     void duplicateQuestion_data();
     void duplicateQuestion();
     void singleRecordFailureKeepsTheOthers_data();
@@ -396,6 +397,60 @@ void TestImportRun::duplicateWindowWithinTheFile()
         QSqlQuery query;
         QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts WHERE callsign <> 'DL9ZZ'")));
     }
+}
+
+// The window is 30 minutes to the second, at every start minute of a day: a difference of
+// exactly 30 minutes must never come out as a few microseconds less.
+void TestImportRun::duplicateWindowAtEveryStartMinute()
+{
+    const auto record = [](const QByteArray &call, const QDateTime &start) {
+        return "<CALL:" + QByteArray::number(call.size()) + '>' + call + "<QSO_DATE:8>"
+               + start.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "<TIME_ON:6>"
+               + start.toString(QStringLiteral("HHmmss")).toLatin1() + "<BAND:3>20m<MODE:2>CW" + station
+               + "<EOR>\n";
+    };
+    // One callsign a minute, each first logged at its minute; then contacts 29:59 and 30:00
+    // later and earlier.
+    const QDateTime day(QDate(2024, 1, 5), QTime(0, 0), Qt::UTC);
+    QByteArray first;
+    QByteArray second;
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        const QByteArray call = numberedCall("DL", minute);
+        const QDateTime start = day.addSecs(minute * 60);
+        first += record(call, start);
+        for (const int seconds : {1799, 1800, -1799, -1800})
+            second += record(call, start.addSecs(seconds));
+    }
+    QCOMPARE(int(import(first).imported), 24 * 60);
+
+    static QStringList questions;
+    questions.clear();
+    QByteArray data = second;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QTextStream stream(&buffer);
+    AdiFormat format(stream, true);
+    format.setFillMissingDxcc(true);
+    format.setDuplicateQSOCallback([](QSqlRecord *imported, QSqlRecord *inLog) {
+        const QDateTime importedStart = imported->value(QStringLiteral("start_time")).toDateTime();
+        const QDateTime storedStart = inLog->value(QStringLiteral("start_time")).toDateTime();
+        questions << imported->value(QStringLiteral("callsign")).toString() + QLatin1Char(' ')
+                         + QString::number(storedStart.secsTo(importedStart));
+        return LogFormat::SKIP_ONE;
+    });
+    QString log;
+    QTextStream logStream(&log);
+    const unsigned long imported = format.runImport(logStream, nullptr, nullptr, nullptr);
+
+    QStringList outside;
+    for (const QString &question : std::as_const(questions)) {
+        if (qAbs(question.section(QLatin1Char(' '), 1).toInt()) != 1799)
+            outside << question;
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(QString::number(outside.size()) + QStringLiteral(" asked outside the window, e.g. ")
+                                           + outside.value(0)));
+    QCOMPARE(questions.size(), 2 * 24 * 60);
+    QVERIFY2(int(imported) == 2 * 24 * 60, qPrintable(log.left(2000)));
 }
 
 void TestImportRun::duplicateQuestion_data()

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -22,6 +23,8 @@ private slots:
     void tableAlias_data();
     void tableAlias();
     void valueCannotChangeTheStatement();
+    void unknownFilterSelectsNothing_data();
+    void unknownFilterSelectsNothing();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -154,6 +157,35 @@ void TestQsoFilterManager::valueCannotChangeTheStatement()
 
     const QString condition = QSOFilterManager::getWhereClause(QStringLiteral("f"), QString());
     QCOMPARE(condition, QStringLiteral("( ( name = ('x'') OR (''1''=''1') ) )"));
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE ") + condition));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+}
+
+void TestQsoFilterManager::unknownFilterSelectsNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("never stored") << "nonexistent";
+    QTest::newRow("deleted with its rules") << "f";
+    QTest::newRow("other letter case") << "F";
+    QTest::newRow("empty name") << "";
+}
+
+// A filter chosen once and deleted since must not widen an export to the whole log.
+void TestQsoFilterManager::unknownFilterSelectsNothing()
+{
+    QFETCH(QString, name);
+
+    QVERIFY(storeFilter(0, {QStringLiteral("band|0|20m")}));
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode) VALUES "
+                                      "('DL1A', '2024-01-01T00:00:00.000Z', '20m', 'CW')")));
+    if (name == QLatin1String("f"))
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM qso_filters WHERE filter_name = 'f'")));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^User filter not found")));
+    const QString condition = QSOFilterManager::getWhereClause(name, QString());
+    QCOMPARE(condition, QStringLiteral("(1 = 0)"));
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE ") + condition));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 0);

@@ -4,8 +4,12 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <memory>
+
 #include "common/ctyfileloader.h"
 #include "common/testdatabase.h"
+#include "core/logdatabase.h"
+#include "core/tablewatch.h"
 #include "data/data.h"
 
 // Callsign to DXCC entity on the real country file, and the dated Club Log lookup on small
@@ -27,6 +31,9 @@ private slots:
     void fastPathFollowsTableChanges();
     void fastPathFollowsOtherConnections();
     void fastPathGivesTheQueryAnswers();
+    void fastPathSurvivesARollbackOfItsFirstUse_data();
+    void fastPathSurvivesARollbackOfItsFirstUse();
+    void fastPathIgnoresOtherTables();
 
     void clublogDated_data();
     void clublogDated();
@@ -243,6 +250,92 @@ void TestDxccLookup::fastPathGivesTheQueryAnswers()
         found += fast.dxcc != 0;
     }
     QVERIFY(found > calls.size() / 2);
+}
+
+void TestDxccLookup::fastPathSurvivesARollbackOfItsFirstUse_data()
+{
+    QTest::addColumn<bool>("newFile");
+    QTest::newRow("new log file") << true;
+    QTest::newRow("log file seen before, connection opened again") << false;
+}
+
+// The Club Log parser and the import on a log without a write-ahead journal roll back on
+// failure. When such a transaction saw the first lookup, the lookups after it must still come
+// from the in-memory copy, not from a reload of the country tables each.
+void TestDxccLookup::fastPathSurvivesARollbackOfItsFirstUse()
+{
+    QFETCH(bool, newFile);
+
+    std::unique_ptr<TestDatabase> fresh;
+    if (newFile) {
+        fresh = std::make_unique<TestDatabase>();
+        QVERIFY(fresh->isValid());
+        QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
+    } else {
+        m_db->close();
+        QVERIFY(LogDatabase::instance()->openDatabase());
+    }
+    Data::setDxccLookupCacheEnabled(false);
+
+    QVERIFY(QSqlDatabase::database().transaction());
+    auto data = std::make_unique<Data>();
+    QVERIFY(data->hasFastDxccLookup());
+    QCOMPARE(data->lookupDxcc(QStringLiteral("OK1ABC")).dxcc, 503);
+    QVERIFY(exec("DELETE FROM dxcc_prefixes_oskv WHERE prefix = 'OK'"));
+    QCOMPARE(data->lookupDxcc(QStringLiteral("OK1ABC")).dxcc, 0);
+    QVERIFY(QSqlDatabase::database().rollback());
+
+    const quint64 before = TableWatch::reloadCount();
+    const QStringList calls = CtyFileLoader::variedCallsigns(1000, 99);
+    for (const QString &call : calls)
+        data->lookupDxcc(call);
+    QCOMPARE(data->lookupDxcc(QStringLiteral("OK1ABC")).dxcc, 503);
+    QVERIFY2(TableWatch::reloadCount() - before <= 1, qPrintable(QString::number(TableWatch::reloadCount() - before)));
+
+    // And the copy still follows the tables.
+    QVERIFY(exec("UPDATE dxcc_entities_oskv SET name = 'Czechia' WHERE id = 503"));
+    QCOMPARE(data->lookupDxcc(QStringLiteral("OK1ABC")).country, QStringLiteral("Czechia"));
+    QVERIFY(exec("UPDATE dxcc_entities_oskv SET name = 'Czech Republic' WHERE id = 503"));
+    QCOMPARE(data->lookupDxcc(QStringLiteral("OK1ABC")).country, QStringLiteral("Czech Republic"));
+    data.reset();
+    if (newFile) {
+        fresh.reset();  // points the data directory back at the test's log
+        QVERIFY(LogDatabase::instance()->openDatabase());
+    }
+    // The statements of the test's lookup object belonged to the connection closed above.
+    delete m_data;
+    m_data = new Data;
+}
+
+// Commits to other tables, on this connection or another, leave the copy as it is.
+void TestDxccLookup::fastPathIgnoresOtherTables()
+{
+    Data::setDxccLookupCacheEnabled(false);
+    QCOMPARE(m_data->lookupDxcc(QStringLiteral("OK1ABC")).dxcc, 503);
+    QTest::qWait(2 * TableWatch::checkIntervalMs);
+    QCOMPARE(m_data->lookupDxcc(QStringLiteral("OK1ABC")).dxcc, 503);
+
+    const quint64 before = TableWatch::reloadCount();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_db->dbPath());
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(query.exec(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES ('x', '%1')").arg(i)));
+            QVERIFY(exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode) "
+                                        "VALUES ('DL%1AB', '2024-01-05T12:00:00.000Z', '20m', 'CW')").arg(i)));
+            for (int j = 0; j < 20; ++j)
+                QCOMPARE(m_data->lookupDxcc(QStringLiteral("OK1ABC")).dxcc, 503);
+            QTest::qWait(TableWatch::checkIntervalMs + 10);
+        }
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM log_param WHERE name = 'x'")));
+        QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(m_data->lookupDxcc(QStringLiteral("OK1ABC")).dxcc, 503);
+    QCOMPARE(TableWatch::reloadCount(), before);
 }
 
 void TestDxccLookup::clublogDated_data()

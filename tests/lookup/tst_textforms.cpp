@@ -124,6 +124,12 @@ void TestTextForms::safeQueryString_data()
                  {"api_key", "x"}, {"token", "t"}, {"s", "sess"}, {"session_id", "id"}}
         << QStringLiteral("KEY=***MASKED***&key=***MASKED***&api=***MASKED***&passwd=***MASKED***"
                           "&api_key=***MASKED***&token=***MASKED***&s=***MASKED***&session_id=***MASKED***");
+    QTest::newRow("HamQTH login: password as p")
+        << Items{{"u", "ok1abc"}, {"p", "s3cret"}}
+        << QStringLiteral("u=ok1abc&p=***MASKED***");
+    QTest::newRow("HamQTH lookup: session as id")
+        << Items{{"id", "09b0ae90050be03c452ad235a1f2915ad684393c"}, {"callsign", "OK1ABC"}, {"prg", "Tuvo"}}
+        << QStringLiteral("id=***MASKED***&callsign=OK1ABC&prg=Tuvo");
     QTest::newRow("other items keep order and encoding")
         << Items{{"callsign", "OK1ABC/P"}, {"qso", "a&b=c d+e"}, {"apicode", "x"}}
         << QStringLiteral("callsign=OK1ABC/P&qso=a%26b%3Dc%20d+e&apicode=x");
@@ -151,6 +157,8 @@ void TestTextForms::secretNeverReachesDebugLog()
     query.addQueryItem(QStringLiteral("login"), QStringLiteral("ok1abc"));
     query.addQueryItem(QStringLiteral("password"), secret);
     query.addQueryItem(QStringLiteral("KEY"), secret);
+    query.addQueryItem(QStringLiteral("p"), secret);
+    query.addQueryItem(QStringLiteral("id"), secret);
 
     qInstallMessageHandler(debugMessageOutput);
     applyDebugLevel(0);
@@ -165,7 +173,7 @@ void TestTextForms::secretNeverReachesDebugLog()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray log = file.readAll();
-    QVERIFY(log.contains("login=ok1abc&password=***MASKED***&KEY=***MASKED***"));
+    QVERIFY(log.contains("login=ok1abc&password=***MASKED***&KEY=***MASKED***&p=***MASKED***&id=***MASKED***"));
     QVERIFY(!log.contains("very-secret"));
     QVERIFY(!log.contains(QUrl::toPercentEncoding(secret)));
 }

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void eqslInbox_data();
     void eqslInbox();
     void statusAfterTheWrite();
+    void matchWindowAtEveryStartMinute();
     void hostileTextsChangeNothingElse();
     void failedWriteBackIsAFailure();
     void failedCommitTakesEntriesBack();
@@ -291,6 +293,46 @@ void TestQslMerge::statusAfterTheWrite()
                                         MergeRun::Confirmations, LogFormat::EQSL);
     QCOMPARE(stats.newQSLs, (QStringList{withDate(QStringLiteral("@; DL1AA; SSB; DXCC State: Worked")),
                                          withDate(QStringLiteral("@; DL2AA; SSB; DXCC State: Confirmed"))}));
+}
+
+// A confirmation matches a contact that started less than 30 minutes, to the second, before or
+// after it, at every start minute of a day.
+void TestQslMerge::matchWindowAtEveryStartMinute()
+{
+    // Four contacts a minute, each with its own callsign; each confirmation lies 29:59 or 30:00
+    // after or before its contact.
+    const QDateTime day(QDate(2024, 1, 5), QTime(0, 0), Qt::UTC);
+    const QList<int> offsets{1799, 1800, -1799, -1800};
+    QList<QList<std::pair<QString, QString>>> records;
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("BEGIN")));
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        const QDateTime start = day.addSecs(minute * 60);
+        for (int i = 0; i < offsets.size(); ++i) {
+            const QString call = QStringLiteral("W%1X%2").arg(minute, 4, 10, QLatin1Char('0')).arg(i);
+            QVERIFY(addContact(contact(call, {{"start_time", start}})) > 0);
+            const QDateTime confirmed = start.addSecs(offsets.at(i));
+            records.append({{"CALL", call}, {"QSO_DATE", confirmed.toString(QStringLiteral("yyyyMMdd"))},
+                            {"TIME_ON", confirmed.toString(QStringLiteral("HHmmss"))}, {"BAND", "20m"},
+                            {"MODE", "CW"}, {"QSL_RCVD", "Y"}});
+        }
+    }
+    QVERIFY(query.exec(QStringLiteral("COMMIT")));
+
+    const QSLMergeStat stats = runMerge(adiRecords(records), MergeRun::Confirmations, LogFormat::LOTW);
+    QStringList wrong;
+    for (const QString &entry : stats.newQSLs) {
+        if (!entry.contains(QRegularExpression(QStringLiteral("; W\\d{4}X[02];"))))
+            wrong << QStringLiteral("matched: ") + entry;
+    }
+    for (const QString &entry : stats.unmatchedQSLs) {
+        if (!entry.contains(QRegularExpression(QStringLiteral("; W\\d{4}X[13];"))))
+            wrong << QStringLiteral("unmatched: ") + entry;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QStringLiteral(" wrong, e.g. ") + wrong.value(0)));
+    QCOMPARE(stats.newQSLs.size(), 2 * 24 * 60);
+    QCOMPARE(stats.unmatchedQSLs.size(), 2 * 24 * 60);
+    QVERIFY(stats.errorQSLs.isEmpty());
 }
 
 // Callsign, band and mode texts that would rewrite a query built from them: each reaches only

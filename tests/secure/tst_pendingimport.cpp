@@ -83,6 +83,8 @@ private slots:
     void failureLeavesLogAndPasswords_data();
     void failureLeavesLogAndPasswords();
     void unsavedJournalSurvivesAFailedImport();
+    void interruptedImportIsUndone_data();
+    void interruptedImportIsUndone();
 
 private:
     QString packSourceLog();
@@ -361,6 +363,55 @@ void TestPendingImport::unsavedJournalSurvivesAFailedImport()
     QVERIFY(!LogDatabase::instance()->processPendingImport());
     QVERIFY(LogDatabase::instance()->openDatabase());
     QCOMPARE(setting(QStringLiteral("test/marker")).toString(), QStringLiteral("only in the journal"));
+}
+
+void TestPendingImport::interruptedImportIsUndone_data()
+{
+    QTest::addColumn<bool>("pendingMovedIn");
+    QTest::newRow("stopped after the pending log was moved in") << true;
+    QTest::newRow("stopped between the two moves") << false;
+}
+
+// The program stopped in the middle of an import (a crash, a kill): the next start puts the log
+// from before it back instead of opening a half-imported one.
+void TestPendingImport::interruptedImportIsUndone()
+{
+    QFETCH(bool, pendingMovedIn);
+
+    setUpTargetLog();
+    QCOMPARE(unpackToPending(m_pack), QString());
+    restart();
+
+    // The import's first steps, as it takes them: the log set aside under the time, the pending
+    // file in its place.
+    const QString dbPath = LogDatabase::dbFilePath();
+    QVERIFY(QFile::rename(dbPath, dbPath + QStringLiteral(".before-import-20240105120000000")));
+    if (pendingMovedIn)
+        QVERIFY(QFile::rename(LogDatabase::pendingImportFilePath(), dbPath));
+    else
+        QVERIFY(QFile::remove(LogDatabase::pendingImportFilePath()));
+    QVERIFY(!LogDatabase::instance()->hasPendingImport());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^An import of a database was interrupted")));
+    if (pendingMovedIn)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The half-imported database is kept as")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The interrupted import is undone")));
+    QVERIFY(LogDatabase::instance()->recoverInterruptedImport());
+
+    QVERIFY(LogDatabase::instance()->openDatabase());
+    QCOMPARE(setting(QStringLiteral("test/marker")).toString(), QStringLiteral("target log"));
+    QCOMPARE(dataDirEntries().filter(QStringLiteral("before-import")), QStringList());
+    QCOMPARE(dataDirEntries().filter(QStringLiteral("pending")),
+             pendingMovedIn ? QStringList{QStringLiteral("tuvo.db.pending.failed")} : QStringList());
+    QVERIFY(!QFile::exists(PlatformParameterManager::pendingParamsFilePath()));
+    QCOMPARE(store()->getImportPassphrase(), QString());
+    QCOMPARE(store()->getPassword(QStringLiteral("LoTW"), QStringLiteral("op1")), QStringLiteral("target-lotw"));
+
+    // The next start has nothing to undo.
+    restart();
+    const QStringList before = dataDirEntries();
+    QVERIFY(LogDatabase::instance()->recoverInterruptedImport());
+    QCOMPARE(dataDirEntries(), before);
 }
 
 QTEST_MAIN(TestPendingImport)

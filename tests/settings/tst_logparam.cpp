@@ -15,6 +15,7 @@
 
 #include "common/testdatabase.h"
 #include "core/adifrecoveryconfig.h"
+#include "core/dbschemamigration.h"
 #include "core/logparam.h"
 #include "rawsettings.h"
 
@@ -35,7 +36,9 @@ private slots:
     void nullValueReadsDefault();
     void emptyTextIsAValue_data();
     void emptyTextIsAValue();
-    void missesAreCachedUntilWrittenThroughStore();
+    void missesAreCachedUntilTheTableChanges();
+    void missesFollowTransactionsAndOtherConnections();
+    void migrationRunLeavesNothingCached();
     void failedWriteKeepsOldValue();
     void missingTableGivesDefaultsAndFailedWrites();
     void leastRecentlyUsedKeyIsEvicted();
@@ -168,16 +171,19 @@ void TestLogParam::emptyTextIsAValue()
     QCOMPARE(read(), empty);
 }
 
-void TestLogParam::missesAreCachedUntilWrittenThroughStore()
+void TestLogParam::missesAreCachedUntilTheTableChanges()
 {
     // A key without a row is answered from the cache after its first read ...
     QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("CW"));
-    QVERIFY(RawSettings::write(QStringLiteral("newcontact/mode"), QStringLiteral("RTTY")));
-    QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("CW"));
+    QCOMPARE(LogParam::getNewContactPower(), 100.0);
 
-    // ... until the store writes it.
+    // ... until the store writes it ...
     LogParam::setNewContactMode(QStringLiteral("FM"));
     QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("FM"));
+
+    // ... or another writer stores it by SQL (a migration step, the developer console).
+    QVERIFY(RawSettings::write(QStringLiteral("newcontact/power"), QStringLiteral("5")));
+    QCOMPARE(LogParam::getNewContactPower(), 5.0);
 
     // A removal turns cached values into misses.
     QVERIFY(LogParam::setContestSeqno(5, QStringLiteral("20m")));
@@ -187,11 +193,69 @@ void TestLogParam::missesAreCachedUntilWrittenThroughStore()
     QVERIFY(LogParam::setContestSeqno(9, QStringLiteral("20m")));
     QCOMPARE(LogParam::getContestSeqno(QStringLiteral("20m")), 9);
 
-    // Clearing the cache makes changes by other means visible.
+    // A cached value stays as the store read it; clearing the cache makes changes by other
+    // means visible.
     QVERIFY(RawSettings::write(QStringLiteral("contest/seqnos/20m"), QStringLiteral("12")));
     QCOMPARE(LogParam::getContestSeqno(QStringLiteral("20m")), 9);
     LogParam::clearCache();
     QCOMPARE(LogParam::getContestSeqno(QStringLiteral("20m")), 12);
+}
+
+void TestLogParam::missesFollowTransactionsAndOtherConnections()
+{
+    QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("CW"));
+
+    // Inside a transaction the row is seen, and after its rollback the key is missing again.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("BEGIN")));
+    QVERIFY(RawSettings::write(QStringLiteral("newcontact/mode"), QStringLiteral("RTTY")));
+    QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("RTTY"));
+    QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("CW"));
+
+    // A write through the store inside a transaction that is rolled back leaves no miss behind
+    // that hides a later row.
+    QCOMPARE(LogParam::getNewContactPower(), 100.0);
+    QVERIFY(query.exec(QStringLiteral("BEGIN")));
+    LogParam::setNewContactMode(QStringLiteral("SSB"));
+    QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("SSB"));
+    QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("CW"));
+    QVERIFY(RawSettings::write(QStringLiteral("newcontact/power"), QStringLiteral("50")));
+    QCOMPARE(LogParam::getNewContactPower(), 50.0);
+
+    // A row another connection commits is read once it is committed.
+    QCOMPARE(LogParam::getContestId(), QString());
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_db->dbPath());
+        QVERIFY(other.open());
+        QSqlQuery insert(other);
+        QVERIFY(insert.exec(QStringLiteral("INSERT INTO log_param (name, value) VALUES ('contest/contestid', 'CQ-WW-CW')")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QTRY_COMPARE_WITH_TIMEOUT(LogParam::getContestId(), QStringLiteral("CQ-WW-CW"), 1000);
+}
+
+// Migration steps write settings in SQL: nothing the store read before a run may hide what the
+// run stored.
+void TestLogParam::migrationRunLeavesNothingCached()
+{
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(false);
+    QVERIFY(m_db->isValid());
+    DBSchemaMigration migration;
+    for (int version = 1; version <= 35; ++version)
+        QVERIFY(migration.migrate(version));
+    QVERIFY(RawSettings::write(QStringLiteral("dxc/filter/dx/moderegexp"), QStringLiteral("NOTHING|CW|FT8")));
+    LogParam::clearCache();
+    QCOMPARE(LogParam::getDXCFilterDXModeRegExp(), QStringLiteral("NOTHING|CW|FT8"));
+    QCOMPARE(LogParam::getContestId(), QString());
+
+    QVERIFY(migration.run());
+    QCOMPARE(migration.getVersion(), DBSchemaMigration::latestVersion);
+    QCOMPARE(LogParam::getDXCFilterDXModeRegExp(), QStringLiteral("NOTHING|CW|FTx"));
 }
 
 void TestLogParam::failedWriteKeepsOldValue()

@@ -3,8 +3,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <ctime>
 #include <memory>
 
 #include "common/testdatabase.h"
@@ -397,6 +399,13 @@ void TestDxccStatus::countDupe_data()
     QTest::newRow("no contest") << 1 << "" << start << "K1ABC" << "20m" << "CW" << quint64(0);
     QTest::newRow("no dupe date") << 0 << c << "" << "K1ABC" << "20m" << "CW" << quint64(0);
     QTest::newRow("no callsign") << 0 << c << start << "" << "20m" << "CW" << quint64(0);
+    // A start in local time (two hours east of UTC) is the same instant as 12:00 UTC.
+    QTest::newRow("rule 1: local-time start") << 1 << c << "local:2026-04-01T14:00:00" << "K1ABC" << "20m"
+                                              << "CW" << quint64(4);
+    QTest::newRow("rule 1: local-time start, one second later")
+        << 1 << c << "local:2026-04-01T14:00:01" << "K1ABC" << "20m" << "CW" << quint64(3);
+    QTest::newRow("rule 1: start with an offset") << 1 << c << "2026-04-01T14:00:00+02:00" << "K1ABC" << "20m"
+                                                  << "CW" << quint64(4);
 }
 
 void TestDxccStatus::countDupe()
@@ -424,8 +433,22 @@ void TestDxccStatus::countDupe()
 
     LogParam::setContestDupeType(rule);
     LogParam::setContestId(contest);
-    if (!dupeDate.isEmpty())
+    const bool zoneSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray zone = qgetenv("TZ");
+    const auto restoreZone = qScopeGuard([zoneSet, zone] {
+        if (zoneSet)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    if (dupeDate.startsWith(QLatin1String("local:"))) {
+        qputenv("TZ", "UTC-2");
+        tzset();
+        LogParam::setContestDupeDate(QDateTime::fromString(dupeDate.mid(6), Qt::ISODate));
+    } else if (!dupeDate.isEmpty()) {
         LogParam::setContestDupeDate(QDateTime::fromString(dupeDate, Qt::ISODate));
+    }
 
     QCOMPARE(Data::countDupe(callsign, band, mode), count);
 }

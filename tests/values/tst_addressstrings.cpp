@@ -70,7 +70,21 @@ void TestAddressStrings::addressListPattern_data()
     QTest::newRow("one entry") << QStringLiteral("192.0.2.1:2237") << true;
     QTest::newRow("two entries") << QStringLiteral("192.0.2.1:2237 10.0.0.1:1") << true;
     QTest::newRow("tab separated") << QStringLiteral("192.0.2.1:2237\t192.0.2.2:2238") << true;
-    QTest::newRow("five-digit port") << QStringLiteral("192.0.2.1:70000") << true;
+    QTest::newRow("five-digit port") << QStringLiteral("192.0.2.1:22370") << true;
+    // Ports the parser drops are refused here too, at every digit position of the bound.
+    QTest::newRow("port 0") << QStringLiteral("192.0.2.1:0") << false;
+    QTest::newRow("port 00000") << QStringLiteral("192.0.2.1:00000") << false;
+    QTest::newRow("port 1") << QStringLiteral("192.0.2.1:1") << true;
+    QTest::newRow("port 01 (leading zero)") << QStringLiteral("192.0.2.1:01") << true;
+    QTest::newRow("port 09999") << QStringLiteral("192.0.2.1:09999") << true;
+    for (const int port : {9999, 10000, 59999, 60000, 64999, 65000, 65499, 65500, 65529, 65530, 65535})
+        QTest::addRow("port %d", port) << QStringLiteral("192.0.2.1:%1").arg(port) << true;
+    for (const int port : {65536, 65539, 65540, 65599, 65600, 65999, 66000, 69999, 70000, 99999})
+        QTest::addRow("port %d", port) << QStringLiteral("192.0.2.1:%1").arg(port) << false;
+    QTest::newRow("six digits") << QStringLiteral("192.0.2.1:022370") << false;
+    QTest::newRow("bad port in the second entry") << QStringLiteral("192.0.2.1:2237 192.0.2.2:65536") << false;
+    QTest::newRow("port 0 in the first entry") << QStringLiteral("192.0.2.1:0 192.0.2.2:2238") << false;
+    QTest::newRow("entries run together") << QStringLiteral("192.0.2.1:65536.0.0.1:80") << false;
     QTest::newRow("host name") << QStringLiteral("dxcluster:2237") << false;
     QTest::newRow("no port") << QStringLiteral("192.0.2.1") << false;
     QTest::newRow("octet above 255") << QStringLiteral("192.0.2.256:2237") << false;

@@ -27,6 +27,9 @@ private slots:
     void distanceAndBearing_data();
     void distanceAndBearing();
     void invalidEndsGiveZeroAndFalse();
+    void antipodesOfEverySquare();
+    void positionsThatAreNoNumbers_data();
+    void positionsThatAreNoNumbers();
     void distanceInOperatorsUnit_data();
     void distanceInOperatorsUnit();
 
@@ -223,6 +226,60 @@ void TestGridsquare::invalidEndsGiveZeroAndFalse()
     QCOMPARE(out, 0.0);
     out = -1;
     QVERIFY(!valid.bearingTo(invalid, out));
+    QCOMPARE(out, 0.0);
+}
+
+// Rounding can carry the haversine term past 1 at the antipode: every four-character square
+// to the square exactly opposite must measure half a great circle.
+void TestGridsquare::antipodesOfEverySquare()
+{
+    int squares = 0;
+    QStringList wrong;
+    for (char field1 = 'A'; field1 <= 'R'; ++field1) {
+        for (char field2 = 'A'; field2 <= 'R'; ++field2) {
+            for (char square1 = '0'; square1 <= '9'; ++square1) {
+                for (char square2 = '0'; square2 <= '9'; ++square2) {
+                    const char text[] = {field1, field2, square1, square2};
+                    const QString locator = QString::fromLatin1(text, 4);
+                    const Gridsquare from(locator);
+                    // The centres of the four-character squares lie on odd longitudes and on
+                    // half-degree latitudes: the antipode of one is the centre of another.
+                    const double lon = from.getLongitude() > 0 ? from.getLongitude() - 180 : from.getLongitude() + 180;
+                    const Gridsquare to(-from.getLatitude(), lon);
+                    double km = -1;
+                    const bool ok = from.distanceTo(to.getLatitude(), to.getLongitude(), km);
+                    ++squares;
+                    if (!ok || !std::isfinite(km) || std::fabs(km - 20016.0) > 0.001)
+                        wrong << locator + QLatin1Char(' ') + QString::number(km);
+                }
+            }
+        }
+    }
+    QCOMPARE(squares, 32400);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + QStringLiteral(" wrong, e.g. ") + wrong.value(0)));
+}
+
+void TestGridsquare::positionsThatAreNoNumbers_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::newRow("latitude NaN") << qQNaN() << 15.0;
+    QTest::newRow("longitude NaN") << 49.5 << qQNaN();
+    QTest::newRow("both NaN") << qQNaN() << qQNaN();
+    QTest::newRow("latitude infinite") << qInf() << 15.0;
+    QTest::newRow("longitude minus infinite") << 49.5 << -qInf();
+}
+
+void TestGridsquare::positionsThatAreNoNumbers()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    const Gridsquare valid(QStringLiteral("JN79"));
+    double out = -1;
+    QVERIFY(!valid.distanceTo(lat, lon, out));
+    QCOMPARE(out, 0.0);
+    out = -1;
+    QVERIFY(!valid.bearingTo(lat, lon, out));
     QCOMPARE(out, 0.0);
 }
 
