@@ -15,24 +15,47 @@ TUVO_LOGGING_MODULE("tuvo.core.clubstatusquery")
 
 namespace {
 
-// One row per (club, member ID) of the callsign, with NULL in the four contact columns, then the
-// distinct (band, mode group, confirmed) combinations of the contacts with any member of those
-// clubs. Sorted by club, then mode group, band and confirmed: NULL sorts first, so each club's
-// membership row comes before its contact rows; a callsign a club lists under two member IDs
-// gives the smaller one. The callsign and the mode are bound; %1 is the
-// confirmation condition, which is built from fixed texts only.
+// One row per club of the callsign with its member ID (the smaller one when a club lists the
+// callsign twice) and the five facts the status is decided by, each true when a logged contact
+// with any member of the club (the pairs of contact_clubs_view, of a mode the modes table knows)
+// satisfies it:
+//   worked         - any such contact at all;
+//   band_worked    - one on the requested band;
+//   mode_worked    - one in the mode group of the requested mode;
+//   slot_worked    - one on the band in that mode group;
+//   slot_confirmed - one on the band in that mode group, confirmed as counted.
+// Every mode in the table has a group, so a requested mode it does not know (no group) shares a
+// group with no contact, and those facts are not searched for. Each fact stops at the first
+// contact that proves it: the common answers need a few rows of the log, not every contact of
+// every member.
+//
+// The callsign, band and mode are bound. %1 is the band condition and %2 the confirmation
+// condition; both are built from fixed texts only.
 const QString statusStatement = QStringLiteral(
-    "SELECT DISTINCT clubid, NULL band, NULL mode, NULL confirmed, NULL current_mode, member_id"
-    " FROM membership WHERE callsign = :call"
-    " UNION ALL"
-    " SELECT DISTINCT clubid, c.band, o.dxcc mode,"
-    " CASE WHEN (%1) THEN 1 ELSE 0 END confirmed,"
-    " (SELECT modes.dxcc FROM modes WHERE modes.name = :mode LIMIT 1) current_mode,"
-    " NULL member_id"
-    " FROM contacts c, contact_clubs_view con2club, modes o"
-    " WHERE con2club.contactid = c.id AND o.name = c.mode"
-    " AND con2club.clubid IN (SELECT clubid FROM membership a WHERE a.callsign = :call)"
-    " ORDER BY 1, 3, 2, 4, 6");
+    "WITH current(grp) AS MATERIALIZED (SELECT (SELECT dxcc FROM modes WHERE name = :mode LIMIT 1))"
+    " SELECT m.clubid, MIN(m.member_id),"
+    " EXISTS (SELECT 1 FROM contact_clubs_view v, contacts c, modes o"
+    "  WHERE v.clubid = m.clubid AND c.id = v.contactid AND o.name = c.mode),"
+    " EXISTS (SELECT 1 FROM contact_clubs_view v, contacts c, modes o"
+    "  WHERE v.clubid = m.clubid AND c.id = v.contactid AND o.name = c.mode AND %1),"
+    " CASE WHEN (SELECT grp FROM current) IS NULL THEN 0 ELSE"
+    "  EXISTS (SELECT 1 FROM contact_clubs_view v, contacts c, modes o"
+    "   WHERE v.clubid = m.clubid AND c.id = v.contactid AND o.name = c.mode"
+    "   AND o.dxcc = (SELECT grp FROM current)) END,"
+    " CASE WHEN (SELECT grp FROM current) IS NULL THEN 0 ELSE"
+    "  EXISTS (SELECT 1 FROM contact_clubs_view v, contacts c, modes o"
+    "   WHERE v.clubid = m.clubid AND c.id = v.contactid AND o.name = c.mode AND %1"
+    "   AND o.dxcc = (SELECT grp FROM current)) END,"
+    " CASE WHEN (SELECT grp FROM current) IS NULL THEN 0 ELSE"
+    "  EXISTS (SELECT 1 FROM contact_clubs_view v, contacts c, modes o"
+    "   WHERE v.clubid = m.clubid AND c.id = v.contactid AND o.name = c.mode AND %1"
+    "   AND o.dxcc = (SELECT grp FROM current) AND (%2)) END"
+    " FROM membership m WHERE m.callsign = :call"
+    " GROUP BY m.clubid ORDER BY m.clubid");
+
+// An empty band matches contacts without a band; any other is looked up through the band index.
+const QString bandCondition = QStringLiteral("c.band = :band");
+const QString emptyBandCondition = QStringLiteral("IFNULL(c.band, '') = ''");
 
 } // namespace
 
@@ -60,18 +83,9 @@ bool ClubStatusQuery::openConnection()
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), dbConnectionName);
     db.setDatabaseName(LogDatabase::dbFilePath());
     dbConnected = db.open();
-    if (!dbConnected) {
+    if (!dbConnected)
         qCDebug(lcRuntime) << db.lastError().text();
-        return false;
-    }
-    // The status joins the members' contacts all over the log for every request. Read through a
-    // memory map, those pages come straight from the system's file cache instead of a read call
-    // each time the connection's small page cache has let them go (two to three times faster on a
-    // log of 100,000 contacts).
-    QSqlQuery pragma(db);
-    if (!pragma.exec(QStringLiteral("PRAGMA mmap_size = 268435456")))
-        qCDebug(lcRuntime) << pragma.lastError().text();
-    return true;
+    return dbConnected;
 }
 
 void ClubStatusQuery::closeConnection()
@@ -121,10 +135,13 @@ void ClubStatusQuery::getClubStatus(const QString &callsign, const QString &band
 
     QSqlQuery query(QSqlDatabase::database(dbConnectionName, false));
     query.setForwardOnly(true);
-    bool ok = query.prepare(statusStatement.arg(confirmedBy.join(QStringLiteral(" OR "))));
+    bool ok = query.prepare(statusStatement.arg(band.isEmpty() ? emptyBandCondition : bandCondition,
+                                                confirmedBy.join(QStringLiteral(" OR "))));
     if (ok) {
         query.bindValue(QStringLiteral(":call"), searchCallsign);
         query.bindValue(QStringLiteral(":mode"), mode);
+        if (!band.isEmpty())
+            query.bindValue(QStringLiteral(":band"), band);
         ok = query.exec();
     }
     if (!ok) {
@@ -133,68 +150,21 @@ void ClubStatusQuery::getClubStatus(const QString &callsign, const QString &band
         return;
     }
 
-    QString currentClub;
-    QString currentMemberId;
-    bool bandWorked = false;
-    bool slotWorked = false;
-    bool slotConfirmed = false;
-    bool modeWorked = false;
-    unsigned long rowCount = 0;
-
-    const auto finishClub = [&]() {
-        clubs.insert(currentClub,
-                     ClubInfo{determineClubStatus(bandWorked, slotWorked, slotConfirmed, modeWorked, rowCount),
-                              currentMemberId});
-    };
-
     while (query.next()) {
         const QString clubId = query.value(0).toString();
-        const QString rowBand = query.value(1).toString();
-        const QString rowModeGroup = query.value(2).toString();
-        const QString confirmed = query.value(3).toString();
-        const QString currentModeGroup = query.value(4).toString();
-        qCDebug(lcRuntime) << "Processing" << currentClub << clubId << rowBand << rowModeGroup << confirmed
-                           << currentModeGroup;
-
-        // Contact rows always carry 0 or 1 in confirmed, so only a membership row has all four empty.
-        const bool membershipRow = rowBand.isEmpty() && rowModeGroup.isEmpty() && confirmed.isEmpty()
-                                   && currentModeGroup.isEmpty();
-
-        if (membershipRow && clubId != currentClub) {
-            if (!currentClub.isEmpty())
-                finishClub();
-            currentClub = clubId;
-            currentMemberId = query.value(5).toString();
-            bandWorked = slotWorked = slotConfirmed = modeWorked = false;
-            rowCount = 1;
-        } else if (membershipRow && clubId == currentClub) {
-            // The callsign listed a second time with another member ID: no contact, so it must not
-            // count as one (its empty band and mode group would match an empty request).
-            qCDebug(lcRuntime) << "Another member ID of" << clubId << query.value(5).toString();
-        } else if (clubId == currentClub) {
-            const bool sameModeGroup = rowModeGroup == currentModeGroup;
-            if (rowBand == band) {
-                bandWorked = true;
-                if (sameModeGroup) {
-                    slotWorked = true;
-                    if (query.value(3).toInt() == 1)
-                        slotConfirmed = true;
-                }
-            }
-            if (sameModeGroup)
-                modeWorked = true;
-            ++rowCount;
-        } else {
-            qCWarning(lcRuntime) << "Unexpected branch" << currentClub << clubId;
-            ++rowCount;
-        }
+        const bool worked = query.value(2).toInt() == 1;
+        const bool bandWorked = query.value(3).toInt() == 1;
+        const bool modeWorked = query.value(4).toInt() == 1;
+        const bool slotWorked = query.value(5).toInt() == 1;
+        const bool slotConfirmed = query.value(6).toInt() == 1;
+        qCDebug(lcRuntime) << "Processing" << clubId << worked << bandWorked << modeWorked << slotWorked
+                           << slotConfirmed;
+        // The row count of a club is 1 for its own membership row, more once a contact was logged.
+        clubs.insert(clubId, ClubInfo{determineClubStatus(bandWorked, slotWorked, slotConfirmed, modeWorked,
+                                                          worked ? 2 : 1),
+                                      query.value(1).toString()});
     }
     query.finish();
-
-    if (!currentClub.isEmpty()) {
-        qCDebug(lcRuntime) << "Last Club processing" << currentClub;
-        finishClub();
-    }
 
     qCDebug(lcRuntime) << "DONE";
     emit status(callsign, clubs);
