@@ -1,7 +1,10 @@
-// tuvo-bench membership [--contacts N] [--members N] [--queries N] [--statuses N]: the club
-// membership service on a large log: three generated member lists fetched from a local server
-// and imported, the club lookup of every spot and decode, and the club status of a callsign that
-// is in all three clubs, from the request to the answer.
+// tuvo-bench membership [--contacts N] [--members N] [--worked PERCENT] [--queries N]
+// [--statuses N]: the club membership service on a large log: three generated member lists
+// fetched from a local server and imported, the club lookup of every spot and decode, and the
+// club status of a callsign that is in all three clubs, from the request to the answer (wall
+// time, and the process's processor time, which a loaded machine does not stretch as much).
+// --worked is the share of each list's members that are in the log (25 by default: with about
+// three contacts per callsign, each club then covers 15 % of a log of 100,000).
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -9,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -59,17 +64,26 @@ bool fillLog(int contacts, int callsigns)
     return db.commit();
 }
 
-// A member list: half of its members from the log's callsigns, half never worked.
-QByteArray memberList(int club, int members, int callsigns)
+// A member list: the given share of its members from the log's callsigns, the others never worked.
+QByteArray memberList(int club, int members, int callsigns, int workedPercent)
 {
     QRandomGenerator random(club);
     QByteArray list = "#CLUB" + QByteArray::number(club) + " 3\ncallsign,id,from,to\n";
     list += inAllClubs.toLatin1() + ",1,20100101,20991231\n";
     for (int i = 1; i < members; ++i) {
-        const int index = i % 2 ? random.bounded(callsigns) : callsigns + club * members + i;
+        const bool worked = int(random.bounded(100)) < workedPercent;
+        const int index = worked ? random.bounded(callsigns) : callsigns + club * members + i;
         list += callsign(index).toLatin1() + ',' + QByteArray::number(i + 1) + ",20100101,20991231\n";
     }
     return list;
+}
+
+double processCpuMs()
+{
+    struct rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3
+           + usage.ru_stime.tv_usec / 1e3;
 }
 
 double median(QList<double> values)
@@ -86,6 +100,7 @@ int runMembershipBench(const QStringList &args)
     const int members = std::max(2, optionValue(args, QStringLiteral("--members"), QStringLiteral("20000")).toInt());
     const int queries = std::max(1, optionValue(args, QStringLiteral("--queries"), QStringLiteral("5000")).toInt());
     const int statuses = std::max(1, optionValue(args, QStringLiteral("--statuses"), QStringLiteral("21")).toInt());
+    const int workedPercent = std::clamp(optionValue(args, QStringLiteral("--worked"), QStringLiteral("25")).toInt(), 0, 100);
     const int callsigns = std::max(100, contacts / 3);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
@@ -109,7 +124,7 @@ int runMembershipBench(const QStringList &args)
         if (!directory.exec())
             return 1;
         server.setReply(QStringLiteral("/lists/") + id.toLower() + QStringLiteral(".txt"),
-                        {200, memberList(club, members, callsigns)});
+                        {200, memberList(club, members, callsigns, workedPercent)});
     }
 
     MembershipQE service;
@@ -148,22 +163,41 @@ int runMembershipBench(const QStringList &args)
         queryUs << double(timer.nsecsElapsed()) / 1000.0;
     }
 
-    QList<double> statusMs;
+    // With the confirmation sources as set, and with eQSL alone counted: the log has no eQSL
+    // confirmation, so each club's search for a confirmed slot runs through all the club's
+    // contacts on the band in the mode group (the slowest answer).
     QSignalSpy answers(&service, &MembershipQE::clubStatusResult);
     int clubsAnswered = 0;
-    for (int i = 0; i < statuses; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        service.asyncQueryDetails(inAllClubs, bands.at(i % bands.size()), modes.at(i % modes.size()));
-        if (!answers.wait(10000))
-            return 1;
-        statusMs << double(timer.nsecsElapsed()) / 1e6;
-        clubsAnswered = int(answers.takeFirst().at(1).value<QMap<QString, ClubStatusQuery::ClubInfo>>().size());
-    }
+    const auto measure = [&](QList<double> &wallMs, QList<double> &cpuMs) {
+        for (int i = 0; i < statuses; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuBefore = processCpuMs();
+            service.asyncQueryDetails(inAllClubs, bands.at(i % bands.size()), modes.at(i % modes.size()));
+            if (!answers.wait(10000))
+                return false;
+            wallMs << double(timer.nsecsElapsed()) / 1e6;
+            cpuMs << processCpuMs() - cpuBefore;
+            clubsAnswered = int(answers.takeFirst().at(1).value<QMap<QString, ClubStatusQuery::ClubInfo>>().size());
+        }
+        return true;
+    };
+    QList<double> statusMs;
+    QList<double> statusCpuMs;
+    QList<double> unconfirmedWallMs;
+    QList<double> unconfirmedCpuMs;
+    if (!measure(statusMs, statusCpuMs))
+        return 1;
+    LogParam::setDxccConfirmedByLotw(false);
+    LogParam::setDxccConfirmedByPaper(false);
+    LogParam::setDxccConfirmedByEqsl(true);
+    if (!measure(unconfirmedWallMs, unconfirmedCpuMs))
+        return 1;
 
     printJson({{QStringLiteral("mode"), QStringLiteral("membership")},
                {QStringLiteral("contacts"), contacts},
                {QStringLiteral("membersPerList"), members},
+               {QStringLiteral("workedPercent"), workedPercent},
                {QStringLiteral("membershipRows"), stored},
                {QStringLiteral("listFetchAndImportMsMedian"), median(listMs)},
                {QStringLiteral("listFetchAndImportMsMax"), *std::max_element(listMs.cbegin(), listMs.cend())},
@@ -173,6 +207,11 @@ int runMembershipBench(const QStringList &args)
                {QStringLiteral("statusRequests"), statuses},
                {QStringLiteral("statusClubs"), clubsAnswered},
                {QStringLiteral("statusMsMedian"), median(statusMs)},
+               {QStringLiteral("statusCpuMsMedian"), median(statusCpuMs)},
+               {QStringLiteral("statusUnconfirmedMsMedian"), median(unconfirmedWallMs)},
+               {QStringLiteral("statusUnconfirmedMsMax"),
+                *std::max_element(unconfirmedWallMs.cbegin(), unconfirmedWallMs.cend())},
+               {QStringLiteral("statusUnconfirmedCpuMsMedian"), median(unconfirmedCpuMs)},
                {QStringLiteral("peakRssMb"), peakRssMb()}});
     return stored > 0 && clubsAnswered == 3 ? 0 : 1;
 }
