@@ -33,8 +33,31 @@ struct AdifRecoveryState
     bool operator==(const AdifRecoveryState &other) const = default;
 };
 
+// The outcome of one scan of a watched file. A scan that leaves nextOffset at startOffset asks
+// for no new load point; a message (translated) tells what the operator or the log should know.
+struct AdifRecoveryScanResult
+{
+    QString stateKey;
+    // The configured path.
+    QString path;
+    // The complete new records: from the first "<" at the load point to the end of the last "<eor>",
+    // one character per byte (Latin-1), so that the byte lengths of the fields stay exact.
+    QString content;
+    qint64 startOffset = -1;
+    // The load point to store when the scan is accepted.
+    qint64 nextOffset = -1;
+    qint64 fileSize = -1;
+    int recordCount = 0;
+    // The file was shorter than its load point.
+    bool fileReset = false;
+    // The tail holds more records than one start may take.
+    bool tooManyRecords = false;
+    QString message;
+};
+
 Q_DECLARE_METATYPE(AdifRecoveryConfig)
 Q_DECLARE_METATYPE(AdifRecoveryState)
+Q_DECLARE_METATYPE(AdifRecoveryScanResult)
 
 // The stored JSON forms (compact, keys in alphabetical order). Stateless, callable from any
 // thread. Reading never fails: text that is not of the expected JSON shape reads as an empty

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/appguard.h"
+#include "core/clubstatusquery.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
@@ -93,6 +94,8 @@ void registerMetaTypes()
     // VHCUsersInfo, DxSpot, BandPlan::BandPlanMode, SpotAlert, Rig::Status, Band,
     // CallbookResponseData; each is added here when its subsystem exists.
     qRegisterMetaType<VFOID>("VFOID");
+    qRegisterMetaType<ClubStatusQuery::ClubInfo>("ClubStatusQuery::ClubInfo");
+    qRegisterMetaType<QMap<QString, ClubStatusQuery::ClubInfo>>("QMap<QString,ClubStatusQuery::ClubInfo>");
     qRegisterMetaType<DxSpot>("DxSpot");
     qRegisterMetaType<BandPlan::BandPlanMode>("BandPlan::BandPlanMode");
     qRegisterMetaType<Rig::Status>("Rig::Status");

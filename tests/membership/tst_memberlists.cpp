@@ -1,0 +1,513 @@
+// The club member lists against a local HTTP server and a real log: which lists are planned,
+// how they are fetched and read, what a failed or rejected list leaves behind, and the lookup
+// of a callsign's clubs.
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "common/dialoganswerer.h"
+#include "common/httpfixtureserver.h"
+#include "common/testdatabase.h"
+#include "core/logparam.h"
+#include "core/membershipqe.h"
+#include "membershiptestutil.h"
+
+using namespace MembershipTestUtil;
+
+namespace {
+
+const QString contentTarget = QStringLiteral("/repo/lists/content.csv");
+
+QString listTarget(const QString &fileName)
+{
+    return QStringLiteral("/repo/lists/") + fileName;
+}
+
+// A member list as served: header, the ignored second line, then the member lines.
+QByteArray memberList(int version, const QList<QByteArray> &members)
+{
+    QByteArray list = "#LIST " + QByteArray::number(version) + "\ncallsign,member,from,to\n";
+    for (const QByteArray &member : members)
+        list += member + '\n';
+    return list;
+}
+
+bool addDirectoryEntry(const QString &clubId, const QString &fileName, const QVariant &lastUpdate)
+{
+    return exec(QStringLiteral("INSERT INTO membership_directory (short_desc, long_desc, filename, last_update, "
+                               "num_records) VALUES (?, ?, ?, ?, 1)"),
+                {clubId, clubId + QStringLiteral(" club"), fileName, lastUpdate});
+}
+
+bool storeVersion(const QString &clubId, int version)
+{
+    return exec(QStringLiteral("INSERT INTO membership_versions (clubid, version) VALUES (?, ?)"), {clubId, version});
+}
+
+QStringList members(const QString &clubId)
+{
+    return rows(QStringLiteral("SELECT callsign, member_id, valid_from, valid_to FROM membership WHERE clubid = ? "
+                               "ORDER BY callsign, member_id"),
+                {clubId});
+}
+
+QStringList versions()
+{
+    return rows(QStringLiteral("SELECT clubid, version FROM membership_versions ORDER BY clubid"));
+}
+
+QStringList requestedTargets(const HttpFixtureServer &server)
+{
+    QStringList targets;
+    for (const HttpFixtureServer::Request &request : server.requests())
+        targets << QString::fromUtf8(request.target);
+    return targets;
+}
+
+QStringList boxes(const DialogAnswerer &answerer)
+{
+    QStringList texts;
+    for (const DialogAnswerer::Answered &answered : answerer.answered())
+        texts << answered.title + QStringLiteral(": ") + answered.text;
+    return texts;
+}
+
+} // namespace
+
+class TestMemberLists : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void planDownloads_data();
+    void planDownloads();
+    void downloadsOneAtATimeInOrder();
+    void notFoundSwitchesTheListOff();
+    void rejectedHeadersKeepTheOldRows_data();
+    void rejectedHeadersKeepTheOldRows();
+    void headerOnlyListEmptiesTheClub();
+    void memberLinesAreNormalised();
+    void clubIdsAndFileNamesStayText();
+    void noEnabledListsRemoveEverything();
+    void noContentAddressPlansNothing();
+    void updateWhileDownloadingChangesNothing();
+    void replyForAnotherClubEmptiesTheQueue();
+    void query_data();
+    void query();
+
+private:
+    // Runs updateLists until every planned list was handled.
+    bool update(MembershipQE &service);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<HttpFixtureServer> m_server;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+};
+
+void TestMemberLists::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+}
+
+void TestMemberLists::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestMemberLists::init()
+{
+    QVERIFY(clearMembership());
+    m_server = std::make_unique<HttpFixtureServer>();
+    QVERIFY(m_server->listen());
+    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), m_server->url(contentTarget)));
+    m_answerer = std::make_unique<DialogAnswerer>();
+}
+
+void TestMemberLists::cleanup()
+{
+    m_answerer.reset();
+    m_server.reset();
+}
+
+bool TestMemberLists::update(MembershipQE &service)
+{
+    service.updateLists();
+    return QTest::qWaitFor([&service]() { return !service.isDownloading(); }, 10000);
+}
+
+void TestMemberLists::planDownloads_data()
+{
+    QTest::addColumn<QVariant>("lastUpdate");   // the directory's; invalid for NULL
+    QTest::addColumn<int>("storedVersion");     // 0 for none
+    QTest::addColumn<bool>("inDirectory");
+    QTest::addColumn<bool>("fetched");
+
+    QTest::newRow("never imported") << QVariant("5") << 0 << true << true;
+    QTest::newRow("stored version equal") << QVariant("5") << 5 << true << false;
+    QTest::newRow("stored version lower") << QVariant("5") << 4 << true << true;
+    QTest::newRow("stored version higher") << QVariant("5") << 6 << true << false;
+    QTest::newRow("numbers compared as numbers") << QVariant("10") << 9 << true << true;
+    QTest::newRow("last_update NULL, never imported") << QVariant() << 0 << true << true;
+    QTest::newRow("last_update NULL, imported") << QVariant() << 3 << true << false;
+    QTest::newRow("last_update empty") << QVariant("") << 5 << true << true;
+    QTest::newRow("last_update not a number") << QVariant("2024-05") << 5 << true << true;
+    QTest::newRow("no directory entry") << QVariant("5") << 0 << false << false;
+}
+
+void TestMemberLists::planDownloads()
+{
+    QFETCH(QVariant, lastUpdate);
+    QFETCH(int, storedVersion);
+    QFETCH(bool, inDirectory);
+    QFETCH(bool, fetched);
+
+    if (inDirectory)
+        QVERIFY(addDirectoryEntry(QStringLiteral("CLUB"), QStringLiteral("club.txt"),
+                                  lastUpdate.isValid() ? lastUpdate : QVariant(QMetaType::fromType<QString>())));
+    if (storedVersion) {
+        QVERIFY(storeVersion(QStringLiteral("CLUB"), storedVersion));
+        QVERIFY(addMember(QStringLiteral("CLUB"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
+    }
+    // A list that is not enabled is never fetched, whatever its version.
+    QVERIFY(addDirectoryEntry(QStringLiteral("OFF"), QStringLiteral("off.txt"), QVariant("9")));
+    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+    m_server->setReply(listTarget(QStringLiteral("club.txt")), {200, memberList(7, {"OK1NEW,2,20200101,20301231"})});
+    m_server->setReply(listTarget(QStringLiteral("off.txt")), {200, memberList(9, {"OK1OFF,3,20200101,20301231"})});
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(requestedTargets(*m_server),
+             fetched ? QStringList{listTarget(QStringLiteral("club.txt"))} : QStringList{});
+    QStringList expected;
+    if (fetched)
+        expected << QStringLiteral("OK1NEW|2|20200101|20301231");
+    else if (storedVersion)
+        expected << QStringLiteral("OK1OLD|1|20000101|20991231");
+    QCOMPARE(members(QStringLiteral("CLUB")), expected);
+    QVERIFY(members(QStringLiteral("OFF")).isEmpty());
+    QCOMPARE(boxes(*m_answerer), QStringList{});
+}
+
+void TestMemberLists::downloadsOneAtATimeInOrder()
+{
+    const QStringList clubs{"AAA", "BBB", "CCC"};
+    for (const QString &club : clubs) {
+        QVERIFY(addDirectoryEntry(club, club.toLower() + QStringLiteral(".txt"), QVariant("2")));
+        m_server->setReply(listTarget(club.toLower() + QStringLiteral(".txt")),
+                           {200, memberList(2, {"OK1" + club.toLatin1() + ",1,20200101,20301231"})});
+    }
+    LogParam::setEnabledMemberlists(clubs);
+
+    MembershipQE service;
+    // When each request arrives, every earlier list has been imported and no later one.
+    QStringList importedAtRequest;
+    connect(m_server.get(), &HttpFixtureServer::requestReceived, this, [&importedAtRequest]() {
+        importedAtRequest << rows(QStringLiteral("SELECT clubid FROM membership_versions ORDER BY clubid"))
+                                 .join(QLatin1Char(','));
+    });
+    QVERIFY(update(service));
+
+    const QStringList targets = requestedTargets(*m_server);
+    QCOMPARE(targets.size(), 3);
+    QStringList order;
+    for (const QString &target : targets)
+        order << target.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toUpper();
+    QCOMPARE(QSet<QString>(order.cbegin(), order.cend()), QSet<QString>(clubs.cbegin(), clubs.cend()));
+    QStringList expectedImported;
+    QStringList done;
+    for (const QString &club : order) {
+        QStringList sorted = done;
+        sorted.sort();
+        expectedImported << sorted.join(QLatin1Char(','));
+        done << club;
+    }
+    QCOMPARE(importedAtRequest, expectedImported);
+    QCOMPARE(versions(), (QStringList{"AAA|2", "BBB|2", "CCC|2"}));
+    for (const HttpFixtureServer::Request &request : m_server->requests())
+        QCOMPARE(request.headers.value("user-agent"), QByteArray("Tuvo/0.51.0"));
+
+    // Current lists are not fetched again.
+    QVERIFY(update(service));
+    QCOMPARE(m_server->requests().size(), 3);
+}
+
+void TestMemberLists::notFoundSwitchesTheListOff()
+{
+    QVERIFY(addDirectoryEntry(QStringLiteral("GONE"), QStringLiteral("gone.txt"), QVariant("3")));
+    QVERIFY(addDirectoryEntry(QStringLiteral("GOOD"), QStringLiteral("good.txt"), QVariant("3")));
+    QVERIFY(storeVersion(QStringLiteral("GONE"), 2));
+    QVERIFY(addMember(QStringLiteral("GONE"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
+    m_server->setReply(listTarget(QStringLiteral("good.txt")), {200, memberList(3, {"OK1GUD,5,20200101,20301231"})});
+    LogParam::setEnabledMemberlists({QStringLiteral("GONE"), QStringLiteral("GOOD")});
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(boxes(*m_answerer), QStringList{"Tuvo Warning: Network error. Cannot download Club List for GONE"});
+    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("GOOD")});
+    // The switched-off list keeps its rows until the next update removes them.
+    QCOMPARE(members(QStringLiteral("GONE")), QStringList{"OK1OLD|1|20000101|20991231"});
+    QCOMPARE(members(QStringLiteral("GOOD")), QStringList{"OK1GUD|5|20200101|20301231"});
+    QCOMPARE(versions(), (QStringList{"GONE|2", "GOOD|3"}));
+
+    QVERIFY(update(service));
+    QVERIFY(members(QStringLiteral("GONE")).isEmpty());
+    QCOMPARE(versions(), QStringList{"GOOD|3"});
+}
+
+void TestMemberLists::rejectedHeadersKeepTheOldRows_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    const QByteArray rest = "\ncall,id,from,to\nOK1NEW,9,20200101,20301231\n";
+    QTest::newRow("version 0") << "#LIST 0" + rest;
+    QTest::newRow("version not a number") << "#LIST v5" + rest;
+    QTest::newRow("two blanks between the pieces") << "#LIST  5" + rest;
+    QTest::newRow("first piece without #") << "LIST 5" + rest;
+    QTest::newRow("three pieces") << "#LIST 5 x" + rest;
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestMemberLists::rejectedHeadersKeepTheOldRows()
+{
+    QFETCH(QByteArray, content);
+
+    QVERIFY(addDirectoryEntry(QStringLiteral("CLUB"), QStringLiteral("club.txt"), QVariant("5")));
+    QVERIFY(addDirectoryEntry(QStringLiteral("NEXT"), QStringLiteral("next.txt"), QVariant("5")));
+    QVERIFY(storeVersion(QStringLiteral("CLUB"), 4));
+    QVERIFY(addMember(QStringLiteral("CLUB"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
+    m_server->setReply(listTarget(QStringLiteral("club.txt")), {200, content});
+    m_server->setReply(listTarget(QStringLiteral("next.txt")), {200, memberList(5, {"OK1NXT,1,20200101,20301231"})});
+    LogParam::setEnabledMemberlists({QStringLiteral("CLUB"), QStringLiteral("NEXT")});
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(boxes(*m_answerer), QStringList{"Tuvo Warning: Unexpected Club List content for CLUB"});
+    QCOMPARE(members(QStringLiteral("CLUB")), QStringList{"OK1OLD|1|20000101|20991231"});
+    QCOMPARE(versions(), (QStringList{"CLUB|4", "NEXT|5"}));
+    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("NEXT")});
+}
+
+void TestMemberLists::headerOnlyListEmptiesTheClub()
+{
+    QVERIFY(addDirectoryEntry(QStringLiteral("CLUB"), QStringLiteral("club.txt"), QVariant("7")));
+    QVERIFY(storeVersion(QStringLiteral("CLUB"), 6));
+    QVERIFY(addMember(QStringLiteral("CLUB"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
+    m_server->setReply(listTarget(QStringLiteral("club.txt")), {200, "#CLUB 7\r\n"});
+    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(boxes(*m_answerer), QStringList{});
+    QVERIFY(members(QStringLiteral("CLUB")).isEmpty());
+    QCOMPARE(versions(), QStringList{"CLUB|7"});
+    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("CLUB")});
+}
+
+void TestMemberLists::memberLinesAreNormalised()
+{
+    QVERIFY(addDirectoryEntry(QStringLiteral("CLUB"), QStringLiteral("club.txt"), QVariant("1")));
+    m_server->setReply(listTarget(QStringLiteral("club.txt")),
+                       {200, "#CLUB 1\r\n#call,member,from,to\r\n"
+                             "ok1abc ,  12  34 ,20200101,20301231\r\n"
+                             "OK1THREE,5,20200101\r\n"
+                             "\r\n"
+                             "\tOK1DEF\t,  7 ,2020-01-01, ,extra,fields\r\n"
+                             "OK1GHI,,,\r\n"
+                             "  dl / ok1 x  ,8,20200101,20301231"});
+    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(boxes(*m_answerer), QStringList{});
+    QCOMPARE(members(QStringLiteral("CLUB")), (QStringList{"DL / OK1 X|8|20200101|20301231", "OK1ABC|12 34|20200101|20301231",
+                                                           "OK1DEF|7|2020-01-01| ", "OK1GHI|||"}));
+}
+
+void TestMemberLists::clubIdsAndFileNamesStayText()
+{
+    // A club ID with quotes is text to every statement: listed, planned, stored, kept, removed. A
+    // file name from the directory enters the address as one encoded path segment.
+    const QString quoted = QStringLiteral("O'CLUB', 'X");
+    QVERIFY(addDirectoryEntry(quoted, QStringLiteral("../a b/c?.txt"), QVariant("2")));
+    QVERIFY(addDirectoryEntry(QStringLiteral("X"), QStringLiteral("x.txt"), QVariant("2")));
+    QVERIFY(storeVersion(QStringLiteral("X"), 2));
+    QVERIFY(addMember(QStringLiteral("X"), QStringLiteral("OK1XXX"), QStringLiteral("1")));
+    m_server->setReply(listTarget(QStringLiteral("..%2Fa%20b%2Fc%3F.txt")),
+                       {200, memberList(2, {"OK1QQQ,1,20200101,20301231"})});
+    m_server->setReply(listTarget(QStringLiteral("x.txt")), {200, memberList(2, {"OK1XXX,2,20200101,20301231"})});
+    LogParam::setEnabledMemberlists({quoted});
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(requestedTargets(*m_server), QStringList{listTarget(QStringLiteral("..%2Fa%20b%2Fc%3F.txt"))});
+    QCOMPARE(boxes(*m_answerer), QStringList{});
+    QCOMPARE(members(quoted), QStringList{"OK1QQQ|1|20200101|20301231"});
+    QVERIFY(members(QStringLiteral("X")).isEmpty());
+    QCOMPARE(versions(), QStringList{quoted + QStringLiteral("|2")});
+
+    QVERIFY(update(service));
+    QCOMPARE(members(quoted), QStringList{"OK1QQQ|1|20200101|20301231"});
+    QCOMPARE(m_server->requests().size(), 1);
+
+    LogParam::setEnabledMemberlists({QStringLiteral("X")});
+    QVERIFY(update(service));
+    QVERIFY(members(quoted).isEmpty());
+    QCOMPARE(members(QStringLiteral("X")), QStringList{"OK1XXX|2|20200101|20301231"});
+    QCOMPARE(versions(), QStringList{"X|2"});
+    QCOMPARE(boxes(*m_answerer), QStringList{});
+}
+
+void TestMemberLists::noEnabledListsRemoveEverything()
+{
+    QVERIFY(addDirectoryEntry(QStringLiteral("A"), QStringLiteral("a.txt"), QVariant("1")));
+    QVERIFY(storeVersion(QStringLiteral("A"), 1));
+    QVERIFY(storeVersion(QStringLiteral("B"), 1));
+    QVERIFY(addMember(QStringLiteral("A"), QStringLiteral("OK1A"), QStringLiteral("1")));
+    QVERIFY(addMember(QStringLiteral("B"), QStringLiteral("OK1B"), QStringLiteral("1")));
+    LogParam::setEnabledMemberlists({});
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM membership")), QStringList{"0"});
+    QCOMPARE(versions(), QStringList{});
+    QCOMPARE(m_server->requests().size(), 0);
+}
+
+void TestMemberLists::noContentAddressPlansNothing()
+{
+    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(addDirectoryEntry(QStringLiteral("A"), QStringLiteral("a.txt"), QVariant("5")));
+    QVERIFY(storeVersion(QStringLiteral("A"), 1));
+    QVERIFY(addMember(QStringLiteral("A"), QStringLiteral("OK1A"), QStringLiteral("1")));
+    LogParam::setEnabledMemberlists({QStringLiteral("A")});
+
+    MembershipQE service;
+    service.updateLists();
+    QVERIFY(!service.isDownloading());
+    QTest::qWait(50);
+    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(boxes(*m_answerer), QStringList{});
+    QCOMPARE(members(QStringLiteral("A")), QStringList{"OK1A|1|20000101|20991231"});
+    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("A")});
+}
+
+void TestMemberLists::updateWhileDownloadingChangesNothing()
+{
+    QVERIFY(addDirectoryEntry(QStringLiteral("SLOW"), QStringLiteral("slow.txt"), QVariant("2")));
+    QVERIFY(addDirectoryEntry(QStringLiteral("NEXT"), QStringLiteral("next.txt"), QVariant("2")));
+    QVERIFY(storeVersion(QStringLiteral("OLD"), 1));
+    QVERIFY(addMember(QStringLiteral("OLD"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
+    m_server->setReply(listTarget(QStringLiteral("slow.txt")), {200, memberList(2, {"OK1SLW,1,20200101,20301231"}), true});
+    LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT"), QStringLiteral("OLD")});
+
+    MembershipQE service;
+    QSignalSpy requests(m_server.get(), &HttpFixtureServer::requestReceived);
+    service.updateLists();
+    QVERIFY(requests.wait(5000));
+    QVERIFY(service.isDownloading());
+
+    // OLD is switched off meanwhile; an update now would remove its rows.
+    LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT")});
+    service.updateLists();
+    QTest::qWait(100);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(members(QStringLiteral("OLD")), QStringList{"OK1OLD|1|20000101|20991231"});
+    QCOMPARE(versions(), QStringList{"OLD|1"});
+    QVERIFY(service.isDownloading());
+    QCOMPARE(boxes(*m_answerer), QStringList{});
+}
+
+void TestMemberLists::replyForAnotherClubEmptiesTheQueue()
+{
+    QVERIFY(addDirectoryEntry(QStringLiteral("SLOW"), QStringLiteral("slow.txt"), QVariant("2")));
+    QVERIFY(addDirectoryEntry(QStringLiteral("NEXT"), QStringLiteral("next.txt"), QVariant("2")));
+    m_server->setReply(listTarget(QStringLiteral("slow.txt")), {200, memberList(2, {"OK1SLW,1,20200101,20301231"}), true});
+    m_server->setReply(listTarget(QStringLiteral("other.txt")), {200, memberList(4, {"OK1OTH,1,20200101,20301231"})});
+    LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT"), QStringLiteral("OTHER")});
+
+    MembershipQE service;
+    QSignalSpy requests(m_server.get(), &HttpFixtureServer::requestReceived);
+    service.updateLists();
+    QVERIFY(requests.wait(5000));
+
+    // A finished reply that belongs to another club than the one in flight.
+    QNetworkAccessManager manager;
+    QNetworkReply *stray = manager.get(QNetworkRequest(QUrl(m_server->url(listTarget(QStringLiteral("other.txt"))))));
+    stray->setProperty("clubid", QStringLiteral("OTHER"));
+    QSignalSpy finished(stray, &QNetworkReply::finished);
+    QVERIFY(finished.wait(5000));
+    service.onFinishedListDownload(stray);
+
+    QCOMPARE(boxes(*m_answerer),
+             QStringList{"Tuvo Critical: Unexpected Club List download. Canceling next downloads"});
+    QVERIFY(!service.isDownloading());
+    // Every queued list is switched off; the list that arrived is still imported.
+    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("OTHER")});
+    QCOMPARE(members(QStringLiteral("OTHER")), QStringList{"OK1OTH|1|20200101|20301231"});
+    QCOMPARE(versions(), QStringList{"OTHER|4"});
+    QTest::qWait(100);
+    QCOMPARE(m_server->requests().size(), 2);
+}
+
+void TestMemberLists::query_data()
+{
+    QTest::addColumn<QString>("callsign");
+    QTest::addColumn<QStringList>("found");   // callsign|member|from|to|club
+
+    QTest::newRow("base callsign, two clubs by club ID")
+        << "OK1ABC" << QStringList{"OK1ABC|7|2020-01-01|2030-12-31|ACLUB", "OK1ABC|12|<invalid>|<invalid>|ZCLUB"};
+    QTest::newRow("prefixed and suffixed: found by base, answered as passed")
+        << "DL/OK1ABC/P" << QStringList{"DL/OK1ABC/P|7|2020-01-01|2030-12-31|ACLUB",
+                                        "DL/OK1ABC/P|12|<invalid>|<invalid>|ZCLUB"};
+    QTest::newRow("lower case") << "ok1abc" << QStringList{"ok1abc|7|2020-01-01|2030-12-31|ACLUB",
+                                                          "ok1abc|12|<invalid>|<invalid>|ZCLUB"};
+    QTest::newRow("not a callsign: looked up upper-cased")
+        << "swl-12/x" << QStringList{"swl-12/x|1|2021-02-03|<invalid>|SWL"};
+    QTest::newRow("in no club") << "OK2ZZZ" << QStringList{};
+    QTest::newRow("quote") << "O'K1ABC" << QStringList{};
+}
+
+void TestMemberLists::query()
+{
+    QFETCH(QString, callsign);
+    QFETCH(QStringList, found);
+
+    QVERIFY(addMember(QStringLiteral("ZCLUB"), QStringLiteral("OK1ABC"), QStringLiteral("12"),
+                      QStringLiteral("2020-01-01"), QString()));
+    QVERIFY(addMember(QStringLiteral("ACLUB"), QStringLiteral("OK1ABC"), QStringLiteral("7"),
+                      QStringLiteral("20200101"), QStringLiteral("20301231")));
+    // Stored twice: one membership.
+    QVERIFY(addMember(QStringLiteral("ACLUB"), QStringLiteral("OK1ABC"), QStringLiteral("7"),
+                      QStringLiteral("20200101"), QStringLiteral("20301231")));
+    QVERIFY(addMember(QStringLiteral("SWL"), QStringLiteral("SWL-12/X"), QStringLiteral("1"),
+                      QStringLiteral("20210203"), QStringLiteral("x")));
+
+    MembershipQE service;
+    QStringList result;
+    for (const ClubInfo &club : service.query(callsign)) {
+        const auto date = [](const QDate &d) { return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("<invalid>"); };
+        result << QStringList{club.getCallsign(), club.getMemberId(), date(club.getValidFrom()),
+                              date(club.getValidTo()), club.getClubID()}
+                      .join(QLatin1Char('|'));
+    }
+    QCOMPARE(result, found);
+}
+
+QTEST_MAIN(TestMemberLists)
+#include "tst_memberlists.moc"
