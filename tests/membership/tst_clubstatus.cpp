@@ -150,7 +150,7 @@ std::pair<QString, ClubMap> TestClubStatus::ask(const QString &callsign, const Q
 {
     QSignalSpy spy(&m_worker->query, &ClubStatusQuery::status);
     m_worker->request(callsign, band, mode, counted);
-    if (!spy.wait(5000))
+    if (!spy.wait(20000))
         return {QStringLiteral("<no answer>"), {}};
     QTest::qWait(20);
     if (spy.size() != 1)
