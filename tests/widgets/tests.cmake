@@ -4,3 +4,4 @@ tuvo_add_test(NAME tst_sqlhighlighter LABEL widgets SOURCES ${dir}/tst_sqlhighli
 tuvo_add_test(NAME tst_switchbutton LABEL widgets SOURCES ${dir}/tst_switchbutton.cpp)
 tuvo_add_test(NAME tst_profileimagewidget LABEL widgets SOURCES ${dir}/tst_profileimagewidget.cpp)
 tuvo_add_test(NAME tst_modeselectioncontroller LABEL widgets SOURCES ${dir}/tst_modeselectioncontroller.cpp)
+tuvo_add_test(NAME tst_dxcctablewidget LABEL widgets SOURCES ${dir}/tst_dxcctablewidget.cpp)
