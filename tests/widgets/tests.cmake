@@ -5,3 +5,4 @@ tuvo_add_test(NAME tst_switchbutton LABEL widgets SOURCES ${dir}/tst_switchbutto
 tuvo_add_test(NAME tst_profileimagewidget LABEL widgets SOURCES ${dir}/tst_profileimagewidget.cpp)
 tuvo_add_test(NAME tst_modeselectioncontroller LABEL widgets SOURCES ${dir}/tst_modeselectioncontroller.cpp)
 tuvo_add_test(NAME tst_dxcctablewidget LABEL widgets SOURCES ${dir}/tst_dxcctablewidget.cpp)
+tuvo_add_test(NAME tst_modesubmodedelegate LABEL widgets SOURCES ${dir}/tst_modesubmodedelegate.cpp)
