@@ -6,3 +6,6 @@ tuvo_add_test(NAME tst_profileimagewidget LABEL widgets SOURCES ${dir}/tst_profi
 tuvo_add_test(NAME tst_modeselectioncontroller LABEL widgets SOURCES ${dir}/tst_modeselectioncontroller.cpp)
 tuvo_add_test(NAME tst_dxcctablewidget LABEL widgets SOURCES ${dir}/tst_dxcctablewidget.cpp)
 tuvo_add_test(NAME tst_modesubmodedelegate LABEL widgets SOURCES ${dir}/tst_modesubmodedelegate.cpp)
+tuvo_add_test(NAME tst_columnsettingdialog LABEL widgets SOURCES ${dir}/tst_columnsettingdialog.cpp)
+# A failing screenshot test keeps its picture here.
+target_compile_definitions(tst_columnsettingdialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
