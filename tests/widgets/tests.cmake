@@ -9,3 +9,6 @@ tuvo_add_test(NAME tst_modesubmodedelegate LABEL widgets SOURCES ${dir}/tst_mode
 tuvo_add_test(NAME tst_columnsettingdialog LABEL widgets SOURCES ${dir}/tst_columnsettingdialog.cpp)
 # A failing screenshot test keeps its picture here.
 target_compile_definitions(tst_columnsettingdialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The band status table benchmark on a small log: it must run in CI, its figures are not checked.
+add_test(NAME bench_dxcctable COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_dxcctable.sh $<TARGET_FILE:tuvo-bench>)
+set_tests_properties(bench_dxcctable PROPERTIES LABELS widgets TIMEOUT 300)
