@@ -7,7 +7,6 @@
 // milliseconds; one JSON line. The exit code is not 0 only when the mode could not run.
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -16,7 +15,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "benchlogimport.h"
+#include "benchlog.h"
 #include "benchregistry.h"
 #include "data/bandplan.h"
 #include "data/stationprofile.h"
@@ -24,15 +23,6 @@
 #include "ui/dxcctablewidget.h"
 
 namespace {
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
-}
 
 // Reads every cell as a repaint would: its text and its colour.
 void readCells(const QAbstractItemModel *model)
@@ -104,7 +94,6 @@ int runDxccTableBench(const QStringList &args)
         return 2;
     }
     const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("11")).toInt());
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
     const qint64 contacts = importBenchLog(dir, args);
     if (contacts < 0)

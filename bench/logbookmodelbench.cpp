@@ -7,7 +7,6 @@
 // when the mode could not run.
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -16,7 +15,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "benchlogimport.h"
+#include "benchlog.h"
 #include "benchregistry.h"
 #include "models/logbookmodel.h"
 
@@ -31,15 +30,6 @@ public:
 protected:
     QString selectStatement() const override { return QSqlTableModel::selectStatement(); }
 };
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
-}
 
 // Milliseconds from the call to the first 256 rows (or all, when fewer) being readable.
 double firstRowsMs(LogbookModel &model, const std::function<void()> &call)
@@ -93,7 +83,6 @@ int runLogbookModelBench(const QStringList &args)
         return 2;
     }
     const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
     const qint64 contacts = importBenchLog(dir, args);
     if (contacts < 0)

@@ -127,7 +127,7 @@ void ColumnSettingDialog::setupDialog()
                                           m_ui->contestsInfoGrid,   m_ui->otherInfoGrid};
     QList<QCheckBox *> boxes[TabCount];
 
-    const int columns = model ? model->columnCount() : 0;
+    const int columns = m_model ? m_model->columnCount() : 0;
     for (int column = 0; column < columns; ++column) {
         if (m_excludedColumns.contains(LogbookModel::ColumnID(column)))
             continue;

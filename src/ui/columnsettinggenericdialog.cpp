@@ -16,7 +16,7 @@ TUVO_LOGGING_MODULE("tuvo.ui.ColumnSettingDialog")
 
 ColumnSettingGenericDialog::ColumnSettingGenericDialog(QAbstractItemModel *model, QWidget *parent)
     : QDialog(parent)
-    , model(model)
+    , m_model(model)
 {
     TUVO_TRACE_ENTRY;
 }
@@ -62,7 +62,7 @@ void ColumnSettingGenericDialog::addSelectUnselect(QGridLayout *grid, int gridCo
 
 QCheckBox *ColumnSettingGenericDialog::createColumnCheckbox(int column, bool checked, QTableView *tableView)
 {
-    auto *box = new QCheckBox(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), this);
+    auto *box = new QCheckBox(m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), this);
     box->setChecked(checked);
     const QPointer<QTableView> view(tableView);
     connect(box, &QCheckBox::toggled, this, [this, column, view](bool shown) {

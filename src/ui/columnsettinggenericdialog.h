@@ -36,7 +36,7 @@ protected:
     // table view, hide or show the column there.
     QCheckBox *createColumnCheckbox(int column, bool checked, QTableView *tableView);
 
-    QAbstractItemModel *model = nullptr;
+    QAbstractItemModel *m_model = nullptr;
 };
 
 #endif // UI_COLUMNSETTINGGENERICDIALOG_H

@@ -22,7 +22,7 @@ ColumnSettingSimpleDialog::ColumnSettingSimpleDialog(QTableView *tableView, QWid
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     QList<QCheckBox *> boxes;
-    const int columns = model ? model->columnCount() : 0;
+    const int columns = m_model ? m_model->columnCount() : 0;
     for (int column = 0; column < columns; ++column)
         boxes.append(createColumnCheckbox(column, !m_tableView->isColumnHidden(column), m_tableView));
 

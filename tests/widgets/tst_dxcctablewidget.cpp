@@ -5,7 +5,6 @@
 #include <memory>
 
 #include <QAbstractItemModelTester>
-#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QSqlError>
@@ -16,15 +15,19 @@
 #include "core/logparam.h"
 #include "data/bandplan.h"
 #include "data/stationprofile.h"
+#include "models/modeltesthelpers.h"
 #include "models/dxcctablemodel.h"
 #include "ui/dxcctablewidget.h"
 
 namespace {
 
+using ModelTest::exec;
+
 const QColor confirmedColor(76, 200, 80);   // the default colour of new band and mode
 const QColor workedColor(255, 165, 0);
 
-bool exec(const QString &sql, const QVariantList &values = {})
+// A statement with bound values.
+bool execBound(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query;
     if (!query.prepare(sql)) {
@@ -41,21 +44,8 @@ bool exec(const QString &sql, const QVariantList &values = {})
 
 bool loadFixture()
 {
-    if (!exec(QStringLiteral("DELETE FROM contacts")))
-        return false;
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/widgets/dxcctable.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QString text;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (!line.startsWith(QLatin1String("--")))
-            text += line + u'\n';
-    }
-    for (const QString &statement : text.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
-        if (!statement.trimmed().isEmpty() && !exec(statement))
-            return false;
-    }
-    return true;
+    return ModelTest::exec(QStringLiteral("DELETE FROM contacts"))
+           && ModelTest::execFile(QStringLiteral(TUVO_TEST_DATA_DIR "/widgets/dxcctable.sql"));
 }
 
 int contactCount()
@@ -419,9 +409,9 @@ void TestDxccTableWidget::hostileBandNames()
     QFETCH(QString, name);
 
     // Band names are edited in the settings; the contacts follow the renamed band.
-    QVERIFY(exec(QStringLiteral("UPDATE bands SET name = ? WHERE name = '20m'"), {name}));
-    QVERIFY(exec(QStringLiteral("UPDATE contacts SET band = ? WHERE band = '20m'"), {name}));
-    const auto restore = qScopeGuard([name] { exec(QStringLiteral("UPDATE contacts SET band = '20m' WHERE band = ?"), {name}); });
+    QVERIFY(execBound(QStringLiteral("UPDATE bands SET name = ? WHERE name = '20m'"), {name}));
+    QVERIFY(execBound(QStringLiteral("UPDATE contacts SET band = ? WHERE band = '20m'"), {name}));
+    const auto restore = qScopeGuard([name] { execBound(QStringLiteral("UPDATE contacts SET band = '20m' WHERE band = ?"), {name}); });
     const int contacts = contactCount();
 
     m_table->setDxcc(230, band(name));

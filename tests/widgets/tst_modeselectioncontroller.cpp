@@ -6,24 +6,17 @@
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "models/modeltesthelpers.h"
 #include "data/data.h"
 #include "ui/modeselectioncontroller.h"
 
 namespace {
 
-bool exec(const QString &sql)
-{
-    QSqlQuery query;
-    if (query.exec(sql))
-        return true;
-    qWarning() << sql << query.lastError().text();
-    return false;
-}
+using ModelTest::exec;
 
 QStringList items(const QComboBox &box)
 {

@@ -5,12 +5,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "models/modeltesthelpers.h"
 #include "models/logbookmodel.h"
 #include "ui/component/modesubmodedelegate.h"
 #include "ui/component/modesubmodeeditor.h"
@@ -20,14 +20,7 @@ namespace {
 
 using LM = LogbookModel;
 
-bool exec(const QString &sql)
-{
-    QSqlQuery query;
-    if (query.exec(sql))
-        return true;
-    qWarning() << sql << query.lastError().text();
-    return false;
-}
+using ModelTest::exec;
 
 // Stored mode and submode of a contact, NULL shown as "NULL".
 QString storedPair(int id)

@@ -14,8 +14,7 @@ QWidget *ModeSubmodeDelegate::createEditor(QWidget *parent, const QStyleOptionVi
 {
     auto *editor = new ModeSubmodeEditor(true, parent);
     // The boxes consume Return themselves; the delegate sees it first to commit.
-    editor->modeBox()->installEventFilter(const_cast<ModeSubmodeDelegate *>(this));
-    editor->submodeBox()->installEventFilter(const_cast<ModeSubmodeDelegate *>(this));
+    editor->installBoxFilter(const_cast<ModeSubmodeDelegate *>(this));
     return editor;
 }
 
@@ -43,10 +42,5 @@ bool ModeSubmodeDelegate::eventFilter(QObject *object, QEvent *event)
 {
     if (!qobject_cast<QComboBox *>(object))
         return QStyledItemDelegate::eventFilter(object, event);
-    QWidget *editor = ModeSubmodeEditor::editorToCommit(object, event);
-    if (!editor)
-        return false;
-    emit commitData(editor);
-    emit closeEditor(editor);
-    return true;
+    return ModeSubmodeEditor::commitOnReturn(this, object, event);
 }

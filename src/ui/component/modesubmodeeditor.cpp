@@ -1,5 +1,6 @@
 #include "ui/component/modesubmodeeditor.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -34,15 +35,26 @@ void ModeSubmodeEditor::setModeSubmode(const QString &mode, const QString &submo
     m_submodeBox->setCurrentText(submode);
 }
 
-QWidget *ModeSubmodeEditor::editorToCommit(QObject *watched, QEvent *event)
+void ModeSubmodeEditor::installBoxFilter(QObject *filter)
+{
+    m_modeBox->installEventFilter(filter);
+    m_submodeBox->installEventFilter(filter);
+}
+
+bool ModeSubmodeEditor::commitOnReturn(QAbstractItemDelegate *delegate, QObject *watched, QEvent *event)
 {
     const auto *box = qobject_cast<QComboBox *>(watched);
     if (!box || event->type() != QEvent::KeyPress)
-        return nullptr;
+        return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return nullptr;
+        return false;
     if (box->view() && box->view()->isVisible())
-        return nullptr;
-    return box->parentWidget();
+        return false;
+    QWidget *editor = box->parentWidget();
+    if (!editor)
+        return false;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
+    return true;
 }

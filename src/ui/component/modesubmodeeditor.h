@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QAbstractItemDelegate;
 class QComboBox;
 class QEvent;
 class QObject;
@@ -26,10 +27,14 @@ public:
     // not listed leaves that box's selection as it was.
     void setModeSubmode(const QString &mode, const QString &submode);
 
-    // The keyboard commit of both cell delegates: the editor that a Return or Enter on one of
-    // its boxes commits, when the box's drop-down list is closed; null for every other event,
-    // which then reaches the box or the view as usual (Return in an open list picks the item).
-    static QWidget *editorToCommit(QObject *watched, QEvent *event);
+    // Makes filter (the delegate) see the events of both boxes before they do.
+    void installBoxFilter(QObject *filter);
+
+    // The keyboard commit of both cell delegates, for an event on one of the boxes: Return or
+    // Enter on a box whose drop-down list is closed makes the delegate commit the box's parent
+    // (the editor) and close it, and is consumed (true). Every other event is left to the box
+    // or the view (false); Return in an open list picks the item there.
+    static bool commitOnReturn(QAbstractItemDelegate *delegate, QObject *watched, QEvent *event);
 
 private:
     QComboBox *m_modeBox = nullptr;

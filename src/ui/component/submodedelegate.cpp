@@ -13,8 +13,8 @@ SubmodeDelegate::SubmodeDelegate(QObject *parent)
 QWidget *SubmodeDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
     auto *editor = new ModeSubmodeEditor(false, parent);
-    editor->modeBox()->installEventFilter(const_cast<SubmodeDelegate *>(this));
-    editor->submodeBox()->installEventFilter(const_cast<SubmodeDelegate *>(this));
+    // The boxes consume Return themselves; the delegate sees it first to commit.
+    editor->installBoxFilter(const_cast<SubmodeDelegate *>(this));
     return editor;
 }
 
@@ -41,10 +41,5 @@ bool SubmodeDelegate::eventFilter(QObject *object, QEvent *event)
 {
     if (!qobject_cast<QComboBox *>(object))
         return QStyledItemDelegate::eventFilter(object, event);
-    QWidget *editor = ModeSubmodeEditor::editorToCommit(object, event);
-    if (!editor)
-        return false;
-    emit commitData(editor);
-    emit closeEditor(editor);
-    return true;
+    return ModeSubmodeEditor::commitOnReturn(this, object, event);
 }

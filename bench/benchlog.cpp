@@ -1,11 +1,13 @@
-#include "benchlogimport.h"
+#include "benchlog.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +20,7 @@ qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args)
 {
     if (args.isEmpty())
         return -1;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QFile file(args.constFirst());
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args.constFirst()));
@@ -49,4 +52,13 @@ qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args)
         return -1;
     }
     return count.value(0).toLongLong();
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
 }
