@@ -6,23 +6,17 @@
 // of one cell edit stored with its dependent columns. One JSON line; the exit code is not 0 only
 // when the mode could not run.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 
+#include "benchlog.h"
 #include "benchregistry.h"
-#include "common/ctyfileloader.h"
-#include "data/data.h"
-#include "logformat/logformat.h"
 #include "models/logbookmodel.h"
 
 namespace {
@@ -36,15 +30,6 @@ public:
 protected:
     QString selectStatement() const override { return QSqlTableModel::selectStatement(); }
 };
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
-}
 
 // Milliseconds from the call to the first 256 rows (or all, when fewer) being readable.
 double firstRowsMs(LogbookModel &model, const std::function<void()> &call)
@@ -98,41 +83,10 @@ int runLogbookModelBench(const QStringList &args)
         return 2;
     }
     const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
-    QFile file(args.constFirst());
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.constFirst()));
-        return 1;
-    }
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
-    const QString cty = optionValue(args, QStringLiteral("--cty"),
-                                    QStringLiteral(TUVO_SOURCE_DIR "/tests/data/cty/cty.csv"));
-    if (!openFreshDatabase(dir))
+    const qint64 contacts = importBenchLog(dir, args);
+    if (contacts < 0)
         return 1;
-    if (!CtyFileLoader::load(cty)) {
-        std::fprintf(stderr, "cannot load the country file %s\n", qPrintable(cty));
-        return 1;
-    }
-    // Reads the country tables in, as the running program has long done before an import.
-    Data::instance()->lookupDxcc(QStringLiteral("DL1ABC"));
-
-    QTextStream stream(&file);
-    std::unique_ptr<LogFormat> format(LogFormat::open(QStringLiteral("adi"), stream));
-    format->setFillMissingDxcc(true);
-    QString importLog;
-    QTextStream importLogStream(&importLog);
-    unsigned long warnings = 0, errors = 0;
-    format->runImport(importLogStream, nullptr, &warnings, &errors);
-    if (errors > 0)
-        std::fprintf(stderr, "%lu contacts not imported\n", errors);
-    QSqlQuery count;
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM contacts")) || !count.next()) {
-        std::fprintf(stderr, "cannot count the contacts: %s\n", qPrintable(count.lastError().text()));
-        return 1;
-    }
-    const qint64 contacts = count.value(0).toLongLong();
-    count.finish();
-
 
     LogbookModel model(nullptr, QSqlDatabase::database());
     const Figures figures = measure(model, runs);

@@ -21,6 +21,26 @@ inline bool exec(const QString &sql)
     return false;
 }
 
+// Runs the statements of a fixture file: lines starting with "--" are comments, each statement
+// ends with ";" and a line end. False, with the failing statement on the test log, on the first
+// failure.
+inline bool execFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.startsWith(QLatin1String("--")))
+            text += line + u'\n';
+    }
+    for (const QString &statement : text.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        if (!statement.trimmed().isEmpty() && !exec(statement))
+            return false;
+    }
+    return true;
+}
+
 #ifdef LRELEASE_BINARY
 // Compiles one context of translations (its <context> element) into qmPath with lrelease.
 inline bool makeTranslation(const QString &qmPath, const char *language, const QByteArray &context)

@@ -33,21 +33,8 @@ using ModelTest::exec;
 // Replaces every contact by those of the fixture file.
 bool loadFixture()
 {
-    if (!exec(QStringLiteral("DELETE FROM contacts")))
-        return false;
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/models/contacts.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QString text;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (!line.startsWith(QLatin1String("--")))
-            text += line + u'\n';
-    }
-    for (const QString &statement : text.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
-        if (!statement.trimmed().isEmpty() && !exec(statement))
-            return false;
-    }
-    return true;
+    return exec(QStringLiteral("DELETE FROM contacts"))
+           && ModelTest::execFile(QStringLiteral(TUVO_TEST_DATA_DIR "/models/contacts.sql"));
 }
 
 // Column name -> stored value of one contact.

@@ -1,0 +1,64 @@
+#include "benchlog.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "benchregistry.h"
+#include "common/ctyfileloader.h"
+#include "data/data.h"
+#include "logformat/logformat.h"
+
+qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args)
+{
+    if (args.isEmpty())
+        return -1;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QFile file(args.constFirst());
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.constFirst()));
+        return -1;
+    }
+    const QString cty = optionValue(args, QStringLiteral("--cty"),
+                                    QStringLiteral(TUVO_SOURCE_DIR "/tests/data/cty/cty.csv"));
+    if (!openFreshDatabase(dir))
+        return -1;
+    if (!CtyFileLoader::load(cty)) {
+        std::fprintf(stderr, "cannot load the country file %s\n", qPrintable(cty));
+        return -1;
+    }
+    // Reads the country tables in, as the running program has long done before an import.
+    Data::instance()->lookupDxcc(QStringLiteral("DL1ABC"));
+
+    QTextStream stream(&file);
+    std::unique_ptr<LogFormat> format(LogFormat::open(QStringLiteral("adi"), stream));
+    format->setFillMissingDxcc(true);
+    QString importLog;
+    QTextStream importLogStream(&importLog);
+    unsigned long warnings = 0, errors = 0;
+    format->runImport(importLogStream, nullptr, &warnings, &errors);
+    if (errors > 0)
+        std::fprintf(stderr, "%lu contacts not imported\n", errors);
+    QSqlQuery count;
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM contacts")) || !count.next()) {
+        std::fprintf(stderr, "cannot count the contacts: %s\n", qPrintable(count.lastError().text()));
+        return -1;
+    }
+    return count.value(0).toLongLong();
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
+}

@@ -1,0 +1,20 @@
+#ifndef BENCH_BENCHLOG_H
+#define BENCH_BENCHLOG_H
+
+#include <QList>
+#include <QStringList>
+
+class QTemporaryDir;
+
+// Helpers of the benchmarks that measure on an imported log.
+
+// Turns debug output off, opens a fresh database in dir, loads the country file (--cty FILE in args, default the test
+// fixture) and imports the ADI log named by the first argument, filling missing entities as the
+// program does. Returns the number of stored contacts, or -1 (with a line on standard error)
+// when the file, the database or the country file cannot be used.
+qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args);
+
+// The median of the values; 0 for none.
+double median(QList<double> values);
+
+#endif // BENCH_BENCHLOG_H

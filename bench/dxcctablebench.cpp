@@ -1,0 +1,175 @@
+// tuvo-bench dxcctable FILE [--runs N] [--cty FILE]: imports an ADI log (as `tuvo-bench
+// generate` writes one) into a fresh database, then times the band status table as a callsign
+// keystroke runs it, from the call to every cell read: setDxcc for the entity with the most
+// contacts and setDxCallsign for the busiest callsign, without and with a station profile
+// (the own entity of most contacts). Beside them the reference: the same statement with the
+// band names and the subject written into its text, read through the same model. Medians of N runs (default 11), in
+// milliseconds; one JSON line. The exit code is not 0 only when the mode could not run.
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "benchlog.h"
+#include "benchregistry.h"
+#include "data/bandplan.h"
+#include "data/stationprofile.h"
+#include "models/dxcctablemodel.h"
+#include "ui/dxcctablewidget.h"
+
+namespace {
+
+// Reads every cell as a repaint would: its text and its colour.
+void readCells(const QAbstractItemModel *model)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            cell.data(Qt::DisplayRole);
+            cell.data(Qt::BackgroundRole);
+        }
+    }
+}
+
+double medianMs(int runs, const std::function<void()> &call)
+{
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        times << double(timer.nsecsElapsed()) / 1e6;
+    }
+    return median(times);
+}
+
+QString quoted(const QString &text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// The statement with its values in the text: the reference the bound form is measured against.
+QString referenceStatement(const QList<Band> &bands, const QString &stationFilter, const QString &condition)
+{
+    QStringList summary;
+    QStringList output;
+    for (const Band &band : bands) {
+        const QString name = quoted(band.name);
+        const QString alias = QString(band.name).replace(u'\'', QStringLiteral("''"));
+        for (const char *service : {"eqsl", "lotw", "paper"}) {
+            const QString column = QLatin1String(service) == QLatin1String("paper")
+                                       ? QStringLiteral("qsl_rcvd")
+                                       : QLatin1String(service) + QStringLiteral("_qsl_rcvd");
+            summary << QStringLiteral(" MAX(CASE WHEN band = %1 THEN CASE WHEN (%2 = 'Y') THEN 2 ELSE 1 END ELSE 0 END) as '%3_%4'")
+                           .arg(name, column, alias, QLatin1String(service));
+        }
+        output << QStringLiteral(" c.'%1_eqsl' || c.'%1_lotw' || c.'%1_paper' as '%1'").arg(alias);
+    }
+    return QStringLiteral("WITH dxcc_summary AS ( SELECT m.dxcc, %1 FROM contacts c LEFT OUTER JOIN modes m on c.mode = m.name"
+                          " WHERE %2 AND %3 GROUP BY m.dxcc ) SELECT translate_to_locale(m.dxcc), %4 FROM"
+                          " (SELECT DISTINCT dxcc FROM modes) m LEFT OUTER JOIN dxcc_summary c ON c.dxcc = m.dxcc ORDER BY m.dxcc")
+        .arg(summary.join(u','), stationFilter, condition, output.join(u','));
+}
+
+// The most frequent value of an expression over the contacts, with its count.
+std::pair<QVariant, qint64> mostFrequent(const QString &expression, const QString &where)
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT %1, COUNT(*) FROM contacts WHERE %2 GROUP BY 1 ORDER BY 2 DESC LIMIT 1")
+                        .arg(expression, where))
+        || !query.next())
+        return {QVariant(), 0};
+    return {query.value(0), query.value(1).toLongLong()};
+}
+
+int runDxccTableBench(const QStringList &args)
+{
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: tuvo-bench dxcctable FILE [--runs N] [--cty FILE]\n");
+        return 2;
+    }
+    const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("11")).toInt());
+    QTemporaryDir dir;
+    const qint64 contacts = importBenchLog(dir, args);
+    if (contacts < 0)
+        return 1;
+
+    const auto [entity, entityContacts] = mostFrequent(QStringLiteral("dxcc"), QStringLiteral("dxcc > 0"));
+    const auto [callsign, callsignContacts] = mostFrequent(QStringLiteral("callsign"), QStringLiteral("callsign <> ''"));
+    const auto [myDxcc, myDxccContacts] = mostFrequent(QStringLiteral("IFNULL(my_dxcc, 0)"), QStringLiteral("1 = 1"));
+    if (entityContacts == 0 || callsignContacts == 0) {
+        std::fprintf(stderr, "the log has no entity or no callsign to show\n");
+        return 1;
+    }
+    const QList<Band> bands = BandPlan::bandsList(false, true);
+    const Band highlighted = bands.isEmpty() ? Band() : bands.constFirst();
+
+    DxccTableWidget table;
+    // The table's own model, so that both read their cells alike.
+    DxccTableModel reference;
+    const int dxcc = entity.toInt();
+    const QString call = callsign.toString();
+
+    QJsonObject figures;
+    const auto measure = [&](const QString &suffix, const QString &stationFilter) {
+        figures.insert(QStringLiteral("setDxcc") + suffix + QStringLiteral("_ms"), medianMs(runs, [&] {
+                           table.setDxcc(dxcc, highlighted);
+                           readCells(table.model());
+                       }));
+        const int entityRows = table.model()->rowCount();
+        figures.insert(QStringLiteral("setDxCallsign") + suffix + QStringLiteral("_ms"), medianMs(runs, [&] {
+                           table.setDxCallsign(call, highlighted);
+                           readCells(table.model());
+                       }));
+        const int callsignRows = table.model()->rowCount();
+        figures.insert(QStringLiteral("reference_setDxcc") + suffix + QStringLiteral("_ms"), medianMs(runs, [&] {
+                           reference.setQuery(referenceStatement(bands, stationFilter, QStringLiteral("c.dxcc = %1").arg(dxcc)));
+                           readCells(&reference);
+                       }));
+        const int referenceEntityRows = reference.rowCount();
+        figures.insert(QStringLiteral("reference_setDxCallsign") + suffix + QStringLiteral("_ms"), medianMs(runs, [&] {
+                           reference.setQuery(referenceStatement(bands, stationFilter,
+                                                                 QStringLiteral("c.callsign = ") + quoted(call.toUpper())));
+                           readCells(&reference);
+                       }));
+        return entityRows > 0 && entityRows == referenceEntityRows && callsignRows == reference.rowCount();
+    };
+
+    StationProfilesManager::instance()->setCurProfile1(QString());
+    bool ok = measure(QString(), QStringLiteral("1 = 1"));
+
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("bench");
+    profile.callsign = QStringLiteral("OK1XYZ");
+    profile.locator = QStringLiteral("JN79US");
+    profile.dxcc = myDxcc.toInt();
+    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
+    StationProfilesManager::instance()->save();
+    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    ok = measure(QStringLiteral("_profile"), QStringLiteral("1 = 1 AND c.my_dxcc = %1").arg(profile.dxcc)) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "the table and its reference differ: %s\n", qPrintable(reference.lastError().text()));
+        return 1;
+    }
+
+    figures.insert(QStringLiteral("contacts"), contacts);
+    figures.insert(QStringLiteral("runs"), runs);
+    figures.insert(QStringLiteral("bands"), int(bands.size()));
+    figures.insert(QStringLiteral("entity"), dxcc);
+    figures.insert(QStringLiteral("entity_contacts"), entityContacts);
+    figures.insert(QStringLiteral("callsign"), call);
+    figures.insert(QStringLiteral("callsign_contacts"), callsignContacts);
+    figures.insert(QStringLiteral("profile_dxcc"), profile.dxcc);
+    figures.insert(QStringLiteral("peak_rss_mb"), peakRssMb());
+    printJson(figures);
+    return 0;
+}
+
+} // namespace
+
+TUVO_BENCH_MODE(dxcctable, runDxccTableBench)

@@ -1,0 +1,41 @@
+#ifndef UI_DXCCTABLEWIDGET_H
+#define UI_DXCCTABLEWIDGET_H
+
+#include <QTableView>
+#include <QVariant>
+
+#include "data/bandplan.h"
+
+class DxccTableModel;
+
+// A small read-only table of where the log stands with one DXCC entity or one callsign: a row
+// per mode group, a column per enabled band, each cell telling whether the band was worked in
+// that group and which confirmations exist. The column of the highlighted band (the form's
+// transmit band) has a dark gray header.
+//
+// Only contacts made from the current station profile's own entity count while a profile is
+// selected. The query runs again on every call; nothing is cached. GUI thread only, on the
+// default connection.
+class DxccTableWidget : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DxccTableWidget(QWidget *parent = nullptr);
+
+public slots:
+    // Empties and hides the table.
+    void clear();
+    // The status of the entity; 0 clears.
+    void setDxcc(int dxcc, const Band &highlightedBand);
+    // The status of one callsign (any letter case); an empty callsign clears.
+    void setDxCallsign(const QString &dxCallsign, const Band &band);
+
+private:
+    // condition holds "%1" where the value is compared; the value is bound, never pasted into
+    // the statement. Without an enabled band nothing changes.
+    void updateDxTable(const QString &condition, const QVariant &conditionValue, const Band &highlightedBand);
+
+    DxccTableModel *m_model = nullptr;
+};
+
+#endif // UI_DXCCTABLEWIDGET_H
