@@ -2,6 +2,7 @@
 // own against a real log: the decision from NewClub to ConfirmedClub, which confirmations count,
 // the callsign forms, several clubs, hostile text, a busy log and a log that cannot be opened.
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
@@ -150,7 +151,11 @@ std::pair<QString, ClubMap> TestClubStatus::ask(const QString &callsign, const Q
 {
     QSignalSpy spy(&m_worker->query, &ClubStatusQuery::status);
     m_worker->request(callsign, band, mode, counted);
-    if (!spy.wait(20000))
+    // The answer is emitted on the worker's thread and may come before a wait would begin.
+    QDeadlineTimer deadline(20000);
+    while (spy.isEmpty() && !deadline.hasExpired())
+        QTest::qWait(5);
+    if (spy.isEmpty())
         return {QStringLiteral("<no answer>"), {}};
     QTest::qWait(20);
     if (spy.size() != 1)
