@@ -3,3 +3,4 @@ tuvo_add_test(NAME tst_repeatbutton LABEL widgets SOURCES ${dir}/tst_repeatbutto
 tuvo_add_test(NAME tst_sqlhighlighter LABEL widgets SOURCES ${dir}/tst_sqlhighlighter.cpp)
 tuvo_add_test(NAME tst_switchbutton LABEL widgets SOURCES ${dir}/tst_switchbutton.cpp)
 tuvo_add_test(NAME tst_profileimagewidget LABEL widgets SOURCES ${dir}/tst_profileimagewidget.cpp)
+tuvo_add_test(NAME tst_spinboxes LABEL widgets SOURCES ${dir}/tst_spinboxes.cpp)
