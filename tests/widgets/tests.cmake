@@ -4,3 +4,5 @@ tuvo_add_test(NAME tst_sqlhighlighter LABEL widgets SOURCES ${dir}/tst_sqlhighli
 tuvo_add_test(NAME tst_switchbutton LABEL widgets SOURCES ${dir}/tst_switchbutton.cpp)
 tuvo_add_test(NAME tst_profileimagewidget LABEL widgets SOURCES ${dir}/tst_profileimagewidget.cpp)
 tuvo_add_test(NAME tst_spinboxes LABEL widgets SOURCES ${dir}/tst_spinboxes.cpp)
+tuvo_add_test(NAME tst_formlineedits LABEL widgets SOURCES ${dir}/tst_formlineedits.cpp)
+tuvo_add_test(NAME tst_smartsearchbox LABEL widgets SOURCES ${dir}/tst_smartsearchbox.cpp)
