@@ -6,3 +6,5 @@ tuvo_add_test(NAME tst_profileimagewidget LABEL widgets SOURCES ${dir}/tst_profi
 tuvo_add_test(NAME tst_spinboxes LABEL widgets SOURCES ${dir}/tst_spinboxes.cpp)
 tuvo_add_test(NAME tst_formlineedits LABEL widgets SOURCES ${dir}/tst_formlineedits.cpp)
 tuvo_add_test(NAME tst_smartsearchbox LABEL widgets SOURCES ${dir}/tst_smartsearchbox.cpp)
+tuvo_add_test(NAME tst_logbookfieldcombobox LABEL widgets SOURCES ${dir}/tst_logbookfieldcombobox.cpp)
+target_compile_definitions(tst_logbookfieldcombobox PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
