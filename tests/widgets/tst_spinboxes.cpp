@@ -410,7 +410,9 @@ void TestSpinBoxes::debounceBurstGivesLastValue()
         QCOMPARE(debounced.count(), 0);
     }
     QVERIFY(debounced.wait(2000));
-    QVERIFY(sinceLast.elapsed() >= 250);
+    // A coarse timer may fire up to 5 % early; a timer started by an earlier change would be
+    // 100 ms early or more.
+    QVERIFY2(sinceLast.elapsed() >= 250 * 95 / 100 - 1, qPrintable(QString::number(sinceLast.elapsed())));
     QTest::qWait(400);
     QCOMPARE(debounced.count(), 1);
     QCOMPARE(debounced.at(0).at(0).toDouble(), 14.005);
