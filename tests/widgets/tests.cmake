@@ -12,3 +12,8 @@ target_compile_definitions(tst_columnsettingdialog PRIVATE TUVO_SCREENSHOT_DIR="
 # The band status table benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_dxcctable COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_dxcctable.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_dxcctable PROPERTIES LABELS widgets TIMEOUT 300)
+tuvo_add_test(NAME tst_spinboxes LABEL widgets SOURCES ${dir}/tst_spinboxes.cpp)
+tuvo_add_test(NAME tst_formlineedits LABEL widgets SOURCES ${dir}/tst_formlineedits.cpp)
+tuvo_add_test(NAME tst_smartsearchbox LABEL widgets SOURCES ${dir}/tst_smartsearchbox.cpp)
+tuvo_add_test(NAME tst_logbookfieldcombobox LABEL widgets SOURCES ${dir}/tst_logbookfieldcombobox.cpp)
+target_compile_definitions(tst_logbookfieldcombobox PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
