@@ -6,6 +6,7 @@ tuvo_add_test(NAME tst_rigworker LABEL rig SOURCES ${dir}/tst_rigworker.cpp ${ri
 tuvo_add_test(NAME tst_rigshutdown LABEL rig SOURCES ${dir}/tst_rigshutdown.cpp ${righelpers})
 tuvo_add_test(NAME tst_rigctldmanager LABEL rig SOURCES ${dir}/tst_rigctldmanager.cpp ${righelpers})
 tuvo_add_test(NAME tst_rigsharing LABEL rig SOURCES ${dir}/tst_rigsharing.cpp ${righelpers})
+tuvo_add_test(NAME tst_rigctldadvanceddialog LABEL rig SOURCES ${dir}/tst_rigctldadvanceddialog.cpp ${righelpers})
 # The rig polling benchmark, briefly: it must run in CI; its figures are not checked.
 add_test(NAME bench_rigpoll COMMAND ${TUVO_TEST_WRAPPER} $<TARGET_FILE:tuvo-bench> rigpoll --cycles 200 --reports 5000)
 set_tests_properties(bench_rigpoll PROPERTIES LABELS rig TIMEOUT 120)
