@@ -2,14 +2,17 @@
 // browsed path (stand-in executables count their version queries), the values the caller reads
 // back, and a screenshot of the three rows.
 
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,16 +59,6 @@ struct DialogParts
     QDialogButtonBox *buttonBox;
     QTimer *timer;
 };
-
-// The name patterns of a file dialog filter such as "All files (*)".
-QStringList patternsOf(const QString &filter)
-{
-    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
-    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close < open)
-        return {filter};
-    return filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
 
 // Pixels of the image whose colour is close to the given one.
 int pixelsNear(const QImage &image, const QRect &area, QColor colour)
@@ -294,18 +287,34 @@ void TestRigctldAdvancedDialog::browse()
     DialogAnswerer answerer;
     QString title;
     QString startIn;
-    bool filterShowsRigctld = false;
+    bool listed = false;
+    bool handled = false;
     answerer.setDialogHandler([&](QDialog *shown) {
         auto *files = qobject_cast<QFileDialog *>(shown);
         if (!files) {
             shown->reject();
             return;
         }
+        // The wait below runs the answerer's poll again.
+        if (handled)
+            return;
+        handled = true;
         title = files->windowTitle();
         startIn = files->directory().absolutePath();
-        filterShowsRigctld = QDir::match(patternsOf(files->selectedNameFilter()), QStringLiteral("rigctld"));
-        if (pick) {
-            files->selectFile(picked);
+        // The dialog lists the folder in the background and then selects the file it started
+        // on; a file picked before that would be overridden. The listing also shows that an
+        // executable without an extension passes the dialog's filter.
+        auto *list = files->findChild<QListView *>(QStringLiteral("listView"));
+        auto *model = list ? qobject_cast<QFileSystemModel *>(list->model()) : nullptr;
+        QDeadlineTimer deadline(5000);
+        while (model && !model->index(picked).isValid() && !deadline.hasExpired())
+            QTest::qWait(20);
+        listed = model && model->index(picked).isValid();
+        QTest::qWait(100);
+        auto *nameEdit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (pick && nameEdit) {
+            // As the operator would: the name typed into the dialog's name field.
+            nameEdit->setText(picked);
             static_cast<QDialog *>(files)->accept();
         } else {
             files->reject();
@@ -316,8 +325,7 @@ void TestRigctldAdvancedDialog::browse()
     QCOMPARE(answerer.answered().first().className, QStringLiteral("QFileDialog"));
     QCOMPARE(title, QStringLiteral("Select rigctld executable"));
     QCOMPARE(startIn, m_dir.path());
-    // An executable without an extension is listed.
-    QVERIFY(filterShowsRigctld);
+    QVERIFY(listed);
 
     QCOMPARE(parts.pathEdit->text(), pick ? picked : before);
     QCOMPARE(parts.version->text(), green(pick ? "4.6.1" : "4.5.4"));
