@@ -465,24 +465,23 @@ void RigctldManager::onProcessError(QProcess::ProcessError error)
 
 void RigctldManager::onReadyReadStdout()
 {
-    if (!process)
-        return;
-    const QList<QByteArray> lines = process->readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines) {
-        const QString text = QString::fromLocal8Bit(line).trimmed();
-        if (!text.isEmpty())
-            qCDebug(lcRuntime) << "rigctld:" << masked(text, secrets);
-    }
+    if (process)
+        logOutput(process->readAllStandardOutput(), "rigctld:");
 }
 
 void RigctldManager::onReadyReadStderr()
 {
-    if (!process)
-        return;
-    const QList<QByteArray> lines = process->readAllStandardError().split('\n');
+    if (process)
+        logOutput(process->readAllStandardError(), "rigctld stderr:");
+}
+
+void RigctldManager::logOutput(const QByteArray &output, const char *prefix) const
+{
+    // Written to the log only: what the daemon says is not interpreted.
+    const QList<QByteArray> lines = output.split('\n');
     for (const QByteArray &line : lines) {
         const QString text = QString::fromLocal8Bit(line).trimmed();
         if (!text.isEmpty())
-            qCDebug(lcRuntime) << "rigctld stderr:" << masked(text, secrets);
+            qCDebug(lcRuntime) << prefix << masked(text, secrets);
     }
 }

@@ -63,6 +63,7 @@ private:
 
     QStringList buildArguments(const RigProfile &profile) const;
     bool waitForRigctldReady(int timeoutMs);
+    void logOutput(const QByteArray &output, const char *prefix) const;
 
     QProcess *process = nullptr;
     quint16 port = 4532;

@@ -255,6 +255,15 @@ Rig::Status RigEventLog::status(const Event &event)
     return event.args.value(0).value<Rig::Status>();
 }
 
+bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &args)
+{
+    for (const RigEventLog::Event &event : log.named(name)) {
+        if (event.args == args)
+            return true;
+    }
+    return false;
+}
+
 // ---- RigOnThread
 
 RigOnThread::RigOnThread()

@@ -80,6 +80,9 @@ private:
     void add(const QString &name, const QVariantList &args = {});
 };
 
+// Whether the log holds an event of that name with exactly these arguments.
+bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &args);
+
 // A worker on a thread of its own, shut down and brought back to the test thread at the end.
 class RigOnThread
 {

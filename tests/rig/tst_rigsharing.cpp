@@ -33,15 +33,6 @@ RigProfile sharedDummyProfile(const QString &name, quint16 rigctldPort)
     return profile;
 }
 
-bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &args)
-{
-    for (const RigEventLog::Event &event : log.named(name)) {
-        if (event.args == args)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestRigSharing : public QObject
