@@ -9,6 +9,7 @@
 #include "data/rigprofile.h"
 #include "rig/drivers/genericrigdrv.h"
 #include "rig/drivers/hamlibrigdrv.h"
+#include "rig/rigctldmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.rig.rig")
 
@@ -64,14 +65,18 @@ Rig::~Rig()
 {
     TUVO_TRACE_ENTRY;
 
-    if (activeDriver) {
+    if (activeDriver || rigctldManager) {
         if (thread() == QThread::currentThread()) {
             __closeRig();
         } else {
             qCWarning(lcRuntime) << "Skipping Rig shutdown from non-owner thread";
-            // The rig thread may still be inside the driver (a rig that never answered):
-            // deleting it from here would pull it away under that thread at exit.
-            activeDriver->setParent(nullptr);
+            // The rig thread may still be inside the driver (a rig that never answered) or
+            // starting rigctld: deleting them from here would pull them away under that
+            // thread at exit.
+            if (activeDriver)
+                activeDriver->setParent(nullptr);
+            if (rigctldManager)
+                rigctldManager->setParent(nullptr);
         }
     }
 }
@@ -459,15 +464,33 @@ void Rig::__openRig()
 
     qCDebug(lcRuntime) << "Opening profile name: " << profile.profile_name;
 
-    // Sharing the rig through rigctld is not built yet: a shared profile opens unshared.
+    RigProfile working = profile;
+    if (profile.share_rigctld && profile.driver == HAMLIB_DRIVER
+        && profile.getPortType() == RigProfile::SERIAL_ATTACHED) {
+        qCDebug(lcRuntime) << "Starting rigctld for rig sharing";
+        if (!rigctldManager) {
+            rigctldManager = new RigctldManager(this);
+            connect(rigctldManager, &RigctldManager::errorOccurred, this,
+                    [this](const QString &error) { emit rigErrorPresent(tr("Rigctld Error"), error); });
+        }
+        if (!rigctldManager->start(profile))
+            return;
 
-    activeDriver = getDriver(profile);
+        // The daemon owns the serial port now; the driver reaches the rig through it.
+        working.hostname = QStringLiteral("127.0.0.1");
+        working.netport = rigctldManager->getPort();
+        working.port_pathname.clear();
+        working.model = HAMLIB_NETRIGCTL_MODEL;
+        qCDebug(lcRuntime) << "Connecting to rigctld at" << working.hostname << ":" << working.netport;
+    }
+
+    activeDriver = getDriver(working);
     if (!activeDriver) {
         emit rigErrorPresent(tr("Initialization Error"), tr("Internal Error"));
         return;
     }
 
-    connectDriver(profile);
+    connectDriver(working);
 
     if (!activeDriver->open()) {
         const QString detail = activeDriver->lastError();
@@ -576,6 +599,13 @@ void Rig::__closeRig()
     delete activeDriver;
     activeDriver = nullptr;
     connectedFlag = false;
+
+    if (rigctldManager) {
+        qCDebug(lcRuntime) << "Stopping rigctld";
+        rigctldManager->stop();
+        delete rigctldManager;
+        rigctldManager = nullptr;
+    }
 
     emit rigDisconnected();
 }

@@ -16,6 +16,7 @@
 class GenericRigDrv;
 class QTimer;
 class RigProfile;
+class RigctldManager;
 struct DxSpot;
 
 // VFO1 is the rig's current (receive) VFO; VFO2 the transmit VFO of split operation.
@@ -182,6 +183,9 @@ private:
     std::atomic<bool> connectedFlag{false};
     QTimer *heartBeatTimer = nullptr;
     quint16 heartBeatInterval = 1000;
+    // Made on the first shared open; kept after a failed start for the next attempt and
+    // deleted when the rig closes.
+    RigctldManager *rigctldManager = nullptr;
 };
 
 Q_DECLARE_METATYPE(VFOID)

@@ -2,6 +2,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <tuple>
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QtEndian>
+
+#include <unistd.h>
 
 #include <hamlib/rig.h>
 
@@ -54,6 +62,118 @@ bool startRigctld(PeerProcess &peer, bool verbose)
     if (verbose)
         args << QStringLiteral("-vvvv");
     return peer.start(QStringLiteral("rigctld"), args, PeerProcess::freeTcpPort());
+}
+
+QString writeFakeRigctld(const QString &dir, const QString &name, const QString &versionLine,
+                         const QString &countFile)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    QString text = QStringLiteral("#!/bin/sh\nif [ \"$1\" = \"--version\" ]; then\n");
+    if (!countFile.isEmpty())
+        text += QStringLiteral("  echo query >> '%1'\n").arg(countFile);
+    if (!versionLine.isEmpty())
+        text += QStringLiteral("  printf '%s\\n' '%1'\n").arg(versionLine);
+    text += QStringLiteral("  exit 0\nfi\nexec /usr/bin/rigctld \"$@\"\n");
+    script.write(text.toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+int lineCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count('\n'));
+}
+
+QList<qint64> childProcesses(const QString &name)
+{
+    QList<qint64> pids;
+    const qint64 self = ::getpid();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the command name may hold blanks and parentheses.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QString comm = QString::fromLocal8Bit(line.mid(open + 1, close - open - 1));
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() < 2 || rest.at(0) == "Z")
+            continue;
+        if (comm == name && rest.at(1).toLongLong() == self)
+            pids << pid;
+    }
+    return pids;
+}
+
+namespace {
+
+// "0100007F:11D4": the address bytes as 32-bit words read in host byte order, then the port.
+QPair<QString, quint16> procAddress(const QByteArray &field)
+{
+    const QList<QByteArray> parts = field.split(':');
+    if (parts.size() != 2)
+        return {};
+    QByteArray bytes;
+    for (int word = 0; word + 8 <= parts.at(0).size(); word += 8) {
+        const quint32 value = quint32(parts.at(0).mid(word, 8).toUInt(nullptr, 16));
+        bytes.append(reinterpret_cast<const char *>(&value), 4);
+    }
+    QHostAddress address;
+    if (bytes.size() == 4)
+        address.setAddress(qFromBigEndian<quint32>(bytes.constData()));
+    else if (bytes.size() == 16)
+        address.setAddress(reinterpret_cast<const quint8 *>(bytes.constData()));
+    return {address.toString(), quint16(parts.at(1).toUInt(nullptr, 16))};
+}
+
+} // namespace
+
+QList<TcpSocketEntry> tcpSockets()
+{
+    QList<TcpSocketEntry> sockets;
+    for (const QString &table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();   // the heading
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() < 4)
+                continue;
+            TcpSocketEntry entry;
+            std::tie(entry.localAddress, entry.localPort) = procAddress(fields.at(1));
+            std::tie(entry.remoteAddress, entry.remotePort) = procAddress(fields.at(2));
+            entry.listening = fields.at(3) == "0A";
+            entry.established = fields.at(3) == "01";
+            sockets << entry;
+        }
+    }
+    return sockets;
+}
+
+QStringList tcpListeners(quint16 port)
+{
+    QStringList addresses;
+    for (const TcpSocketEntry &entry : tcpSockets()) {
+        if (entry.listening && entry.localPort == port)
+            addresses << entry.localAddress;
+    }
+    return addresses;
 }
 
 // ---- RigEventLog
@@ -133,6 +253,15 @@ QList<RigEventLog::Event> RigEventLog::named(const QString &name) const
 Rig::Status RigEventLog::status(const Event &event)
 {
     return event.args.value(0).value<Rig::Status>();
+}
+
+bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &args)
+{
+    for (const RigEventLog::Event &event : log.named(name)) {
+        if (event.args == args)
+            return true;
+    }
+    return false;
 }
 
 // ---- RigOnThread

@@ -30,6 +30,28 @@ void selectNoProfile();
 // the rig gets.
 bool startRigctld(PeerProcess &peer, bool verbose = false);
 
+// A stand-in for rigctld at dir/name: "--version" prints versionLine (nothing when empty) and,
+// when countFile is given, appends a line to it; any other call runs the real rigctld.
+QString writeFakeRigctld(const QString &dir, const QString &name, const QString &versionLine,
+                         const QString &countFile = QString());
+// Lines in a file; 0 when it does not exist.
+int lineCount(const QString &path);
+// Pids of the running child processes of this process with that command name.
+QList<qint64> childProcesses(const QString &name);
+// One TCP socket of this machine as /proc/net/tcp and /proc/net/tcp6 list it.
+struct TcpSocketEntry
+{
+    QString localAddress;   // "127.0.0.1", "0.0.0.0", "::", ...
+    quint16 localPort = 0;
+    QString remoteAddress;
+    quint16 remotePort = 0;
+    bool listening = false;
+    bool established = false;
+};
+QList<TcpSocketEntry> tcpSockets();
+// Local addresses that listen on the TCP port.
+QStringList tcpListeners(quint16 port);
+
 // Everything a worker emits, in the order it emitted it, collected on the test thread.
 class RigEventLog : public QObject
 {
@@ -57,6 +79,9 @@ public:
 private:
     void add(const QString &name, const QVariantList &args = {});
 };
+
+// Whether the log holds an event of that name with exactly these arguments.
+bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &args);
 
 // A worker on a thread of its own, shut down and brought back to the test thread at the end.
 class RigOnThread

@@ -48,15 +48,6 @@ bool hasStatus(const RigEventLog &log, const std::function<bool(const Rig::Statu
     return false;
 }
 
-bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &args)
-{
-    for (const RigEventLog::Event &event : log.named(name)) {
-        if (event.args == args)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestRigWorker : public QObject
