@@ -1,12 +1,15 @@
 #include "ui/mainwindow.h"
 
+#include <QCloseEvent>
 #include <QLabel>
+#include <QSplitter>
 #include <QSqlDatabase>
 
 #include "core/debuglog.h"
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
+#include "ui/shutdownawarewidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainwindow")
 
@@ -17,9 +20,17 @@ MainWindow::MainWindow(QWidget *parent)
 
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tuvo"));
-    auto *placeholder = new QLabel(tr("Tuvo"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("centralSplitter"));
+    auto *logbookPlaceholder = new QLabel(tr("Logbook"), splitter);
+    logbookPlaceholder->setAlignment(Qt::AlignCenter);
+    m_logbookArea = logbookPlaceholder;
+    auto *formPlaceholder = new QLabel(tr("QSO entry"), splitter);
+    formPlaceholder->setAlignment(Qt::AlignCenter);
+    m_formArea = formPlaceholder;
+    splitter->addWidget(m_logbookArea);
+    splitter->addWidget(m_formArea);
+    setCentralWidget(splitter);
     resize(1024, 700);
 }
 
@@ -36,6 +47,19 @@ MainWindow::~MainWindow()
     Rig::instance()->shutdown();
 
     QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    TUVO_TRACE_ENTRY;
+
+    // Every panel that keeps state of its own saves it now, nested ones included.
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (auto *aware = dynamic_cast<ShutdownAwareWidget *>(widget))
+            aware->finalizeBeforeAppExit();
+    }
+    event->accept();
 }
 
 void MainWindow::setLayoutGeometry()

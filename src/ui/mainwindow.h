@@ -15,6 +15,14 @@ public:
     void setLayoutGeometry();
     // Starts a background query for a newer release and returns at once.
     void checkNewVersion();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The central area: the logbook above, the QSO entry form below.
+    QWidget *m_logbookArea = nullptr;
+    QWidget *m_formArea = nullptr;
 };
 
 #endif // UI_MAINWINDOW_H
