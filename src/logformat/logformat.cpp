@@ -179,9 +179,9 @@ QList<LogFormat::ReadProblem> LogFormat::takeReadProblems()
     return std::exchange(m_readProblems, {});
 }
 
-void LogFormat::addReadProblem(ImportLogSeverity severity, const QString &text)
+void LogFormat::addReadProblem(ImportLogSeverity severity, const QString &text, bool wholeFile)
 {
-    m_readProblems.append({severity, text});
+    m_readProblems.append({severity, text, wholeFile});
 }
 
 void LogFormat::clearReadProblems()
@@ -724,9 +724,19 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
 
 void LogFormat::writeImportReadProblems(ImportRun &run, const QList<ReadProblem> &problems)
 {
-    // They belong to the record just read (or cut off), which is not counted yet.
-    for (const ReadProblem &problem : problems)
-        writeImportLine(run, run.recordNo + 1, problem.severity, problem.text);
+    // They belong to the record just read (or cut off), which is not counted yet, or to the
+    // file as a whole.
+    for (const ReadProblem &problem : problems) {
+        if (!problem.wholeFile) {
+            writeImportLine(run, run.recordNo + 1, problem.severity, problem.text);
+            continue;
+        }
+        const QString line = importLine(run, 0, problem.severity, problem.text, QString());
+        if (run.heldLines.isEmpty())
+            run.log << line;
+        else
+            run.heldLines.append({0, line});
+    }
 }
 
 // Inserts the records waiting in the inserter and writes the lines held back for them, each
@@ -1001,13 +1011,15 @@ void LogFormat::writeImportLine(ImportRun &run, unsigned long recordNo, ImportLo
         run.heldLines.append({0, line});
 }
 
-// "[QSO#n]: ", the severity, the message and the contact part; counts the severity.
+// "[QSO#n]: " (none for record 0: a line about the whole file), the severity, the message and
+// the contact part; counts the severity.
 QString LogFormat::importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
                               const QString &message, const QString &contact)
 {
     QString line;
     line.reserve(48 + message.size() + contact.size());
-    line.append(QLatin1String("[QSO#")).append(QString::number(recordNo)).append(QLatin1String("]: "));
+    if (recordNo != 0)
+        line.append(QLatin1String("[QSO#")).append(QString::number(recordNo)).append(QLatin1String("]: "));
     if (severity == WARNING) {
         line.append(tr("Warning")).append(QLatin1String(" - "));
         if (run.warnings)
