@@ -323,6 +323,9 @@ struct LogFormat::ImportColumns
         mode = at("mode");
         band = at("band");
         freq = at("freq");
+        bandRx = at("band_rx");
+        freqRx = at("freq_rx");
+        operatorCallsign = at("operator");
         satName = at("sat_name");
         startTime = at("start_time");
         dxcc = at("dxcc");
@@ -347,7 +350,8 @@ struct LogFormat::ImportColumns
         mySotaRef = at("my_sota_ref");
     }
 
-    int callsign, mode, band, freq, satName, startTime, dxcc, country, countryIntl, cont, ituz, cqz;
+    int callsign, mode, band, freq, bandRx, freqRx, operatorCallsign, satName, startTime, dxcc, country, countryIntl,
+        cont, ituz, cqz;
     int myDxcc, stationCallsign, myCountry, myCountryIntl, myItuZone, myCqZone;
     int pfx, gridsquare, myGridsquare, distance, altitude, sotaRef, myAltitude, mySotaRef;
 };
@@ -775,6 +779,41 @@ void LogFormat::resolveHeldLines(ImportRun &run, const QList<ContactInserter::Ou
     }
 }
 
+// Some programs write the frequency in Hz. A value that the record's band does not hold, but
+// holds when read as Hz, was meant so; without a band, a value that no band holds does, and so
+// does one that only the sub-millimetre band holds, where the bands up to 40 m land when read
+// as MHz. Such a value is stored in MHz, with a warning.
+void LogFormat::frequencyInHz(ImportRun &run, int freqColumn, int bandColumn)
+{
+    // Below this no amateur band lies in Hz, and every value is taken for MHz as it stands.
+    constexpr double lowestInHz = 100000.0;
+    // The lowest edge of the sub-millimetre band.
+    constexpr double submillimetreMHz = 300000.0;
+    if (run.isEmpty(freqColumn))
+        return;
+    const QString text = run.text(freqColumn);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || value < lowestInHz)
+        return;
+    const double mhz = value / 1e6;
+    const Band inHz = BandPlan::freq2Band(mhz);
+    if (inHz.name.isEmpty() || inHz.start >= submillimetreMHz)
+        return;
+    const Band asIs = BandPlan::freq2Band(value);
+    const QString band = run.text(bandColumn);
+    const bool meantInHz = band.isEmpty()
+                               ? asIs.name.isEmpty() || asIs.start >= submillimetreMHz
+                               : asIs.name.compare(band, Qt::CaseInsensitive) != 0
+                                     && inHz.name.compare(band, Qt::CaseInsensitive) == 0;
+    if (!meantInHz)
+        return;
+    run.set(freqColumn, mhz);
+    writeImportLine(run, run.recordNo, WARNING,
+                    tr("The frequency %1 was read as Hz and stored as %2 MHz")
+                        .arg(text.simplified(), QString::number(mhz, 'g', 15)));
+}
+
 // The record steps of the import run; false when the transaction is gone.
 bool LogFormat::processImportRecord(ImportRun &run)
 {
@@ -783,6 +822,8 @@ bool LogFormat::processImportRecord(ImportRun &run)
     const ImportColumns &c = run.columns;
     ++run.recordNo;
 
+    frequencyInHz(run, c.freq, c.band);
+    frequencyInHz(run, c.freqRx, c.bandRx);
     if (run.isEmpty(c.band) && !run.isEmpty(c.freq))
         run.set(c.band, BandPlan::freq2Band(run.value(c.freq).toDouble()).name);
 
@@ -791,11 +832,20 @@ bool LogFormat::processImportRecord(ImportRun &run)
     const QString mode = run.text(c.mode);
     const QString band = run.text(c.band);
     if (!startTime.isValid() || callsign.isEmpty() || band.isEmpty() || mode.isEmpty()) {
-        qCWarning(lcRuntime) << "Import does not contain minimal set of fields (start_time, call, band, mode, "
-                                "station_callsign)";
+        // The line names what is missing, not the whole set.
+        QStringList missing;
+        if (!startTime.isValid())
+            missing << QStringLiteral("start_time");
+        if (callsign.isEmpty())
+            missing << QStringLiteral("call");
+        if (band.isEmpty())
+            missing << QStringLiteral("band");
+        if (mode.isEmpty())
+            missing << QStringLiteral("mode");
+        const QString names = missing.join(QStringLiteral(", "));
+        qCWarning(lcRuntime) << "Import does not contain minimal set of fields" << names;
         qCDebug(lcRuntime) << run.record();
-        writeImportLine(run, run.recordNo, ERROR,
-                        tr("A minimal set of fields not present (start_time, call, band, mode, station_callsign)"));
+        writeImportLine(run, run.recordNo, ERROR, tr("A minimal set of fields not present (%1)").arg(names));
         return true;
     }
 
@@ -909,6 +959,10 @@ bool LogFormat::processImportRecord(ImportRun &run)
                 run.set(value.column, value.text);
         }
     };
+
+    // ADIF: without a station callsign, the operator's is the logging station's.
+    if (run.isEmpty(c.stationCallsign) && !run.isEmpty(c.operatorCallsign))
+        run.set(c.stationCallsign, run.text(c.operatorCallsign).trimmed().toUpper());
 
     const int myDxcc = run.value(c.myDxcc).toInt();
     const QString stationCallsign = run.text(c.stationCallsign);
@@ -1054,6 +1108,9 @@ QString LogFormat::importLineContact(ImportRun &run)
     contact.reserve(8 + run.lastLogDateText.size() + callsign.size() + mode.size());
     contact.append(QLatin1String(" (")).append(run.lastLogDateText).append(QLatin1String("; "));
     contact.append(callsign).append(QLatin1String("; ")).append(mode).append(QLatin1Char(')'));
+    // A record's line stays one line, whatever its callsign or mode hold.
+    if (contact.contains(QLatin1Char('\n')) || contact.contains(QLatin1Char('\r')))
+        contact.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return contact;
 }
 

@@ -246,6 +246,7 @@ private:
     struct ImportColumns;
     struct ImportRun;
     bool processImportRecord(ImportRun &run);
+    void frequencyInHz(ImportRun &run, int freqColumn, int bandColumn);
     bool flushImport(ImportRun &run);
     void resolveHeldLines(ImportRun &run, const QList<ContactInsertOutcome> &outcomes);
     void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message);
