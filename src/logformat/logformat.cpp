@@ -24,6 +24,7 @@
 #include "data/gridsquare.h"
 #include "logformat/adiformat.h"
 #include "logformat/adxformat.h"
+#include "logformat/autovaluefiller.h"
 #include "logformat/cabrilloformat.h"
 #include "logformat/contactinserter.h"
 #include "logformat/csvformat.h"
@@ -412,6 +413,7 @@ struct LogFormat::ImportRun
     bool lastIdKnown = false;
     std::unique_ptr<QSqlQuery> storedQuery;  // the stored duplicate, read for the question
     ContactInserter inserter;
+    AutovalueFiller autovalue;
     bool inTransaction = false;
     QList<ProfileValue> profileValues;
     // Entities by number and the own station's by callsign: the country tables do not change
@@ -577,6 +579,8 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         }
     }
     run.inTransaction = true;
+    // The run stores the contacts' base callsigns itself, at a fraction of the trigger's cost.
+    run.autovalue.begin(db);
 
     // With the write lock held, every contact with a larger id is one the run inserts. The
     // search for earlier ones reads the callsign index up to that id (index order is id order
@@ -680,6 +684,10 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
                                    + tr("the database rolled the import back"));
     }
 
+    if (!run.autovalue.end()) {
+        return failImport(run, tr("Cannot insert to database") + QStringLiteral(" - ")
+                                   + tr("the base callsigns of the contacts could not be stored"));
+    }
     QSqlDatabase writer = db;
     if (!writer.commit()) {
         const QString error = writer.lastError().text();
@@ -879,7 +887,9 @@ bool LogFormat::processImportRecord(ImportRun &run)
             return found == SqliteStatement::Row;
         };
         qint64 storedId = 0;
-        const bool found = (run.lastIdKnown && search(run.earlierDuplicateQuery, storedId))
+        // A log empty before the run has no earlier contact to search.
+        const bool earlier = run.lastIdKnown && !run.lastIdBefore.isNull();
+        const bool found = (earlier && search(run.earlierDuplicateQuery, storedId))
                            || ((!run.lastIdKnown || run.inserter.insertedMayMatch(key))
                                && search(run.duplicateQuery, storedId));
         if (found) {
