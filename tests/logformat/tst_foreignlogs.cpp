@@ -1,7 +1,5 @@
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -9,8 +7,6 @@
 
 #include <memory>
 
-#include "common/ctyfileloader.h"
-#include "common/testdatabase.h"
 #include "logformat/adiformat.h"
 #include "logformat/autovaluefiller.h"
 #include "logformathelpers.h"
@@ -50,17 +46,12 @@ struct ImportResult
     QStringList lines;
 };
 
-// Imports an ADI file the way the import dialog does, with missing entities filled in and
-// the station profile of OK1XYZ (DXCC 503, JO70).
-ImportResult importFile(const QString &path)
+// Imports ADI text the way the import dialog does, with missing entities filled in and the
+// station profile of OK1XYZ (DXCC 503, JO70).
+ImportResult importFrom(QIODevice &device)
 {
     ImportResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.lines << QStringLiteral("cannot read ") + path;
-        return result;
-    }
-    QTextStream stream(&file);
+    QTextStream stream(&device);
     AdiFormat format(stream, true);
     format.setFillMissingDxcc(true);
     StationProfile profile;
@@ -75,6 +66,24 @@ ImportResult importFile(const QString &path)
     result.imported = format.runImport(logStream, &profile, &result.warnings, &result.errors);
     result.lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return result;
+}
+
+ImportResult importFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ImportResult result;
+        result.lines << QStringLiteral("cannot read ") + path;
+        return result;
+    }
+    return importFrom(file);
+}
+
+ImportResult importBytes(QByteArray adi)
+{
+    QBuffer buffer(&adi);
+    buffer.open(QIODevice::ReadOnly);
+    return importFrom(buffer);
 }
 
 // The stored contacts in the order imported, one "a|b|c" line each; "<null>" for NULL.
@@ -149,15 +158,8 @@ QString triggerSql()
 
 void TestForeignLogs::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-test"));
-    QSettings settings;
-    settings.setValue(QStringLiteral("usesystemdateformat"), false);
-    settings.setValue(QStringLiteral("customdateformatstring"), QStringLiteral("yyyy-MM-dd"));
-
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
+    m_db = importTestDatabase();
+    QVERIFY(m_db);
     QVERIFY(!triggerSql().isEmpty());
 }
 
@@ -335,15 +337,7 @@ void TestForeignLogs::autovalueAsTheTrigger()
         adi += "<CALL:" + QByteArray::number(call.size()) + ">" + call + "<QSO_DATE:8>20240105<TIME_ON:4>12"
                + QByteArray::number(10 + minute++) + "<BAND:3>20m<MODE:2>CW<DXCC:3>230<STATION_CALLSIGN:6>OK1XYZ<EOR>\n";
     }
-    QByteArray data = adi;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QTextStream stream(&buffer);
-    AdiFormat format(stream, true);
-    QString log;
-    QTextStream logStream(&log);
-    unsigned long warnings = 0, errors = 0;
-    QCOMPARE(int(format.runImport(logStream, nullptr, &warnings, &errors)), int(calls.size()));
+    QCOMPARE(int(importBytes(adi).imported), int(calls.size()));
 
     QSqlQuery query(QStringLiteral("SELECT c.callsign, a.base_callsign FROM contacts c "
                                    "LEFT JOIN contacts_autovalue a ON a.contactid = c.id ORDER BY c.id"));
@@ -369,22 +363,15 @@ void TestForeignLogs::triggerBackAfterAFailedImport()
                                       "commit_guard_parent(id) DEFERRABLE INITIALLY DEFERRED)")));
     QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER commit_guard_insert AFTER INSERT ON contacts "
                                       "BEGIN INSERT INTO commit_guard VALUES (7); END")));
-    QByteArray data("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW<DXCC:3>230"
-                    "<STATION_CALLSIGN:6>OK1XYZ<EOR>");
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QTextStream stream(&buffer);
-    AdiFormat format(stream, true);
-    QString log;
-    QTextStream logStream(&log);
-    unsigned long warnings = 0, errors = 0;
-    const unsigned long imported = format.runImport(logStream, nullptr, &warnings, &errors);
+    const ImportResult result = importBytes("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<BAND:3>20m"
+                                            "<MODE:2>CW<DXCC:3>230<STATION_CALLSIGN:6>OK1XYZ<EOR>");
     QVERIFY(query.exec(QStringLiteral("DROP TRIGGER commit_guard_insert")));
     QVERIFY(query.exec(QStringLiteral("DROP TABLE commit_guard")));
     QVERIFY(query.exec(QStringLiteral("DROP TABLE commit_guard_parent")));
 
-    QCOMPARE(int(imported), 0);
-    QVERIFY2(log.contains(QStringLiteral("Error - Cannot commit to database")), qPrintable(log));
+    QCOMPARE(int(result.imported), 0);
+    QVERIFY2(result.lines.constLast().startsWith(QStringLiteral("Error - Cannot commit to database")),
+             qPrintable(result.lines.join(QLatin1Char('\n'))));
     QCOMPARE(triggerSql(), before);
     QCOMPARE(triggerBaseCallsign(QStringLiteral("DL9XYZ/P")).toString(), QStringLiteral("DL9XYZ"));
 }

@@ -155,15 +155,8 @@ QByteArray numberedCall(const char *prefix, int i)
 
 void TestImportRun::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-test"));
-    QSettings settings;
-    settings.setValue(QStringLiteral("usesystemdateformat"), false);
-    settings.setValue(QStringLiteral("customdateformatstring"), QStringLiteral("yyyy-MM-dd"));
-
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
+    m_db = importTestDatabase();
+    QVERIFY(m_db);
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("INSERT INTO sota_summits (summit_code, summit_name, altm) VALUES "
                                       "('OK/PL-001', 'Klinovec', 1244), ('OK/KA-001', '', 900)")));
