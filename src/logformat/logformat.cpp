@@ -800,6 +800,14 @@ void LogFormat::frequencyInHz(ImportRun &run, int freqColumn, int bandColumn)
     if (run.isEmpty(freqColumn))
         return;
     const QString text = run.text(freqColumn);
+    // Most values have fewer than six digits before the point: no need to read them as numbers.
+    const QStringView digits = QStringView(text).trimmed();
+    const qsizetype first = digits.startsWith(u'+') ? 1 : 0;
+    qsizetype whole = first;
+    while (whole < digits.size() && digits.at(whole) >= u'0' && digits.at(whole) <= u'9')
+        ++whole;
+    if (whole - first < 6 && !digits.contains(u'e', Qt::CaseInsensitive))
+        return;
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || value < lowestInHz)
