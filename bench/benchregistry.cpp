@@ -55,3 +55,11 @@ bool openFreshDatabase(const QTemporaryDir &dir)
     }
     return true;
 }
+
+double cpuSeconds(bool thisThread)
+{
+    struct rusage usage{};
+    getrusage(thisThread ? RUSAGE_THREAD : RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}

@@ -30,6 +30,10 @@ class QTemporaryDir;
 // connection. False (with a line on standard error) when that fails.
 bool openFreshDatabase(const QTemporaryDir &dir);
 
+// User and system seconds this process has spent so far, all its threads together; with
+// thisThread, the calling thread's alone.
+double cpuSeconds(bool thisThread = false);
+
 // The value following option (for example "--cty") in args, or fallback.
 QString optionValue(const QStringList &args, const QString &option, const QString &fallback = QString());
 

@@ -1,10 +1,15 @@
 // Import and export of whole logs:
 //   tuvo-bench generate N FILE      a deterministic ADI log of N contacts that looks like a real one
 //   tuvo-bench import FILE          imports an ADI or ADX file into a fresh database
+//       --db PATH                   keeps the database it imported into as PATH
+//       --log PATH                  keeps the import log as PATH
+//       --vs-raw                    first inserts the file as rawinsert does, into a copy of the
+//                                   fresh database, and prints both times and their ratio
 //   tuvo-bench roundtrip FILE       imports, exports to ADI and ADX, imports each again, compares
 // import and roundtrip load the country file (--cty FILE, default the test fixture), check
-// duplicates and fill missing DXCC entities. Each prints one JSON line; the exit code is not 0
-// only when the mode could not run (unreadable file, database failure).
+// duplicates and fill missing DXCC entities. import also checks that contacts_autovalue holds
+// what its trigger would have stored. Each prints one JSON line; the exit code is not 0 only
+// when the mode could not run (unreadable file, database failure).
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +32,7 @@
 #include "common/testdatabase.h"
 #include "data/data.h"
 #include "logformat/logformat.h"
+#include "rawinsertbench.h"
 
 namespace {
 
@@ -297,6 +303,8 @@ struct ImportFigures
     qint64 warnings = 0;
     qint64 errors = 0;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;  // of all threads
+    double runCpuSeconds = 0.0;  // of the thread that checks and inserts
 };
 
 bool isAdx(const QString &path)
@@ -336,9 +344,13 @@ ImportFigures importFile(const QString &path, const QString &logPath)
     duplicatesAsked = 0;
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuSeconds();
+    const double runCpuBefore = cpuSeconds(true);
     figures.imported = qint64(format->runImport(logStream, &profile, &warnings, &errors));
     logStream.flush();
     figures.seconds = double(timer.nsecsElapsed()) / 1e9;
+    figures.cpuSeconds = cpuSeconds() - cpuBefore;
+    figures.runCpuSeconds = cpuSeconds(true) - runCpuBefore;
     figures.warnings = qint64(warnings);
     figures.errors = qint64(errors);
     figures.duplicates = duplicatesAsked;
@@ -364,6 +376,8 @@ QJsonObject importJson(const ImportFigures &figures)
                        {QStringLiteral("warnings"), figures.warnings},
                        {QStringLiteral("errors"), figures.errors},
                        {QStringLiteral("seconds"), figures.seconds},
+                       {QStringLiteral("cpu_seconds"), figures.cpuSeconds},
+                       {QStringLiteral("run_cpu_seconds"), figures.runCpuSeconds},
                        {QStringLiteral("per_second"), figures.seconds > 0 ? double(figures.imported) / figures.seconds : 0.0}};
 }
 
@@ -393,17 +407,137 @@ bool readable(const QString &path)
     return false;
 }
 
+// The first argument that is neither an option nor an option's value.
+QString fileArgument(const QStringList &args)
+{
+    static const QStringList withValue{QStringLiteral("--cty"), QStringLiteral("--db"), QStringLiteral("--log")};
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (withValue.contains(args.at(i)))
+            ++i;
+        else if (!args.at(i).startsWith(QLatin1String("--")))
+            return args.at(i);
+    }
+    return QString();
+}
+
+// The number of contacts whose contacts_autovalue row differs from what the insert trigger
+// stores for their callsign, or -1 when that cannot be told: the callsigns are inserted again
+// in a transaction that is rolled back, and the trigger's rows for them compared.
+qint64 autovalueDifferences(QString &error)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        error = db.lastError().text();
+        return -1;
+    }
+    QSqlQuery query(db);
+    qint64 differing = -1;
+    if (query.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM contacts")) && query.next()) {
+        const qint64 lastId = query.value(0).toLongLong();
+        query.finish();
+        if (query.exec(QStringLiteral("INSERT INTO contacts (callsign) SELECT callsign FROM contacts ORDER BY id"))
+            && query.prepare(QStringLiteral(
+                "WITH original AS (SELECT id, callsign, ROW_NUMBER() OVER (ORDER BY id) AS k FROM contacts "
+                "WHERE id <= :last) "
+                "SELECT COUNT(*) FROM original o LEFT JOIN contacts n ON n.id = :last + o.k "
+                "LEFT JOIN contacts_autovalue ao ON ao.contactid = o.id "
+                "LEFT JOIN contacts_autovalue an ON an.contactid = n.id "
+                "WHERE ao.contactid IS NULL OR an.contactid IS NULL OR n.callsign IS NOT o.callsign "
+                "OR an.base_callsign IS NOT ao.base_callsign"))) {
+            query.bindValue(QStringLiteral(":last"), lastId);
+            if (query.exec() && query.next())
+                differing = query.value(0).toLongLong();
+        }
+    }
+    if (differing < 0)
+        error = query.lastError().text();
+    query.finish();
+    db.rollback();
+    return differing;
+}
+
+// The file read once, so that both runs of a comparison find it in the page cache.
+void readThrough(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.read(1 << 20).isEmpty()) {
+        }
+    }
+}
+
+// A copy of the default connection's database at path (an existing file there is replaced).
+bool copyDatabase(const QString &path, QString &error)
+{
+    QFile::remove(path);
+    QSqlQuery query;
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(path);
+    if (query.exec())
+        return true;
+    error = query.lastError().text();
+    return false;
+}
+
 int runImportBench(const QStringList &args)
 {
-    if (args.isEmpty() || !readable(args.constFirst()))
+    const QString path = fileArgument(args);
+    if (path.isEmpty() || !readable(path))
         return 1;
     const std::unique_ptr<TestDatabase> db = openDatabase(args);
     if (!db)
         return 1;
-    const ImportFigures figures = importFile(args.constFirst(), db->dataDir() + QStringLiteral("/import.log"));
-    if (!figures.ran)
+    QJsonObject result;
+    QString error;
+
+    RawInsertFigures raw;
+    if (args.contains(QStringLiteral("--vs-raw"))) {
+        const QString rawDb = db->dataDir() + QStringLiteral("/raw.db");
+        if (!copyDatabase(rawDb, error)) {
+            std::fprintf(stderr, "cannot copy the database: %s\n", qPrintable(error));
+            return 1;
+        }
+        readThrough(path);
+        raw = rawInsertFile(path, rawDb);
+        if (!raw.ran) {
+            std::fprintf(stderr, "the raw insert failed: %s\n", qPrintable(raw.error));
+            return 1;
+        }
+        QFile::remove(rawDb);
+    }
+
+    const QString logPath = optionValue(args, QStringLiteral("--log"), db->dataDir() + QStringLiteral("/import.log"));
+    const ImportFigures figures = importFile(path, logPath);
+    if (!figures.ran) {
+        std::fprintf(stderr, "cannot write the import log %s\n", qPrintable(logPath));
         return 1;
-    QJsonObject result = importJson(figures);
+    }
+    result = importJson(figures);
+    if (raw.ran) {
+        result.insert(QStringLiteral("raw_inserted"), raw.inserted);
+        result.insert(QStringLiteral("raw_seconds"), raw.seconds);
+        result.insert(QStringLiteral("raw_cpu_seconds"), raw.cpuSeconds);
+        result.insert(QStringLiteral("raw_run_cpu_seconds"), raw.runCpuSeconds);
+        result.insert(QStringLiteral("ratio"), raw.seconds > 0 ? figures.seconds / raw.seconds : 0.0);
+    }
+
+    const qint64 differing = autovalueDifferences(error);
+    if (differing < 0) {
+        std::fprintf(stderr, "cannot compare the base callsigns: %s\n", qPrintable(error));
+        return 1;
+    }
+    result.insert(QStringLiteral("autovalue_equal"), differing == 0);
+
+    const QString keptDb = optionValue(args, QStringLiteral("--db"));
+    if (!keptDb.isEmpty()) {
+        if (!copyDatabase(keptDb, error)) {
+            std::fprintf(stderr, "cannot keep the database as %s: %s\n", qPrintable(keptDb), qPrintable(error));
+            return 1;
+        }
+        result.insert(QStringLiteral("db"), keptDb);
+    }
+    if (args.contains(QStringLiteral("--log")))
+        result.insert(QStringLiteral("log"), logPath);
     result.insert(QStringLiteral("peak_rss_mb"), peakRssMb());
     printJson(result);
     return 0;

@@ -38,15 +38,17 @@ void readAllRecords(QTextStream &stream, qsizetype inputSize)
         check(++records <= inputSize / 5 + 1);
     }
     check(scanner.atEnd());
+    check(scanner.skippedNotes() <= inputSize);
     scanner.takeProblems();
 
     // Field by field from a fresh start: each call moves on or ends.
     stream.seek(0);
-    scanner.reset();
+    QMap<QString, QVariant> header2;
+    AdiTagScanner again(stream, header2);
     qsizetype fields = 0;
-    while (!scanner.atEnd()) {
+    while (!again.atEnd()) {
         QString name, value;
-        scanner.readField(name, value);
+        again.readField(name, value);
         check(++fields <= inputSize + 1);
     }
 }

@@ -3,6 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 rc=0
-# The ADI reader against a minute of fuzzed input.
-sh scripts/fuzz-adi.sh 60 || rc=$?
+# The ADI reader, then the whole import of an ADI file, each against a minute of fuzzed input.
+sh scripts/fuzz-adi.sh 60 reader || rc=$?
+sh scripts/fuzz-adi.sh 60 import || rc=$?
 exit $rc

@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <QVarLengthArray>
 
+#include <limits>
 #include <optional>
 
 #include "core/debuglog.h"
@@ -332,6 +333,8 @@ void AdiFormat::importStart()
 {
     TUVO_TRACE_ENTRY;
     m_scanner.reset();
+    m_contactsRead = 0;
+    m_endReported = false;
 }
 
 bool AdiFormat::importNext(QSqlRecord &record)
@@ -342,6 +345,15 @@ bool AdiFormat::importNext(QSqlRecord &record)
     QMap<QString, QVariant> contact;
     if (!readContact(contact))
         return false;
+    // A credit report lists awards, not contacts: no record of it may become one.
+    if (m_contactsRead++ == 0 && isCreditReport(contact)) {
+        addReadProblem(ERROR,
+                       tr("This file is a LoTW DXCC credit report, not a log of contacts, and nothing of it was "
+                          "imported. Its credits are added to the log by the credit import: Service, "
+                          "Download LoTW DXCC Credits"),
+                       true);
+        return false;
+    }
     mapContact2SQLRecord(contact, record);
     qCDebug(lcParams) << record;
     return true;
@@ -353,7 +365,30 @@ bool AdiFormat::readContact(QMap<QString, QVariant> &contact)
     const bool complete = m_scanner.readContact(contact);
     for (const QString &problem : m_scanner.takeProblems())
         addReadProblem(WARNING, problem);
+    // Comments and notes between records are allowed: one line says how many there were.
+    if (!complete && !m_endReported) {
+        m_endReported = true;
+        const qsizetype notes = std::min<qsizetype>(m_scanner.skippedNotes(), std::numeric_limits<int>::max());
+        if (notes > 0) {
+            addReadProblem(INFO,
+                           tr("%n stretch(es) of text between fields (comments, notes between records) were skipped",
+                              nullptr, int(notes)),
+                           true);
+        }
+    }
     return complete;
+}
+
+// The first record of a LoTW DXCC credit report: the report's header names the entity whose
+// credits it lists, or a record of LoTW carries a credit and no time.
+bool AdiFormat::isCreditReport(const QMap<QString, QVariant> &contact) const
+{
+    if (headerFields.contains(QStringLiteral("app_lotw_dxccrecord_entity")))
+        return true;
+    const QString program = headerFields.value(QStringLiteral("programid")).toString().trimmed();
+    return program.compare(QLatin1String("LoTW"), Qt::CaseInsensitive) == 0
+           && contact.contains(QStringLiteral("credit_granted")) && !contact.contains(QStringLiteral("time_on"))
+           && !contact.contains(QStringLiteral("time_off"));
 }
 
 void AdiFormat::readField(QString &name, QString &value)

@@ -143,6 +143,7 @@ protected:
 
 private:
     int columnIndex(const QSqlRecord &record, int slot, const QString &column);
+    bool isCreditReport(const QMap<QString, QVariant> &contact) const;
     void writeStartEnd(const QVariant &value, const QString &dateName, const QString &timeName);
 
     // What the writer found each column of the last record to be, by position.
@@ -154,6 +155,8 @@ private:
     };
 
     AdiTagScanner m_scanner;
+    qint64 m_contactsRead = 0;  // by importNext since importStart
+    bool m_endReported = false; // the end of the input was reported (importStart resets)
     QString m_fieldBuffer;  // writeField's line, kept for its capacity
     QString m_recordBuffer; // the fields of the record exportContact is writing
     bool m_bufferRecord = false;

@@ -2,6 +2,7 @@
 #define LOGFORMAT_ADITAGSCANNER_H
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,22 @@ class QTextStream;
 // of the end tags. Malformed input gives what the grammar makes of it plus a problem line
 // (takeProblems), never a read past the end.
 //
+// Files from other programs are read as they were meant:
+// - the fields before the first "<eor>" are a header when an "<eoh>" closes them, and the
+//   first record when the "<eor>" comes first, whatever the first character of the input;
+// - "<eof>" and "<app_lotw_eof>" end the data;
+// - a length counted in characters where the file holds bytes (or the other way round), or
+//   counted with CR LF line ends where only LF were written, is read to where the next field
+//   begins, with one problem line for the record; a character is never cut in two;
+// - comments after values ("// ...") and text between records are no problem: they are only
+//   counted (skippedNotes).
+//
 // The stream is read ahead in chunks, so the stream's own position runs ahead of the field
 // being parsed by up to one chunk. Values cost one allocation each, tags none of their own.
 // A stream over a device is expected to decode Latin-1, so that lengths count bytes; a value
-// whose bytes form UTF-8 is then decoded as UTF-8. Used on the caller's thread only.
+// whose bytes form UTF-8 is then decoded as UTF-8. A file that begins with the UTF-8
+// byte-order mark is read the same way, but its lengths count UTF-8 characters and a value
+// that is no UTF-8 is reported. Used on the caller's thread only.
 class AdiTagScanner
 {
 public:
@@ -38,51 +51,108 @@ public:
     // ahead from the stream stays and is scanned next.
     void reset();
 
-    // True when no character is left, neither read ahead nor in the stream.
+    // True when no field is left: none waiting, none in the stream, or the data has ended.
     bool atEnd();
 
     // The next field of a record: its name as written and its text. A tag without data
     // (such as "<eor>") and a field of length 0 give an empty value. Header fields on the way
-    // are stored in the header map. At the end of the input it returns what it holds.
+    // are stored in the header map. At the end of the input it returns what it holds; at an
+    // end-of-data tag it returns an empty name.
     void readField(QString &name, QString &value);
 
     // The fields of the next record, by lower-case name (a later field of the same name
     // replaces an earlier one). True when the record ended with "<eor>"; false at the end of
-    // the input, when the fields read since the last "<eor>" are not a record.
+    // the data, when the fields read since the last "<eor>" are not a record.
     bool readContact(QMap<QString, QVariant> &contact);
 
     // Problem lines (translated, for the import log) gathered since the last call.
     QStringList takeProblems();
 
+    // Stretches of text between the fields of the data that were skipped without a problem
+    // line: comments after values and text between records (the header's text not counted).
+    qsizetype skippedNotes() const { return m_notes; }
+
     ReaderState state() const { return m_state; }
-    bool inHeader() const { return m_inHeader; }
+    // True while the fields read may still be the header.
+    bool inHeader() const { return m_phase == Undecided; }
 
 private:
+    // Where the scanner stands in the data: before the first "<eoh>" or "<eor>" (the fields
+    // read may be a header or the first record), among the records, or after an end tag.
+    enum Phase { Undecided, Records, Ended };
+    // What a scanned tag was.
+    enum TagKind { NoTag, BareTag, EmptyField, DataField };
+    // How the lengths of values are counted: in characters of the stream (a string), in
+    // bytes (a file read as Latin-1), in UTF-8 characters (a file with the UTF-8 mark).
+    enum Counting { Characters, Bytes, Utf8Characters };
+    // A skipped stretch of text: not looked at yet, ending in a '/' that may begin a
+    // comment, or decided.
+    enum Stretch { StretchOpen, StretchSlash, StretchDone };
+    // A field read before it is known whether it belongs to the header or the first record.
+    struct Waiting
+    {
+        QString name;
+        QString value;
+        TagKind kind;
+    };
+
     bool fill();
+    bool ensure(qsizetype count);
+    void checkByteOrderMark();
+    QChar at(qsizetype offset) const { return m_buffer.at(m_pos + offset); }
+    qsizetype available() const { return m_buffer.size() - m_pos; }
+
     QString lowerName(const QString &name);
+    void problem(const QString &text);
     void beginTag(QString &name);
     void takeLength(const QString &name);
-    bool endOfTag(QString &value);
+    TagKind endOfTag(QString &value);
+    TagKind scanTag(QString &name, QString &value);
+    void decide(Phase phase, bool record);
     void readData(QString &value, const QString &name);
-    void noteSkippedText(qsizetype from, qsizetype to);
-    void decodeUtf8Bytes(QString &value) const;
+    Counting counting() const;
+    qsizetype advance(qsizetype from, qint64 count, bool utf8, bool lineFeedsTwice, bool *complete, qint64 *read);
+    qsizetype utf8CharacterEnd(qsizetype offset);
+    bool cutsCharacter(qsizetype end, qsizetype *characterEnd);
+    bool endsAtField(qsizetype end);
+    qsizetype fieldTagWithin(qsizetype end);
+    bool isFieldTagAt(qsizetype offset);
+    qsizetype fittingEnd(qsizetype end, qint64 length, Counting how, const QString &name);
+    void noteSkippedText(qsizetype from, qsizetype to, bool ends);
+    void classifyStretch(qsizetype first, qsizetype to, bool comment);
+    void decodeValue(QString &value, const QString &name, Counting how);
 
     QTextStream &m_stream;
     QMap<QString, QVariant> &m_headerFields;
     QString m_buffer;
     qsizetype m_pos = 0;
+    bool m_markChecked = false;
+    bool m_utf8Marked = false;            // the input began with the UTF-8 byte-order mark
 
     ReaderState m_state = StartOfInput;
-    bool m_inHeader = false;
+    Phase m_phase = Undecided;
     qint64 m_length = 0;
     QString m_lengthText;
     QString m_name;                       // reused by readContact
     QHash<QString, QString> m_lowerNames; // field name as written -> lower case
 
+    // Fields read while undecided (one per lower-case name, the last value), then handed out
+    // by readField from m_nextWaiting on.
+    QList<Waiting> m_waiting;
+    QHash<QString, qsizetype> m_waitingIndex;
+    qsizetype m_nextWaiting = 0;
+    // Problems and notes found while undecided: the first record's, or dropped with the header.
+    QStringList m_heldProblems;
+    qsizetype m_heldNotes = 0;
+
     QStringList m_problems;
+    qsizetype m_notes = 0;
+    qsizetype m_fieldsInRecord = 0;       // tags since the last "<eor>" or "<eoh>"
+    Stretch m_stretch = StretchDone;
     bool m_skippedTextNoted = false;      // once per record
+    bool m_lengthFitNoted = false;        // once per record
+    bool m_encodingNoted = false;         // once per record
     bool m_badLengthNoted = false;        // the data after a bad length is noted with it
-    bool m_missingEohNoted = false;
 };
 
 #endif // LOGFORMAT_ADITAGSCANNER_H

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 #include "core/debuglog.h"
@@ -22,6 +23,8 @@ constexpr qint64 pendingWindowMs = 31 * 60 * 1000;
 constexpr int filterBitsLog2 = 24;
 constexpr int filterProbes = 3;
 constexpr qint64 filterSlotMs = 32 * 60 * 1000;
+// Keys kept in a plain list before the filter is made.
+constexpr qsizetype fewInsertedMax = 256;
 
 // ASCII upper case, as the database's upper() makes it; other characters stay.
 QString asciiUpper(const QString &text)
@@ -70,10 +73,12 @@ bool ContactInserter::prepare(const QSqlDatabase &db, const QSqlRecord &columns,
     m_batchSize = std::max(1, batchSize);
     m_pending.clear();
     m_insertedBits = {};
+    m_fewInserted.clear();
     m_insertedKnown = true;
     m_mark.fill(0, m_columns);
     m_singleBound.clear();
     m_batchBound = QList<QList<int>>(m_batchSize);
+    m_batch.finish();
     if (m_columns == 0 || !db.driver()) {
         m_error = QStringLiteral("No columns to insert");
         return false;
@@ -87,18 +92,29 @@ bool ContactInserter::prepare(const QSqlDatabase &db, const QSqlRecord &columns,
         m_error = m_single.errorText();
         return false;
     }
-    if (m_batchSize > 1) {
-        const qsizetype values = single.lastIndexOf(QLatin1String("VALUES"));
-        const QString row = single.mid(values + 6).trimmed();
-        QStringList rows;
-        for (int i = 0; i < m_batchSize; ++i)
-            rows << row;
-        if (values < 0 || !m_batch.prepare(db, single.left(values + 6) + QLatin1Char(' ') + rows.join(QStringLiteral(", ")))
-            || m_batch.parameterCount() != m_columns * m_batchSize) {
-            qCWarning(lcRuntime) << "Cannot prepare the batch insert; inserting one by one" << m_batch.errorText();
-            m_batch.finish();
-            m_batchSize = 1;
-        }
+    m_db = db;
+    m_singleSql = single;
+    return true;
+}
+
+// The statement for a whole batch, made when the first batch is full: compiling thousands of
+// placeholders costs more than a short import's inserts.
+bool ContactInserter::prepareBatch()
+{
+    if (m_batch.isPrepared())
+        return true;
+    const qsizetype values = m_singleSql.lastIndexOf(QLatin1String("VALUES"));
+    const QString row = m_singleSql.mid(values + 6).trimmed();
+    QStringList rows;
+    for (int i = 0; i < m_batchSize; ++i)
+        rows << row;
+    if (values < 0
+        || !m_batch.prepare(m_db, m_singleSql.left(values + 6) + QLatin1Char(' ') + rows.join(QStringLiteral(", ")))
+        || m_batch.parameterCount() != m_columns * m_batchSize) {
+        qCWarning(lcRuntime) << "Cannot prepare the batch insert; inserting one by one" << m_batch.errorText();
+        m_batch.finish();
+        m_batchSize = 1;
+        return false;
     }
     return true;
 }
@@ -120,10 +136,13 @@ bool ContactInserter::insertedMayMatch(const DuplicateKey &key) const
 {
     if (!m_insertedKnown || !key.stored)
         return true;
-    if (m_insertedBits.empty())
-        return false;
     const size_t hash = keyHash(key);
     const qint64 slot = timeSlot(key.start);
+    if (m_insertedBits.empty()) {
+        return std::any_of(m_fewInserted.cbegin(), m_fewInserted.cend(), [hash, slot](const auto &inserted) {
+            return inserted.first == hash && std::abs(inserted.second - slot) <= 1;
+        });
+    }
     for (qint64 near = slot - 1; near <= slot + 1; ++near) {
         bool all = true;
         for (const quint64 position : filterPositions(hash, near))
@@ -141,12 +160,27 @@ void ContactInserter::noteInserted(const DuplicateKey &key)
     if (!key.stored) {
         m_insertedKnown = false;
         m_insertedBits = {};
+        m_fewInserted.clear();
         return;
     }
-    if (m_insertedBits.empty())
+    const auto setBits = [this](size_t hash, qint64 slot) {
+        for (const quint64 position : filterPositions(hash, slot))
+            m_insertedBits[position >> 6] |= quint64(1) << (position & 63);
+    };
+    const size_t hash = keyHash(key);
+    const qint64 slot = timeSlot(key.start);
+    // A short import keeps its few keys in a list: the filter is worth its size only later.
+    if (m_insertedBits.empty()) {
+        if (m_fewInserted.size() < fewInsertedMax) {
+            m_fewInserted.append({hash, slot});
+            return;
+        }
         m_insertedBits.assign((size_t(1) << filterBitsLog2) / 64, 0);
-    for (const quint64 position : filterPositions(keyHash(key), timeSlot(key.start)))
-        m_insertedBits[position >> 6] |= quint64(1) << (position & 63);
+        for (const auto &[fewHash, fewSlot] : std::as_const(m_fewInserted))
+            setBits(fewHash, fewSlot);
+        m_fewInserted.clear();
+    }
+    setBits(hash, slot);
 }
 
 void ContactInserter::bindValues(SqliteStatement &statement, int offset, QList<int> &bound, const QList<Value> &values)
@@ -168,10 +202,6 @@ void ContactInserter::bindValues(SqliteStatement &statement, int offset, QList<i
 
 bool ContactInserter::add(unsigned long recordNo, QList<Value> values, DuplicateKey key, QList<Outcome> &outcomes)
 {
-    if (m_batchSize > 1) {
-        const int slot = int(m_pending.size());
-        bindValues(m_batch, slot * m_columns, m_batchBound[slot], values);
-    }
     m_pending.append({recordNo, std::move(values), std::move(key)});
     if (m_pending.size() < m_batchSize)
         return true;
@@ -184,8 +214,10 @@ bool ContactInserter::flush(QList<Outcome> &outcomes)
 
     if (m_pending.isEmpty())
         return true;
-    if (m_pending.size() < m_batchSize || m_batchSize == 1)
+    if (m_pending.size() < m_batchSize || m_batchSize == 1 || !prepareBatch())
         return insertOneByOne(outcomes);
+    for (int slot = 0; slot < m_batchSize; ++slot)
+        bindValues(m_batch, slot * m_columns, m_batchBound[slot], m_pending.at(slot).values);
 
     const bool inserted = m_batch.step() == SqliteStatement::Done;
     const QString error = inserted ? QString() : m_batch.errorText();
@@ -238,4 +270,5 @@ void ContactInserter::finish()
     m_single.finish();
     m_batch.finish();
     m_pending.clear();
+    m_db = QSqlDatabase();
 }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -10,7 +11,6 @@
 
 #include "core/sqlitestatement.h"
 
-class QSqlDatabase;
 class QSqlRecord;
 
 // What became of one record given to ContactInserter.
@@ -89,12 +89,15 @@ private:
         DuplicateKey key;
     };
 
+    bool prepareBatch();
     void bindValues(SqliteStatement &statement, int offset, QList<int> &bound, const QList<Value> &values);
     bool insertOneByOne(QList<Outcome> &outcomes);
     void noteInserted(const DuplicateKey &key);
 
     SqliteStatement m_single;
-    SqliteStatement m_batch;
+    SqliteStatement m_batch;  // prepared with the first full batch
+    QSqlDatabase m_db;
+    QString m_singleSql;
     int m_columns = 0;
     int m_batchSize = 1;
     QList<Pending> m_pending;
@@ -104,8 +107,10 @@ private:
     QList<unsigned> m_mark;
     unsigned m_stamp = 0;
     // The inserted records' keys, each by its start's time slot: a Bloom filter (no false no),
-    // made at the first insert. False once a record without a stored key was inserted.
+    // made once a few hundred were inserted, the hashes and slots of the first in a list until
+    // then. False once a record without a stored key was inserted.
     std::vector<quint64> m_insertedBits;
+    QList<std::pair<size_t, qint64>> m_fewInserted;
     bool m_insertedKnown = true;
     QString m_error;
 };

@@ -24,6 +24,7 @@
 #include "data/gridsquare.h"
 #include "logformat/adiformat.h"
 #include "logformat/adxformat.h"
+#include "logformat/autovaluefiller.h"
 #include "logformat/cabrilloformat.h"
 #include "logformat/contactinserter.h"
 #include "logformat/csvformat.h"
@@ -179,9 +180,9 @@ QList<LogFormat::ReadProblem> LogFormat::takeReadProblems()
     return std::exchange(m_readProblems, {});
 }
 
-void LogFormat::addReadProblem(ImportLogSeverity severity, const QString &text)
+void LogFormat::addReadProblem(ImportLogSeverity severity, const QString &text, bool wholeFile)
 {
-    m_readProblems.append({severity, text});
+    m_readProblems.append({severity, text, wholeFile});
 }
 
 void LogFormat::clearReadProblems()
@@ -323,6 +324,9 @@ struct LogFormat::ImportColumns
         mode = at("mode");
         band = at("band");
         freq = at("freq");
+        bandRx = at("band_rx");
+        freqRx = at("freq_rx");
+        operatorCallsign = at("operator");
         satName = at("sat_name");
         startTime = at("start_time");
         dxcc = at("dxcc");
@@ -347,7 +351,8 @@ struct LogFormat::ImportColumns
         mySotaRef = at("my_sota_ref");
     }
 
-    int callsign, mode, band, freq, satName, startTime, dxcc, country, countryIntl, cont, ituz, cqz;
+    int callsign, mode, band, freq, bandRx, freqRx, operatorCallsign, satName, startTime, dxcc, country, countryIntl,
+        cont, ituz, cqz;
     int myDxcc, stationCallsign, myCountry, myCountryIntl, myItuZone, myCqZone;
     int pfx, gridsquare, myGridsquare, distance, altitude, sotaRef, myAltitude, mySotaRef;
 };
@@ -408,6 +413,7 @@ struct LogFormat::ImportRun
     bool lastIdKnown = false;
     std::unique_ptr<QSqlQuery> storedQuery;  // the stored duplicate, read for the question
     ContactInserter inserter;
+    AutovalueFiller autovalue;
     bool inTransaction = false;
     QList<ProfileValue> profileValues;
     // Entities by number and the own station's by callsign: the country tables do not change
@@ -573,6 +579,8 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         }
     }
     run.inTransaction = true;
+    // The run stores the contacts' base callsigns itself, at a fraction of the trigger's cost.
+    run.autovalue.begin(db);
 
     // With the write lock held, every contact with a larger id is one the run inserts. The
     // search for earlier ones reads the callsign index up to that id (index order is id order
@@ -676,6 +684,10 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
                                    + tr("the database rolled the import back"));
     }
 
+    if (!run.autovalue.end()) {
+        return failImport(run, tr("Cannot insert to database") + QStringLiteral(" - ")
+                                   + tr("the base callsigns of the contacts could not be stored"));
+    }
     QSqlDatabase writer = db;
     if (!writer.commit()) {
         const QString error = writer.lastError().text();
@@ -724,9 +736,19 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
 
 void LogFormat::writeImportReadProblems(ImportRun &run, const QList<ReadProblem> &problems)
 {
-    // They belong to the record just read (or cut off), which is not counted yet.
-    for (const ReadProblem &problem : problems)
-        writeImportLine(run, run.recordNo + 1, problem.severity, problem.text);
+    // They belong to the record just read (or cut off), which is not counted yet, or to the
+    // file as a whole.
+    for (const ReadProblem &problem : problems) {
+        if (!problem.wholeFile) {
+            writeImportLine(run, run.recordNo + 1, problem.severity, problem.text);
+            continue;
+        }
+        const QString line = importLine(run, 0, problem.severity, problem.text, QString());
+        if (run.heldLines.isEmpty())
+            run.log << line;
+        else
+            run.heldLines.append({0, line});
+    }
 }
 
 // Inserts the records waiting in the inserter and writes the lines held back for them, each
@@ -765,6 +787,49 @@ void LogFormat::resolveHeldLines(ImportRun &run, const QList<ContactInserter::Ou
     }
 }
 
+// Some programs write the frequency in Hz. A value that the record's band does not hold, but
+// holds when read as Hz, was meant so; without a band, a value that no band holds does, and so
+// does one that only the sub-millimetre band holds, where the bands up to 40 m land when read
+// as MHz. Such a value is stored in MHz, with a warning.
+void LogFormat::frequencyInHz(ImportRun &run, int freqColumn, int bandColumn)
+{
+    // Below this no amateur band lies in Hz, and every value is taken for MHz as it stands.
+    constexpr double lowestInHz = 100000.0;
+    // The lowest edge of the sub-millimetre band.
+    constexpr double submillimetreMHz = 300000.0;
+    if (run.isEmpty(freqColumn))
+        return;
+    const QString text = run.text(freqColumn);
+    // Most values have fewer than six digits before the point: no need to read them as numbers.
+    const QStringView digits = QStringView(text).trimmed();
+    const qsizetype first = digits.startsWith(u'+') ? 1 : 0;
+    qsizetype whole = first;
+    while (whole < digits.size() && digits.at(whole) >= u'0' && digits.at(whole) <= u'9')
+        ++whole;
+    if (whole - first < 6 && !digits.contains(u'e', Qt::CaseInsensitive))
+        return;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || value < lowestInHz)
+        return;
+    const double mhz = value / 1e6;
+    const Band inHz = BandPlan::freq2Band(mhz);
+    if (inHz.name.isEmpty() || inHz.start >= submillimetreMHz)
+        return;
+    const Band asIs = BandPlan::freq2Band(value);
+    const QString band = run.text(bandColumn);
+    const bool meantInHz = band.isEmpty()
+                               ? asIs.name.isEmpty() || asIs.start >= submillimetreMHz
+                               : asIs.name.compare(band, Qt::CaseInsensitive) != 0
+                                     && inHz.name.compare(band, Qt::CaseInsensitive) == 0;
+    if (!meantInHz)
+        return;
+    run.set(freqColumn, mhz);
+    writeImportLine(run, run.recordNo, WARNING,
+                    tr("The frequency %1 was read as Hz and stored as %2 MHz")
+                        .arg(text.simplified(), QString::number(mhz, 'g', 15)));
+}
+
 // The record steps of the import run; false when the transaction is gone.
 bool LogFormat::processImportRecord(ImportRun &run)
 {
@@ -773,6 +838,8 @@ bool LogFormat::processImportRecord(ImportRun &run)
     const ImportColumns &c = run.columns;
     ++run.recordNo;
 
+    frequencyInHz(run, c.freq, c.band);
+    frequencyInHz(run, c.freqRx, c.bandRx);
     if (run.isEmpty(c.band) && !run.isEmpty(c.freq))
         run.set(c.band, BandPlan::freq2Band(run.value(c.freq).toDouble()).name);
 
@@ -781,11 +848,20 @@ bool LogFormat::processImportRecord(ImportRun &run)
     const QString mode = run.text(c.mode);
     const QString band = run.text(c.band);
     if (!startTime.isValid() || callsign.isEmpty() || band.isEmpty() || mode.isEmpty()) {
-        qCWarning(lcRuntime) << "Import does not contain minimal set of fields (start_time, call, band, mode, "
-                                "station_callsign)";
+        // The line names what is missing, not the whole set.
+        QStringList missing;
+        if (!startTime.isValid())
+            missing << QStringLiteral("start_time");
+        if (callsign.isEmpty())
+            missing << QStringLiteral("call");
+        if (band.isEmpty())
+            missing << QStringLiteral("band");
+        if (mode.isEmpty())
+            missing << QStringLiteral("mode");
+        const QString names = missing.join(QStringLiteral(", "));
+        qCWarning(lcRuntime) << "Import does not contain minimal set of fields" << names;
         qCDebug(lcRuntime) << run.record();
-        writeImportLine(run, run.recordNo, ERROR,
-                        tr("A minimal set of fields not present (start_time, call, band, mode, station_callsign)"));
+        writeImportLine(run, run.recordNo, ERROR, tr("A minimal set of fields not present (%1)").arg(names));
         return true;
     }
 
@@ -819,7 +895,9 @@ bool LogFormat::processImportRecord(ImportRun &run)
             return found == SqliteStatement::Row;
         };
         qint64 storedId = 0;
-        const bool found = (run.lastIdKnown && search(run.earlierDuplicateQuery, storedId))
+        // A log empty before the run has no earlier contact to search.
+        const bool earlier = run.lastIdKnown && !run.lastIdBefore.isNull();
+        const bool found = (earlier && search(run.earlierDuplicateQuery, storedId))
                            || ((!run.lastIdKnown || run.inserter.insertedMayMatch(key))
                                && search(run.duplicateQuery, storedId));
         if (found) {
@@ -899,6 +977,10 @@ bool LogFormat::processImportRecord(ImportRun &run)
                 run.set(value.column, value.text);
         }
     };
+
+    // ADIF: without a station callsign, the operator's is the logging station's.
+    if (run.isEmpty(c.stationCallsign) && !run.isEmpty(c.operatorCallsign))
+        run.set(c.stationCallsign, run.text(c.operatorCallsign).trimmed().toUpper());
 
     const int myDxcc = run.value(c.myDxcc).toInt();
     const QString stationCallsign = run.text(c.stationCallsign);
@@ -1001,13 +1083,15 @@ void LogFormat::writeImportLine(ImportRun &run, unsigned long recordNo, ImportLo
         run.heldLines.append({0, line});
 }
 
-// "[QSO#n]: ", the severity, the message and the contact part; counts the severity.
+// "[QSO#n]: " (none for record 0: a line about the whole file), the severity, the message and
+// the contact part; counts the severity.
 QString LogFormat::importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
                               const QString &message, const QString &contact)
 {
     QString line;
     line.reserve(48 + message.size() + contact.size());
-    line.append(QLatin1String("[QSO#")).append(QString::number(recordNo)).append(QLatin1String("]: "));
+    if (recordNo != 0)
+        line.append(QLatin1String("[QSO#")).append(QString::number(recordNo)).append(QLatin1String("]: "));
     if (severity == WARNING) {
         line.append(tr("Warning")).append(QLatin1String(" - "));
         if (run.warnings)
@@ -1042,6 +1126,9 @@ QString LogFormat::importLineContact(ImportRun &run)
     contact.reserve(8 + run.lastLogDateText.size() + callsign.size() + mode.size());
     contact.append(QLatin1String(" (")).append(run.lastLogDateText).append(QLatin1String("; "));
     contact.append(callsign).append(QLatin1String("; ")).append(mode).append(QLatin1Char(')'));
+    // A record's line stays one line, whatever its callsign or mode hold.
+    if (contact.contains(QLatin1Char('\n')) || contact.contains(QLatin1Char('\r')))
+        contact.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return contact;
 }
 

@@ -87,11 +87,13 @@ public:
     };
 
     // Something the reader found wrong in the input; the import run writes it to the import
-    // log against the record it belongs to.
+    // log against the record it belongs to, or, for one about the whole file, on a line of
+    // its own.
     struct ReadProblem
     {
         ImportLogSeverity severity = WARNING;
         QString text;
+        bool wholeFile = false;
     };
 
     // One column of a record as a format's importNext wrote it; a null value for none.
@@ -217,7 +219,7 @@ protected:
     // The export row when record is the one runExport is handing over; null otherwise.
     const ExportRow *exportRow(const QSqlRecord &record) const;
 
-    void addReadProblem(ImportLogSeverity severity, const QString &text);
+    void addReadProblem(ImportLogSeverity severity, const QString &text, bool wholeFile = false);
     void clearReadProblems();
     // The operator's date format for the import log and merge lines; made on first use, as most
     // format objects (one per received contact, say) never need it.
@@ -244,6 +246,7 @@ private:
     struct ImportColumns;
     struct ImportRun;
     bool processImportRecord(ImportRun &run);
+    void frequencyInHz(ImportRun &run, int freqColumn, int bandColumn);
     bool flushImport(ImportRun &run);
     void resolveHeldLines(ImportRun &run, const QList<ContactInsertOutcome> &outcomes);
     void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message);

@@ -24,6 +24,8 @@ private slots:
     void readFieldAtEndLeavesArgumentsAlone();
     void importStartForgetsTheHeader();
     void valuesAcrossReadChunks();
+    void misfitLengthsAcrossReadChunks_data();
+    void misfitLengthsAcrossReadChunks();
 };
 
 void TestAdiReader::grammar_data()
@@ -41,8 +43,24 @@ void TestAdiReader::grammar_data()
         << QByteArray(" <PROGRAMID:4>Test<EOH><CALL:4>DL1A<EOR>") << "call=DL1A" << "programid=Test";
     QTest::newRow("later header field of a name wins")
         << QByteArray("h<A:1>1<a:1>2<EOH><CALL:4>DL1A<EOR>") << "call=DL1A" << "a=2";
-    QTest::newRow("header without EOH takes every field")
-        << QByteArray("\n<CALL:4>DL1A<EOR><CALL:4>DL2B<EOR>") << " | " << "call=DL2B";
+    QTest::newRow("blank first and no EOH: the fields are a record")
+        << QByteArray("\n<CALL:4>DL1A<EOR><CALL:4>DL2B<EOR>") << "call=DL1A | call=DL2B" << "";
+    QTest::newRow("text first and no EOH: the fields are a record")
+        << QByteArray("Log of a day\n<CALL:4>DL1A<EOR>") << "call=DL1A" << "";
+    QTest::newRow("header of tags closed by EOH")
+        << QByteArray("<ADIF_VER:5>3.1.4 <PROGRAMID:4>Test <EOH>\n<CALL:4>DL1A<EOR>") << "call=DL1A"
+        << "adif_ver=3.1.4;programid=Test";
+    QTest::newRow("header fields before a first EOR without EOH go to the header")
+        << QByteArray("<ADIF_VER:5>3.1.4<PROGRAMID:4>Test<USERDEF1:5>SWEEP<CALL:4>DL1A<EOR>")
+        << "call=DL1A" << "adif_ver=3.1.4;programid=Test;userdef1=SWEEP";
+    QTest::newRow("EOH after the first EOR is a field")
+        << QByteArray("<CALL:4>DL1A<EOR><EOH><CALL:4>DL2B<EOR>") << "call=DL1A | call=DL2B;eoh=" << "";
+    QTest::newRow("EOF ends the data")
+        << QByteArray("h<EOH><CALL:4>DL1A<EOR>\n<EOF>\n<CALL:4>DL2B<EOR>") << "call=DL1A" << "";
+    QTest::newRow("LoTW end tag ends the data")
+        << QByteArray("h<eoh>\n<CALL:4>DL1A\n<eor>\n\n<APP_LoTW_EOF>\n") << "call=DL1A" << "";
+    QTest::newRow("end tag before any EOR")
+        << QByteArray("<EOF><CALL:4>DL1A<EOR>") << "" << "";
     QTest::newRow("bare tag in the header reaches the first record")
         << QByteArray("h<FOO><EOH><CALL:4>DL1A<EOR><CALL:4>DL2B<EOR>") << "call=DL1A;foo= | call=DL2B" << "";
     QTest::newRow("zero-length header field is dropped")
@@ -97,6 +115,22 @@ void TestAdiReader::grammar_data()
         << QByteArray("<CALL:4>DL1A<EOR>\r\n") << "call=DL1A" << "";
     QTest::newRow("text between fields is ignored")
         << QByteArray("<CALL:4>DL1A  note \r\n<BAND:3>20m<EOR>") << "band=20m;call=DL1A" << "";
+    QTest::newRow("length in characters of UTF-8, ending between characters")
+        << QByteArray("<NAME:4>Ji\xC5\x99\xC3\xAD<CALL:4>DL1A<EOR>") << QString::fromUtf8("call=DL1A;name=Jiří")
+        << "";
+    QTest::newRow("length in characters of UTF-8, ending inside a character")
+        << QByteArray("<QTH:5>Plze\xC5\x88 <CALL:4>DL1A<EOR>") << QString::fromUtf8("call=DL1A;qth=Plzeň") << "";
+    QTest::newRow("length counted with CR LF where LF stands")
+        << QByteArray("<NOTES:7>a\nb\nc<CALL:4>DL1A<EOR>") << "call=DL1A;notes=a\\nb\\nc" << "";
+    QTest::newRow("length running into a tag, read up to it")
+        << QByteArray("<NOTES:9>abc \n<CALL:4>DL1A<EOR>") << "call=DL1A;notes=abc" << "";
+    QTest::newRow("tag inside a value whose length fits is kept")
+        << QByteArray("<NOTES:12>see <CALL:4><BAND:3>20m<EOR>") << "band=20m;notes=see <CALL:4>" << "";
+    QTest::newRow("cut character with nothing that fits is read whole")
+        << QByteArray("<NAME:3>Ji\xC5\x99 x<CALL:4>DL1A<EOR>") << QString::fromUtf8("call=DL1A;name=Jiř") << "";
+    QTest::newRow("Latin-1 value before text is kept")
+        << QByteArray("<NAME:4>Jos\xE9 xyz<CALL:4>DL1A<EOR>") << QString::fromUtf8("call=DL1A;name=Jos\u00e9")
+        << "";
     QTest::newRow("name with blanks is not trimmed")
         << QByteArray("< CALL :4>DL1A<EOR>") << " call =DL1A" << "";
     QTest::newRow("tag without name is dropped")
@@ -141,8 +175,27 @@ void TestAdiReader::problems_data()
         << QByteArray("<CALL:4>DL1A<EOR><NAME:50>Jo")
         << QStringList{"\"NAME\" has the length 50, but the input ends after 2 characters",
                        "1 field(s) without <EOR>"};
-    QTest::newRow("header never closed")
-        << QByteArray("\n<CALL:4>DL1A<EOR><CALL:4>DL2B<EOR>") << QStringList{"No <EOH>"};
+    QTest::newRow("blank first, no EOH")
+        << QByteArray("\n<CALL:4>DL1A<EOR><CALL:4>DL2B<EOR>") << QStringList();
+    QTest::newRow("problems of a header are none of the records'")
+        << QByteArray("h<PROGRAMID:x>Test stray <EOH><CALL:4>DL1A<EOR>") << QStringList();
+    QTest::newRow("problems before a first EOR without EOH are the record's")
+        << QByteArray("<CALL:x4>DL1A<EOR>") << QStringList{"\"CALL\" has the length \"x4\""};
+    QTest::newRow("comments after values and text between records")
+        << QByteArray("Report\n<PROGRAMID:4>LoTW\n<eoh>\n<CALL:4>DL1A // the call\n<BAND:3>20m //\n<eor>\n"
+                      "2 records\n<CALL:4>DL2B<eor>\nend of report\n<APP_LoTW_EOF>\nnot read")
+        << QStringList{"4 stretch(es) of text between fields"};
+    QTest::newRow("a slash alone is text")
+        << QByteArray("<CALL:4>DL1A / x<BAND:3>20m<EOR>") << QStringList{"skipped: \"/ x\""};
+    QTest::newRow("fields before an end tag without EOR")
+        << QByteArray("<CALL:4>DL1A<EOR><CALL:4>DL2B<EOF>") << QStringList{"1 field(s) without <EOR>"};
+    QTest::newRow("length in characters: one line for the record")
+        << QByteArray("<NAME:4>Ji\xC5\x99\xC3\xAD<QTH:5>Plze\xC5\x88<CALL:4>DL1A<EOR>"
+                      "<NAME:4>Ji\xC5\x99\xC3\xAD<EOR>")
+        << QStringList{"\"NAME\" has a length that does not fit", "\"NAME\" has a length that does not fit"};
+    QTest::newRow("UTF-8 mark and a value that is no UTF-8")
+        << QByteArray("\xEF\xBB\xBF<NAME:4>Jos\xE9<QTH:4>K\xF6ln<EOR><NAME:4>Jos\xE9<EOR>")
+        << QStringList{"\"NAME\" is not UTF-8", "\"NAME\" is not UTF-8"};
 }
 
 void TestAdiReader::problems()
@@ -171,6 +224,7 @@ void TestAdiReader::byteOrderMarks_data()
 
     const QString text = QString::fromUtf8("<NAME:4>Jos\u00e9<CALL:4>DL1A<EOR>");
     QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QTest::newRow("UTF-8, a value in Latin-1") << QByteArray("\xEF\xBB\xBF") + text.toLatin1();
     QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") + utf16;
 }
@@ -259,6 +313,44 @@ void TestAdiReader::valuesAcrossReadChunks()
     QCOMPARE(result.records, expected.join(QLatin1String(" | ")));
     QCOMPARE(result.header, QStringLiteral("programid=Test"));
     QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join(QLatin1Char('\n'))));
+}
+
+void TestAdiReader::misfitLengthsAcrossReadChunks_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("problems");
+
+    QTest::newRow("length in characters")
+        << QByteArray("<NAME:4>Ji\xC5\x99\xC3\xAD<CALL:4>DL2B<EOR>") << QString::fromUtf8("call=DL2B;name=Jiří") << 1;
+    QTest::newRow("length in characters, cut inside a character")
+        << QByteArray("<QTH:5>Plze\xC5\x88\n<CALL:4>DL2B<EOR>") << QString::fromUtf8("call=DL2B;qth=Plzeň") << 1;
+    QTest::newRow("length counted with CR LF")
+        << QByteArray("<NOTES:10>ab\ncd\nef\n<CALL:4>DL2B<EOR>") << "call=DL2B;notes=ab\\ncd\\nef" << 1;
+    QTest::newRow("comment after a value: counted, no problem")
+        << QByteArray("<CALL:4>DL2B // comment\n<EOR>") << "call=DL2B" << 1;
+}
+
+// Where the read ahead ends decides nothing: a misfit length, or a comment, at every position
+// around the end of the first chunk reads the same.
+void TestAdiReader::misfitLengthsAcrossReadChunks()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, expected);
+    QFETCH(int, problems);
+
+    constexpr int chunk = 16 * 1024;
+    for (int shift = -24; shift <= 24; ++shift) {
+        // A first record whose comment moves the second across the chunk's end.
+        const int fill = chunk + shift - 30;
+        QByteArray data = "<COMMENT:" + QByteArray::number(fill) + ">" + QByteArray(fill, 'x') + "<EOR>\n";
+        data += record;
+        const AdiReadResult result = readAdi(data);
+        QCOMPARE(result.count, 2);
+        QCOMPARE(result.records.section(QLatin1String(" | "), 1), expected);
+        QVERIFY2(result.problems.size() == problems, qPrintable(QString::number(shift) + QLatin1Char(' ')
+                                                                  + result.problems.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAdiReader)

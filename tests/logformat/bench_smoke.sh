@@ -15,6 +15,27 @@ if [ -z "$imported" ] || [ "$imported" -lt 500 ]; then
   echo "too few contacts imported"
   exit 1
 fi
+case "$out" in
+  *'"autovalue_equal":true'*) ;;
+  *) echo "the base callsigns differ from what the trigger stores"; exit 1 ;;
+esac
+
+# The yardstick alone, and the import against it; the ratio is printed, not judged here.
+out=$("$bench" rawinsert "$dir/log.adi")
+echo "$out"
+case "$out" in
+  *'"inserted":600,'*) ;;
+  *) echo "the raw insert did not insert every record"; exit 1 ;;
+esac
+out=$("$bench" import --vs-raw "$dir/log.adi" --db "$dir/kept.db" --log "$dir/kept.log")
+echo "$out"
+case "$out" in
+  *'"ratio":'*'"raw_inserted":600,'*) ;;
+  *) echo "import --vs-raw printed no ratio"; exit 1 ;;
+esac
+# The database and the log are kept where asked.
+[ "$(head -c 15 "$dir/kept.db")" = "SQLite format 3" ] || { echo "no database kept"; exit 1; }
+[ "$(grep -c '\]: Imported (' "$dir/kept.log")" = "$imported" ] || { echo "no import log kept"; exit 1; }
 
 out=$("$bench" roundtrip "$dir/log.adi")
 echo "$out"

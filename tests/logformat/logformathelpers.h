@@ -1,6 +1,8 @@
 #ifndef TESTS_LOGFORMAT_LOGFORMATHELPERS_H
 #define TESTS_LOGFORMAT_LOGFORMATHELPERS_H
 
+#include <QCoreApplication>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -8,7 +10,29 @@
 #include <QTest>
 #include <QVariantMap>
 
+#include <memory>
+
+#include "common/ctyfileloader.h"
+#include "common/testdatabase.h"
 #include "logformat/logformat.h"
+
+// A fresh log database with the real country file, for the import tests; the import log
+// writes its dates as yyyy-MM-dd. Null (with a warning) when it cannot be made.
+inline std::unique_ptr<TestDatabase> importTestDatabase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-test"));
+    QSettings settings;
+    settings.setValue(QStringLiteral("usesystemdateformat"), false);
+    settings.setValue(QStringLiteral("customdateformatstring"), QStringLiteral("yyyy-MM-dd"));
+
+    auto db = std::make_unique<TestDatabase>();
+    if (!db->isValid() || !CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv"))) {
+        qWarning() << "cannot make the log database with the country file";
+        return nullptr;
+    }
+    return db;
+}
 
 // Stores one contact with the given columns (names from the test, values bound); the other
 // columns take their defaults. Returns the new id, or -1.

@@ -156,15 +156,8 @@ QByteArray numberedCall(const char *prefix, int i)
 
 void TestImportRun::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-test"));
-    QSettings settings;
-    settings.setValue(QStringLiteral("usesystemdateformat"), false);
-    settings.setValue(QStringLiteral("customdateformatstring"), QStringLiteral("yyyy-MM-dd"));
-
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
+    m_db = importTestDatabase();
+    QVERIFY(m_db);
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("INSERT INTO sota_summits (summit_code, summit_name, altm) VALUES "
                                       "('OK/PL-001', 'Klinovec', 1244), ('OK/KA-001', '', 900)")));
@@ -198,13 +191,15 @@ void TestImportRun::logLines_data()
         << 0;
     QTest::newRow("no mode: minimal fields")
         << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<BAND:3>20m") + station + "<EOR>" << "fill"
-        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (start_time, call, band, mode, "
-                       "station_callsign) (2024-01-05; DL1AB; )"}
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (mode) (2024-01-05; DL1AB; )"}
         << 0 << 0 << 1;
     QTest::newRow("no band, frequency in no band: minimal fields")
         << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<FREQ:3>0.1<MODE:2>CW") + station + "<EOR>" << "fill"
-        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (start_time, call, band, mode, "
-                       "station_callsign) (2024-01-05; DL1AB; CW)"}
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (band) (2024-01-05; DL1AB; CW)"}
+        << 0 << 0 << 1;
+    QTest::newRow("no band and no mode: both named")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105") + station + "<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (band, mode) (2024-01-05; DL1AB; )"}
         << 0 << 0 << 1;
     QTest::newRow("no DXCC and no filling: rejected although the callsign resolves")
         << dl1ab + station + "<EOR>" << ""
@@ -253,8 +248,7 @@ void TestImportRun::logLines_data()
         << 1 << 2 << 0;
     QTest::newRow("records numbered as read, rejected ones too")
         << QByteArray("<CALL:4>DL2B<EOR>") + dl1ab + station + "<EOR>" << "fill"
-        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (start_time, call, band, mode, "
-                       "station_callsign) (; DL2B; )",
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (start_time, band, mode) (; DL2B; )",
                        "[QSO#2]: Imported (2024-01-05; DL1AB; CW)"}
         << 1 << 0 << 1;
 }
