@@ -7,6 +7,7 @@
 #include "core/threadcall.h"
 #include "data/dxspot.h"
 #include "data/rigprofile.h"
+#include "rig/drivers/flrigrigdrv.h"
 #include "rig/drivers/genericrigdrv.h"
 #include "rig/drivers/hamlibrigdrv.h"
 
@@ -52,10 +53,11 @@ Rig::Rig(QObject *parent)
 
     heartBeatTimer->setInterval(heartBeatInterval);
 
-    // Other drivers join the table as they are built.
     driverTable.insert(HAMLIB_DRIVER,
                        DriverEntry{HAMLIB_DRIVER, QStringLiteral("Hamlib"), &HamlibRigDrv::getModelList,
                                    &HamlibRigDrv::getCaps, &HamlibRigDrv::getPTTTypeList});
+    driverTable.insert(FLRIG_DRIVER, DriverEntry{FLRIG_DRIVER, QStringLiteral("FLRig"), &FlrigRigDrv::getModelList,
+                                                 &FlrigRigDrv::getCaps, nullptr});
 
     connect(heartBeatTimer, &QTimer::timeout, this, &Rig::sendHeartBeat);
 }
@@ -165,6 +167,8 @@ GenericRigDrv *Rig::getDriver(const RigProfile &profile)
     switch (profile.driver) {
     case HAMLIB_DRIVER:
         return new HamlibRigDrv(profile, this);
+    case FLRIG_DRIVER:
+        return new FlrigRigDrv(profile, this);
     default:
         qCWarning(lcRuntime) << "Unsupported Rig Driver " << profile.driver;
         return nullptr;
