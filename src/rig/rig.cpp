@@ -10,6 +10,7 @@
 #include "rig/drivers/flrigrigdrv.h"
 #include "rig/drivers/genericrigdrv.h"
 #include "rig/drivers/hamlibrigdrv.h"
+#include "rig/drivers/tcirigdrv.h"
 
 TUVO_LOGGING_MODULE("tuvo.rig.rig")
 
@@ -56,6 +57,8 @@ Rig::Rig(QObject *parent)
     driverTable.insert(HAMLIB_DRIVER,
                        DriverEntry{HAMLIB_DRIVER, QStringLiteral("Hamlib"), &HamlibRigDrv::getModelList,
                                    &HamlibRigDrv::getCaps, &HamlibRigDrv::getPTTTypeList});
+    driverTable.insert(TCI_DRIVER, DriverEntry{TCI_DRIVER, QStringLiteral("TCI"), &TCIRigDrv::getModelList,
+                                               &TCIRigDrv::getCaps, nullptr});
     driverTable.insert(FLRIG_DRIVER, DriverEntry{FLRIG_DRIVER, QStringLiteral("FLRig"), &FlrigRigDrv::getModelList,
                                                  &FlrigRigDrv::getCaps, nullptr});
 
@@ -167,6 +170,8 @@ GenericRigDrv *Rig::getDriver(const RigProfile &profile)
     switch (profile.driver) {
     case HAMLIB_DRIVER:
         return new HamlibRigDrv(profile, this);
+    case TCI_DRIVER:
+        return new TCIRigDrv(profile, this);
     case FLRIG_DRIVER:
         return new FlrigRigDrv(profile, this);
     default:

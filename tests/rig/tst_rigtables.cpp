@@ -105,9 +105,10 @@ void TestRigTables::driverTable()
     Rig rig;
     const QList<QPair<int, QString>> drivers = rig.getDriverList();
     QCOMPARE(drivers, (QList<QPair<int, QString>>{{Rig::HAMLIB_DRIVER, QStringLiteral("Hamlib")},
+                                                  {Rig::TCI_DRIVER, QStringLiteral("TCI")},
                                                   {Rig::FLRIG_DRIVER, QStringLiteral("FLRig")}}));
     // Only the Hamlib driver has PTT types.
-    for (const Rig::DriverID id : {Rig::FLRIG_DRIVER})
+    for (const Rig::DriverID id : {Rig::TCI_DRIVER, Rig::FLRIG_DRIVER})
         QVERIFY(rig.getPTTTypeList(id).isEmpty());
 
     const Rig::PTTTypeList pttTypes = rig.getPTTTypeList(Rig::HAMLIB_DRIVER);

@@ -295,8 +295,8 @@ void TestRigWorker::roadsToAnError_data()
 
     QTest::newRow("no profile selected") << false << 1 << false << "No Rig Profile selected" << "" << false;
     QTest::newRow("driver 0") << true << 0 << false << "Initialization Error" << "Internal Error" << false;
-    QTest::newRow("driver not built (TCI)") << true << int(Rig::TCI_DRIVER) << false << "Initialization Error"
-                                            << "Internal Error" << false;
+    QTest::newRow("driver past the last (6)") << true << 6 << false << "Initialization Error" << "Internal Error"
+                                              << false;
     QTest::newRow("closed port") << true << 1 << true << "Cannot open Rig"
                                  << QString::fromLocal8Bit(rigerror2(-RIG_EIO)) << true;
 }
