@@ -13,3 +13,5 @@ tuvo_add_test(NAME tst_flrigrigdrv LABEL rig SOURCES ${dir}/tst_flrigrigdrv.cpp 
 tuvo_add_test(NAME tst_flrigpeer LABEL rig SOURCES ${dir}/tst_flrigpeer.cpp ${righelpers})
 set_tests_properties(tst_flrigpeer PROPERTIES RESOURCE_LOCK flrig_port_12345)
 tuvo_add_test(NAME tst_tcirigdrv LABEL rig SOURCES ${dir}/tst_tcirigdrv.cpp ${righelpers})
+tuvo_add_test(NAME tst_omnirigrigdrv LABEL rig SOURCES ${dir}/tst_omnirigrigdrv.cpp ${dir}/omnirigstandin.cpp
+  ${dir}/omnirigstandin.h ${righelpers})

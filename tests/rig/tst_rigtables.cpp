@@ -105,10 +105,12 @@ void TestRigTables::driverTable()
     Rig rig;
     const QList<QPair<int, QString>> drivers = rig.getDriverList();
     QCOMPARE(drivers, (QList<QPair<int, QString>>{{Rig::HAMLIB_DRIVER, QStringLiteral("Hamlib")},
+                                                  {Rig::OMNIRIG_DRIVER, QStringLiteral("Omnirig v1")},
+                                                  {Rig::OMNIRIGV2_DRIVER, QStringLiteral("Omnirig v2")},
                                                   {Rig::TCI_DRIVER, QStringLiteral("TCI")},
                                                   {Rig::FLRIG_DRIVER, QStringLiteral("FLRig")}}));
     // Only the Hamlib driver has PTT types.
-    for (const Rig::DriverID id : {Rig::TCI_DRIVER, Rig::FLRIG_DRIVER})
+    for (const Rig::DriverID id : {Rig::OMNIRIG_DRIVER, Rig::OMNIRIGV2_DRIVER, Rig::TCI_DRIVER, Rig::FLRIG_DRIVER})
         QVERIFY(rig.getPTTTypeList(id).isEmpty());
 
     const Rig::PTTTypeList pttTypes = rig.getPTTTypeList(Rig::HAMLIB_DRIVER);
@@ -130,8 +132,6 @@ void TestRigTables::unknownDriverIds_data()
 {
     QTest::addColumn<int>("driver");
     QTest::newRow("no driver (0)") << 0;
-    // A driver that is not in the table yet.
-    QTest::newRow("OmniRig (2)") << 2;
     QTest::newRow("past the last (6)") << 6;
     QTest::newRow("negative (-1)") << -1;
 }
