@@ -786,11 +786,16 @@ void TestFlrigRigDrv::pendingTimersAfterManyAnswers()
     watch.start(1);
     QTRY_VERIFY_WITH_TIMEOUT(server.answered() >= 1000, 20000);
     watch.stop();
+    // Eight chains and the TX frequency polls that split answers start: the count stays small.
+    QVERIFY2(most <= 16, qPrintable(QString::number(most)));
 
-    // Eight chains and the TX frequency: never more calls waiting than that.
-    QVERIFY2(most <= 9, qPrintable(QString::number(most)));
-    QVERIFY(driver.pendingCallCount() <= 9);
-    driver.stopTimers();
+    // Every poll fails from now on, so every chain ends: each finished call has left the list.
+    for (const QString &method : pollMethods + QStringList{QStringLiteral("rig.get_vfoB")})
+        server.setFault(method, QStringLiteral("gone"));
+    QTRY_COMPARE(driver.pendingCallCount(), 0);
+    const int calls = int(server.calls().size());
+    QTest::qWait(100);
+    QCOMPARE(server.calls().size(), calls);
     QCOMPARE(driver.pendingCallCount(), 0);
 }
 

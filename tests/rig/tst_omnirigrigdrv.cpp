@@ -102,6 +102,16 @@ struct OmniServer
         return std::make_unique<OmnirigV2RigDrv>(profile);
     }
 
+    // An open driver of the rig, with the profile edited. Events are handled as they come; the
+    // status probe that open() arranged is not waited for.
+    std::unique_ptr<OmnirigRigDrv> openedDriver(int model, const std::function<void(RigProfile &)> &edit) const
+    {
+        RigProfile profile = omniProfile(version, model);
+        edit(profile);
+        std::unique_ptr<OmnirigRigDrv> opened = driver(profile);
+        return opened->open() ? std::move(opened) : nullptr;
+    }
+
     int version;
     std::unique_ptr<StandInControl> control;
     std::unique_ptr<StandInRegistration> registration;   // goes before the server
@@ -344,7 +354,8 @@ void TestOmnirigRigDrv::statusAndOfflineTimeout()
     QTRY_VERIFY_WITH_TIMEOUT(!lostLog.lines.isEmpty(), 9000);
     const qint64 lostAfter = clock.elapsed();
     QCOMPARE(lostLog.lines, QStringList{"errorOccurred(Rig status changed,Rig is not connected)"});
-    QVERIFY2(lostAfter >= 10300 && lostAfter < 13000, qPrintable(QString::number(lostAfter)));
+    // Ten seconds from the first status (coarse timers may run 5 % early), not from the second.
+    QVERIFY2(lostAfter >= 9400 && lostAfter < 13000, qPrintable(QString::number(lostAfter)));
     QCOMPARE(backLog.lines, QStringList{"rigIsReady"});
     QCOMPARE(onlineLog.lines, QStringList{"rigIsReady"});
 
@@ -475,11 +486,8 @@ void TestOmnirigRigDrv::changeChecks()
     QFETCH(QStringList, emitted);
 
     OmniServer server(version);
-    RigProfile profile = omniProfile(version, 1);
-    edit(profile);
-    std::unique_ptr<OmnirigRigDrv> driver = server.driver(profile);
-    QVERIFY(driver->open());
-    // Events are handled as they come; the status probe that open() arranged is not needed.
+    std::unique_ptr<OmnirigRigDrv> driver = server.openedDriver(1, edit);
+    QVERIFY(driver);
     DriverEventLog log(driver.get());
 
     StandInRig &rig = server.control->rig(1);
@@ -543,10 +551,8 @@ void TestOmnirigRigDrv::sendState()
     QFETCH(QStringList, emitted);
 
     OmniServer server(version);
-    RigProfile profile = omniProfile(version, 1);
-    edit(profile);
-    std::unique_ptr<OmnirigRigDrv> driver = server.driver(profile);
-    QVERIFY(driver->open());
+    std::unique_ptr<OmnirigRigDrv> driver = server.openedDriver(1, edit);
+    QVERIFY(driver);
     DriverEventLog log(driver.get());
 
     StandInRig &rig = server.control->rig(1);

@@ -522,28 +522,29 @@ void OmnirigRigDrv::emitFrequencies()
 
 QString OmnirigRigDrv::getModeNormalizedText(const QString &rawMode, QString &submode) const
 {
+    struct Mapping
+    {
+        QLatin1String rawMode;
+        QLatin1String mode;
+        QLatin1String submode;
+    };
+    static const Mapping mappings[] = {
+        {QLatin1String("USB"), QLatin1String("SSB"), QLatin1String("USB")},
+        {QLatin1String("LSB"), QLatin1String("SSB"), QLatin1String("LSB")},
+        {QLatin1String("AM"), QLatin1String("AM"), QLatin1String()},
+        {QLatin1String("FM"), QLatin1String("FM"), QLatin1String()},
+        {QLatin1String("DIG_U"), QLatin1String("SSB"), QLatin1String("USB")},
+        {QLatin1String("DIG_L"), QLatin1String("SSB"), QLatin1String("LSB")},
+    };
+
     submode = QString();
     if (rawMode.contains(QLatin1String("CW")))
         return QStringLiteral("CW");
-    if (rawMode == QLatin1String("USB")) {
-        submode = QStringLiteral("USB");
-        return QStringLiteral("SSB");
-    }
-    if (rawMode == QLatin1String("LSB")) {
-        submode = QStringLiteral("LSB");
-        return QStringLiteral("SSB");
-    }
-    if (rawMode == QLatin1String("AM"))
-        return QStringLiteral("AM");
-    if (rawMode == QLatin1String("FM"))
-        return QStringLiteral("FM");
-    if (rawMode == QLatin1String("DIG_U")) {
-        submode = QStringLiteral("USB");
-        return QStringLiteral("SSB");
-    }
-    if (rawMode == QLatin1String("DIG_L")) {
-        submode = QStringLiteral("LSB");
-        return QStringLiteral("SSB");
+    for (const Mapping &mapping : mappings) {
+        if (rawMode == mapping.rawMode) {
+            submode = mapping.submode;
+            return mapping.mode;
+        }
     }
     return QString();
 }

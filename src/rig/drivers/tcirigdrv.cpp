@@ -409,28 +409,30 @@ QString TCIRigDrv::getModeNormalizedText(const QString &rawMode, QString &submod
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << rawMode;
 
+    struct Mapping
+    {
+        QLatin1String modulation;
+        QLatin1String mode;
+        QLatin1String submode;
+    };
+    static const Mapping mappings[] = {
+        {QLatin1String("USB"), QLatin1String("SSB"), QLatin1String("USB")},
+        {QLatin1String("LSB"), QLatin1String("SSB"), QLatin1String("LSB")},
+        {QLatin1String("AM"), QLatin1String("AM"), QLatin1String()},
+        {QLatin1String("NFM"), QLatin1String("FM"), QLatin1String()},
+        {QLatin1String("WFM"), QLatin1String("FM"), QLatin1String()},
+        {QLatin1String("DIGL"), QLatin1String("SSB"), QLatin1String("LSB")},
+        {QLatin1String("DIGU"), QLatin1String("SSB"), QLatin1String("USB")},
+    };
+
     submode = QString();
     if (rawMode.contains(QLatin1String("CW")))
         return QStringLiteral("CW");
-    if (rawMode == QLatin1String("USB")) {
-        submode = QStringLiteral("USB");
-        return QStringLiteral("SSB");
-    }
-    if (rawMode == QLatin1String("LSB")) {
-        submode = QStringLiteral("LSB");
-        return QStringLiteral("SSB");
-    }
-    if (rawMode == QLatin1String("AM"))
-        return QStringLiteral("AM");
-    if (rawMode == QLatin1String("NFM") || rawMode == QLatin1String("WFM"))
-        return QStringLiteral("FM");
-    if (rawMode == QLatin1String("DIGL")) {
-        submode = QStringLiteral("LSB");
-        return QStringLiteral("SSB");
-    }
-    if (rawMode == QLatin1String("DIGU")) {
-        submode = QStringLiteral("USB");
-        return QStringLiteral("SSB");
+    for (const Mapping &mapping : mappings) {
+        if (rawMode == mapping.modulation) {
+            submode = mapping.submode;
+            return mapping.mode;
+        }
     }
     return QString();
 }
