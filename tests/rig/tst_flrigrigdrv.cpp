@@ -557,7 +557,7 @@ void TestFlrigRigDrv::cwBrackets_data()
     QTest::newRow("a line closes") << QStringList{"CQ TEST\n"} << QStringList{"[CQ TEST]"};
     QTest::newRow("open, then closed by the next")
         << QStringList{"CQ", "DE\n"} << QStringList{"[CQ", "DE]"};
-    QTest::newRow("still open after two pieces")
+    QTest::newRow("still open after two texts")
         << QStringList{"CQ ", "CQ ", "DE\n"} << QStringList{"[CQ ", "CQ ", "DE]"};
     QTest::newRow("text with its own bracket") << QStringList{"[CQ", "K\n"} << QStringList{"[CQ", "K]"};
     QTest::newRow("two lines at once") << QStringList{"CQ\nDE\n"} << QStringList{"[CQ]DE]"};

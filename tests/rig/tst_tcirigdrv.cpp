@@ -436,7 +436,7 @@ void TestTciRigDrv::incoming_data()
     QTest::newRow("two commands in one message")
         << 0.0 << asIs << QStringList{"vfo:0,0,14074000;modulation:0,USB;"}
         << QStringList{fSignal, "modeChanged(USB,SSB,USB,0)"} << QStringList{};
-    QTest::newRow("blanks and empty pieces")
+    QTest::newRow("blanks and empty commands")
         << 0.0 << asIs << QStringList{" ; ;vfo : 0 , 0 , 14074000 ;;"} << QStringList{fSignal} << QStringList{};
     QTest::newRow("DIGU") << 0.0 << asIs << QStringList{"modulation:0,DIGU;"}
                           << QStringList{"modeChanged(DIGU,SSB,USB,0)"} << QStringList{};
@@ -451,7 +451,7 @@ void TestTciRigDrv::incoming_data()
         << QStringList{};
     QTest::newRow("modulation without mapping") << 0.0 << asIs << QStringList{"modulation:0,SAM;"}
                                                 << QStringList{"modeChanged(SAM,,,0)"} << QStringList{};
-    QTest::newRow("pieces after a second colon are ignored")
+    QTest::newRow("what follows a second colon is ignored")
         << 0.0 << asIs << QStringList{"modulation:0,USB:9;"} << QStringList{"modeChanged(USB,SSB,USB,0)"}
         << QStringList{};
     QTest::newRow("RIT offset while off, then on")

@@ -447,16 +447,16 @@ void TCIRigDrv::onTextMessageReceived(const QString &message)
         return;
     qCDebug(lcParams) << message;
 
-    const QStringList pieces = message.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &rawPiece : pieces) {
-        qCDebug(lcParams) << rawPiece;
-        const QString piece = rawPiece.trimmed();
-        if (piece.isEmpty())
+    const QStringList commands = message.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &rawCommand : commands) {
+        qCDebug(lcParams) << rawCommand;
+        const QString command = rawCommand.trimmed();
+        if (command.isEmpty())
             continue;
 
-        const QStringList parts = piece.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        const QStringList parts = command.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         if (parts.isEmpty()) {
-            qCDebug(lcRuntime) << "No command name in" << piece;
+            qCDebug(lcRuntime) << "No command name in" << command;
             continue;
         }
         const QString name = parts.first().toLower().trimmed();
