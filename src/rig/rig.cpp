@@ -7,9 +7,13 @@
 #include "core/threadcall.h"
 #include "data/dxspot.h"
 #include "data/rigprofile.h"
+#include "rig/drivers/flrigrigdrv.h"
 #include "rig/drivers/genericrigdrv.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/rigctldmanager.h"
+#include "rig/drivers/omnirigrigdrv.h"
+#include "rig/drivers/omnirigv2rigdrv.h"
+#include "rig/drivers/tcirigdrv.h"
 
 TUVO_LOGGING_MODULE("tuvo.rig.rig")
 
@@ -53,10 +57,18 @@ Rig::Rig(QObject *parent)
 
     heartBeatTimer->setInterval(heartBeatInterval);
 
-    // Other drivers join the table as they are built.
     driverTable.insert(HAMLIB_DRIVER,
                        DriverEntry{HAMLIB_DRIVER, QStringLiteral("Hamlib"), &HamlibRigDrv::getModelList,
                                    &HamlibRigDrv::getCaps, &HamlibRigDrv::getPTTTypeList});
+    driverTable.insert(OMNIRIG_DRIVER, DriverEntry{OMNIRIG_DRIVER, QStringLiteral("Omnirig v1"),
+                                                   &OmnirigRigDrv::getModelList, &OmnirigRigDrv::getCaps, nullptr});
+    driverTable.insert(OMNIRIGV2_DRIVER,
+                       DriverEntry{OMNIRIGV2_DRIVER, QStringLiteral("Omnirig v2"), &OmnirigV2RigDrv::getModelList,
+                                   &OmnirigV2RigDrv::getCaps, nullptr});
+    driverTable.insert(TCI_DRIVER, DriverEntry{TCI_DRIVER, QStringLiteral("TCI"), &TCIRigDrv::getModelList,
+                                               &TCIRigDrv::getCaps, nullptr});
+    driverTable.insert(FLRIG_DRIVER, DriverEntry{FLRIG_DRIVER, QStringLiteral("FLRig"), &FlrigRigDrv::getModelList,
+                                                 &FlrigRigDrv::getCaps, nullptr});
 
     connect(heartBeatTimer, &QTimer::timeout, this, &Rig::sendHeartBeat);
 }
@@ -170,6 +182,14 @@ GenericRigDrv *Rig::getDriver(const RigProfile &profile)
     switch (profile.driver) {
     case HAMLIB_DRIVER:
         return new HamlibRigDrv(profile, this);
+    case OMNIRIG_DRIVER:
+        return new OmnirigRigDrv(profile, this);
+    case OMNIRIGV2_DRIVER:
+        return new OmnirigV2RigDrv(profile, this);
+    case TCI_DRIVER:
+        return new TCIRigDrv(profile, this);
+    case FLRIG_DRIVER:
+        return new FlrigRigDrv(profile, this);
     default:
         qCWarning(lcRuntime) << "Unsupported Rig Driver " << profile.driver;
         return nullptr;

@@ -14,6 +14,7 @@
 #include <hamlib/rig.h>
 
 #include "common/peerprocess.h"
+#include "rig/drivers/genericrigdrv.h"
 
 namespace RigTest {
 
@@ -262,6 +263,58 @@ bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &a
             return true;
     }
     return false;
+}
+
+// ---- DriverEventLog
+
+DriverEventLog::DriverEventLog(GenericRigDrv *driver, QObject *parent)
+    : QObject(parent)
+{
+    connect(driver, &GenericRigDrv::rigIsReady, this, [this] { add(QStringLiteral("rigIsReady")); });
+    connect(driver, &GenericRigDrv::frequencyChanged, this, [this](double f, double r, double x) {
+        add(QStringLiteral("frequencyChanged"), {f, r, x});
+    });
+    connect(driver, &GenericRigDrv::txFrequencyChanged, this,
+            [this](double f) { add(QStringLiteral("txFrequencyChanged"), {f}); });
+    connect(driver, &GenericRigDrv::splitChanged, this, [this](bool on) { add(QStringLiteral("splitChanged"), {on}); });
+    connect(driver, &GenericRigDrv::pttChanged, this, [this](bool on) { add(QStringLiteral("pttChanged"), {on}); });
+    connect(driver, &GenericRigDrv::modeChanged, this,
+            [this](const QString &raw, const QString &mode, const QString &sub, int width) {
+                add(QStringLiteral("modeChanged"), {raw, mode, sub, width});
+            });
+    connect(driver, &GenericRigDrv::vfoChanged, this,
+            [this](const QString &name) { add(QStringLiteral("vfoChanged"), {name}); });
+    connect(driver, &GenericRigDrv::powerChanged, this, [this](double w) { add(QStringLiteral("powerChanged"), {w}); });
+    connect(driver, &GenericRigDrv::ritChanged, this, [this](double o) { add(QStringLiteral("ritChanged"), {o}); });
+    connect(driver, &GenericRigDrv::xitChanged, this, [this](double o) { add(QStringLiteral("xitChanged"), {o}); });
+    connect(driver, &GenericRigDrv::keySpeedChanged, this,
+            [this](unsigned int wpm) { add(QStringLiteral("keySpeedChanged"), {wpm}); });
+    connect(driver, &GenericRigDrv::errorOccurred, this, [this](const QString &error, const QString &detail) {
+        add(QStringLiteral("errorOccurred"), {error, detail});
+    });
+}
+
+void DriverEventLog::add(const QString &name, const QVariantList &args)
+{
+    QStringList texts;
+    for (const QVariant &arg : args)
+        texts << (arg.typeId() == QMetaType::Double ? QString::number(arg.toDouble(), 'g', 12) : arg.toString());
+    lines << name + (args.isEmpty() ? QString() : QLatin1Char('(') + texts.join(QLatin1Char(',')) + QLatin1Char(')'));
+}
+
+int DriverEventLog::count(const QString &name) const
+{
+    return int(named(name).size());
+}
+
+QStringList DriverEventLog::named(const QString &name) const
+{
+    QStringList list;
+    for (const QString &line : lines) {
+        if (line == name || line.startsWith(name + QLatin1Char('(')))
+            list << line;
+    }
+    return list;
 }
 
 // ---- RigOnThread

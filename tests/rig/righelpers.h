@@ -12,6 +12,7 @@
 #include "data/rigprofile.h"
 #include "rig/rig.h"
 
+class GenericRigDrv;
 class PeerProcess;
 
 namespace RigTest {
@@ -82,6 +83,25 @@ private:
 
 // Whether the log holds an event of that name with exactly these arguments.
 bool hasEvent(const RigEventLog &log, const QString &name, const QVariantList &args);
+
+// Every signal of one driver, in the order it emitted them, each as one line such as
+// "modeChanged(USB,SSB,USB,0)"; numbers with up to twelve significant digits.
+class DriverEventLog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DriverEventLog(GenericRigDrv *driver, QObject *parent = nullptr);
+
+    QStringList lines;
+
+    int count(const QString &name) const;
+    // The lines of one signal.
+    QStringList named(const QString &name) const;
+    void clear() { lines.clear(); }
+
+private:
+    void add(const QString &name, const QVariantList &args = {});
+};
 
 // A worker on a thread of its own, shut down and brought back to the test thread at the end.
 class RigOnThread

@@ -104,7 +104,14 @@ void TestRigTables::driverTable()
 {
     Rig rig;
     const QList<QPair<int, QString>> drivers = rig.getDriverList();
-    QCOMPARE(drivers, (QList<QPair<int, QString>>{{Rig::HAMLIB_DRIVER, QStringLiteral("Hamlib")}}));
+    QCOMPARE(drivers, (QList<QPair<int, QString>>{{Rig::HAMLIB_DRIVER, QStringLiteral("Hamlib")},
+                                                  {Rig::OMNIRIG_DRIVER, QStringLiteral("Omnirig v1")},
+                                                  {Rig::OMNIRIGV2_DRIVER, QStringLiteral("Omnirig v2")},
+                                                  {Rig::TCI_DRIVER, QStringLiteral("TCI")},
+                                                  {Rig::FLRIG_DRIVER, QStringLiteral("FLRig")}}));
+    // Only the Hamlib driver has PTT types.
+    for (const Rig::DriverID id : {Rig::OMNIRIG_DRIVER, Rig::OMNIRIGV2_DRIVER, Rig::TCI_DRIVER, Rig::FLRIG_DRIVER})
+        QVERIFY(rig.getPTTTypeList(id).isEmpty());
 
     const Rig::PTTTypeList pttTypes = rig.getPTTTypeList(Rig::HAMLIB_DRIVER);
     QCOMPARE(pttTypes, (Rig::PTTTypeList{{QStringLiteral("None"), QStringLiteral("None")},
@@ -125,10 +132,8 @@ void TestRigTables::unknownDriverIds_data()
 {
     QTest::addColumn<int>("driver");
     QTest::newRow("no driver (0)") << 0;
-    // Drivers that are not in the table yet, and one past the last.
-    QTest::newRow("OmniRig (2)") << 2;
-    QTest::newRow("FLRig (5)") << 5;
     QTest::newRow("past the last (6)") << 6;
+    QTest::newRow("negative (-1)") << -1;
 }
 
 void TestRigTables::unknownDriverIds()

@@ -286,8 +286,11 @@ void TestRigWorker::roadsToAnError_data()
 
     QTest::newRow("no profile selected") << false << 1 << false << "No Rig Profile selected" << "" << false;
     QTest::newRow("driver 0") << true << 0 << false << "Initialization Error" << "Internal Error" << false;
-    QTest::newRow("driver not built (TCI)") << true << int(Rig::TCI_DRIVER) << false << "Initialization Error"
-                                            << "Internal Error" << false;
+    QTest::newRow("driver past the last (6)") << true << 6 << false << "Initialization Error" << "Internal Error"
+                                              << false;
+    // No OmniRig server on this system: the driver exists, its open fails.
+    QTest::newRow("OmniRig not installed") << true << int(Rig::OMNIRIGV2_DRIVER) << false << "Cannot open Rig"
+                                           << "Initialization Error" << true;
     QTest::newRow("closed port") << true << 1 << true << "Cannot open Rig"
                                  << QString::fromLocal8Bit(rigerror2(-RIG_EIO)) << true;
 }
