@@ -3,3 +3,6 @@ set(cwkey_helpers ${dir}/messagecapture.cpp ${dir}/messagecapture.h ${dir}/priva
 tuvo_add_test(NAME tst_cwkeybase LABEL cwkey SOURCES ${dir}/tst_cwkeybase.cpp ${cwkey_helpers})
 tuvo_add_test(NAME tst_cwdaemonkey LABEL cwkey SOURCES ${dir}/tst_cwdaemonkey.cpp ${cwkey_helpers})
 tuvo_add_test(NAME tst_cwkeyer LABEL cwkey SOURCES ${dir}/tst_cwkeyer.cpp ${cwkey_helpers})
+tuvo_add_test(NAME tst_cwwinkey LABEL cwkey SOURCES ${dir}/tst_cwwinkey.cpp ${dir}/winkeyemulator.cpp
+              ${dir}/winkeyemulator.h ${dir}/python3.h ${cwkey_helpers})
+target_compile_definitions(tst_cwwinkey PRIVATE WINKEY_EMULATOR="${dir}/winkeyemulator.py")
