@@ -6,3 +6,6 @@ tuvo_add_test(NAME tst_cwkeyer LABEL cwkey SOURCES ${dir}/tst_cwkeyer.cpp ${cwke
 tuvo_add_test(NAME tst_cwwinkey LABEL cwkey SOURCES ${dir}/tst_cwwinkey.cpp ${dir}/winkeyemulator.cpp
               ${dir}/winkeyemulator.h ${dir}/python3.h ${cwkey_helpers})
 target_compile_definitions(tst_cwwinkey PRIVATE WINKEY_EMULATOR="${dir}/winkeyemulator.py")
+tuvo_add_test(NAME tst_cwfldigikey LABEL cwkey SOURCES ${dir}/tst_cwfldigikey.cpp ${dir}/fldigistub.cpp
+              ${dir}/fldigistub.h ${dir}/python3.h ${cwkey_helpers})
+target_compile_definitions(tst_cwfldigikey PRIVATE FLDIGI_STUB="${dir}/fldigistub.py")
