@@ -9,3 +9,7 @@ target_compile_definitions(tst_cwwinkey PRIVATE WINKEY_EMULATOR="${dir}/winkeyem
 tuvo_add_test(NAME tst_cwfldigikey LABEL cwkey SOURCES ${dir}/tst_cwfldigikey.cpp ${dir}/fldigistub.cpp
               ${dir}/fldigistub.h ${dir}/python3.h ${cwkey_helpers})
 target_compile_definitions(tst_cwfldigikey PRIVATE FLDIGI_STUB="${dir}/fldigistub.py")
+tuvo_add_test(NAME tst_cwkeyerkeys LABEL cwkey SOURCES ${dir}/tst_cwkeyerkeys.cpp ${dir}/winkeyemulator.cpp
+              ${dir}/winkeyemulator.h ${dir}/fldigistub.cpp ${dir}/fldigistub.h ${dir}/python3.h ${cwkey_helpers})
+target_compile_definitions(tst_cwkeyerkeys PRIVATE WINKEY_EMULATOR="${dir}/winkeyemulator.py"
+                           FLDIGI_STUB="${dir}/fldigistub.py")
