@@ -10,10 +10,18 @@ namespace {
 constexpr int commandTimeoutMs = 5000;
 }
 
-bool FldigiStub::start(quint16 port)
+bool FldigiStub::start(const QStringList &commands, quint16 port)
 {
-    return m_peer.start(python3Program(), {QStringLiteral(FLDIGI_STUB), QStringLiteral("--port"), "{port}"},
-                        port ? port : PeerProcess::freeTcpPort());
+    if (!m_peer.start(python3Program(), {QStringLiteral(FLDIGI_STUB), QStringLiteral("--port"), "{port}"},
+                      port ? port : PeerProcess::freeTcpPort()))
+        return false;
+    for (const QString &line : commands) {
+        if (!command(line)) {
+            m_error = QStringLiteral("the stub did not take: ") + line;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool FldigiStub::command(const QString &line)

@@ -13,9 +13,10 @@
 class FldigiStub
 {
 public:
-    // False with the reason in errorString().
-    bool start(quint16 port = 0);
-    QString errorString() const { return m_peer.errorString(); }
+    // Starts the stub on the port (0: a free one) and gives it the commands; false with the
+    // reason in errorString().
+    bool start(const QStringList &commands = {}, quint16 port = 0);
+    QString errorString() const { return m_error.isEmpty() ? m_peer.errorString() : m_error; }
     quint16 port() const { return m_peer.port(); }
 
     // One command of the stub ("omit main.abort", "fault main.tx", "stall text.add_tx 2000",
@@ -32,6 +33,7 @@ private:
     QByteArray m_pending;
     QStringList m_calls;
     int m_acks = 0;
+    QString m_error;
 };
 
 #endif // TESTS_CWKEY_FLDIGISTUB_H

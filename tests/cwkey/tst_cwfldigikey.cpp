@@ -8,6 +8,7 @@
 #include "core/debuglog.h"
 #include "cwkey/drivers/cwfldigikey.h"
 #include "fldigistub.h"
+#include "keyevents.h"
 #include "messagecapture.h"
 
 namespace {
@@ -69,20 +70,13 @@ void TestCWFldigiKey::cleanup()
 bool TestCWFldigiKey::startKey(const QStringList &stubCommands, bool noServer)
 {
     m_stub = std::make_unique<FldigiStub>();
-    if (!m_stub->start()) {
+    if (!m_stub->start(stubCommands)) {
         qWarning() << m_stub->errorString();
         return false;
     }
-    for (const QString &command : stubCommands)
-        if (!m_stub->command(command))
-            return false;
     const quint16 port = noServer ? PeerProcess::freeTcpPort() : m_stub->port();
     m_key = std::make_unique<CWFldigiKey>(QStringLiteral("127.0.0.1"), port, CWKey::IAMBIC_B, 25);
-    CWKey *key = m_key.get();
-    connect(key, &CWKey::keyError, this,
-            [this](const QString &error, const QString &detail) { m_events << "error:" + error + '|' + detail; });
-    connect(key, &CWKey::keyChangedWPMSpeed, this, [this](int wpm) { m_events << "wpm:" + QString::number(wpm); });
-    connect(key, &CWKey::keyEchoText, this, [this](const QString &text) { m_events << "echo:" + text; });
+    recordKeyEvents(m_key.get(), this, &m_events);
     return true;
 }
 

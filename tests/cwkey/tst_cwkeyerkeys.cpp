@@ -17,6 +17,7 @@
 #include "cwkey/drivers/cwfldigikey.h"
 #include "data/cwkeyprofile.h"
 #include "fldigistub.h"
+#include "keyevents.h"
 #include "winkeyemulator.h"
 
 namespace {
@@ -95,14 +96,7 @@ void TestCWKeyerKeys::initTestCase()
     }
     QCOMPARE(profiles()->profileNameList().size(), 2);
 
-    const QObject *ctx = this;
-    connect(keyer(), &CWKeyer::cwKeyDisconnected, ctx, [this] { m_events << QStringLiteral("disconnected"); });
-    connect(keyer(), &CWKeyer::cwKeyConnected, ctx, [this](const QString &name) { m_events << "connected:" + name; });
-    connect(keyer(), &CWKeyer::cwKeyerError, ctx,
-            [this](const QString &error, const QString &detail) { m_events << "error:" + error + '|' + detail; });
-    connect(keyer(), &CWKeyer::cwKeyWPMChanged, ctx, [this](int wpm) { m_events << "wpm:" + QString::number(wpm); });
-    connect(keyer(), &CWKeyer::cwKeyEchoText, ctx, [this](const QString &text) { m_events << "echo:" + text; });
-    connect(keyer(), &CWKeyer::cwKeyHWButton, ctx, [this](int b) { m_events << "button:" + QString::number(b); });
+    recordKeyerEvents(keyer(), this, &m_events);
 
     m_thread = new QThread;
     keyer()->moveToThread(m_thread);
@@ -158,13 +152,10 @@ bool TestCWKeyerKeys::startWinKey(const WinKeyEmulator::Options &options)
 bool TestCWKeyerKeys::startFldigi(const QStringList &stubCommands)
 {
     m_stub = std::make_unique<FldigiStub>();
-    if (!m_stub->start()) {
+    if (!m_stub->start(stubCommands)) {
         qWarning() << m_stub->errorString();
         return false;
     }
-    for (const QString &command : stubCommands)
-        if (!m_stub->command(command))
-            return false;
     CWKeyProfile p = profiles()->getProfile(fldigiName);
     p.netport = m_stub->port();
     profiles()->addProfile(fldigiName, p);

@@ -12,6 +12,7 @@
 
 #include "core/debuglog.h"
 #include "cwkey/drivers/cwwinkey.h"
+#include "keyevents.h"
 #include "messagecapture.h"
 #include "winkeyemulator.h"
 
@@ -132,15 +133,7 @@ bool TestCWWinKey::startKey(const WinKeyEmulator::Options &options, int defaultS
         }
     }
     m_key = std::make_unique<FailingWinKey>(m_emu->portName(), 1200, mode, defaultSpeed, swap, paddleOnly, sidetone);
-    CWKey *key = m_key.get();
-    connect(key, &CWKey::keyError, this,
-            [this](const QString &error, const QString &detail) { m_events << "error:" + error + '|' + detail; });
-    connect(key, &CWKey::keyChangedWPMSpeed, this, [this](int wpm) { m_events << "wpm:" + QString::number(wpm); });
-    connect(key, &CWKey::keyEchoText, this, [this](const QString &text) { m_events << "echo:" + text; });
-    connect(key, &CWKey::keyHWButton1Pressed, this, [this] { m_events << QStringLiteral("button:1"); });
-    connect(key, &CWKey::keyHWButton2Pressed, this, [this] { m_events << QStringLiteral("button:2"); });
-    connect(key, &CWKey::keyHWButton3Pressed, this, [this] { m_events << QStringLiteral("button:3"); });
-    connect(key, &CWKey::keyHWButton4Pressed, this, [this] { m_events << QStringLiteral("button:4"); });
+    recordKeyEvents(m_key.get(), this, &m_events);
     return true;
 }
 
@@ -500,8 +493,12 @@ void TestCWWinKey::keyerBytes()
     const quint8 last = quint8(incoming.back());
     const bool full = (last & 0xC1) == 0xC1 && !(version >= 20 && (last & 0x08));
     QVERIFY(m_key->sendText(QStringLiteral("K")));
-    QTest::qWait(100);
-    QCOMPARE(m_emu->received().endsWith('K'), !full);
+    if (full) {
+        QTest::qWait(100);
+        QCOMPARE(m_emu->received().toHex(' '), answer.toHex(' '));
+    } else {
+        QTRY_COMPARE(m_emu->received().toHex(' '), (answer + 'K').toHex(' '));
+    }
 }
 
 void TestCWWinKey::stopIsTrueWhenTheWriteFails()
