@@ -8,6 +8,8 @@
 #include "core/threadcall.h"
 #include "cwkey/drivers/cwdaemonkey.h"
 #include "cwkey/drivers/cwdummykey.h"
+#include "cwkey/drivers/cwfldigikey.h"
+#include "cwkey/drivers/cwwinkey.h"
 
 TUVO_LOGGING_MODULE("tuvo.cwkey.cwkeyer")
 
@@ -316,11 +318,16 @@ CWKey *CWKeyer::createDriver(const CWKeyProfile &profile)
     switch (profile.model) {
     case CWKey::DUMMY_KEYER:
         return new CWDummyKey(this);
+    case CWKey::WINKEY_KEYER:
+        return new CWWinKey(profile.port_pathname, qint32(profile.baudrate), profile.key_mode, profile.default_speed,
+                            profile.paddle_swap, profile.paddle_only_sidetone, profile.sidetone_frequency, this);
     case CWKey::CWDAEMON_KEYER:
         return new CWDaemonKey(profile.hostname, profile.netport, profile.key_mode, profile.default_speed,
                                profile.sidetone_frequency, this);
+    case CWKey::FLDIGI_KEYER:
+        return new CWFldigiKey(profile.hostname, profile.netport, profile.key_mode, profile.default_speed, this);
     default:
-        // The other key types come with their drivers.
+        // The Morse-over-CAT key comes with its driver.
         qWarning().nospace() << "Unsupported Key Model " << int(profile.model);
         return nullptr;
     }

@@ -1,5 +1,16 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-set(cwkey_helpers ${dir}/messagecapture.cpp ${dir}/messagecapture.h ${dir}/privatenetwork.cpp ${dir}/privatenetwork.h)
+set(cwkey_helpers ${dir}/messagecapture.cpp ${dir}/messagecapture.h ${dir}/privatenetwork.cpp ${dir}/privatenetwork.h
+  ${dir}/keyevents.cpp ${dir}/keyevents.h)
 tuvo_add_test(NAME tst_cwkeybase LABEL cwkey SOURCES ${dir}/tst_cwkeybase.cpp ${cwkey_helpers})
 tuvo_add_test(NAME tst_cwdaemonkey LABEL cwkey SOURCES ${dir}/tst_cwdaemonkey.cpp ${cwkey_helpers})
 tuvo_add_test(NAME tst_cwkeyer LABEL cwkey SOURCES ${dir}/tst_cwkeyer.cpp ${cwkey_helpers})
+tuvo_add_test(NAME tst_cwwinkey LABEL cwkey SOURCES ${dir}/tst_cwwinkey.cpp ${dir}/winkeyemulator.cpp
+              ${dir}/winkeyemulator.h ${dir}/python3.h ${cwkey_helpers})
+target_compile_definitions(tst_cwwinkey PRIVATE WINKEY_EMULATOR="${dir}/winkeyemulator.py")
+tuvo_add_test(NAME tst_cwfldigikey LABEL cwkey SOURCES ${dir}/tst_cwfldigikey.cpp ${dir}/fldigistub.cpp
+              ${dir}/fldigistub.h ${dir}/python3.h ${cwkey_helpers})
+target_compile_definitions(tst_cwfldigikey PRIVATE FLDIGI_STUB="${dir}/fldigistub.py")
+tuvo_add_test(NAME tst_cwkeyerkeys LABEL cwkey SOURCES ${dir}/tst_cwkeyerkeys.cpp ${dir}/winkeyemulator.cpp
+              ${dir}/winkeyemulator.h ${dir}/fldigistub.cpp ${dir}/fldigistub.h ${dir}/python3.h ${cwkey_helpers})
+target_compile_definitions(tst_cwkeyerkeys PRIVATE WINKEY_EMULATOR="${dir}/winkeyemulator.py"
+                           FLDIGI_STUB="${dir}/fldigistub.py")

@@ -17,6 +17,7 @@
 #include "core/threadcall.h"
 #include "cwkey/cwkeyer.h"
 #include "data/cwkeyprofile.h"
+#include "keyevents.h"
 #include "messagecapture.h"
 #include "privatenetwork.h"
 
@@ -139,14 +140,7 @@ void TestCWKeyer::initTestCase()
     QCOMPARE(profiles()->profileNameList().size(), 5);
     QCOMPARE(profiles()->getProfile(listenerName), listenerProfile());
 
-    const QObject *ctx = this;
-    connect(keyer(), &CWKeyer::cwKeyDisconnected, ctx, [this] { m_events << QStringLiteral("disconnected"); });
-    connect(keyer(), &CWKeyer::cwKeyConnected, ctx, [this](const QString &name) { m_events << "connected:" + name; });
-    connect(keyer(), &CWKeyer::cwKeyerError, ctx,
-            [this](const QString &error, const QString &detail) { m_events << "error:" + error + '|' + detail; });
-    connect(keyer(), &CWKeyer::cwKeyWPMChanged, ctx, [this](int wpm) { m_events << "wpm:" + QString::number(wpm); });
-    connect(keyer(), &CWKeyer::cwKeyEchoText, ctx, [this](const QString &text) { m_events << "echo:" + text; });
-    connect(keyer(), &CWKeyer::cwKeyHWButton, ctx, [this](int b) { m_events << "button:" + QString::number(b); });
+    recordKeyerEvents(keyer(), this, &m_events);
 
     m_thread = new QThread;
     keyer()->moveToThread(m_thread);
