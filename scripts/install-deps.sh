@@ -14,6 +14,7 @@ PACKAGES="
   famfamfam-flag-png iso-flags-png-320x240 python3-unidecode tzdata
   clang libclang-rt-14-dev
   cwdaemon
+  wsjtx
 "
 
 missing=""
