@@ -6,3 +6,4 @@ tuvo_add_test(NAME tst_updatablesqlrecord LABEL digital SOURCES ${dir}/tst_updat
 tuvo_add_test(NAME tst_wsjtxudpreceiver LABEL digital SOURCES ${dir}/tst_wsjtxudpreceiver.cpp ${dir}/wsjtxwire.h
   ${dir}/loopbackmulticast.cpp ${dir}/loopbackmulticast.h ${digital_network})
 target_compile_definitions(tst_wsjtxudpreceiver PRIVATE TUVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+tuvo_add_test(NAME tst_fldigitcpserver LABEL digital SOURCES ${dir}/tst_fldigitcpserver.cpp ${digital_network})
