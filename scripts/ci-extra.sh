@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 rc=0
 # The ADI reader against a minute of fuzzed input.
 sh scripts/fuzz-adi.sh 60 || rc=$?
+# The WSJT-X datagram reader and the fldigi request parser, 15 seconds each.
+sh scripts/fuzz-digital.sh 15 || rc=$?
 exit $rc
