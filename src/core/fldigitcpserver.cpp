@@ -19,6 +19,16 @@ const QByteArray badRequest("HTTP/1.1 400 Internal Error\r\n");
 // Marks a connection that has had its answer, so that late bytes are not read as a request.
 const char answeredProperty[] = "answered";
 
+// A method response up to its one "param" element, without line breaks or indentation.
+void startResponse(QXmlStreamWriter &writer)
+{
+    writer.setAutoFormatting(false);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("methodResponse"));
+    writer.writeStartElement(QStringLiteral("params"));
+    writer.writeStartElement(QStringLiteral("param"));
+}
+
 } // namespace
 
 FldigiTCPServer::FldigiTCPServer(QObject *parent, quint16 port)
@@ -130,11 +140,7 @@ QString FldigiTCPServer::addRecord(const QString &param)
 
     QByteArray body;
     QXmlStreamWriter writer(&body);
-    writer.setAutoFormatting(false);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("methodResponse"));
-    writer.writeStartElement(QStringLiteral("params"));
-    writer.writeStartElement(QStringLiteral("param"));
+    startResponse(writer);
     writer.writeEmptyElement(QStringLiteral("value"));
     writer.writeEndDocument();
 
@@ -157,11 +163,7 @@ QString FldigiTCPServer::listMethods()
 
     QByteArray body;
     QXmlStreamWriter writer(&body);
-    writer.setAutoFormatting(false);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("methodResponse"));
-    writer.writeStartElement(QStringLiteral("params"));
-    writer.writeStartElement(QStringLiteral("param"));
+    startResponse(writer);
     writer.writeStartElement(QStringLiteral("value"));
     writer.writeStartElement(QStringLiteral("array"));
     writer.writeStartElement(QStringLiteral("data"));

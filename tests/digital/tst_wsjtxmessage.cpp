@@ -247,30 +247,17 @@ void TestWsjtxMessage::writing_data()
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("expected");
 
-    WsjtxDecode decode;
-    decode.id = QStringLiteral("WSJT-X");
-    decode.time = QTime(1, 2, 3);
-    decode.snr = -12;
-    decode.deltaTime = 0.3;
-    decode.deltaFrequency = 1234;
-    decode.mode = QStringLiteral("~");
-    decode.message = QStringLiteral("CQ DL1ABC JO62");
-    decode.isNew = true;
-    decode.offAir = true;
+    QTest::newRow("reply, low confidence") << WsjtxMessage::replyMessage(cqDecode()) << cqReply();
 
-    QTest::newRow("reply")
-        << WsjtxMessage::replyMessage(decode)
-        << WsjtxWire().header(4, "WSJT-X").time(3723000).i32(-12).f64(0.3).u32(1234).utf8("~")
-               .utf8("CQ DL1ABC JO62").boolean(false).u8(0).data();
-
-    WsjtxDecode lowConfidence = decode;
-    lowConfidence.lowConfidence = true;
-    lowConfidence.id = QStringLiteral("JTDX");
-    lowConfidence.message = QStringLiteral("CQ DX ÖE1ABC JN88");
-    QTest::newRow("reply, low confidence, UTF-8 message")
-        << WsjtxMessage::replyMessage(lowConfidence)
+    WsjtxDecode utf8 = cqDecode();
+    utf8.lowConfidence = false;
+    utf8.offAir = true;
+    utf8.id = QStringLiteral("JTDX");
+    utf8.message = QStringLiteral("CQ DX ÖE1ABC JN88");
+    QTest::newRow("reply, UTF-8 message")
+        << WsjtxMessage::replyMessage(utf8)
         << WsjtxWire().header(4, "JTDX").time(3723000).i32(-12).f64(0.3).u32(1234).utf8("~")
-               .utf8("CQ DX ÖE1ABC JN88").boolean(true).u8(0).data();
+               .utf8("CQ DX ÖE1ABC JN88").boolean(false).u8(0).data();
 
     QTest::newRow("reply to an empty decode")
         << WsjtxMessage::replyMessage(WsjtxDecode())

@@ -266,17 +266,7 @@ void TestWsjtxUDPReceiver::repliesAndHighlightsGoToTheLastValidSender_data()
     QTest::addColumn<bool>("highlightOutput");
     QTest::addColumn<QByteArray>("expected");   // empty: nothing is sent
 
-    WsjtxDecode decode;
-    decode.id = QStringLiteral("WSJT-X");
-    decode.time = QTime(1, 2, 3);
-    decode.snr = -12;
-    decode.deltaTime = 0.3;
-    decode.deltaFrequency = 1234;
-    decode.mode = QStringLiteral("~");
-    decode.message = QStringLiteral("CQ DL1ABC JO62");
-    decode.lowConfidence = true;
-    const QByteArray reply = WsjtxWire().header(4, "WSJT-X").time(3723000).i32(-12).f64(0.3).u32(1234)
-                                 .utf8("~").utf8("CQ DL1ABC JO62").boolean(true).u8(0);
+    const QByteArray reply = cqReply();
 
     const QColor newEntity = Data::statusToColor(DxccStatus::NewEntity, false, QColor());
     QVERIFY(newEntity.isValid());
@@ -314,14 +304,7 @@ void TestWsjtxUDPReceiver::repliesAndHighlightsGoToTheLastValidSender()
     WsjtxEntry entry;
     entry.callsign = QStringLiteral("DL1ABC");
     entry.status = DxccStatus::NewEntity;
-    entry.decode.id = QStringLiteral("WSJT-X");
-    entry.decode.time = QTime(1, 2, 3);
-    entry.decode.snr = -12;
-    entry.decode.deltaTime = 0.3;
-    entry.decode.deltaFrequency = 1234;
-    entry.decode.mode = QStringLiteral("~");
-    entry.decode.message = QStringLiteral("CQ DL1ABC JO62");
-    entry.decode.lowConfidence = true;
+    entry.decode = cqDecode();
 
     // Before anyone spoke, requests go nowhere.
     receiver.sendReply(entry);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtEndian>
 
+#include "core/wsjtxmessage.h"
+
 // Builds WSJT-X datagrams byte by byte, big-endian, without QDataStream: what the tests send
 // and expect does not come from the code under test.
 class WsjtxWire
@@ -72,5 +74,27 @@ private:
 
     QByteArray m_bytes;
 };
+
+// The CQ decode the tests answer (low confidence), and the Reply message to it.
+inline WsjtxDecode cqDecode()
+{
+    WsjtxDecode decode;
+    decode.id = QStringLiteral("WSJT-X");
+    decode.time = QTime(1, 2, 3);
+    decode.snr = -12;
+    decode.deltaTime = 0.3;
+    decode.deltaFrequency = 1234;
+    decode.mode = QStringLiteral("~");
+    decode.message = QStringLiteral("CQ DL1ABC JO62");
+    decode.isNew = true;
+    decode.lowConfidence = true;
+    return decode;
+}
+
+inline QByteArray cqReply()
+{
+    return WsjtxWire().header(4, QStringLiteral("WSJT-X")).time(3723000).i32(-12).f64(0.3).u32(1234)
+        .utf8(QStringLiteral("~")).utf8(QStringLiteral("CQ DL1ABC JO62")).boolean(true).u8(0);
+}
 
 #endif // TESTS_DIGITAL_WSJTXWIRE_H
