@@ -43,7 +43,8 @@ public:
     static bool getConfigOutputColorCQSpot();
     static void saveConfigOutputColorCQSpot(bool enabled);
 
-    // Seconds of one transmit/receive period of a mode (exact, case-sensitive names).
+    // Seconds of one transmit/receive period of a mode; names compare case-sensitively, and any
+    // name containing "JT65" is JT65. Unknown modes get 60.
     static float modePeriodLength(const QString &mode);
 
 signals:
