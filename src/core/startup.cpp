@@ -24,6 +24,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/signalwatcher.h"
+#include "core/wsjtxentry.h"
 #include "cwkey/cwkeyer.h"
 #include "data/bandplan.h"
 #include "data/dxspot.h"
@@ -100,6 +101,7 @@ void registerMetaTypes()
     qRegisterMetaType<BandPlan::BandPlanMode>("BandPlan::BandPlanMode");
     qRegisterMetaType<Rig::Status>("Rig::Status");
     qRegisterMetaType<Band>("Band");
+    qRegisterMetaType<WsjtxEntry>("WsjtxEntry");
 }
 
 void setupTranslator(QApplication *app, const QString &lang, const QString &translationFile)

@@ -2,9 +2,13 @@
 #define DATA_DXSPOT_H
 
 #include <QDateTime>
+#include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include "core/clubinfo.h"
 #include "data/bandplan.h"
 #include "data/dxccentity.h"
 #include "data/dxccstatus.h"
@@ -16,6 +20,7 @@ struct DxSpot
 {
     QDateTime dateTime;          // UTC
     QString callsign;            // as received
+    QList<ClubInfo> dxMemberList;  // the DX station's club memberships
     double freq = 0;             // MHz
     double freqTX = 0;           // MHz; 0 when the spot announces no split
     QString band;
@@ -35,6 +40,22 @@ struct DxSpot
     bool containsPOTA = false;
     bool containsSOTA = false;
     bool containsIOTA = false;
+
+    // The club id of every membership, as a set and in list order.
+    QSet<QString> memberList2Set() const
+    {
+        QSet<QString> ret;
+        for (const ClubInfo &member : dxMemberList)
+            ret.insert(member.getClubID());
+        return ret;
+    }
+    QStringList memberList2StringList() const
+    {
+        QStringList ret;
+        for (const ClubInfo &member : dxMemberList)
+            ret << member.getClubID();
+        return ret;
+    }
 };
 
 Q_DECLARE_METATYPE(DxSpot)

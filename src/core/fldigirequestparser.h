@@ -1,0 +1,53 @@
+#ifndef CORE_FLDIGIREQUESTPARSER_H
+#define CORE_FLDIGIREQUESTPARSER_H
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QXmlStreamReader;
+
+// Reads the XML-RPC calls that fldigi sends to the logging server: finds where one HTTP request
+// ends in the bytes received so far, and takes the method calls out of its body. Stateless and
+// UI-free; malformed input gives no call, never a failure.
+class FldigiRequestParser
+{
+public:
+    // A request of more bytes than this (headers included) is refused.
+    static constexpr qsizetype maxRequestBytes = 1024 * 1024;
+
+    enum class Framing
+    {
+        Incomplete,   // wait for more bytes
+        Complete,     // one whole request; its length in bytes is given
+        Refused       // too long, or a Content-Length that is no byte count
+    };
+
+    // Whether the bytes hold a whole request: the headers and then the Content-Length bytes
+    // of the body (without Content-Length, whatever follows the headers so far).
+    static Framing frame(const QByteArray &received, qsizetype *requestLength);
+
+    // The XML of the request's body as text, after the headers, with a client-identification
+    // instruction ("<?clientid=...") made well-formed.
+    static QString requestBody(const QByteArray &request);
+
+    struct MethodCall
+    {
+        QString methodName;   // as written, compared case-sensitively
+        QString parameter;    // the ADIF of "log.add_record"; empty for other methods
+    };
+
+    // The methods named in the body, in order, up to its end or to the first XML error. A body
+    // with a document type declaration ends there.
+    static QList<MethodCall> parseMethodCalls(const QString &body);
+
+    // The text of the next "value" element: its own text, or that of a <string> child in the
+    // typed form. Empty when the input ends first, when the value has another child, or on a
+    // parse error before any text.
+    static QString parseParam(QXmlStreamReader &reader);
+
+    static const QString addRecordMethod;     // "log.add_record"
+    static const QString listMethodsMethod;   // "system.listMethods"
+};
+
+#endif // CORE_FLDIGIREQUESTPARSER_H

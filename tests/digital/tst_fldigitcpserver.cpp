@@ -1,0 +1,251 @@
+// The fldigi logging server on a real TCP port of the loopback (in a network namespace of the
+// test's own), driven by a raw HTTP client the way fldigi's XML-RPC client talks to it: what
+// each request gets back, byte for byte, which contacts leave, and that every connection ends
+// after one answer.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+#include "common/testdatabase.h"
+#include "core/debuglog.h"
+#include "core/fldigitcpserver.h"
+#include "../cwkey/privatenetwork.h"
+
+namespace {
+
+const QByteArray badRequest("HTTP/1.1 400 Internal Error\r\n");
+
+QByteArray ok(const QByteArray &body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+const QByteArray addRecordAnswer = ok("<?xml version=\"1.0\" encoding=\"UTF-8\"?><methodResponse><params><param>"
+                                      "<value/></param></params></methodResponse>\n");
+const QByteArray listMethodsAnswer = ok(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><methodResponse><params><param><value><array><data>"
+    "<value>log.add_record</value><value>system.listMethods</value></data></array></value></param></params>"
+    "</methodResponse>\n");
+
+// The request line and headers fldigi's client writes.
+QByteArray post(const QByteArray &body)
+{
+    return "POST /RPC2 HTTP/1.1\r\nUser-Agent: XMLRPC++ 0.8\r\nHost: 127.0.0.1:8421\r\n"
+           "Content-Type: text/xml\r\nContent-length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray call(const QByteArray &method, const QByteArray &params = QByteArray(),
+                const QByteArray &prolog = "<?xml version=\"1.0\"?>\r\n")
+{
+    return prolog + "<methodCall><methodName>" + method + "</methodName>\r\n" + params + "</methodCall>\r\n";
+}
+
+QByteArray value(const QByteArray &content)
+{
+    return "<params><param><value>" + content + "</value></param></params>";
+}
+
+// The ADIF of one contact as fldigi sends it, escaped for XML.
+const QByteArray adif = "&lt;FREQ:9&gt;14.070000&lt;CALL:6&gt;DL1ABC&lt;MODE:5&gt;PSK31&lt;NAME:4&gt;Hans"
+                        "&lt;QSO_DATE:8&gt;20240315&lt;TIME_ON:4&gt;1234&lt;RST_SENT:3&gt;599"
+                        "&lt;RST_RCVD:3&gt;579&lt;QSL_SENT:1&gt;N&lt;EOR&gt;";
+
+} // namespace
+
+using Chunks = QList<QByteArray>;
+
+class TestFldigiTCPServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void requests_data();
+    void requests();
+    void contactLeavesBeforeTheAnswer();
+    void incompleteRequestTimesOut();
+    void listensOnPort8421ByDefault();
+
+private:
+    // Writes the chunks with a pause between them and returns all the server sends until it
+    // closes the connection.
+    QByteArray exchange(FldigiTCPServer &server, const Chunks &chunks, int gapMs, int timeoutMs = 5000);
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TestFldigiTCPServer::initTestCase()
+{
+    applyDebugLevel(4);
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+}
+
+QByteArray TestFldigiTCPServer::exchange(FldigiTCPServer &server, const Chunks &chunks, int gapMs, int timeoutMs)
+{
+    QTcpSocket client;
+    QByteArray answer;
+    connect(&client, &QTcpSocket::readyRead, this, [&] { answer += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    if (!client.waitForConnected(5000))
+        return "(no connection)";
+    for (int i = 0; i < chunks.size(); ++i) {
+        if (i > 0)
+            QTest::qWait(gapMs);
+        client.write(chunks.at(i));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (client.state() != QAbstractSocket::UnconnectedState && clock.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    answer += client.readAll();
+    if (client.state() != QAbstractSocket::UnconnectedState)
+        answer += "(still connected)";
+    return answer;
+}
+
+void TestFldigiTCPServer::requests_data()
+{
+    QTest::addColumn<Chunks>("chunks");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("callsign");   // of the one contact emitted; null: none
+
+    const QString none;
+    const QString dl1abc = QStringLiteral("DL1ABC");
+    const QByteArray addRecord = post(call("log.add_record", value(adif)));
+
+    QTest::newRow("system.listMethods") << Chunks{post(call("system.listMethods"))} << 0 << listMethodsAnswer << none;
+    QTest::newRow("log.add_record") << Chunks{addRecord} << 0 << addRecordAnswer << dl1abc;
+    QTest::newRow("client id instruction after the declaration")
+        << Chunks{post(call("log.add_record", value(adif), "<?xml version=\"1.0\"?><?clientid=\"fldigi\"?>\r\n"))}
+        << 0 << addRecordAnswer << dl1abc;
+    QTest::newRow("typed string value") << Chunks{post(call("log.add_record", value("<string>" + adif + "</string>")))}
+                                        << 0 << addRecordAnswer << dl1abc;
+    QTest::newRow("typed string value between line breaks")
+        << Chunks{post(call("log.add_record", value("\r\n  <string>" + adif + "</string>\r\n")))} << 0
+        << addRecordAnswer << dl1abc;
+    QTest::newRow("typed number value") << Chunks{post(call("log.add_record", value("<i4>17</i4>")))} << 0
+                                        << badRequest << none;
+    QTest::newRow("typed base64 value after a line break")
+        << Chunks{post(call("log.add_record", value("\r\n<base64>PENBTEw=</base64>")))} << 0 << badRequest << none;
+    QTest::newRow("text before a child element is the value")
+        << Chunks{post(call("log.add_record", value(adif + "<i4>1</i4>")))} << 0 << addRecordAnswer << dl1abc;
+    QTest::newRow("empty value") << Chunks{post(call("log.add_record", value("")))} << 0 << badRequest << none;
+    QTest::newRow("no value") << Chunks{post(call("log.add_record"))} << 0 << badRequest << none;
+    QTest::newRow("another method") << Chunks{post(call("log.get_record", value("DL1ABC")))} << 0 << badRequest
+                                    << none;
+    QTest::newRow("method name in another case") << Chunks{post(call("Log.Add_Record", value(adif)))} << 0
+                                                 << badRequest << none;
+    QTest::newRow("document type with entities")
+        << Chunks{post(call("log.add_record", value("&a;&a;&a;"),
+                            "<?xml version=\"1.0\"?><!DOCTYPE methodCall [<!ENTITY a \"&lt;CALL:6&gt;DL1ABC\">]>"))}
+        << 0 << badRequest << none;
+    QTest::newRow("not XML") << Chunks{post("GET / please")} << 0 << badRequest << none;
+    QTest::newRow("XML error after the call keeps its answer")
+        << Chunks{post(call("system.listMethods") + "<unclosed")} << 0 << listMethodsAnswer << none;
+    QTest::newRow("ADIF without a record") << Chunks{post(call("log.add_record", value("no ADIF here")))} << 0
+                                           << addRecordAnswer << QString("");
+    QTest::newRow("body in a second write 200 ms later")
+        << Chunks{addRecord.left(addRecord.indexOf("\r\n\r\n") + 4), addRecord.mid(addRecord.indexOf("\r\n\r\n") + 4)}
+        << 200 << addRecordAnswer << dl1abc;
+    QTest::newRow("body split over two writes 200 ms apart")
+        << Chunks{addRecord.left(addRecord.size() - 40), addRecord.right(40)} << 200 << addRecordAnswer << dl1abc;
+    QTest::newRow("headers split over three writes")
+        << Chunks{addRecord.left(20), addRecord.mid(20, 60), addRecord.mid(80)} << 100 << addRecordAnswer << dl1abc;
+    QTest::newRow("two requests on one connection: one answer")
+        << Chunks{addRecord + post(call("system.listMethods"))} << 0 << addRecordAnswer << dl1abc;
+    QTest::newRow("no Content-Length: what came with the headers")
+        << Chunks{"POST /RPC2 HTTP/1.0\r\n\r\n" + call("log.add_record", value(adif))} << 0 << addRecordAnswer
+        << dl1abc;
+    QTest::newRow("Content-Length that is no number")
+        << Chunks{"POST /RPC2 HTTP/1.1\r\nContent-Length: lots\r\n\r\n" + call("system.listMethods")} << 0
+        << badRequest << none;
+    QTest::newRow("Content-Length beyond 1 MiB") << Chunks{"POST /RPC2 HTTP/1.1\r\nContent-Length: 1048577\r\n\r\n"}
+                                                 << 0 << badRequest << none;
+    QTest::newRow("more than 1 MiB without the end of the headers")
+        << Chunks{"POST /RPC2 HTTP/1.1\r\nX-Filler: " + QByteArray(1024 * 1024, 'x')} << 0 << badRequest << none;
+}
+
+void TestFldigiTCPServer::requests()
+{
+    QFETCH(Chunks, chunks);
+    QFETCH(int, gapMs);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, callsign);
+
+    FldigiTCPServer server(nullptr, 0);
+    QVERIFY(server.isListening());
+    QSignalSpy spy(&server, &FldigiTCPServer::addContact);
+
+    const QByteArray got = exchange(server, chunks, gapMs);
+    QCOMPARE(got, answer);
+    QCOMPARE(spy.count(), callsign.isNull() ? 0 : 1);
+    if (!callsign.isNull()) {
+        const QSqlRecord record = spy.first().at(0).value<QSqlRecord>();
+        QVERIFY(!record.contains(QStringLiteral("id")));
+        QVERIFY(record.contains(QStringLiteral("start_time")));
+        QCOMPARE(record.value("callsign").toString(), callsign);
+        if (!callsign.isEmpty()) {
+            QCOMPARE(record.value("mode").toString(), QStringLiteral("PSK"));
+            QCOMPARE(record.value("submode").toString(), QStringLiteral("PSK31"));
+            QCOMPARE(record.value("name").toString(), QStringLiteral("Hans"));
+            QCOMPARE(record.value("rst_rcvd").toString(), QStringLiteral("579"));
+            QCOMPARE(record.value("start_time").toDateTime(),
+                     QDateTime(QDate(2024, 3, 15), QTime(12, 34), Qt::UTC));
+        }
+    }
+    // The connection's socket is gone once it closed.
+    QTRY_COMPARE(server.findChildren<QTcpSocket *>().size(), 0);
+}
+
+void TestFldigiTCPServer::contactLeavesBeforeTheAnswer()
+{
+    FldigiTCPServer server(nullptr, 0);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(client.waitForConnected(5000));
+
+    int contacts = 0;
+    bool answerBeforeContact = false;
+    connect(&server, &FldigiTCPServer::addContact, this, [&] {
+        ++contacts;
+        answerBeforeContact = client.bytesAvailable() > 0 || client.waitForReadyRead(100);
+    });
+    client.write(post(call("log.add_record", value(adif))));
+    QTRY_COMPARE(contacts, 1);
+    QVERIFY(!answerBeforeContact);
+    QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(client.readAll(), addRecordAnswer);
+}
+
+void TestFldigiTCPServer::incompleteRequestTimesOut()
+{
+    FldigiTCPServer server(nullptr, 0);
+    QSignalSpy spy(&server, &FldigiTCPServer::addContact);
+    const QByteArray request = post(call("log.add_record", value(adif)));
+
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray got = exchange(server, {request.left(request.size() - 10)}, 0, 15000);
+    QCOMPARE(got, badRequest);
+    // A timer of seconds may fire a little early.
+    QVERIFY(clock.elapsed() >= FldigiTCPServer::requestTimeoutMs * 9 / 10);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestFldigiTCPServer::listensOnPort8421ByDefault()
+{
+    // The private network keeps the port free.
+    FldigiTCPServer server;
+    QVERIFY(server.isListening());
+    QCOMPARE(server.serverPort(), quint16(8421));
+    QCOMPARE(exchange(server, {post(call("system.listMethods"))}, 0), listMethodsAnswer);
+}
+
+TUVO_PRIVATE_NETWORK_TEST_MAIN(TestFldigiTCPServer)
+#include "tst_fldigitcpserver.moc"
