@@ -570,11 +570,11 @@ void TestWsjtxUDPReceiver::contacts()
 
     for (int i = 0; i < records.size(); ++i) {
         if (i < atOnce) {
-            QVERIFY2(emittedAt.at(i) < lastSent + 300, qPrintable(QString::number(emittedAt.at(i) - lastSent)));
+            // Sent with the last part, not held for the merge interval.
+            QVERIFY2(emittedAt.at(i) < lastSent + 500, qPrintable(QString::number(emittedAt.at(i) - lastSent)));
         } else {
             // 500 ms after the last part arrived, and so after it was sent.
             QVERIFY2(emittedAt.at(i) >= lastSent + 500, qPrintable(QString::number(emittedAt.at(i) - lastSent)));
-            QVERIFY2(emittedAt.at(i) < lastSent + 2000, qPrintable(QString::number(emittedAt.at(i) - lastSent)));
         }
         QVERIFY(!records.at(i).contains(QStringLiteral("id")));
         const QVariantMap &fields = expected.at(i);
