@@ -52,7 +52,7 @@ bool fillReferences(int summits, int parks, int wwff)
     // The entity list of the country file stands in for the Club Log one.
     ok = ok && query.exec(QStringLiteral(
              "INSERT OR IGNORE INTO dxcc_entities_clublog (id, name, prefix, deleted, cont, cqz, ituz, lat, lon) "
-             "SELECT id, name, prefix, 0, cont, cqz, ituz, lat, lon FROM dxcc_entities"));
+             "SELECT id, name, prefix, 0, cont, cqz, ituz, lat, lon FROM dxcc_entities_oskv"));
     if (!ok) {
         std::fprintf(stderr, "cannot fill the reference lists: %s\n", qPrintable(query.lastError().text()));
         db.rollback();
