@@ -191,10 +191,8 @@ void QSOEditMapperDelegate::fillEditor(QWidget *editor, const QModelIndex &index
 void QSOEditMapperDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     const Transfer transfer = transferOf(editor->objectName());
-    if (transfer == Transfer::ReceivedDate || transfer == Transfer::ReceivedStatus) {
-        if (qobject_cast<QLabel *>(editor))
-            return;   // shown, never edited
-    }
+    if (transfer == Transfer::ReceivedDate || transfer == Transfer::ReceivedStatus)
+        return;   // shown, never edited
 
     // Untouched since the fill: the stored value goes back, so that nothing the widget cannot
     // show is lost. The model's rules still run on it (twins, prefix, distance, altitudes).

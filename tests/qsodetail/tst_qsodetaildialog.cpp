@@ -25,23 +25,17 @@
 #include <QTextEdit>
 #include <QTextStream>
 
+#include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "data/data.h"
 #include "logformat/adiformat.h"
+#include "models/modeltesthelpers.h"
 #include "ui/component/smartsearchbox.h"
 #include "ui/qsodetaildialog.h"
 
 namespace {
 
-bool exec(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(statement)) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    return true;
-}
+using ModelTest::exec;
 
 QSqlRecord storedContact()
 {
@@ -58,28 +52,6 @@ int updateCount()
         return -1;
     return query.value(0).toInt();
 }
-
-// Keeps a screenshot only when the test fails.
-class Screenshot
-{
-public:
-    explicit Screenshot(const QString &name)
-        : m_path(QDir(QStringLiteral(TUVO_SCREENSHOT_DIR)).filePath(name))
-    {
-        QDir().mkpath(QStringLiteral(TUVO_SCREENSHOT_DIR));
-    }
-    ~Screenshot()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("screenshot kept: %s", qPrintable(m_path));
-        else
-            QFile::remove(m_path);
-    }
-    bool save(const QImage &image) const { return image.save(m_path); }
-
-private:
-    QString m_path;
-};
 
 // Whether the widget is on the picture with more than a plain background.
 bool drawnOn(const QImage &image, QWidget *widget, QWidget *window)
@@ -247,11 +219,11 @@ void TestQSODetailDialog::shownValues_data()
     QTest::newRow("disabled mode is no item")
         << "UPDATE modes SET enabled = 0 WHERE name = 'SSB'" << "modeEdit" << "#-1";
     QTest::newRow("note") << QString() << "noteEdit" << "First line of notes";
-    QTest::newRow("eQSL received Y") << QString() << "qslEqslReceiveStatusLabel" << "done-24px";
+    QTest::newRow("eQSL received Y") << QString() << "qslEqslReceiveStatusLabel" << "done-24px|Y";
     QTest::newRow("eQSL received N") << "UPDATE contacts SET eqsl_qsl_rcvd = 'N'" << "qslEqslReceiveStatusLabel"
-                                     << "close-24px";
+                                     << "close-24px|N";
     QTest::newRow("LoTW received R") << "UPDATE contacts SET lotw_qsl_rcvd = 'R'" << "qslLotwReceiveStatusLabel"
-                                     << "close-24px";
+                                     << "close-24px|R";
     QTest::newRow("international name") << "UPDATE contacts SET name_intl = 'J\u00FCrgen'" << "nameEdit"
                                         << "J\u00FCrgen";
 }
@@ -286,7 +258,10 @@ void TestQSODetailDialog::shownValues()
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         QCOMPARE(line->text(), shown);
     } else if (auto *label = qobject_cast<QLabel *>(editor)) {
-        QVERIFY2(label->text().contains(shown), qPrintable(label->text()));
+        // "icon|stored code"
+        const QStringList parts = shown.split(QLatin1Char('|'));
+        QVERIFY2(label->text().contains(parts.at(0)), qPrintable(label->text()));
+        QCOMPARE(label->property("originvalue").toString(), parts.at(1));
     } else {
         QFAIL("unexpected widget class");
     }

@@ -13,6 +13,7 @@
 
 #include "common/testdatabase.h"
 #include "data/data.h"
+#include "models/modeltesthelpers.h"
 #include "ui/qsodetaildialog.h"
 
 namespace {
@@ -20,15 +21,7 @@ namespace {
 using LM = LogbookModel;
 using Model = QSODetailDialog::LogbookModelPrivate;
 
-bool exec(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(statement)) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    return true;
-}
+using ModelTest::exec;
 
 QSqlRecord storedRow()
 {
