@@ -38,8 +38,7 @@ enum class StoreGroup
 {
     UpperCase,
     ZeroIsNull,
-    International,
-    Plain,
+    Plain,   // accents removed
 };
 
 StoreGroup storeGroup(int column)
@@ -189,6 +188,7 @@ bool QSODetailDialog::LogbookModelPrivate::setData(const QModelIndex &index, con
 
     QVariant stored;
     if (plainTwin(column) >= 0) {
+        // International text is stored as entered.
         stored = text.isEmpty() ? QVariant() : value;
     } else {
         switch (storeGroup(column)) {
@@ -201,7 +201,6 @@ bool QSODetailDialog::LogbookModelPrivate::setData(const QModelIndex &index, con
             stored = (isNumber && number == 0.0) || value.isNull() ? QVariant() : value;
             break;
         }
-        case StoreGroup::International:
         case StoreGroup::Plain:
             stored = text.isEmpty() ? QVariant() : QVariant(Data::removeAccents(text));
             break;

@@ -143,6 +143,17 @@ void TestQSODetailRecordModel::setData_data()
     QTest::newRow("grid outside the fields refused")
         << QString() << int(LM::COLUMN_GRIDSQUARE) << QVariant("ZZ99") << false
         << QVariantMap{{"gridsquare", "JO70"}, {"distance", distanceKept}} << true;
+    // Every length up to nine characters: only whole pairs form a locator.
+    const QString longest = QStringLiteral("jn89ab12x");
+    for (int length = 1; length <= longest.size(); ++length) {
+        const QString grid = longest.left(length);
+        const bool valid = length % 2 == 0 && length <= 8;
+        QTest::addRow("grid of %d characters", length)
+            << QString() << int(LM::COLUMN_GRIDSQUARE) << QVariant(grid) << valid
+            << (valid ? QVariantMap{{"gridsquare", grid.toUpper()}}
+                      : QVariantMap{{"gridsquare", "JO70"}, {"distance", distanceKept}})
+            << true;
+    }
     QTest::newRow("own grid recomputes the distance")
         << QString() << int(LM::COLUMN_MY_GRIDSQUARE) << QVariant("jn89") << true
         << QVariantMap{{"my_gridsquare", "JN89"}, {"distance", 181.1}} << true;
