@@ -16,7 +16,7 @@
 #include "data/data.h"
 #include "logformat/logformat.h"
 
-qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args)
+qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args, const std::function<bool()> &beforeLookups)
 {
     if (args.isEmpty())
         return -1;
@@ -34,6 +34,8 @@ qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args)
         std::fprintf(stderr, "cannot load the country file %s\n", qPrintable(cty));
         return -1;
     }
+    if (beforeLookups && !beforeLookups())
+        return -1;
     // Reads the country tables in, as the running program has long done before an import.
     Data::instance()->lookupDxcc(QStringLiteral("DL1ABC"));
 

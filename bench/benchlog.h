@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QTemporaryDir;
 
@@ -11,8 +12,10 @@ class QTemporaryDir;
 // Turns debug output off, opens a fresh database in dir, loads the country file (--cty FILE in args, default the test
 // fixture) and imports the ADI log named by the first argument, filling missing entities as the
 // program does. Returns the number of stored contacts, or -1 (with a line on standard error)
-// when the file, the database or the country file cannot be used.
-qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args);
+// when the file, the database or the country file cannot be used. beforeLookups, when given,
+// runs on the new database before the lookups first read it; false from it fails the import.
+qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args,
+                      const std::function<bool()> &beforeLookups = {});
 
 // The median of the values; 0 for none.
 double median(QList<double> values);

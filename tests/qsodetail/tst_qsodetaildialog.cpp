@@ -1,0 +1,658 @@
+// The contact detail dialog on a migrated database holding an imported contact: the save round
+// trip, how each kind of field shows and writes its column, values the pickers lack, change
+// marks and Escape, the form's structure and offscreen pictures of its five pages.
+
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextStream>
+
+#include "common/screenshot.h"
+#include "common/testdatabase.h"
+#include "data/data.h"
+#include "logformat/adiformat.h"
+#include "models/modeltesthelpers.h"
+#include "ui/component/smartsearchbox.h"
+#include "ui/qsodetaildialog.h"
+
+namespace {
+
+using ModelTest::exec;
+
+QSqlRecord storedContact()
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT * FROM contacts")) || !query.next())
+        return QSqlRecord();
+    return query.record();
+}
+
+int updateCount()
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM temp.contact_updates")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+// Whether the widget is on the picture with more than a plain background.
+bool drawnOn(const QImage &image, QWidget *widget, QWidget *window)
+{
+    const QRect rect = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersected(image.rect());
+    if (!widget->isVisible() || rect.width() < 4 || rect.height() < 4)
+        return false;
+    QSet<QRgb> colours;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    return colours.size() > 2;
+}
+
+const QString kOrange = QStringLiteral("color: orange;");
+
+} // namespace
+
+class TestQSODetailDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void roundTripKeepsEveryColumn();
+    void shownValues_data();
+    void shownValues();
+    void writtenValues_data();
+    void writtenValues();
+    void changeMarks_data();
+    void changeMarks();
+    void escapeRevertsOneField();
+    void focusChain();
+    void formLimits();
+    void pageTitlesAndMnemonics();
+    void screenshotsOfThePages();
+
+private:
+    std::unique_ptr<QSODetailDialog> open();
+    QSODetailDialog::SubmitError save(QSODetailDialog &dialog) { return dialog.submitAllChanges(); }
+    template<typename T> static T *field(QSODetailDialog &dialog, const QString &name)
+    {
+        return dialog.findChild<T *>(name);
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TestQSODetailDialog::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    QVERIFY(exec(QStringLiteral("INSERT INTO sota_summits (summit_code, summit_name, altm) VALUES "
+                                "('OK/PL-001', 'Klinovec', 1244), ('W1/HA-001', 'Mount Greylock', 1064)")));
+    Data::instance();
+}
+
+void TestQSODetailDialog::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+// Each case starts from the fixture contact as the import stores it and a small country list.
+void TestQSODetailDialog::init()
+{
+    QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(exec(QStringLiteral("DELETE FROM dxcc_entities_clublog")));
+    QVERIFY(exec(QStringLiteral(
+        "INSERT INTO dxcc_entities_clublog (id, name, prefix, deleted, cont, cqz, ituz) VALUES "
+        "(291, 'United States of America', 'K', 0, 'NA', 5, 8), (503, 'Czech Republic', 'OK', 0, 'EU', 15, 28), "
+        "(230, 'Fed. Rep. of Germany', 'DL', 0, 'EU', 14, 28)")));
+    QVERIFY(exec(QStringLiteral("UPDATE modes SET enabled = 1")));
+
+    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/qsodetail/full-contact.adi"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextStream stream(&file);
+    AdiFormat format(stream, true);
+    QString log;
+    QTextStream logStream(&log);
+    QCOMPARE(format.runImport(logStream, nullptr, nullptr, nullptr), 1UL);
+}
+
+std::unique_ptr<QSODetailDialog> TestQSODetailDialog::open()
+{
+    return std::make_unique<QSODetailDialog>(storedContact());
+}
+
+// Opened and saved without edits: every column as stored, upload states untouched, and at most
+// one UPDATE (the table model writes nothing when no value differs). Then one edited field:
+// one UPDATE, and only that field and its twin differ apart from the upload states.
+void TestQSODetailDialog::roundTripKeepsEveryColumn()
+{
+    const QSqlRecord before = storedContact();
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(before.value(QStringLiteral("start_time")).toString(), QStringLiteral("2024-01-05T10:30:15.000Z"));
+    QCOMPARE(before.value(QStringLiteral("qsl_rdate")).toString(), QStringLiteral("2024-02-01"));
+    QCOMPARE(before.value(QStringLiteral("clublog_qso_upload_status")).toString(), QStringLiteral("Y"));
+
+    QVERIFY(exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS contact_updates (n INTEGER)")));
+    QVERIFY(exec(QStringLiteral("DELETE FROM temp.contact_updates")));
+    QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS count_contact_updates AFTER UPDATE ON main.contacts "
+                                "BEGIN INSERT INTO contact_updates VALUES (1); END")));
+    const auto differing = [](const QSqlRecord &a, const QSqlRecord &b) {
+        QStringList names;
+        for (int i = 0; i < a.count(); ++i) {
+            if (a.value(i).isNull() != b.value(i).isNull() || a.value(i) != b.value(i))
+                names << a.fieldName(i);
+        }
+        return names;
+    };
+
+    {
+        auto dialog = open();
+        QSignalSpy updated(dialog.get(), &QSODetailDialog::contactUpdated);
+        QCOMPARE(int(save(*dialog)), int(QSODetailDialog::SubmitOK));
+        QVERIFY(updated.count() <= 1);
+        QCOMPARE(updateCount(), int(updated.count()));
+        const QSqlRecord after = storedContact();
+        QCOMPARE(after.count(), before.count());
+        QCOMPARE(differing(before, after), QStringList());
+    }
+
+    QVERIFY(exec(QStringLiteral("DELETE FROM temp.contact_updates")));
+    {
+        auto dialog = open();
+        QSignalSpy updated(dialog.get(), &QSODetailDialog::contactUpdated);
+        QSqlRecord written;
+        connect(dialog.get(), &QSODetailDialog::contactUpdated, this, [&written](QSqlRecord &record) { written = record; });
+        field<QLineEdit>(*dialog, QStringLiteral("commentEdit"))->setText(QStringLiteral("Caf\u00E9 talk"));
+        QCOMPARE(int(save(*dialog)), int(QSODetailDialog::SubmitOK));
+        QCOMPARE(updated.count(), 1);
+        QCOMPARE(written.value(QStringLiteral("comment_intl")).toString(), QStringLiteral("Caf\u00E9 talk"));
+        // Besides the field, only the upload states that the edit makes due again.
+        QStringList changed = differing(before, storedContact());
+        QVERIFY(changed.removeAll(QStringLiteral("comment")) == 1 && changed.removeAll(QStringLiteral("comment_intl")) == 1);
+        for (const QString &name : changed)
+            QVERIFY2(name.endsWith(QLatin1String("_qso_upload_status")), qPrintable(name));
+        QCOMPARE(storedContact().value(QStringLiteral("comment")).toString(), QStringLiteral("Cafe talk"));
+    }
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.count_contact_updates"));
+}
+
+void TestQSODetailDialog::shownValues_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("shown");   // text, or "#n" for a combo's current index
+
+    QTest::newRow("propagation code SAT") << QString() << "propagationModeEdit" << "Satellite";
+    QTest::newRow("sent via B") << "UPDATE contacts SET qsl_sent_via = 'B'" << "qslSentViaBox" << "Bureau";
+    QTest::newRow("received V is no item") << "UPDATE contacts SET qsl_rcvd = 'V'" << "qslPaperReceiveStatusBox" << "#-1";
+    QTest::newRow("sent Q") << QString() << "qslPaperSentStatusBox" << "Queued";
+    QTest::newRow("QSL date NULL") << "UPDATE contacts SET qsl_rdate = NULL" << "qslPaperReceiveDateEdit" << "Blank";
+    QTest::newRow("band NULL is the placeholder") << "UPDATE contacts SET band = NULL" << "bandTXCombo" << "#0";
+    QTest::newRow("band") << QString() << "bandTXCombo" << "20m";
+    QTest::newRow("unknown entity is the placeholder") << "UPDATE contacts SET dxcc = 1" << "countryBox" << "#0";
+    QTest::newRow("entity") << QString() << "countryBox" << "United States of America";
+    QTest::newRow("RX frequency NULL") << "UPDATE contacts SET freq_rx = NULL" << "freqRXEdit" << "Blank";
+    QTest::newRow("continent") << QString() << "contEdit" << "NA";
+    QTest::newRow("mode") << QString() << "modeEdit" << "SSB";
+    QTest::newRow("submode") << QString() << "submodeEdit" << "USB";
+    QTest::newRow("disabled mode is no item")
+        << "UPDATE modes SET enabled = 0 WHERE name = 'SSB'" << "modeEdit" << "#-1";
+    QTest::newRow("note") << QString() << "noteEdit" << "First line of notes";
+    QTest::newRow("eQSL received Y") << QString() << "qslEqslReceiveStatusLabel" << "done-24px|Y";
+    QTest::newRow("eQSL received N") << "UPDATE contacts SET eqsl_qsl_rcvd = 'N'" << "qslEqslReceiveStatusLabel"
+                                     << "close-24px|N";
+    QTest::newRow("LoTW received R") << "UPDATE contacts SET lotw_qsl_rcvd = 'R'" << "qslLotwReceiveStatusLabel"
+                                     << "close-24px|R";
+    QTest::newRow("international name") << "UPDATE contacts SET name_intl = 'J\u00FCrgen'" << "nameEdit"
+                                        << "J\u00FCrgen";
+}
+
+void TestQSODetailDialog::shownValues()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QString, widget);
+    QFETCH(QString, shown);
+
+    if (!setUp.isEmpty())
+        QVERIFY(exec(setUp));
+    auto dialog = open();
+    QWidget *editor = dialog->findChild<QWidget *>(widget);
+    QVERIFY(editor);
+
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (shown.startsWith(QLatin1Char('#')))
+            QCOMPARE(combo->currentIndex(), shown.mid(1).toInt());
+        else
+            QCOMPARE(combo->currentText(), shown);
+    } else if (auto *box = qobject_cast<SmartSearchBox *>(editor)) {
+        if (shown.startsWith(QLatin1Char('#')))
+            QCOMPARE(box->currentIndex(), shown.mid(1).toInt());
+        else
+            QCOMPARE(box->currentText(), shown);
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(editor)) {
+        QCOMPARE(spin->text(), shown);
+    } else if (auto *text = qobject_cast<QTextEdit *>(editor)) {
+        QCOMPARE(text->toPlainText(), shown);
+        QVERIFY(!text->acceptRichText());
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        QCOMPARE(line->text(), shown);
+    } else if (auto *label = qobject_cast<QLabel *>(editor)) {
+        // "icon|stored code"
+        const QStringList parts = shown.split(QLatin1Char('|'));
+        QVERIFY2(label->text().contains(parts.at(0)), qPrintable(label->text()));
+        QCOMPARE(label->property("originvalue").toString(), parts.at(1));
+    } else {
+        QFAIL("unexpected widget class");
+    }
+}
+
+void TestQSODetailDialog::writtenValues_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QVariant>("input");   // invalid: the widget is left alone
+    QTest::addColumn<QVariantMap>("stored");   // column -> stored text; a null value wants NULL
+
+    const QVariant untouched;
+    const QVariant null;
+    QTest::newRow("propagation empty entry") << QString() << "propagationModeEdit" << QVariant(0)
+                                             << QVariantMap{{"prop_mode", null}};
+    QTest::newRow("propagation picked") << "UPDATE contacts SET prop_mode = NULL" << "propagationModeEdit"
+                                        << QVariant("Satellite") << QVariantMap{{"prop_mode", "SAT"}};
+    QTest::newRow("unknown propagation code kept") << "UPDATE contacts SET prop_mode = 'XYZ'"
+                                                   << "propagationModeEdit" << untouched
+                                                   << QVariantMap{{"prop_mode", "XYZ"}};
+    QTest::newRow("unknown satellite mode kept") << "UPDATE contacts SET sat_mode = 'ZZ'" << "satModeEdit"
+                                                 << untouched << QVariantMap{{"sat_mode", "ZZ"}};
+    QTest::newRow("sent via empty item") << "UPDATE contacts SET qsl_sent_via = 'B'" << "qslSentViaBox"
+                                         << QVariant(0) << QVariantMap{{"qsl_sent_via", null}};
+    QTest::newRow("sent via picked") << QString() << "qslSentViaBox" << QVariant("Direct")
+                                     << QVariantMap{{"qsl_sent_via", "D"}};
+    QTest::newRow("sent via M kept") << QString() << "qslSentViaBox" << untouched
+                                     << QVariantMap{{"qsl_sent_via", "M"}};
+    QTest::newRow("received V kept") << "UPDATE contacts SET qsl_rcvd = 'V'" << "qslPaperReceiveStatusBox" << untouched
+                                     << QVariantMap{{"qsl_rcvd", "V"}};
+    QTest::newRow("received picked") << "UPDATE contacts SET qsl_rcvd = 'V'" << "qslPaperReceiveStatusBox" << QVariant("Yes")
+                                     << QVariantMap{{"qsl_rcvd", "Y"}};
+    QTest::newRow("QSL date minimum") << QString() << "qslPaperReceiveDateEdit" << QVariant(QDate(1900, 1, 1))
+                                      << QVariantMap{{"qsl_rdate", null}};
+    QTest::newRow("QSL date picked") << "UPDATE contacts SET qsl_sdate = NULL" << "qslPaperSentDateEdit"
+                                     << QVariant(QDate(2024, 3, 4)) << QVariantMap{{"qsl_sdate", "2024-03-04"}};
+    QTest::newRow("LoTW sent date picked") << QString() << "qslLotwSentDateEdit" << QVariant(QDate(2025, 12, 31))
+                                           << QVariantMap{{"lotw_qslsdate", "2025-12-31"}};
+    QTest::newRow("band placeholder") << QString() << "bandTXCombo" << QVariant(0) << QVariantMap{{"band", null}};
+    QTest::newRow("band picked") << "UPDATE contacts SET band = NULL" << "bandTXCombo" << QVariant("20m")
+                                 << QVariantMap{{"band", "20m"}};
+    QTest::newRow("band the list lacks kept") << "UPDATE contacts SET band = '1mm'" << "bandTXCombo" << untouched
+                                              << QVariantMap{{"band", "1mm"}};
+    QTest::newRow("country row 0") << QString() << "countryBox" << QVariant(0)
+                                   << QVariantMap{{"dxcc", null}, {"country_intl", null}, {"country", null}};
+    QTest::newRow("country picked") << QString() << "countryBox" << QVariant(503)
+                                    << QVariantMap{{"dxcc", "503"}, {"country_intl", "Czech Republic"},
+                                                   {"country", "Czech Republic"}};
+    QTest::newRow("country name kept") << "UPDATE contacts SET country_intl = 'United States'" << "countryBox"
+                                       << untouched
+                                       << QVariantMap{{"dxcc", "291"}, {"country_intl", "United States"}};
+    QTest::newRow("entity the list lacks kept")
+        << "UPDATE contacts SET dxcc = 1, country = 'Canada', country_intl = 'Canada'" << "countryBox" << untouched
+        << QVariantMap{{"dxcc", "1"}, {"country", "Canada"}, {"country_intl", "Canada"}};
+    QTest::newRow("empty country list keeps the entity") << "DELETE FROM dxcc_entities_clublog" << "countryBox"
+                                                         << untouched << QVariantMap{{"dxcc", "291"}};
+    QTest::newRow("own country picked") << QString() << "myCountryBox" << QVariant(230)
+                                        << QVariantMap{{"my_dxcc", "230"}, {"my_country_intl", "Fed. Rep. of Germany"}};
+    QTest::newRow("disabled mode kept") << "UPDATE modes SET enabled = 0 WHERE name = 'SSB'" << "modeEdit"
+                                        << untouched << QVariantMap{{"mode", "SSB"}, {"submode", "USB"}};
+    QTest::newRow("submode the list lacks kept") << "UPDATE contacts SET submode = 'XYZ'" << "submodeEdit"
+                                                 << untouched << QVariantMap{{"mode", "SSB"}, {"submode", "XYZ"}};
+    QTest::newRow("continent the list lacks kept") << "UPDATE contacts SET cont = 'XX'" << "contEdit" << untouched
+                                                   << QVariantMap{{"cont", "XX"}};
+    QTest::newRow("continent empty item") << QString() << "contEdit" << QVariant(0) << QVariantMap{{"cont", null}};
+    QTest::newRow("RX frequency NULL stays NULL") << "UPDATE contacts SET freq_rx = NULL" << "freqRXEdit"
+                                                  << untouched << QVariantMap{{"freq_rx", null}};
+    QTest::newRow("RX frequency typed") << "UPDATE contacts SET freq_rx = NULL" << "freqRXEdit" << QVariant(7.05)
+                                        << QVariantMap{{"freq_rx", "7.05"}};
+    QTest::newRow("frequency finer than shown kept") << QString() << "freqTXEdit" << untouched
+                                                     << QVariantMap{{"freq", "14.0741234"}};
+    QTest::newRow("power cleared") << QString() << "powerEdit" << QVariant(0.0) << QVariantMap{{"tx_pwr", null}};
+    QTest::newRow("own SIG writes both columns") << QString() << "mySIGEdit" << QVariant("\u0158eka")
+                                                 << QVariantMap{{"my_sig_intl", "\u0158eka"}, {"my_sig", "Reka"}};
+    QTest::newRow("name writes its twin") << QString() << "nameEdit" << QVariant("J\u00FCrgen")
+                                          << QVariantMap{{"name_intl", "J\u00FCrgen"}, {"name", "Jurgen"}};
+    QTest::newRow("note") << QString() << "noteEdit" << QVariant("two\nlines")
+                          << QVariantMap{{"notes_intl", "two\nlines"}, {"notes", "two\nlines"}};
+    QTest::newRow("start time") << QString() << "dateTimeOnEdit"
+                                << QVariant(QDateTime(QDate(2024, 1, 5), QTime(11, 0, 5), Qt::UTC))
+                                << QVariantMap{{"start_time", "2024-01-05T11:00:05.000Z"}};
+    QTest::newRow("received message") << QString() << "qslReceivedMsgEdit" << QVariant("73")
+                                      << QVariantMap{{"qslmsg_rcvd", "73"}};
+}
+
+void TestQSODetailDialog::writtenValues()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QString, widget);
+    QFETCH(QVariant, input);
+    QFETCH(QVariantMap, stored);
+
+    if (!setUp.isEmpty())
+        QVERIFY(exec(setUp));
+    auto dialog = open();
+    QWidget *editor = dialog->findChild<QWidget *>(widget);
+    QVERIFY(editor);
+
+    if (input.isValid()) {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const int index = input.typeId() == QMetaType::Int ? input.toInt() : combo->findText(input.toString());
+            QVERIFY(index >= 0);
+            QVERIFY(combo->currentIndex() != index);
+            combo->setCurrentIndex(index);
+        } else if (auto *box = qobject_cast<SmartSearchBox *>(editor)) {
+            box->setCurrentData(input.toInt() == 0 ? QVariant() : input, 1);
+        } else if (auto *dateEdit = qobject_cast<QDateEdit *>(editor)) {
+            dateEdit->setDate(input.toDate());
+        } else if (auto *dateTimeEdit = qobject_cast<QDateTimeEdit *>(editor)) {
+            dateTimeEdit->setDateTime(input.toDateTime());
+        } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
+            spin->setValue(input.toDouble());
+        } else if (auto *text = qobject_cast<QTextEdit *>(editor)) {
+            text->setPlainText(input.toString());
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setText(input.toString());
+        } else {
+            QFAIL("unexpected widget class");
+        }
+    }
+    QCOMPARE(int(save(*dialog)), int(QSODetailDialog::SubmitOK));
+
+    const QSqlRecord row = storedContact();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const QVariant actual = row.value(it.key());
+        if (it.value().isNull())
+            QVERIFY2(actual.isNull(), qPrintable(it.key() + QStringLiteral(": ") + actual.toString()));
+        else
+            QCOMPARE(actual.toString(), it.value().toString());
+    }
+}
+
+void TestQSODetailDialog::changeMarks_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::newRow("line edit") << "callsignEdit";
+    QTest::newRow("plain line edit") << "qslSentMsgEdit";
+    QTest::newRow("text edit") << "noteEdit";
+    QTest::newRow("frequency") << "freqTXEdit";
+    QTest::newRow("power") << "powerEdit";
+    QTest::newRow("date and time") << "dateTimeOffEdit";
+    QTest::newRow("date") << "qslEqslSentDateEdit";
+    QTest::newRow("combo") << "qslLotwSentStatusBox";
+    QTest::newRow("band combo") << "bandRXCombo";
+    QTest::newRow("country") << "myCountryBox";
+}
+
+// The first fill marks nothing; a change marks exactly the changed widget.
+void TestQSODetailDialog::changeMarks()
+{
+    QFETCH(QString, widget);
+
+    auto dialog = open();
+    const QList<QWidget *> all = dialog->findChildren<QWidget *>();
+    for (QWidget *w : all)
+        QVERIFY2(w->styleSheet() != kOrange, qPrintable(w->objectName()));
+
+    QWidget *editor = dialog->findChild<QWidget *>(widget);
+    QVERIFY(editor);
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->setCurrentIndex(combo->currentIndex() == 1 ? 2 : 1);
+    else if (auto *box = qobject_cast<SmartSearchBox *>(editor))
+        box->setCurrentData(230, 1);
+    else if (auto *dateTime = qobject_cast<QDateTimeEdit *>(editor))
+        dateTime->setDateTime(dateTime->dateTime().addSecs(60));
+    else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
+        spin->setValue(spin->value() + 1.0);
+    else if (auto *text = qobject_cast<QTextEdit *>(editor))
+        text->setPlainText(QStringLiteral("changed"));
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setText(QStringLiteral("DL1ABC"));
+
+    QCOMPARE(editor->styleSheet(), kOrange);
+    for (QWidget *w : all) {
+        if (w != editor)
+            QVERIFY2(w->styleSheet() != kOrange, qPrintable(w->objectName()));
+    }
+}
+
+void TestQSODetailDialog::escapeRevertsOneField()
+{
+    auto dialog = open();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *name = field<QLineEdit>(*dialog, QStringLiteral("nameEdit"));
+    auto *qth = field<QLineEdit>(*dialog, QStringLiteral("qthEdit"));
+    QCOMPARE(name->text(), QStringLiteral("Hiram Percy"));
+
+    qth->setText(QStringLiteral("Hartford"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Bob"));
+    QCOMPARE(name->text(), QStringLiteral("Bob"));
+    QCOMPARE(name->styleSheet(), kOrange);
+
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(name->text(), QStringLiteral("Hiram Percy"));
+    QCOMPARE(name->styleSheet(), QString());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));   // never closed
+    // The other change stays.
+    QCOMPARE(qth->text(), QStringLiteral("Hartford"));
+    QCOMPARE(qth->styleSheet(), kOrange);
+
+    // Saved afterwards: the reverted field keeps the stored value.
+    QCOMPARE(int(save(*dialog)), int(QSODetailDialog::SubmitOK));
+    const QSqlRecord row = storedContact();
+    QCOMPARE(row.value(QStringLiteral("name_intl")).toString(), QStringLiteral("Hiram Percy"));
+    QCOMPARE(row.value(QStringLiteral("qth_intl")).toString(), QStringLiteral("Hartford"));
+}
+
+void TestQSODetailDialog::focusChain()
+{
+    const QStringList expected = QStringLiteral(
+        "dateTimeOnEdit dateTimeOffEdit timeLockButton callsignEdit rstSentEdit rstRcvdEdit modeEdit submodeEdit "
+        "freqTXEdit freqRXEdit bandTXCombo bandRXCombo freqLockButton nameEdit qthEdit gridEdit commentEdit noteEdit "
+        "tabWidget countryBox contEdit ituEdit cqEdit stateEdit countyEdit ageEdit vuccEdit iotaEdit potaEdit "
+        "sotaEdit wwffEdit sigEdit sigInfoEdit dokEdit fistsEdit fistsCCEdit skccEdit tentenEdit uksmgEdit emailEdit "
+        "urlEdit propagationModeEdit satNameEdit satModeEdit dxccTableWidget myCallsignEdit myOperatorNameEdit "
+        "myOperatorCallsignEdit myCountryBox myITUEdit myCQEdit myGridEdit myQTHEdit myCountyEdit myDOKEdit "
+        "myIOTAEdit myPOTAEdit mySOTAEdit myWWFFEdit mySIGEdit mySIGInfoEdit myVUCCEdit myRigEdit myAntEdit "
+        "qslPaperReceiveDateEdit qslPaperReceiveStatusBox qslPaperSentDateEdit qslPaperSentStatusBox "
+        "qslLotwSentDateEdit qslLotwSentStatusBox qslEqslSentDateEdit qslEqslSentStatusBox qslSentViaBox "
+        "qslViaEdit qslPaperPicButton qslEqslPicButton contestIDEdit srxEdit srxStringEdit stxEdit stxStringEdit "
+        "stationTableWidget qslReceivedMsgEdit qslSentMsgEdit")
+                                     .split(QLatin1Char(' '));
+    QCOMPARE(expected.size(), 84);
+    const QSet<QString> named(expected.cbegin(), expected.cend());
+
+    auto dialog = open();
+    // Walk the chain once round, over the widgets that Tab stops at; inner parts (a spin box's
+    // line edit, a tab bar) count as their named owner.
+    QStringList order;
+    QWidget *start = field<QWidget>(*dialog, QStringLiteral("dateTimeOnEdit"));
+    QWidget *w = start;
+    do {
+        QWidget *owner = (w->focusPolicy() & Qt::TabFocus) ? w : nullptr;
+        while (owner && !named.contains(owner->objectName()))
+            owner = owner->parentWidget();
+        if (owner && !order.contains(owner->objectName()))
+            order << owner->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    if (order != expected) qWarning() << order;
+    QCOMPARE(order, expected);
+
+    QCOMPARE(field<QWidget>(*dialog, QStringLiteral("powerEdit"))->focusPolicy(), Qt::ClickFocus);
+}
+
+void TestQSODetailDialog::formLimits()
+{
+    auto dialog = open();
+
+    const QList<QPair<QString, int>> lengths = {
+        {"callsignEdit", 25}, {"rstSentEdit", 25}, {"rstRcvdEdit", 25}, {"nameEdit", 50}, {"qthEdit", 75},
+        {"gridEdit", 12},     {"ituEdit", 2},      {"cqEdit", 2},       {"qslViaEdit", 25}, {"commentEdit", 32767}};
+    for (const auto &[name, length] : lengths)
+        QVERIFY2(field<QLineEdit>(*dialog, name)->maxLength() == length, qPrintable(name));
+
+    for (const QString &name : {QStringLiteral("freqTXEdit"), QStringLiteral("freqRXEdit")}) {
+        auto *spin = field<QDoubleSpinBox>(*dialog, name);
+        QCOMPARE(spin->decimals(), 5);
+        QCOMPARE(spin->minimum(), 0.0);
+        QCOMPARE(spin->maximum(), 7500000.0);
+        QCOMPARE(spin->suffix(), QStringLiteral(" MHz"));
+        QCOMPARE(spin->specialValueText(), QStringLiteral("Blank"));
+        spin->setValue(8000000.0);
+        QCOMPARE(spin->value(), 7500000.0);
+        spin->setValue(14.074);
+        QCOMPARE(spin->text(), QStringLiteral("14.07400 MHz"));
+        spin->setValue(0.0);
+        QCOMPARE(spin->text(), QStringLiteral("Blank"));
+    }
+    auto *power = field<QDoubleSpinBox>(*dialog, QStringLiteral("powerEdit"));
+    QCOMPARE(power->decimals(), 3);
+    QCOMPARE(power->maximum(), 1000000.0);
+    QCOMPARE(power->suffix(), QStringLiteral(" W"));
+    QCOMPARE(power->text(), QStringLiteral("100.500 W"));
+    power->setValue(0.0);
+    QCOMPARE(power->text(), QStringLiteral("Blank"));
+
+    for (const QString &name : {QStringLiteral("qslPaperReceiveDateEdit"), QStringLiteral("qslPaperSentDateEdit"),
+                                QStringLiteral("qslLotwSentDateEdit"), QStringLiteral("qslEqslSentDateEdit")}) {
+        auto *date = field<QDateEdit>(*dialog, name);
+        QCOMPARE(date->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(date->specialValueText(), QStringLiteral("Blank"));
+        date->setDate(QDate(1899, 12, 31));
+        QCOMPARE(date->date(), QDate(1900, 1, 1));
+        QCOMPARE(date->text(), QStringLiteral("Blank"));
+    }
+    for (const QString &name : {QStringLiteral("dateTimeOnEdit"), QStringLiteral("dateTimeOffEdit")})
+        QCOMPARE(field<QDateTimeEdit>(*dialog, name)->timeSpec(), Qt::UTC);
+
+    // Enabled only by the propagation mode, which the form does not do.
+    QVERIFY(!field<QWidget>(*dialog, QStringLiteral("satNameEdit"))->isEnabled());
+    QVERIFY(!field<QWidget>(*dialog, QStringLiteral("satModeEdit"))->isEnabled());
+
+    auto *cont = field<QComboBox>(*dialog, QStringLiteral("contEdit"));
+    QStringList items;
+    for (int i = 0; i < cont->count(); ++i)
+        items << cont->itemText(i);
+    QCOMPARE(items, QStringList({"", "AF", "AN", "AS", "EU", "NA", "OC", "SA"}));
+
+    // The lock toggles start checked with a two-state icon.
+    for (const QString &name : {QStringLiteral("timeLockButton"), QStringLiteral("freqLockButton")}) {
+        auto *lock = field<QPushButton>(*dialog, name);
+        QVERIFY(lock->isCheckable() && lock->isChecked());
+        QVERIFY(!lock->icon().pixmap(24, QIcon::Normal, QIcon::On).isNull());
+        QVERIFY(!lock->icon().pixmap(24, QIcon::Normal, QIcon::Off).isNull());
+    }
+
+    QCOMPARE(dialog->maximumHeight(), 764);
+    QCOMPARE(dialog->size(), QSize(1126, 764));
+    dialog->resize(1400, 900);
+    QCOMPARE(dialog->size(), QSize(1400, 764));
+    QVERIFY(dialog->windowTitle().isEmpty());
+}
+
+void TestQSODetailDialog::pageTitlesAndMnemonics()
+{
+    auto dialog = open();
+    auto *tabs = field<QTabWidget>(*dialog, QStringLiteral("tabWidget"));
+    const QStringList titles = {"&Details", "D&X Stats", "M&y Station", "&QSL", "&Contest"};
+    const QStringList pages = {"tabDetails", "dxStatTab", "tabMyStation", "tabQSL", "tabContest"};
+    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->currentIndex(), 0);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(tabs->tabText(i), titles.at(i));
+        QCOMPARE(tabs->widget(i)->objectName(), pages.at(i));
+    }
+
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    const QList<QPair<Qt::Key, int>> keys = {
+        {Qt::Key_X, 1}, {Qt::Key_Y, 2}, {Qt::Key_Q, 3}, {Qt::Key_C, 4}, {Qt::Key_D, 0}};
+    for (const auto &[key, page] : keys) {
+        QTest::keyClick(dialog.get(), key, Qt::AltModifier);
+        QTRY_COMPARE(tabs->currentIndex(), page);
+    }
+}
+
+void TestQSODetailDialog::screenshotsOfThePages()
+{
+    auto dialog = open();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *tabs = field<QTabWidget>(*dialog, QStringLiteral("tabWidget"));
+
+    const QList<QStringList> shownFields = {
+        {"countryBox", "contEdit", "ituEdit", "stateEdit", "iotaEdit", "sotaEdit", "dokEdit", "emailEdit",
+         "propagationModeEdit"},
+        {"dxccTableLabel", "stationTableLabel"},
+        {"myCallsignEdit", "myOperatorNameEdit", "myCountryBox", "myGridEdit", "myIOTAEdit", "myRigEdit",
+         "powerEdit"},
+        {"qslPaperReceiveDateEdit", "qslPaperSentStatusBox", "qslLotwReceiveDateLabel", "qslEqslReceiveStatusLabel",
+         "qslSentViaBox", "qslViaEdit", "qslSentMsgEdit"},
+        {"contestIDEdit", "srxEdit", "srxStringEdit", "stxEdit", "stxStringEdit"},
+    };
+    const QStringList header = {"callsignEdit", "dateTimeOnEdit", "freqTXEdit", "modeEdit", "nameEdit",
+                                "commentEdit", "noteEdit"};
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        Screenshot screenshot(QStringLiteral("qsodetaildialog-page%1.png").arg(page));
+        const QImage image = dialog->grab().toImage();
+        QVERIFY(screenshot.save(image));
+        for (const QString &name : shownFields.at(page) + header) {
+            QWidget *w = field<QWidget>(*dialog, name);
+            QVERIFY2(w && drawnOn(image, w, dialog.get()), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(name)));
+        }
+    }
+    // Filled from the contact.
+    QCOMPARE(field<QLineEdit>(*dialog, QStringLiteral("contestIDEdit"))->text(), QStringLiteral("ARRL-DX-SSB"));
+    QCOMPARE(field<QLineEdit>(*dialog, QStringLiteral("callsignEdit"))->text(), QStringLiteral("W1AW"));
+    QVERIFY(field<QLabel>(*dialog, QStringLiteral("qslEqslReceiveStatusLabel"))->text().contains(QStringLiteral("done-24px")));
+    QCOMPARE(field<QLabel>(*dialog, QStringLiteral("qslEqslReceiveStatusLabel"))->property("originvalue").toString(),
+             QStringLiteral("Y"));
+    QVERIFY(field<QLabel>(*dialog, QStringLiteral("qslLotwReceiveDateLabel"))->text() != QStringLiteral("-"));
+    QCOMPARE(field<QLineEdit>(*dialog, QStringLiteral("commentEdit"))->cursorPosition(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    // The form holds a web view; the engine needs shared contexts and, as root, no sandbox.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestQSODetailDialog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qsodetaildialog.moc"
