@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlTableModel>
 #include <QStandardItemModel>
 
 #include "core/debuglog.h"
@@ -116,9 +118,14 @@ void QTableQSOView::commitData(QWidget *editor)
                 qCWarning(lcRuntime) << "The edited contact is gone; nothing copied";
         }
         if (haveValue) {
-            // One transaction: a thousand rows are one write to the disk, not a thousand.
-            QSqlDatabase db = QSqlDatabase::database();
-            const bool transaction = db.isOpen() && db.transaction();
+            // The copies stay pending and are written together, in one transaction: a thousand
+            // rows are one write to the disk, and the model reads its rows again once instead
+            // of once per row.
+            auto *tableModel = qobject_cast<QSqlTableModel *>(itemModel);
+            const QSqlTableModel::EditStrategy strategy =
+                tableModel ? tableModel->editStrategy() : QSqlTableModel::OnFieldChange;
+            if (tableModel)
+                tableModel->setEditStrategy(QSqlTableModel::OnManualSubmit);
             for (const auto &[id, hint] : std::as_const(targets)) {
                 if (id == editedId)
                     continue;
@@ -130,8 +137,21 @@ void QTableQSOView::commitData(QWidget *editor)
                 if (!itemModel->setData(itemModel->index(row, column), value, Qt::EditRole))
                     qCDebug(lcRuntime) << "Edit refused for contact" << id;
             }
-            if (transaction && !db.commit())
-                qCWarning(lcRuntime) << "Cannot commit the copied values";
+            if (tableModel) {
+                QSqlDatabase db = tableModel->database();
+                const bool transaction = db.transaction();
+                const bool stored = tableModel->submitAll();
+                if (!stored) {
+                    qCWarning(lcRuntime) << "Cannot store the copied values -" << tableModel->lastError().text();
+                    tableModel->revertAll();
+                }
+                if (transaction && !(stored ? db.commit() : db.rollback()))
+                    qCWarning(lcRuntime) << "Cannot end the transaction of the copied values";
+                tableModel->setEditStrategy(strategy);
+                // Show what is stored after a copy taken back.
+                if (!stored)
+                    tableModel->select();
+            }
         }
     }
     emit dataCommitted();
