@@ -715,9 +715,12 @@ bool LogbookModel::writeRow(int row, const QList<CellWrite> &writes, int role)
     if (row < 0 || row >= rowCount())
         return false;
 
+    // createIndex, not index(): under manual submit the table model counts its whole cache of
+    // pending rows for every row count, and a bulk change of a thousand rows would pay that
+    // 181 times per row. The row was checked above.
     bool pendingRow = false;
     for (int column = 0; column < COLUMN_MODE_SUBMODE && !pendingRow; ++column)
-        pendingRow = isDirty(index(row, column));
+        pendingRow = isDirty(createIndex(row, column));
 
     if (editStrategy() != OnFieldChange || pendingRow) {
         // The writes stay pending for the owner to submit; they go out with the row's other

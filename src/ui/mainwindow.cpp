@@ -9,6 +9,7 @@
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
+#include "ui/logbookwidget.h"
 #include "ui/shutdownawarewidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainwindow")
@@ -22,9 +23,8 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Tuvo"));
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("centralSplitter"));
-    auto *logbookPlaceholder = new QLabel(tr("Logbook"), splitter);
-    logbookPlaceholder->setAlignment(Qt::AlignCenter);
-    m_logbookArea = logbookPlaceholder;
+    auto *logbook = new LogbookWidget(splitter);
+    m_logbookArea = logbook;
     auto *formPlaceholder = new QLabel(tr("QSO entry"), splitter);
     formPlaceholder->setAlignment(Qt::AlignCenter);
     m_formArea = formPlaceholder;

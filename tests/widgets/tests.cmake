@@ -17,3 +17,9 @@ tuvo_add_test(NAME tst_formlineedits LABEL widgets SOURCES ${dir}/tst_formlineed
 tuvo_add_test(NAME tst_smartsearchbox LABEL widgets SOURCES ${dir}/tst_smartsearchbox.cpp)
 tuvo_add_test(NAME tst_logbookfieldcombobox LABEL widgets SOURCES ${dir}/tst_logbookfieldcombobox.cpp)
 target_compile_definitions(tst_logbookfieldcombobox PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
+tuvo_add_test(NAME tst_logbookdelegates LABEL widgets SOURCES ${dir}/tst_logbookdelegates.cpp)
+tuvo_add_test(NAME tst_logbookwidget LABEL widgets SOURCES ${dir}/tst_logbookwidget.cpp)
+target_compile_definitions(tst_logbookwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The logbook panel benchmark on a small log: it must run in CI, its figures are not checked.
+add_test(NAME bench_logbookview COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_logbookview.sh $<TARGET_FILE:tuvo-bench>)
+set_tests_properties(bench_logbookview PROPERTIES LABELS widgets TIMEOUT 300)

@@ -1,0 +1,8 @@
+#include "service/clublog/clublogbase.h"
+
+#include "core/logparam.h"
+
+bool ClubLogBase::isUploadImmediatelyEnabled()
+{
+    return LogParam::getClubLogUploadImmediately();
+}

@@ -1,0 +1,33 @@
+#ifndef SERVICE_EQSL_EQSLQSLDOWNLOADER_H
+#define SERVICE_EQSL_EQSLQSLDOWNLOADER_H
+
+#include <QObject>
+#include <QString>
+
+class QSqlRecord;
+
+// Fetches the eQSL card image of a contact. Until the eQSL service exists it answers from its
+// configured result: a file path (found) or else an error text, always after the call returns.
+class EQSLQSLDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EQSLQSLDownloader(QObject *parent = nullptr);
+
+    void getQSLImage(const QSqlRecord &qso);
+
+    // The answer of every later getQSLImage: a non-empty path is found, else error.
+    static void setPendingAnswer(const QString &path, const QString &error);
+
+public slots:
+    void abortDownload();
+
+signals:
+    void QSLImageFound(const QString &path);
+    void QSLImageError(const QString &error);
+
+private:
+    bool m_aborted = false;
+};
+
+#endif // SERVICE_EQSL_EQSLQSLDOWNLOADER_H

@@ -1,0 +1,27 @@
+#ifndef UI_COMPONENT_QTABLEQSOVIEW_H
+#define UI_COMPONENT_QTABLEQSOVIEW_H
+
+#include <QTableView>
+
+// The logbook table. A value entered in one cell is copied into the same column of every
+// selected contact (never for time on, time off and callsign, which only the edited contact
+// gets). F2 does not start editing: the panel's "Edit Value" does, and asks first when several
+// rows would change.
+class QTableQSOView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit QTableQSOView(QWidget *parent = nullptr);
+
+signals:
+    // An edit, with its copies into the other selected rows, has been written to the model.
+    void dataCommitted();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+protected slots:
+    void commitData(QWidget *editor) override;
+};
+
+#endif // UI_COMPONENT_QTABLEQSOVIEW_H
