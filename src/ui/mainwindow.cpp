@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QSqlDatabase>
+#include <QStatusBar>
 
+#include "core/alertevaluator.h"
 #include "core/debuglog.h"
+#include "core/networknotification.h"
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
@@ -31,7 +34,18 @@ MainWindow::MainWindow(QWidget *parent)
     splitter->addWidget(m_logbookArea);
     splitter->addWidget(m_formArea);
     setCentralWidget(splitter);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
     resize(1024, 700);
+
+    m_networkNotification = std::make_unique<NetworkNotification>();
+    m_alertEvaluator = std::make_unique<AlertEvaluator>();
+    // The window shows an alert before the listeners hear of it.
+    connect(m_alertEvaluator.get(), &AlertEvaluator::spotAlert, this, &MainWindow::processSpotAlert);
+    connect(m_alertEvaluator.get(), &AlertEvaluator::spotAlert, m_networkNotification.get(),
+            &NetworkNotification::spotAlert);
+    // Queued from the rig's thread: on every change and at every heartbeat.
+    connect(Rig::instance(), &Rig::rigStatusChanged, m_networkNotification.get(), &NetworkNotification::rigStatus);
+    connect(Rig::instance(), &Rig::rigStatusHeartBeat, m_networkNotification.get(), &NetworkNotification::rigStatus);
 }
 
 MainWindow::~MainWindow()
@@ -60,6 +74,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
             aware->finalizeBeforeAppExit();
     }
     event->accept();
+}
+
+void MainWindow::processSpotAlert(const SpotAlert &alert)
+{
+    TUVO_TRACE_ENTRY;
+
+    statusBar()->showMessage(alert.ruleNameList.join(QStringLiteral(", ")) + QStringLiteral(": ")
+                             + alert.spot.callsign + QStringLiteral(", ") + alert.spot.band + QStringLiteral(", ")
+                             + alert.spot.modeGroupString);
 }
 
 void MainWindow::setLayoutGeometry()
