@@ -1,8 +1,8 @@
 // tuvo-bench alerts [--contacts N] [--rules R] [--bursts B] [--cty FILE]: a busy FT8 period
 // against the alert rules. A generated log of N contacts (default 100000) is imported with the
 // country file; R rules of every kind (default 50) are stored; B bursts (default 20) of 200 CQ
-// decodes, sent by four programs at once, reach a real WSJT-X receiver on 127.0.0.1. Each
-// decode becomes a CQ spot with the lookups of the WSJT-X panel (entity, status, dupe), is
+// decodes, sent by four programs at once, reach a real WSJT-X receiver on 127.0.0.1. The
+// WSJT-X panel turns each into a CQ spot with its lookups (entity, status, dupe); it is
 // evaluated, and the CQ spot and its alerts are notified to a listener on the loopback.
 // Then the evaluator alone runs over the same spots. One JSON line; the exit code is not 0
 // only when the mode could not run.
@@ -31,6 +31,8 @@
 #include "core/networknotification.h"
 #include "core/wsjtxudpreceiver.h"
 #include "data/data.h"
+#include "data/stationprofile.h"
+#include "ui/wsjtxwidget.h"
 #include "digital/wsjtxwire.h"
 
 namespace {
@@ -53,7 +55,7 @@ int runQuietly(const QString &mode, const QStringList &args)
     return rc;
 }
 
-// Rules of every kind, each with one condition of its kind and the rest open.
+// Rules of every kind, each with one condition of its kind on spots of something new.
 void storeRules(int count)
 {
     const QStringList callPatterns{"^K", "^DL", "^JA", "^VK", "^PY", "0$", "[0-9]{2}", "^(F|G|I)[0-9]", "^UA", "/P$"};
@@ -71,7 +73,8 @@ void storeRules(int count)
         rule.enabled = i % 17 != 16;
         rule.sourceMap = i % 11 == 10 ? 1 : 3;
         rule.dxCountry = 0;
-        rule.dxLogStatusMap = 127;
+        // What operators watch for: something new (entity, band, mode or slot).
+        rule.dxLogStatusMap = 1 | 2 | 4 | 8;
         rule.dxContinent = rule.spotterContinent = rule.mode = rule.band = QStringLiteral("*");
         rule.dxMember = QStringList{QStringLiteral("*")};
         rule.spotterCountry = 0;
@@ -137,34 +140,16 @@ QByteArray decodeDatagram(const QString &id, const QString &message, quint32 ms,
         .utf8(QStringLiteral("~")).utf8(message).boolean(false).boolean(false);
 }
 
-// The spot the WSJT-X panel makes of a CQ decode: entity, band, status and dupe count.
-WsjtxEntry buildEntry(const WsjtxDecode &decode, const DxccEntity &myEntity)
+QByteArray statusDatagram(const QString &id)
 {
-    WsjtxEntry entry;
-    const QStringList tokens = decode.message.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (tokens.size() >= 4) {
-        entry.callsign = tokens.at(2);
-        entry.grid = tokens.at(3);
-    } else if (tokens.size() == 3) {
-        entry.callsign = tokens.at(1);
-        entry.grid = tokens.at(2);
-    } else if (tokens.size() == 2) {
-        entry.callsign = tokens.at(1);
-    }
-    entry.decode = decode;
-    entry.mode = QStringLiteral("FT8");
-    entry.band = QStringLiteral("20m");
-    entry.modeGroupString = QStringLiteral("FTx");
-    entry.bandPlanMode = BandPlan::BAND_MODE_FT8;
-    entry.freq = 14.074 + decode.deltaFrequency / 1e6;
-    entry.receivedTime = entry.dateTime = QDateTime::currentDateTimeUtc();
-    entry.comment = decode.message;
-    entry.spotter = QStringLiteral("OK1XYZ");
-    entry.dxcc_spotter = myEntity;
-    entry.dxcc = Data::instance()->lookupDxcc(entry.callsign);
-    entry.status = Data::instance()->dxccStatus(entry.dxcc.dxcc, entry.band, entry.modeGroupString);
-    entry.dupeCount = Data::countDupe(entry.callsign, entry.band, entry.mode);
-    return entry;
+    return WsjtxWire().header(1, id).u64(14074000).utf8("FT8").utf8("").utf8("").utf8("FT8")
+        .boolean(false).boolean(false).boolean(true).i32(1500).i32(1500).utf8("OK1XYZ").utf8("JO70")
+        .utf8("").boolean(false).utf8("").boolean(false).u8(0).u32(0).u32(15).utf8("Default").utf8("");
+}
+
+QString programId(int program)
+{
+    return program == 0 ? QStringLiteral("WSJT-X") : QStringLiteral("WSJT-X - rx%1").arg(program);
 }
 
 // A notification listener on its own thread, so that nothing waits in a full socket buffer.
@@ -250,7 +235,13 @@ int runAlertsBench(const QStringList &args)
         return 1;
 
     storeRules(rules);
-    const DxccEntity myEntity = Data::instance()->lookupDxcc(QStringLiteral("OK1XYZ"));
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("bench");
+    profile.callsign = QStringLiteral("OK1XYZ");
+    profile.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
+    StationProfilesManager::instance()->save();
+    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
 
     Listener listener;
     if (listener.port() == 0) {
@@ -281,20 +272,38 @@ int runAlertsBench(const QStringList &args)
     QObject::connect(&evaluator, &AlertEvaluator::spotAlert, &notification, &NetworkNotification::spotAlert);
     QObject::connect(&evaluator, &AlertEvaluator::spotAlert, &evaluator, [&alerts] { ++alerts; });
 
-    int decodes = 0;
+    // The WSJT-X panel makes the spots, then the evaluator and the notifications hear of them.
+    WsjtxWidget panel;
+    QObject::connect(&receiver, &WsjtxUDPReceiver::statusReceived, &panel, &WsjtxWidget::statusReceived);
+    QObject::connect(&receiver, &WsjtxUDPReceiver::decodeReceived, &panel, &WsjtxWidget::decodeReceived);
+    QObject::connect(&panel, &WsjtxWidget::CQSpot, &evaluator, &AlertEvaluator::WSJTXCQSpot);
+    QObject::connect(&panel, &WsjtxWidget::CQSpot, &notification, &NetworkNotification::WSJTXCQSpot);
     int cqSpots = 0;
     QList<WsjtxEntry> entries;
-    QObject::connect(&receiver, &WsjtxUDPReceiver::decodeReceived, &receiver, [&](const WsjtxDecode &decode) {
-        ++decodes;
-        if (!decode.message.startsWith(QLatin1String("CQ ")))
-            return;
+    QObject::connect(&panel, &WsjtxWidget::CQSpot, &panel, [&](const WsjtxEntry &entry) {
         ++cqSpots;
-        const WsjtxEntry entry = buildEntry(decode, myEntity);
-        evaluator.WSJTXCQSpot(entry);
-        notification.WSJTXCQSpot(entry);
         if (entries.size() < 20000)
             entries << entry;
     });
+    // Counted after the panel has handled the decode.
+    int decodes = 0;
+    int statuses = 0;
+    QObject::connect(&receiver, &WsjtxUDPReceiver::decodeReceived, &receiver, [&decodes] { ++decodes; });
+    QObject::connect(&receiver, &WsjtxUDPReceiver::statusReceived, &receiver, [&statuses] { ++statuses; });
+
+    {
+        QUdpSocket program;
+        for (int i = 0; i < programs; ++i)
+            program.writeDatagram(statusDatagram(programId(i)), QHostAddress::LocalHost, receiverPort);
+        QElapsedTimer timer;
+        timer.start();
+        while (statuses < programs && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (statuses < programs) {
+            std::fprintf(stderr, "the WSJT-X receiver does not answer on port %u\n", unsigned(receiverPort));
+            return 1;
+        }
+    }
 
     const QStringList messages = cqMessages(burstSize * 5);
     if (messages.size() < burstSize) {
@@ -310,9 +319,8 @@ int runAlertsBench(const QStringList &args)
         for (int i = 0; i < burstSize; ++i) {
             const QString &message = messages.at((burst * burstSize + i) % messages.size());
             const int program = i % programs;
-            datagrams[program] << decodeDatagram(program == 0 ? QStringLiteral("WSJT-X")
-                                                              : QStringLiteral("WSJT-X - rx%1").arg(program),
-                                                 message, quint32(burst * 15000), quint32(200 + i * 13));
+            datagrams[program] << decodeDatagram(programId(program), message, quint32(burst * 15000),
+                                                 quint32(200 + i * 13));
         }
         const int target = decodes + burstSize;
         QElapsedTimer timer;

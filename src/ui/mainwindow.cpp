@@ -9,10 +9,12 @@
 #include "core/alertevaluator.h"
 #include "core/debuglog.h"
 #include "core/networknotification.h"
+#include "core/wsjtxudpreceiver.h"
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/shutdownawarewidget.h"
+#include "ui/wsjtxwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainwindow")
 
@@ -46,6 +48,14 @@ MainWindow::MainWindow(QWidget *parent)
     // Queued from the rig's thread: on every change and at every heartbeat.
     connect(Rig::instance(), &Rig::rigStatusChanged, m_networkNotification.get(), &NetworkNotification::rigStatus);
     connect(Rig::instance(), &Rig::rigStatusHeartBeat, m_networkNotification.get(), &NetworkNotification::rigStatus);
+
+    m_wsjtxWidget = new WsjtxWidget(this);
+    m_wsjtxWidget->hide();
+    connect(m_wsjtxWidget, &WsjtxWidget::CQSpot, m_alertEvaluator.get(), &AlertEvaluator::WSJTXCQSpot);
+    connect(m_wsjtxWidget, &WsjtxWidget::CQSpot, m_networkNotification.get(), &NetworkNotification::WSJTXCQSpot);
+    m_wsjtxReceiver = new WsjtxUDPReceiver(this);
+    connect(m_wsjtxReceiver, &WsjtxUDPReceiver::statusReceived, m_wsjtxWidget, &WsjtxWidget::statusReceived);
+    connect(m_wsjtxReceiver, &WsjtxUDPReceiver::decodeReceived, m_wsjtxWidget, &WsjtxWidget::decodeReceived);
 }
 
 MainWindow::~MainWindow()

@@ -6,6 +6,8 @@
 
 class AlertEvaluator;
 class NetworkNotification;
+class WsjtxUDPReceiver;
+class WsjtxWidget;
 struct SpotAlert;
 Q_MOC_INCLUDE("core/spotalert.h")
 
@@ -36,6 +38,8 @@ private:
     // Both live as long as the window; the evaluator, which feeds the notifications, goes first.
     std::unique_ptr<NetworkNotification> m_networkNotification;
     std::unique_ptr<AlertEvaluator> m_alertEvaluator;
+    WsjtxWidget *m_wsjtxWidget = nullptr;
+    WsjtxUDPReceiver *m_wsjtxReceiver = nullptr;
 };
 
 #endif // UI_MAINWINDOW_H
