@@ -1,11 +1,11 @@
-// tuvo-bench alerts [--contacts N] [--rules R] [--bursts B] [--cty FILE]: a busy FT8 period
+// tuvo-bench alerts [--contacts N] [--rules R] [--bursts B] [--cty FILE] [--trace]: a busy FT8 period
 // against the alert rules. A generated log of N contacts (default 100000) is imported with the
 // country file; R rules of every kind (default 50) are stored; B bursts (default 20) of 200 CQ
 // decodes, sent by four programs at once, reach a real WSJT-X receiver on 127.0.0.1. The
 // WSJT-X panel turns each into a CQ spot with its lookups (entity, status, dupe); it is
 // evaluated, and the CQ spot and its alerts are notified to a listener on the loopback.
 // Then the evaluator alone runs over the same spots. One JSON line; the exit code is not 0
-// only when the mode could not run.
+// only when the mode could not run. --trace writes each burst's time to standard error.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@
 #include "data/data.h"
 #include "data/stationprofile.h"
 #include "ui/wsjtxwidget.h"
-#include "digital/wsjtxwire.h"
+#include "alerts/wsjtxtraffic.h"
 
 namespace {
 
@@ -134,19 +134,6 @@ QStringList cqMessages(int count)
     return messages;
 }
 
-QByteArray decodeDatagram(const QString &id, const QString &message, quint32 ms, quint32 df)
-{
-    return WsjtxWire().header(2, id).boolean(true).time(ms).i32(-12).f64(0.2).u32(df)
-        .utf8(QStringLiteral("~")).utf8(message).boolean(false).boolean(false);
-}
-
-QByteArray statusDatagram(const QString &id)
-{
-    return WsjtxWire().header(1, id).u64(14074000).utf8("FT8").utf8("").utf8("").utf8("FT8")
-        .boolean(false).boolean(false).boolean(true).i32(1500).i32(1500).utf8("OK1XYZ").utf8("JO70")
-        .utf8("").boolean(false).utf8("").boolean(false).u8(0).u32(0).u32(15).utf8("Default").utf8("");
-}
-
 QString programId(int program)
 {
     return program == 0 ? QStringLiteral("WSJT-X") : QStringLiteral("WSJT-X - rx%1").arg(program);
@@ -216,6 +203,7 @@ int runAlertsBench(const QStringList &args)
     const int contacts = optionValue(args, QStringLiteral("--contacts"), QStringLiteral("100000")).toInt();
     const int rules = optionValue(args, QStringLiteral("--rules"), QStringLiteral("50")).toInt();
     const int bursts = std::max(1, optionValue(args, QStringLiteral("--bursts"), QStringLiteral("20")).toInt());
+    const bool trace = args.contains(QStringLiteral("--trace"));
     if (contacts < 0 || rules < 0) {
         std::fprintf(stderr, "usage: tuvo-bench alerts [--contacts N] [--rules R] [--bursts B] [--cty FILE]\n");
         return 2;
@@ -294,7 +282,7 @@ int runAlertsBench(const QStringList &args)
     {
         QUdpSocket program;
         for (int i = 0; i < programs; ++i)
-            program.writeDatagram(statusDatagram(programId(i)), QHostAddress::LocalHost, receiverPort);
+            program.writeDatagram(ft8StatusDatagram(programId(i)), QHostAddress::LocalHost, receiverPort);
         QElapsedTimer timer;
         timer.start();
         while (statuses < programs && timer.elapsed() < 5000)
@@ -319,7 +307,7 @@ int runAlertsBench(const QStringList &args)
         for (int i = 0; i < burstSize; ++i) {
             const QString &message = messages.at((burst * burstSize + i) % messages.size());
             const int program = i % programs;
-            datagrams[program] << decodeDatagram(programId(program), message, quint32(burst * 15000),
+            datagrams[program] << ft8DecodeDatagram(programId(program), message, quint32(burst * 15000),
                                                  quint32(200 + i * 13));
         }
         const int target = decodes + burstSize;
@@ -344,6 +332,8 @@ int runAlertsBench(const QStringList &args)
         sent += burstSize;
         busyNs += ns;
         burstMs << double(ns) / 1e6;
+        if (trace)
+            std::fprintf(stderr, "burst %d: %.1f ms\n", burst, double(ns) / 1e6);
         // Whatever straggles in belongs to this burst, not the next.
         QElapsedTimer settle;
         settle.start();

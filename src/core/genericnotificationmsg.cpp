@@ -22,6 +22,21 @@ namespace {
 
 const QString timeFormat = QStringLiteral("yyyyMMdd hh:mm:ss");
 
+// The station object of the spot messages, without the extras of "dx".
+QJsonObject stationObject(const QString &callsign, const DxccEntity &entity)
+{
+    QJsonObject station;
+    station[QStringLiteral("call")] = callsign;
+    station[QStringLiteral("country")] = entity.country;
+    station[QStringLiteral("pfx")] = entity.prefix;
+    station[QStringLiteral("dxcc")] = entity.dxcc;
+    station[QStringLiteral("cont")] = entity.cont;
+    station[QStringLiteral("cqz")] = entity.cqz;
+    station[QStringLiteral("ituz")] = entity.ituz;
+    station[QStringLiteral("utcoffset")] = double(entity.tz);
+    return station;
+}
+
 } // namespace
 
 GenericNotificationMsg::GenericNotificationMsg(QObject *parent)
@@ -50,20 +65,6 @@ double GenericSpotNotificationMsg::roundedFreq(double freqMHz)
 QString GenericSpotNotificationMsg::statusText(int status) const
 {
     return dxccStatusMap.value(status, QStringLiteral("unknown"));
-}
-
-QJsonObject GenericSpotNotificationMsg::stationObject(const QString &callsign, const DxccEntity &entity)
-{
-    QJsonObject station;
-    station[QStringLiteral("call")] = callsign;
-    station[QStringLiteral("country")] = entity.country;
-    station[QStringLiteral("pfx")] = entity.prefix;
-    station[QStringLiteral("dxcc")] = entity.dxcc;
-    station[QStringLiteral("cont")] = entity.cont;
-    station[QStringLiteral("cqz")] = entity.cqz;
-    station[QStringLiteral("ituz")] = entity.ituz;
-    station[QStringLiteral("utcoffset")] = double(entity.tz);
-    return station;
 }
 
 QJsonObject GenericSpotNotificationMsg::dxSpotData(const DxSpot &spot) const
@@ -148,16 +149,7 @@ ToAllSpotNotificationMsg::ToAllSpotNotificationMsg(const ToAllSpot &spot, QObjec
     QJsonObject data;
     data[QStringLiteral("rcvtime")] = spot.time.toString(timeFormat);
     data[QStringLiteral("message")] = spot.message;
-    QJsonObject spotter;
-    spotter[QStringLiteral("call")] = spot.spotter;
-    spotter[QStringLiteral("country")] = spot.dxcc_spotter.country;
-    spotter[QStringLiteral("pfx")] = spot.dxcc_spotter.prefix;
-    spotter[QStringLiteral("dxcc")] = spot.dxcc_spotter.dxcc;
-    spotter[QStringLiteral("cont")] = spot.dxcc_spotter.cont;
-    spotter[QStringLiteral("cqz")] = spot.dxcc_spotter.cqz;
-    spotter[QStringLiteral("ituz")] = spot.dxcc_spotter.ituz;
-    spotter[QStringLiteral("utcoffset")] = double(spot.dxcc_spotter.tz);
-    data[QStringLiteral("spotter")] = spotter;
+    data[QStringLiteral("spotter")] = stationObject(spot.spotter, spot.dxcc_spotter);
     msg[QStringLiteral("msgtype")] = QStringLiteral("toallspot");
     msg[QStringLiteral("data")] = data;
 }

@@ -9,7 +9,6 @@
 
 class QSqlRecord;
 struct DxSpot;
-struct DxccEntity;
 struct SpotAlert;
 struct ToAllSpot;
 struct WCYSpot;
@@ -30,7 +29,7 @@ protected:
     QJsonObject msg;
 };
 
-// What the spot messages share: the status texts, the station object, the rounded frequency.
+// What the spot messages share: the status texts, the cluster spot's keys, the rounded frequency.
 class GenericSpotNotificationMsg : public GenericNotificationMsg
 {
 public:
@@ -42,7 +41,6 @@ public:
 
 protected:
     QString statusText(int status) const;
-    static QJsonObject stationObject(const QString &callsign, const DxccEntity &entity);
     // The eight keys of a cluster spot: times, frequency, texts, status, "dx" and "spotter".
     QJsonObject dxSpotData(const DxSpot &spot) const;
 

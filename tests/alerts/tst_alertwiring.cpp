@@ -15,24 +15,11 @@
 #include "core/alertrule.h"
 #include "core/networknotification.h"
 #include "core/wsjtxudpreceiver.h"
-#include "digital/wsjtxwire.h"
+#include "alerts/wsjtxtraffic.h"
 #include "rig/rig.h"
 #include "ui/mainwindow.h"
 
 namespace {
-
-QByteArray statusDatagram()
-{
-    return WsjtxWire().header(1, "WSJT-X").u64(14074000).utf8("FT8").utf8("").utf8("").utf8("FT8")
-        .boolean(false).boolean(false).boolean(true).i32(1500).i32(1500).utf8("OK1XYZ").utf8("JO70")
-        .utf8("").boolean(false).utf8("").boolean(false).u8(0).u32(0).u32(15).utf8("Default").utf8("");
-}
-
-QByteArray decodeDatagram(const QString &message)
-{
-    return WsjtxWire().header(2, "WSJT-X").boolean(true).time(3723000).i32(-12).f64(0.3).u32(1234)
-        .utf8("~").utf8(message).boolean(false).boolean(false);
-}
 
 // Reads datagrams until one of each wanted msgtype came, or the bound passed.
 QHash<QString, QJsonObject> receive(QUdpSocket &socket, const QStringList &types, int timeoutMs = 10000)
@@ -100,9 +87,10 @@ void TestAlertWiring::cqCallRaisesAnAlert()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QUdpSocket program;
-    program.writeDatagram(statusDatagram(), QHostAddress::LocalHost, port);
-    program.writeDatagram(decodeDatagram(QStringLiteral("CQ OK1ABC JN79")), QHostAddress::LocalHost, port);
-    program.writeDatagram(decodeDatagram(QStringLiteral("CQ DX DL1ABC JO62")), QHostAddress::LocalHost, port);
+    const QString id = QStringLiteral("WSJT-X");
+    program.writeDatagram(ft8StatusDatagram(id), QHostAddress::LocalHost, port);
+    program.writeDatagram(ft8DecodeDatagram(id, QStringLiteral("CQ OK1ABC JN79")), QHostAddress::LocalHost, port);
+    program.writeDatagram(ft8DecodeDatagram(id, QStringLiteral("CQ DX DL1ABC JO62")), QHostAddress::LocalHost, port);
 
     QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
                               QStringLiteral("Germany on FT8: DL1ABC, 20m, FTx"), 10000);
