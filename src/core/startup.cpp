@@ -24,6 +24,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/signalwatcher.h"
+#include "core/spotalert.h"
 #include "core/wsjtxentry.h"
 #include "cwkey/cwkeyer.h"
 #include "data/bandplan.h"
@@ -99,6 +100,7 @@ void registerMetaTypes()
     qRegisterMetaType<QMap<QString, ClubStatusQuery::ClubInfo>>("QMap<QString,ClubStatusQuery::ClubInfo>");
     qRegisterMetaType<DxSpot>("DxSpot");
     qRegisterMetaType<BandPlan::BandPlanMode>("BandPlan::BandPlanMode");
+    qRegisterMetaType<SpotAlert>("SpotAlert");
     qRegisterMetaType<Rig::Status>("Rig::Status");
     qRegisterMetaType<Band>("Band");
     qRegisterMetaType<WsjtxEntry>("WsjtxEntry");

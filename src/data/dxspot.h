@@ -56,6 +56,9 @@ struct DxSpot
             ret << member.getClubID();
         return ret;
     }
+
+    // The debug-log form of the spot.
+    QString toString() const;
 };
 
 Q_DECLARE_METATYPE(DxSpot)

@@ -4,13 +4,18 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QSqlDatabase>
+#include <QStatusBar>
 
+#include "core/alertevaluator.h"
 #include "core/debuglog.h"
+#include "core/networknotification.h"
+#include "core/wsjtxudpreceiver.h"
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/logbookwidget.h"
 #include "ui/shutdownawarewidget.h"
+#include "ui/wsjtxwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainwindow")
 
@@ -31,7 +36,26 @@ MainWindow::MainWindow(QWidget *parent)
     splitter->addWidget(m_logbookArea);
     splitter->addWidget(m_formArea);
     setCentralWidget(splitter);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
     resize(1024, 700);
+
+    m_networkNotification = std::make_unique<NetworkNotification>();
+    m_alertEvaluator = std::make_unique<AlertEvaluator>();
+    // The window shows an alert before the listeners hear of it.
+    connect(m_alertEvaluator.get(), &AlertEvaluator::spotAlert, this, &MainWindow::processSpotAlert);
+    connect(m_alertEvaluator.get(), &AlertEvaluator::spotAlert, m_networkNotification.get(),
+            &NetworkNotification::spotAlert);
+    // Queued from the rig's thread: on every change and at every heartbeat.
+    connect(Rig::instance(), &Rig::rigStatusChanged, m_networkNotification.get(), &NetworkNotification::rigStatus);
+    connect(Rig::instance(), &Rig::rigStatusHeartBeat, m_networkNotification.get(), &NetworkNotification::rigStatus);
+
+    m_wsjtxWidget = new WsjtxWidget(this);
+    m_wsjtxWidget->hide();
+    connect(m_wsjtxWidget, &WsjtxWidget::CQSpot, m_alertEvaluator.get(), &AlertEvaluator::WSJTXCQSpot);
+    connect(m_wsjtxWidget, &WsjtxWidget::CQSpot, m_networkNotification.get(), &NetworkNotification::WSJTXCQSpot);
+    m_wsjtxReceiver = new WsjtxUDPReceiver(this);
+    connect(m_wsjtxReceiver, &WsjtxUDPReceiver::statusReceived, m_wsjtxWidget, &WsjtxWidget::statusReceived);
+    connect(m_wsjtxReceiver, &WsjtxUDPReceiver::decodeReceived, m_wsjtxWidget, &WsjtxWidget::decodeReceived);
 }
 
 MainWindow::~MainWindow()
@@ -60,6 +84,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
             aware->finalizeBeforeAppExit();
     }
     event->accept();
+}
+
+void MainWindow::processSpotAlert(const SpotAlert &alert)
+{
+    TUVO_TRACE_ENTRY;
+
+    statusBar()->showMessage(alert.ruleNameList.join(QStringLiteral(", ")) + QStringLiteral(": ")
+                             + alert.spot.callsign + QStringLiteral(", ") + alert.spot.band + QStringLiteral(", ")
+                             + alert.spot.modeGroupString);
 }
 
 void MainWindow::setLayoutGeometry()

@@ -2,6 +2,14 @@
 #define UI_MAINWINDOW_H
 
 #include <QMainWindow>
+#include <memory>
+
+class AlertEvaluator;
+class NetworkNotification;
+class WsjtxUDPReceiver;
+class WsjtxWidget;
+struct SpotAlert;
+Q_MOC_INCLUDE("core/spotalert.h")
 
 // The one main window: creates the panels and docks and wires them to the services.
 class MainWindow : public QMainWindow
@@ -16,6 +24,10 @@ public:
     // Starts a background query for a newer release and returns at once.
     void checkNewVersion();
 
+public slots:
+    // Shows the alert's rules and spot in the status bar.
+    void processSpotAlert(const SpotAlert &alert);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -23,6 +35,11 @@ private:
     // The central area: the logbook above, the QSO entry form below.
     QWidget *m_logbookArea = nullptr;
     QWidget *m_formArea = nullptr;
+    // Both live as long as the window; the evaluator, which feeds the notifications, goes first.
+    std::unique_ptr<NetworkNotification> m_networkNotification;
+    std::unique_ptr<AlertEvaluator> m_alertEvaluator;
+    WsjtxWidget *m_wsjtxWidget = nullptr;
+    WsjtxUDPReceiver *m_wsjtxReceiver = nullptr;
 };
 
 #endif // UI_MAINWINDOW_H

@@ -1,0 +1,394 @@
+// tuvo-bench alerts [--contacts N] [--rules R] [--bursts B] [--cty FILE] [--trace]: a busy FT8 period
+// against the alert rules. A generated log of N contacts (default 100000) is imported with the
+// country file; R rules of every kind (default 50) are stored; B bursts (default 20) of 200 CQ
+// decodes, sent by four programs at once, reach a real WSJT-X receiver on 127.0.0.1. The
+// WSJT-X panel turns each into a CQ spot with its lookups (entity, status, dupe); it is
+// evaluated, and the CQ spot and its alerts are notified to a listener on the loopback.
+// Then the evaluator alone runs over the same spots. One JSON line; the exit code is not 0
+// only when the mode could not run. --trace writes each burst's time to standard error.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+#include "benchlog.h"
+#include "benchregistry.h"
+#include "common/ctyfileloader.h"
+#include "core/alertevaluator.h"
+#include "core/alertrule.h"
+#include "core/networknotification.h"
+#include "core/wsjtxudpreceiver.h"
+#include "data/data.h"
+#include "data/stationprofile.h"
+#include "ui/wsjtxwidget.h"
+#include "alerts/wsjtxtraffic.h"
+
+namespace {
+
+constexpr int burstSize = 200;
+constexpr int programs = 4;
+
+// Runs another mode with its JSON line thrown away, so that this mode prints one line.
+int runQuietly(const QString &mode, const QStringList &args)
+{
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    const int rc = BenchRegistry::modes().value(mode)(args);
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(null);
+    close(saved);
+    return rc;
+}
+
+// Rules of every kind, each with one condition of its kind on spots of something new.
+void storeRules(int count)
+{
+    const QStringList callPatterns{"^K", "^DL", "^JA", "^VK", "^PY", "0$", "[0-9]{2}", "^(F|G|I)[0-9]", "^UA", "/P$"};
+    const QStringList commentPatterns{"JN", "CQ DX", "POTA", "^CQ [A-Z]{2} ", "IO9"};
+    const QStringList bandLists{"NOTHING|20m|40m", "NOTHING|6m", "NOTHING|6mm|20m", "*", "NOTHING|160m|80m"};
+    const QStringList modeLists{"NOTHING|FTx", "NOTHING|CW|DIGITAL", "NOTHING|PHONE"};
+    const QStringList continentLists{"NOTHING|OC", "NOTHING|EU|AF", "NOTHING|SA", "NOTHING|NA|AS"};
+    const QList<int> statusMaps{1, 2 | 4, 8, 16, 16 | 32, 6};
+    const QStringList members{"AGCW,FOC", "HSC", "*,CWOPS"};
+    const QList<int> countries{291, 230, 339, 150, 100, 503};
+
+    for (int i = 0; i < count; ++i) {
+        AlertRule rule;
+        rule.ruleName = QStringLiteral("rule %1").arg(i, 3, 10, QLatin1Char('0'));
+        rule.enabled = i % 17 != 16;
+        rule.sourceMap = i % 11 == 10 ? 1 : 3;
+        rule.dxCountry = 0;
+        // What operators watch for: something new (entity, band, mode or slot).
+        rule.dxLogStatusMap = 1 | 2 | 4 | 8;
+        rule.dxContinent = rule.spotterContinent = rule.mode = rule.band = QStringLiteral("*");
+        rule.dxMember = QStringList{QStringLiteral("*")};
+        rule.spotterCountry = 0;
+        const int round = i / 10;
+        switch (i % 10) {
+        case 0: rule.dxCallsign = callPatterns.at(round % callPatterns.size()); break;
+        case 1: rule.dxComment = commentPatterns.at(round % commentPatterns.size()); break;
+        case 2: rule.band = bandLists.at(round % bandLists.size()); break;
+        case 3: rule.mode = modeLists.at(round % modeLists.size()); break;
+        case 4:
+            rule.dxContinent = continentLists.at(round % continentLists.size());
+            rule.spotterContinent = QStringLiteral("NOTHING|EU");
+            break;
+        case 5: rule.dxLogStatusMap = statusMaps.at(round % statusMaps.size()); break;
+        case 6: rule.dxMember = members.at(round % members.size()).split(QLatin1Char(',')); break;
+        case 7:
+            rule.cqz = 3 + round * 3;
+            rule.ituz = round % 2 ? 0 : 6 + round * 5;
+            break;
+        case 8: rule.dxCountry = countries.at(round % countries.size()); break;
+        case 9:
+            rule.pota = true;
+            rule.sota = round % 2;
+            rule.dxComment = QStringLiteral("POTA");
+            break;
+        }
+        rule.save();
+    }
+}
+
+QString randomGrid(QRandomGenerator &random)
+{
+    QString grid;
+    grid += QChar(u'A' + random.bounded(18));
+    grid += QChar(u'A' + random.bounded(18));
+    grid += QChar(u'0' + random.bounded(10));
+    grid += QChar(u'0' + random.bounded(10));
+    return grid;
+}
+
+// CQ messages as WSJT-X prints them, one callsign of the country file each.
+QStringList cqMessages(int count)
+{
+    QRandomGenerator random(4242);
+    QStringList messages;
+    const QStringList calls = CtyFileLoader::variedCallsigns(count * 2, 77);
+    for (const QString &raw : calls) {
+        const QString call = raw.toUpper();
+        if (call.contains(QLatin1Char(' ')) || call.size() > 11)
+            continue;
+        const int kind = random.bounded(10);
+        const QString prefix = kind == 0 ? QStringLiteral("CQ DX ") : kind == 1 ? QStringLiteral("CQ POTA ") : QStringLiteral("CQ ");
+        messages << prefix + call + QLatin1Char(' ') + randomGrid(random);
+        if (messages.size() == count)
+            break;
+    }
+    return messages;
+}
+
+QString programId(int program)
+{
+    return program == 0 ? QStringLiteral("WSJT-X") : QStringLiteral("WSJT-X - rx%1").arg(program);
+}
+
+// A notification listener on its own thread, so that nothing waits in a full socket buffer.
+class Listener
+{
+public:
+    Listener()
+        : m_thread([this] { run(); })
+    {
+        while (m_port.load() == 0 && !m_failed.load())
+            std::this_thread::yield();
+    }
+    ~Listener()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    quint16 port() const { return m_port.load(); }
+    int received() const { return m_received.load(); }
+    int alerts() const { return m_alerts.load(); }
+
+private:
+    void run()
+    {
+        QUdpSocket socket;
+        if (!socket.bind(QHostAddress::LocalHost, 0)) {
+            m_failed = true;
+            return;
+        }
+        m_port = socket.localPort();
+        QByteArray datagram;
+        while (!m_stop.load()) {
+            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(20))
+                continue;
+            while (socket.hasPendingDatagrams()) {
+                datagram.resize(int(socket.pendingDatagramSize()));
+                socket.readDatagram(datagram.data(), datagram.size());
+                ++m_received;
+                if (datagram.contains("\"msgtype\":\"spotalert\""))
+                    ++m_alerts;
+            }
+        }
+    }
+
+    std::atomic<quint16> m_port{0};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_received{0};
+    std::atomic<int> m_alerts{0};
+    std::thread m_thread;
+};
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype index = qsizetype(std::ceil(p * double(values.size()))) - 1;
+    return values.at(std::clamp<qsizetype>(index, 0, values.size() - 1));
+}
+
+int runAlertsBench(const QStringList &args)
+{
+    const int contacts = optionValue(args, QStringLiteral("--contacts"), QStringLiteral("100000")).toInt();
+    const int rules = optionValue(args, QStringLiteral("--rules"), QStringLiteral("50")).toInt();
+    const int bursts = std::max(1, optionValue(args, QStringLiteral("--bursts"), QStringLiteral("20")).toInt());
+    const bool trace = args.contains(QStringLiteral("--trace"));
+    if (contacts < 0 || rules < 0) {
+        std::fprintf(stderr, "usage: tuvo-bench alerts [--contacts N] [--rules R] [--bursts B] [--cty FILE]\n");
+        return 2;
+    }
+
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath(QStringLiteral("log.adi"));
+    if (runQuietly(QStringLiteral("generate"), {QString::number(contacts), logPath}) != 0)
+        return 1;
+    QStringList importArgs{logPath};
+    const QString cty = optionValue(args, QStringLiteral("--cty"));
+    if (!cty.isEmpty())
+        importArgs << QStringLiteral("--cty") << cty;
+    QTemporaryDir dir;
+    const qint64 stored = importBenchLog(dir, importArgs);
+    if (stored < 0)
+        return 1;
+
+    storeRules(rules);
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("bench");
+    profile.callsign = QStringLiteral("OK1XYZ");
+    profile.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
+    StationProfilesManager::instance()->save();
+    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+
+    Listener listener;
+    if (listener.port() == 0) {
+        std::fprintf(stderr, "cannot bind the notification listener\n");
+        return 1;
+    }
+    const QString listenerEntry = QStringLiteral("127.0.0.1:%1").arg(listener.port());
+    NetworkNotification::saveNotifWSJTXCQSpotAddrs(listenerEntry);
+    NetworkNotification::saveNotifSpotAlertAddrs(listenerEntry);
+
+    quint16 receiverPort = 0;
+    {
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress::LocalHost, 0)) {
+            std::fprintf(stderr, "no free UDP port\n");
+            return 1;
+        }
+        receiverPort = probe.localPort();
+    }
+    WsjtxUDPReceiver::saveConfigPort(receiverPort);
+    WsjtxUDPReceiver::saveConfigMulticastJoin(false);
+    WsjtxUDPReceiver::saveConfigForwardAddresses(QString());
+
+    WsjtxUDPReceiver receiver;
+    AlertEvaluator evaluator;
+    NetworkNotification notification;
+    int alerts = 0;
+    QObject::connect(&evaluator, &AlertEvaluator::spotAlert, &notification, &NetworkNotification::spotAlert);
+    QObject::connect(&evaluator, &AlertEvaluator::spotAlert, &evaluator, [&alerts] { ++alerts; });
+
+    // The WSJT-X panel makes the spots, then the evaluator and the notifications hear of them.
+    WsjtxWidget panel;
+    QObject::connect(&receiver, &WsjtxUDPReceiver::statusReceived, &panel, &WsjtxWidget::statusReceived);
+    QObject::connect(&receiver, &WsjtxUDPReceiver::decodeReceived, &panel, &WsjtxWidget::decodeReceived);
+    QObject::connect(&panel, &WsjtxWidget::CQSpot, &evaluator, &AlertEvaluator::WSJTXCQSpot);
+    QObject::connect(&panel, &WsjtxWidget::CQSpot, &notification, &NetworkNotification::WSJTXCQSpot);
+    int cqSpots = 0;
+    QList<WsjtxEntry> entries;
+    QObject::connect(&panel, &WsjtxWidget::CQSpot, &panel, [&](const WsjtxEntry &entry) {
+        ++cqSpots;
+        if (entries.size() < 20000)
+            entries << entry;
+    });
+    // Counted after the panel has handled the decode.
+    int decodes = 0;
+    int statuses = 0;
+    QObject::connect(&receiver, &WsjtxUDPReceiver::decodeReceived, &receiver, [&decodes] { ++decodes; });
+    QObject::connect(&receiver, &WsjtxUDPReceiver::statusReceived, &receiver, [&statuses] { ++statuses; });
+
+    {
+        QUdpSocket program;
+        for (int i = 0; i < programs; ++i)
+            program.writeDatagram(ft8StatusDatagram(programId(i)), QHostAddress::LocalHost, receiverPort);
+        QElapsedTimer timer;
+        timer.start();
+        while (statuses < programs && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (statuses < programs) {
+            std::fprintf(stderr, "the WSJT-X receiver does not answer on port %u\n", unsigned(receiverPort));
+            return 1;
+        }
+    }
+
+    const QStringList messages = cqMessages(burstSize * 5);
+    if (messages.size() < burstSize) {
+        std::fprintf(stderr, "the country file gives too few callsigns\n");
+        return 1;
+    }
+
+    QList<double> burstMs;
+    int sent = 0;
+    qint64 busyNs = 0;
+    for (int burst = 0; burst < bursts; ++burst) {
+        QList<QByteArray> datagrams[programs];
+        for (int i = 0; i < burstSize; ++i) {
+            const QString &message = messages.at((burst * burstSize + i) % messages.size());
+            const int program = i % programs;
+            datagrams[program] << ft8DecodeDatagram(programId(program), message, quint32(burst * 15000),
+                                                 quint32(200 + i * 13));
+        }
+        const int target = decodes + burstSize;
+        QElapsedTimer timer;
+        timer.start();
+        std::thread senders([&datagrams, receiverPort] {
+            std::vector<std::thread> each;
+            for (int program = 0; program < programs; ++program) {
+                each.emplace_back([&datagrams, program, receiverPort] {
+                    QUdpSocket socket;
+                    for (const QByteArray &datagram : std::as_const(datagrams[program]))
+                        socket.writeDatagram(datagram, QHostAddress::LocalHost, receiverPort);
+                });
+            }
+            for (std::thread &thread : each)
+                thread.join();
+        });
+        while (decodes < target && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        const qint64 ns = timer.nsecsElapsed();
+        senders.join();
+        sent += burstSize;
+        busyNs += ns;
+        burstMs << double(ns) / 1e6;
+        if (trace)
+            std::fprintf(stderr, "burst %d: %.1f ms\n", burst, double(ns) / 1e6);
+        // Whatever straggles in belongs to this burst, not the next.
+        QElapsedTimer settle;
+        settle.start();
+        while (decodes < target && settle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+
+    const int expectedNotifications = cqSpots + alerts;
+    QElapsedTimer drain;
+    drain.start();
+    while (listener.received() < expectedNotifications && drain.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    // The evaluator alone, over the spots the bursts made, and over their cluster parts.
+    int evaluatorAlerts = 0;
+    QObject::disconnect(&evaluator, &AlertEvaluator::spotAlert, nullptr, nullptr);
+    QObject::connect(&evaluator, &AlertEvaluator::spotAlert, &evaluator, [&evaluatorAlerts] { ++evaluatorAlerts; });
+    QList<WsjtxEntry> spots;
+    while (!entries.isEmpty() && spots.size() < 20000)
+        spots << entries;
+    QList<DxSpot> clusterSpots(spots.cbegin(), spots.cend());
+    QElapsedTimer evalTimer;
+    evalTimer.start();
+    for (const WsjtxEntry &spot : std::as_const(spots))
+        evaluator.WSJTXCQSpot(spot);
+    const double wsjtxSeconds = double(evalTimer.nsecsElapsed()) / 1e9;
+    evalTimer.restart();
+    for (const DxSpot &spot : std::as_const(clusterSpots))
+        evaluator.dxSpot(spot);
+    const double clusterSeconds = double(evalTimer.nsecsElapsed()) / 1e9;
+
+    QJsonObject figures;
+    figures.insert(QStringLiteral("contacts"), stored);
+    figures.insert(QStringLiteral("rules"), rules);
+    figures.insert(QStringLiteral("bursts"), bursts);
+    figures.insert(QStringLiteral("decodes_sent"), sent);
+    figures.insert(QStringLiteral("decodes"), decodes);
+    figures.insert(QStringLiteral("cq_spots"), cqSpots);
+    figures.insert(QStringLiteral("alerts"), alerts);
+    figures.insert(QStringLiteral("notifications_expected"), expectedNotifications);
+    figures.insert(QStringLiteral("notifications_received"), listener.received());
+    figures.insert(QStringLiteral("alert_notifications_received"), listener.alerts());
+    figures.insert(QStringLiteral("p95_burst_ms"), percentile(burstMs, 0.95));
+    figures.insert(QStringLiteral("median_burst_ms"), median(burstMs));
+    figures.insert(QStringLiteral("decodes_per_s"), busyNs > 0 ? double(decodes) / (double(busyNs) / 1e9) : 0.0);
+    figures.insert(QStringLiteral("evaluator_spots"), int(spots.size()));
+    figures.insert(QStringLiteral("evaluator_spots_per_s"), wsjtxSeconds > 0 ? double(spots.size()) / wsjtxSeconds : 0.0);
+    figures.insert(QStringLiteral("evaluator_cluster_spots_per_s"),
+                   clusterSeconds > 0 ? double(clusterSpots.size()) / clusterSeconds : 0.0);
+    figures.insert(QStringLiteral("evaluator_alerts"), evaluatorAlerts);
+    figures.insert(QStringLiteral("peak_rss_mb"), peakRssMb());
+    printJson(figures);
+    return 0;
+}
+
+} // namespace
+
+TUVO_BENCH_MODE(alerts, runAlertsBench)
