@@ -9,6 +9,7 @@
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
+#include "ui/newcontactwidget.h"
 #include "ui/shutdownawarewidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainwindow")
@@ -25,9 +26,7 @@ MainWindow::MainWindow(QWidget *parent)
     auto *logbookPlaceholder = new QLabel(tr("Logbook"), splitter);
     logbookPlaceholder->setAlignment(Qt::AlignCenter);
     m_logbookArea = logbookPlaceholder;
-    auto *formPlaceholder = new QLabel(tr("QSO entry"), splitter);
-    formPlaceholder->setAlignment(Qt::AlignCenter);
-    m_formArea = formPlaceholder;
+    m_formArea = new NewContactWidget(splitter);
     splitter->addWidget(m_logbookArea);
     splitter->addWidget(m_formArea);
     setCentralWidget(splitter);

@@ -17,3 +17,5 @@ tuvo_add_test(NAME tst_formlineedits LABEL widgets SOURCES ${dir}/tst_formlineed
 tuvo_add_test(NAME tst_smartsearchbox LABEL widgets SOURCES ${dir}/tst_smartsearchbox.cpp)
 tuvo_add_test(NAME tst_logbookfieldcombobox LABEL widgets SOURCES ${dir}/tst_logbookfieldcombobox.cpp)
 target_compile_definitions(tst_logbookfieldcombobox PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
+tuvo_add_test(NAME tst_newcontactwidget LABEL widgets SOURCES ${dir}/tst_newcontactwidget.cpp)
+target_compile_definitions(tst_newcontactwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
