@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "models/logbookmodel.h"
 #include "ui/columnsettingdialog.h"
@@ -125,28 +126,6 @@ QGridLayout *tabGrid(QTabWidget *tabs, int tab)
 {
     return tabs->widget(tab)->findChild<QGridLayout *>();
 }
-
-// Keeps a screenshot only when the test fails.
-class Screenshot
-{
-public:
-    explicit Screenshot(const QString &name)
-        : m_path(QDir(QStringLiteral(TUVO_SCREENSHOT_DIR)).filePath(name))
-    {
-        QDir().mkpath(QStringLiteral(TUVO_SCREENSHOT_DIR));
-    }
-    ~Screenshot()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("screenshot kept: %s", qPrintable(m_path));
-        else
-            QFile::remove(m_path);
-    }
-    bool save(const QImage &image) const { return image.save(m_path); }
-
-private:
-    QString m_path;
-};
 
 } // namespace
 

@@ -7,8 +7,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +26,8 @@
 #include <QToolButton>
 
 #include "common/dialoganswerer.h"
+#include "common/queuedcallcounter.h"
+#include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/data.h"
@@ -44,23 +44,6 @@
 namespace {
 
 using IdList = QList<int>;
-
-// Counts the commands queued to the rig object: every public rig slot posts one call event.
-class RigCommandCounter : public QObject
-{
-public:
-    RigCommandCounter() { Rig::instance()->installEventFilter(this); }
-    ~RigCommandCounter() override { Rig::instance()->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MetaCall)
-            ++count;
-        return false;
-    }
-};
 
 // The form as the program makes it, noting which objects its event filter was asked about.
 class RecordingForm : public NewContactWidget
@@ -134,28 +117,6 @@ void removeFormSettings()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'newcontact/%'")));
     LogParam::clearCache();
 }
-
-// A failing screenshot test keeps its picture.
-class Screenshot
-{
-public:
-    explicit Screenshot(const QString &name)
-        : m_path(QDir(QStringLiteral(TUVO_SCREENSHOT_DIR)).filePath(name))
-    {
-        QDir().mkpath(QStringLiteral(TUVO_SCREENSHOT_DIR));
-    }
-    ~Screenshot()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("screenshot kept: %s", qPrintable(m_path));
-        else
-            QFile::remove(m_path);
-    }
-    bool save(const QImage &image) const { return image.save(m_path); }
-
-private:
-    QString m_path;
-};
 
 } // namespace
 
@@ -353,7 +314,8 @@ void NewContactWidgetTest::tabMnemonics()
 
 void NewContactWidgetTest::defaultsOnFreshDatabase()
 {
-    RigCommandCounter rigCommands;
+    QueuedCallCounter rigCommands;
+    Rig::instance()->installEventFilter(&rigCommands);
     NewContactWidget form;
     QCoreApplication::processEvents();
 
@@ -382,7 +344,8 @@ void NewContactWidgetTest::settingsRestored()
     const QString propId = Data::instance()->propagationModeTextToID(propText);
     QVERIFY(!propId.isEmpty());
 
-    RigCommandCounter rigCommands;
+    QueuedCallCounter rigCommands;
+    Rig::instance()->installEventFilter(&rigCommands);
     {
         NewContactWidget form;
         auto *mode = child<QComboBox>(form, "modeEdit");
