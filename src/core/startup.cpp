@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/appguard.h"
+#include "core/callbookresponsedata.h"
 #include "core/clubstatusquery.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
@@ -103,6 +104,7 @@ void registerMetaTypes()
     qRegisterMetaType<SpotAlert>("SpotAlert");
     qRegisterMetaType<Rig::Status>("Rig::Status");
     qRegisterMetaType<Band>("Band");
+    qRegisterMetaType<CallbookResponseData>("CallbookResponseData");
     qRegisterMetaType<WsjtxEntry>("WsjtxEntry");
 }
 

@@ -14,6 +14,7 @@
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/logbookwidget.h"
+#include "ui/newcontactwidget.h"
 #include "ui/shutdownawarewidget.h"
 #include "ui/wsjtxwidget.h"
 
@@ -30,9 +31,7 @@ MainWindow::MainWindow(QWidget *parent)
     splitter->setObjectName(QStringLiteral("centralSplitter"));
     auto *logbook = new LogbookWidget(splitter);
     m_logbookArea = logbook;
-    auto *formPlaceholder = new QLabel(tr("QSO entry"), splitter);
-    formPlaceholder->setAlignment(Qt::AlignCenter);
-    m_formArea = formPlaceholder;
+    m_formArea = new NewContactWidget(splitter);
     splitter->addWidget(m_logbookArea);
     splitter->addWidget(m_formArea);
     setCentralWidget(splitter);

@@ -11,6 +11,7 @@
 #include <hamlib/rig.h>
 
 #include "common/peerprocess.h"
+#include "common/queuedcallcounter.h"
 #include "common/testdatabase.h"
 #include "core/startup.h"
 #include "data/dxspot.h"
@@ -23,21 +24,6 @@ using RigAction = std::function<void(Rig &)>;
 Q_DECLARE_METATYPE(RigAction)
 
 namespace {
-
-// Counts the queued calls delivered to one object.
-class QueuedCallCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MetaCall)
-            ++count;
-        return false;
-    }
-};
 
 bool hasStatus(const RigEventLog &log, const std::function<bool(const Rig::Status &)> &test)
 {

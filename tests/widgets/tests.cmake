@@ -23,3 +23,5 @@ target_compile_definitions(tst_logbookwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAK
 # The logbook panel benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_logbookview COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_logbookview.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_logbookview PROPERTIES LABELS widgets TIMEOUT 300)
+tuvo_add_test(NAME tst_newcontactwidget LABEL widgets SOURCES ${dir}/tst_newcontactwidget.cpp)
+target_compile_definitions(tst_newcontactwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

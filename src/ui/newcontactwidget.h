@@ -1,0 +1,222 @@
+// Not UI_NEWCONTACTWIDGET_H: the header uic generates from the form guards itself with that.
+#ifndef UI_NEWCONTACTWIDGET_H_INCLUDED
+#define UI_NEWCONTACTWIDGET_H_INCLUDED
+
+#include <QDateTime>
+#include <QMap>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <QWidget>
+#include <limits>
+
+#include "core/callbookmanager.h"
+#include "core/clubstatusquery.h"
+#include "core/loglocale.h"
+#include "data/bandplan.h"
+#include "data/dxccentity.h"
+#include "data/dxspot.h"
+#include "data/potaentity.h"
+#include "data/sotaentity.h"
+#include "data/wwffentity.h"
+#include "rig/rig.h"
+#include "ui/shutdownawarewidget.h"
+
+class ModeSelectionController;
+class MultiselectCompleter;
+class NewContactDynamicWidgets;
+class PropConditions;
+class QCompleter;
+class QFormLayout;
+class QHBoxLayout;
+class QTimer;
+class QToolButton;
+
+namespace Ui {
+class NewContactWidget;
+}
+
+// Where the partner's position shown in the form came from; a position is replaced only by one
+// of equal or higher precision.
+enum CoordPrecision
+{
+    COORD_NONE = 0,
+    COORD_DXCC = 1,
+    COORD_GRID = 2
+};
+
+// The QSO entry form: the contact in progress, typed by the operator or filled from the rig,
+// the callbook and the other panels. The fixed widgets come from the form file; the optional
+// fields (NewContactDynamicWidgets) are placed into two rows and three detail columns by the
+// current main-layout profile. The form keeps its choices under "newcontact/" and stores them
+// when the main window closes (finalizeBeforeAppExit). GUI thread only, on the default database
+// connection; the rig is reached only through Rig's public slots.
+class NewContactWidget : public QWidget, public ShutdownAwareWidget
+{
+    Q_OBJECT
+public:
+    explicit NewContactWidget(QWidget *parent = nullptr);
+    ~NewContactWidget() override;
+
+    NewContactWidget(const NewContactWidget &) = delete;
+    NewContactWidget &operator=(const NewContactWidget &) = delete;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void finalizeBeforeAppExit() override;
+
+    void assignPropConditions(PropConditions *conditions);
+    // Whether the tab pages are expanded.
+    bool getTabCollapseState() const;
+
+signals:
+    void contactAdded(QSqlRecord record);
+    void newTarget(double lat, double lon);
+    void filterCallsign(QString call);
+    void userFrequencyChanged(VFOID, double, double, double);
+    void userModeChanged(VFOID, QString, QString mode, QString subMode, int width);
+    void markQSO(DxSpot spot);
+    void callboolImageUrl(QString);
+    void contestStarted(QString contestID, QDateTime date);
+    void rigProfileChanged();
+    void callsignChanged(QString callsign);
+    void contactReset();
+
+public slots:
+    void refreshRigProfileCombo();
+    void saveExternalContact(QSqlRecord record);
+    void readGlobalSettings();
+    void tuneDx(DxSpot spot);
+    void fillCallsignGrid(const QString &callsign, const QString &grid);
+    void prepareWSJTXQSO(const QString &receivedCallsign, const QString &grid, const QString &id);
+    void resetContact();
+    void saveContact();
+    void changeFrequency(VFOID, double, double, double);
+    void changeSplit(VFOID, bool);
+    void changeModeWithoutSignals(const QString &mode, const QString &subMode);
+    void changeModefromRig(VFOID, const QString &rawMode, const QString &mode, const QString &subMode, int width);
+    void changePower(VFOID, double power);
+    void rigConnected();
+    void rigDisconnected();
+    void setNearestSpot(const DxSpot &spot);
+    void setNearestSpotColor();
+    void setManualMode(bool);
+    void exitManualMode();
+    void refreshStationProfileCombo();
+    void refreshAntProfileCombo();
+    void stationProfileComboChanged(const QString &profileName);
+    void setValuesFromActivity(const QString &name);
+    void markContact();
+    void useNearestCallsign();
+    void setupCustomUi();
+    void resetSTXSeq();
+    void stopContest();
+    void refreshCallsignsColors();
+    void changeSRXStringLink(int);
+
+private slots:
+    void handleCallsignFromUser();
+    void frequencyTXChanged();
+    void frequencyRXChanged();
+    void changeMode();
+    void subModeChanged();
+    void gridChanged();
+    void updateTime();
+    void updateTimeOff();
+    void startContactTimer();
+    void stopContactTimer();
+    void finalizeCallsignEdit();
+    void setMembershipList(const QString &, QMap<QString, ClubStatusQuery::ClubInfo>);
+    void setCallbookFields(const CallbookResponseData &data);
+    void propModeChanged(const QString &);
+    void sotaChanged(const QString &);
+    void sotaEditFinished();
+    void potaChanged(const QString &);
+    void potaEditFinished();
+    void wwffEditFinished();
+    void wwffChanged(const QString &);
+    void formFieldChangedString(const QString &);
+    void formFieldChanged();
+    void setCallbookStatusEnabled(bool);
+    void changeCallbookSearchStatus();
+    void satNameChanged();
+    void rigProfileComboChanged(const QString &);
+    void antProfileComboChanged(const QString &);
+    void webLookup();
+    void refreshSIGCompleter();
+    void refreshContestCompleter();
+    void tabsExpandCollapse();
+    void setContestFieldsState();
+    void queryPota();
+    void handleDateTimeChangeFromUser();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    friend class NewContactWidgetTest;
+
+    void readWidgetSettings();
+    void writeWidgetSetting();
+    void connectFieldChanged();
+    void connectFormSignals();
+    void callbookLoginFailed(const QString &callbookString);
+    void setDefaultReport();
+    void setDxccInfo(const QString &callsign);
+    void updatePartnerLocTime();
+    void changeCallsignManually(const QString &callsign);
+    void updateMemberListLabel();
+
+    QList<QWidget *> setupCustomUiRow(QHBoxLayout *row, const QList<int> &ids);
+    QList<QWidget *> setupCustomDetailColumn(QFormLayout *column, const QList<int> &ids);
+    void setupCustomUiRowsTabOrder(const QList<QWidget *> &rowWidgets);
+
+    Ui::NewContactWidget *ui = nullptr;
+    NewContactDynamicWidgets *uiDynamic = nullptr;
+    Rig *rig = nullptr;
+    CallbookManager callbookManager;
+    QTimer *contactTimer = nullptr;
+    ModeSelectionController *modeSelectionController = nullptr;
+    QToolButton *expandCollapseButton = nullptr;
+    QCompleter *sotaCompleter = nullptr;
+    QCompleter *wwffCompleter = nullptr;
+    MultiselectCompleter *potaCompleter = nullptr;
+    QCompleter *countyCompleter = nullptr;
+    QCompleter *sigCompleter = nullptr;
+    QCompleter *contestCompleter = nullptr;
+    PropConditions *propConditions = nullptr;
+    QString callsign;
+    DxccEntity dxccEntity;
+    QString defaultReport;
+    double qsoDistance = std::numeric_limits<double>::quiet_NaN();
+    CoordPrecision coordPrecision = COORD_NONE;
+    QTimeZone partnerTimeZone;
+    double realRigFreq = 0.0;          // MHz, without RIT/XIT
+    double rigFreqWhileManual = 0.0;   // MHz
+    double qsoFreq = 0.0;              // MHz; 0 = none
+    double txFreq = 0.0;               // MHz; 0 = none
+    double prevTxFreq = 0.0;           // MHz; 0 = none
+    int passbandWidth = 0;             // Hz; 0 = not reported
+    bool rigOnline = false;
+    bool isManualMode = false;
+    bool isSplit = false;
+    POTAEntity lastPOTA;
+    SOTAEntity lastSOTA;
+    WWFFEntity lastWWFF;
+    LogLocale locale;
+    QDateTime timeOff;
+    bool callbookSearchPaused = false;
+    Band rxBand;
+    Band txBand;
+    QSqlQuery prevQSOExactMatchQuery;
+    QSqlQuery prevQSOBaseCallMatchQuery;
+    bool prevQSOExactMatchQueryReady = false;
+    bool prevQSOBaseCallMatchQueryReady = false;
+    DxSpot nearestSpot;
+    QStringList memberList;
+    QPointer<QWidget> lastRowTabTarget;   // the focus target of the last row widget, if any
+};
+
+#endif // UI_NEWCONTACTWIDGET_H_INCLUDED
