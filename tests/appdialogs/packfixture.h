@@ -1,0 +1,23 @@
+#ifndef TESTS_PACKFIXTURE_H
+#define TESTS_PACKFIXTURE_H
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+
+// Packs as the program writes them: an online copy of the open test log, changed by the given
+// statements, gzip-compressed to packPath. False with a warning when a step fails.
+bool makePack(const QString &packPath, const QStringList &statements);
+
+// The statements that mark a copy as packed on platform, optionally with credentials sealed
+// under passphrase (an empty credential list in the program's container format).
+QStringList packedOn(const QString &platform, const QString &passphrase = QString());
+
+// Answers an open or save file dialog with path, as the operator types it into the name field.
+void answerFileDialog(QDialog *dialog, const QString &path);
+
+// The files in the process's temporary directory (the test wrapper gives each test its own).
+QStringList tempFiles();
+
+#endif // TESTS_PACKFIXTURE_H
