@@ -1,5 +1,6 @@
 #include "ui/databasetransfer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -19,6 +20,12 @@
 TUVO_LOGGING_MODULE("tuvo.ui.databasetransfer")
 
 namespace {
+// The texts belong to the main window's menu actions.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
 void removeTransientRows()
 {
     LogParam::removeEncryptedPasswords();
@@ -27,12 +34,12 @@ void removeTransientRows()
 
 QString packTitle()
 {
-    return QObject::tr("Pack Data && Settings");
+    return tr("Pack Data && Settings");
 }
 
 QString unpackTitle()
 {
-    return QObject::tr("Unpack Data && Settings");
+    return tr("Unpack Data && Settings");
 }
 } // namespace
 
@@ -47,12 +54,12 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
     const bool deletePasswords = passwordDialog.getDeletePasswords();
 
     if (!CredentialStore::instance()->exportPasswords(passphrase)) {
-        QMessageBox::warning(parent, packTitle(), QObject::tr("Failed to encrypt credentials."));
+        QMessageBox::warning(parent, packTitle(), tr("Failed to encrypt credentials."));
         return;
     }
 
     QString target = QFileDialog::getSaveFileName(parent, packTitle(), QDir::homePath(),
-                                                  QObject::tr("Database files (*.dbe);;All files (*)"));
+                                                  tr("Database files (*.dbe);;All files (*)"));
     if (target.isEmpty()) {
         removeTransientRows();
         return;
@@ -66,7 +73,7 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
         temp.setAutoRemove(false);
         if (!temp.open()) {
             removeTransientRows();
-            QMessageBox::warning(parent, packTitle(), QObject::tr("Failed to create temporary file."));
+            QMessageBox::warning(parent, packTitle(), tr("Failed to create temporary file."));
             return;
         }
         tempPath = temp.fileName();
@@ -76,23 +83,23 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
     removeTransientRows();
     if (!copied) {
         QFile::remove(tempPath);
-        QMessageBox::warning(parent, packTitle(), QObject::tr("Failed to dump the database."));
+        QMessageBox::warning(parent, packTitle(), tr("Failed to dump the database."));
         return;
     }
 
     const bool compressed = FileCompressor::gzipFileWithProgress(tempPath, target, parent,
-                                                                 QObject::tr("Compressing database..."));
+                                                                 tr("Compressing database..."));
     QFile::remove(tempPath);
     if (!compressed) {
         QFile::remove(target);
-        QMessageBox::warning(parent, packTitle(), QObject::tr("Failed to compress the database."));
+        QMessageBox::warning(parent, packTitle(), tr("Failed to compress the database."));
         return;
     }
 
     if (deletePasswords)
         CredentialStore::instance()->deleteAllPasswords();
 
-    QMessageBox::information(parent, packTitle(), QObject::tr("Database successfully dumped to\n%1").arg(target));
+    QMessageBox::information(parent, packTitle(), tr("Database successfully dumped to\n%1").arg(target));
 }
 
 void DatabaseTransfer::showLoadDB(QWidget *parent, const std::function<void()> &restart)
@@ -162,7 +169,7 @@ void DatabaseTransfer::showLoadDB(QWidget *parent, const std::function<void()> &
 
     qCWarning(lcRuntime) << "Copy also failed from" << decompressed << "to" << pendingPath;
     QFile::remove(paramsPath);
-    QMessageBox::warning(parent, unpackTitle(), QObject::tr("Failed to prepare database for import."));
+    QMessageBox::warning(parent, unpackTitle(), tr("Failed to prepare database for import."));
     CredentialStore::instance()->deleteImportPassphrase();
     QFile::remove(decompressed);
 }
