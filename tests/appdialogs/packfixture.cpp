@@ -5,14 +5,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/passwordcipher.h"
-#include "core/scopeddbconnection.h"
+#include "secure/securetestutil.h"
 
 bool makePack(const QString &packPath, const QStringList &statements)
 {
@@ -22,18 +20,8 @@ bool makePack(const QString &packPath, const QStringList &statements)
         qWarning() << "cannot copy the test log";
         return false;
     }
-    {
-        ScopedDbConnection connection(QStringLiteral("packfixture"), copy);
-        if (!connection.open())
-            return false;
-        QSqlQuery query(connection.database());
-        for (const QString &statement : statements) {
-            if (!query.exec(statement)) {
-                qWarning() << statement << query.lastError().text();
-                return false;
-            }
-        }
-    }
+    if (!makeDatabase(copy, statements))
+        return false;
     return FileCompressor::gzipFile(copy, packPath);
 }
 
@@ -50,6 +38,11 @@ QStringList packedOn(const QString &platform, const QString &passphrase)
                               .arg(QString::fromLatin1(sealed.toBase64())));
     }
     return statements;
+}
+
+void UrlRecorder::record(const QUrl &url)
+{
+    opened.append(url);
 }
 
 void answerFileDialog(QDialog *dialog, const QString &path)

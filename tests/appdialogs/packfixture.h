@@ -1,8 +1,11 @@
 #ifndef TESTS_PACKFIXTURE_H
 #define TESTS_PACKFIXTURE_H
 
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QDialog;
 
@@ -13,6 +16,17 @@ bool makePack(const QString &packPath, const QStringList &statements);
 // The statements that mark a copy as packed on platform, optionally with credentials sealed
 // under passphrase (an empty credential list in the program's container format).
 QStringList packedOn(const QString &platform, const QString &passphrase = QString());
+
+// Stands in for the desktop's browser (QDesktopServices::setUrlHandler): records every address
+// it is asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void record(const QUrl &url);
+};
 
 // Answers an open or save file dialog with path, as the operator types it into the name field.
 void answerFileDialog(QDialog *dialog, const QString &path);

@@ -9,18 +9,11 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "packfixture.h"
 #include "common/testdatabase.h"
 #include "ui/helpactions.h"
 #include "ui/mainwindow.h"
 
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void record(const QUrl &url) { opened.append(url); }
-};
 
 class TestMainWindowMenus : public QObject
 {

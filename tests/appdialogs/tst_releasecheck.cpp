@@ -14,19 +14,11 @@
 #include <hamlib/rig.h>
 
 #include "common/dialoganswerer.h"
+#include "packfixture.h"
 #include "common/httpfixtureserver.h"
 #include "core/releasecheck.h"
 #include "ui/helpactions.h"
 
-// Stands in for the desktop's browser: records every address it is asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void record(const QUrl &url) { opened.append(url); }
-};
 
 class TestReleaseCheck : public QObject
 {
