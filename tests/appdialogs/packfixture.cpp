@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QSet>
+#include <QWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -68,4 +71,19 @@ void answerFileDialog(QDialog *dialog, const QString &path)
 QStringList tempFiles()
 {
     return QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden);
+}
+
+bool grabNotBlank(QWidget *widget, const QString &dir, const QString &fileName, QString *where)
+{
+    const QImage image = widget->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    if (colours.size() >= 8)
+        return true;
+    QDir().mkpath(dir);
+    *where = QDir(dir).filePath(fileName);
+    image.save(*where);
+    return false;
 }

@@ -31,6 +31,11 @@ public slots:
 // Answers an open or save file dialog with path, as the operator types it into the name field.
 void answerFileDialog(QDialog *dialog, const QString &path);
 
+class QWidget;
+// True when a picture of the shown widget is not blank (many colours); otherwise keeps the picture
+// as fileName in the screenshot directory dir and says where in *where.
+bool grabNotBlank(QWidget *widget, const QString &dir, const QString &fileName, QString *where);
+
 // The files in the process's temporary directory (the test wrapper gives each test its own).
 QStringList tempFiles();
 

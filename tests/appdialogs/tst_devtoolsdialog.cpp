@@ -506,17 +506,9 @@ void TestDevToolsDialog::screenshot()
     runInConsole(dialog, QStringLiteral("SELECT id, callsign, start_time, band, mode FROM contacts LIMIT 20"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QImage image = dialog.grab().toImage();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    const QString saved = QDir(QStringLiteral(TUVO_SCREENSHOT_DIR)).filePath(QStringLiteral("devtoolsdialog.png"));
-    if (colours.size() < 8) {
-        QDir().mkpath(QStringLiteral(TUVO_SCREENSHOT_DIR));
-        image.save(saved);
-    }
-    QVERIFY2(colours.size() >= 8, qPrintable(saved));
+    QString saved;
+    QVERIFY2(grabNotBlank(&dialog, QStringLiteral(TUVO_SCREENSHOT_DIR), QStringLiteral("devtoolsdialog.png"), &saved),
+             qPrintable(saved));
     QVERIFY(parts.table->isVisible());
     QCOMPARE(parts.table->model()->rowCount(), 20);
 }

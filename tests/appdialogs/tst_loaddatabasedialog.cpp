@@ -338,19 +338,9 @@ void TestLoadDatabaseDialog::screenshot()
     dialog.loadFile(path);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QImage image = dialog.grab().toImage();
-    QVERIFY(!image.isNull());
-    // Not blank: the form's texts and frames give the picture many colours.
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    const QString saved = QDir(QStringLiteral(TUVO_SCREENSHOT_DIR)).filePath(QStringLiteral("loaddatabasedialog.png"));
-    if (colours.size() < 8) {
-        QDir().mkpath(QStringLiteral(TUVO_SCREENSHOT_DIR));
-        image.save(saved);
-    }
-    QVERIFY2(colours.size() >= 8, qPrintable(saved));
+    QString saved;
+    QVERIFY2(grabNotBlank(&dialog, QStringLiteral(TUVO_SCREENSHOT_DIR), QStringLiteral("loaddatabasedialog.png"), &saved),
+             qPrintable(saved));
     LoadParts parts(dialog);
     QVERIFY(parts.status->isVisible());
     QVERIFY(parts.decrypt->isEnabled());
