@@ -24,6 +24,7 @@
 
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "logformat/logformat.h"
 #include "ui/component/sqlhighlighter.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.devtoolsdialog")
@@ -324,6 +325,31 @@ void DevToolsDialog::exportAsAdif()
     }
     if (contactExporter())
         contactExporter()(contacts, this);
+    else
+        writeAdiFile(contacts);
+}
+
+void DevToolsDialog::writeAdiFile(const QList<QSqlRecord> &contacts)
+{
+    TUVO_TRACE_ENTRY;
+
+    QString fileName;
+    if (!askSaveFileName(tr("ADI"), tr("ADI Files (*.adi);;All Files (*)"), QStringLiteral("adi"), fileName))
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QMessageBox::warning(this, tr("Export Error"), tr("Cannot open file for writing:\n%1").arg(file.errorString()));
+        return;
+    }
+    QTextStream out(&file);
+    std::unique_ptr<LogFormat> format(LogFormat::open(LogFormat::ADI, out));
+    const long written = format->runExport(contacts);
+    file.close();
+    if (written < 0) {
+        QMessageBox::warning(this, tr("Export Error"), format->lastError());
+        return;
+    }
+    ui->statusLabel->setText(tr("Exported %1 row(s) to %2").arg(written).arg(QFileInfo(fileName).fileName()));
 }
 
 void DevToolsDialog::loadSchema()

@@ -34,7 +34,8 @@ public:
     explicit DevToolsDialog(QWidget *parent = nullptr);
     ~DevToolsDialog() override;
 
-    // Replaces the log export the ADIF export runs; an empty one restores the default.
+    // Replaces the log export the ADIF export runs; an empty one restores the default, which
+    // asks for a file and writes the contacts to it as ADI.
     static void setContactExporter(const ContactExporter &exporter);
 
     // The complete contacts of these ids, each once, in start-time order, read on the default
@@ -61,6 +62,7 @@ private:
     void exportModel(const QString &caption, const QString &filter, const QString &suffix, const QString &separator,
                      std::function<QString(const QString &)> escape);
     bool askSaveFileName(const QString &caption, const QString &filter, const QString &suffix, QString &fileName);
+    void writeAdiFile(const QList<QSqlRecord> &contacts);
     void loadSchema();
     void updateDebugLogFileLabel();
 

@@ -46,6 +46,7 @@ private slots:
     void adifExport_data();
     void adifExport();
     void adifExportManyIds();
+    void adifExportWritesAdi();
     void fileLogging();
     void loggingRules();
     void screenshot();
@@ -421,6 +422,41 @@ void TestDevToolsDialog::adifExportManyIds()
 
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     QVERIFY(insertContacts(500));
+}
+
+void TestDevToolsDialog::adifExportWritesAdi()
+{
+    QTemporaryDir out;
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    runInConsole(dialog, QStringLiteral("SELECT id FROM contacts WHERE id IN (4, 2, 3, 2)"));
+    DialogAnswerer answerer;
+    QString title;
+    answerer.setDialogHandler([&](QDialog *shown) {
+        title = shown->windowTitle();
+        answerFileDialog(shown, out.filePath(QStringLiteral("console")));
+    });
+    dialog.exportAsAdif();
+    QCOMPARE(title, QStringLiteral("ADI"));
+    QCOMPARE(parts.status->text(), QStringLiteral("Exported 3 row(s) to console.adi"));
+    QFile file(out.filePath(QStringLiteral("console.adi")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray adi = file.readAll().toUpper();
+    QCOMPARE(adi.count("<EOR>"), 3);
+    // In start-time order: contact i starts (i * 7919 mod 500) minutes in.
+    QList<int> order{2, 3, 4};
+    std::sort(order.begin(), order.end(), [](int a, int b) { return (a * 7919) % 500 < (b * 7919) % 500; });
+    QStringList expected;
+    for (int id : order)
+        expected << QStringLiteral("K%1").arg(id);
+    QStringList calls;
+    const QRegularExpression call(QStringLiteral("<CALL:(\\d+)>"));
+    const QString text = QString::fromLatin1(adi);
+    for (auto it = call.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        calls << text.mid(match.capturedEnd(), match.captured(1).toInt());
+    }
+    QCOMPARE(calls, expected);
 }
 
 void TestDevToolsDialog::fileLogging()

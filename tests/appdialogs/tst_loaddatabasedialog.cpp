@@ -166,6 +166,7 @@ void TestLoadDatabaseDialog::invalidPacks_data()
     QTest::addColumn<bool>("tempFileKept");
 
     const QStringList packed = packedOn(QStringLiteral("Windows"));
+    QTest::newRow("no temporary file") << "notemp" << packed << "Cannot create temporary file" << false;
     QTest::newRow("not gzip") << "plain" << QStringList() << "Cannot decompress database file" << false;
     QTest::newRow("truncated gzip") << "truncated" << packed << "Cannot decompress database file" << false;
     QTest::newRow("gzip of garbage") << "garbage" << QStringList() << "Not a valid Tuvo database" << true;
@@ -211,7 +212,11 @@ void TestLoadDatabaseDialog::invalidPacks()
         LoadParts parts(dialog);
         // A previous text in the field goes with a failure.
         parts.password->setText(QStringLiteral("left over"));
+        const QByteArray tempDir = qgetenv("TMPDIR");
+        if (kind == QLatin1String("notemp"))
+            qputenv("TMPDIR", "/proc");   // no one can create files there, root included
         dialog.loadFile(path);
+        qputenv("TMPDIR", tempDir);
         QCOMPARE(parts.status->text(), failure(error));
         QVERIFY(!parts.load->isEnabled());
         QVERIFY(!parts.decrypt->isEnabled());
