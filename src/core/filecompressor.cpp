@@ -31,7 +31,7 @@ bool isInflateError(int rc)
 // One file-to-file run through zlib. Compression finishes the stream when the source ends;
 // decompression succeeds only when the first gzip member ends, and ignores what follows it.
 bool runFileCodec(Direction direction, const QString &sourcePath, const QString &destPath,
-                  const FileCompressor::ProgressCallback &progress)
+                  const FileCompressor::ProgressCallback &progress, qint64 maxOutputBytes = -1)
 {
     const bool compress = direction == Direction::Compress;
 
@@ -93,6 +93,13 @@ bool runFileCodec(Direction direction, const QString &sourcePath, const QString 
                 break;
             }
             const qint64 produced = fileChunkSize - stream.avail_out;
+            // Checked on every output block: one input block of a crafted stream can expand a
+            // thousandfold.
+            if (maxOutputBytes >= 0 && dest.pos() + produced > maxOutputBytes) {
+                qWarning() << "Decompressed data exceeds the limit of" << maxOutputBytes << "bytes";
+                failed = true;
+                break;
+            }
             if (dest.write(out.constData(), produced) != produced) {
                 qWarning() << "Write error";
                 failed = true;
@@ -124,7 +131,7 @@ bool runFileCodec(Direction direction, const QString &sourcePath, const QString 
 }
 
 bool runWithProgressDialog(Direction direction, const QString &sourcePath, const QString &destPath,
-                           QWidget *parent, const QString &labelText)
+                           QWidget *parent, const QString &labelText, qint64 maxOutputBytes = -1)
 {
     QProgressDialog dialog(labelText, QString(), 0, 100, parent);
     dialog.setWindowModality(Qt::WindowModal);
@@ -137,7 +144,7 @@ bool runWithProgressDialog(Direction direction, const QString &sourcePath, const
         QCoreApplication::processEvents();
         return !dialog.wasCanceled();
     };
-    const bool result = runFileCodec(direction, sourcePath, destPath, callback);
+    const bool result = runFileCodec(direction, sourcePath, destPath, callback, maxOutputBytes);
     dialog.setValue(100);
     return result;
 }
@@ -200,11 +207,11 @@ bool FileCompressor::gzipFile(const QString &sourcePath, const QString &destPath
 }
 
 bool FileCompressor::gunzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
-                                            const QString &labelText)
+                                            const QString &labelText, qint64 maxOutputBytes)
 {
     TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << sourcePath << "->" << destPath;
-    return runWithProgressDialog(Direction::Decompress, sourcePath, destPath, parent, labelText);
+    qCDebug(lcParams) << sourcePath << "->" << destPath << maxOutputBytes;
+    return runWithProgressDialog(Direction::Decompress, sourcePath, destPath, parent, labelText, maxOutputBytes);
 }
 
 bool FileCompressor::gzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,

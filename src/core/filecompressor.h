@@ -32,9 +32,10 @@ public:
     static bool gzipFile(const QString &sourcePath, const QString &destPath,
                          const ProgressCallback &progress = {});
 
-    // The same with a window-modal progress dialog; closing the dialog cancels.
+    // The same with a window-modal progress dialog; closing the dialog cancels. A decompression
+    // that would write more than maxOutputBytes (when not negative) fails like a corrupt stream.
     static bool gunzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
-                                       const QString &labelText);
+                                       const QString &labelText, qint64 maxOutputBytes = -1);
     static bool gzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
                                      const QString &labelText);
 };

@@ -1,18 +1,26 @@
 #include "ui/mainwindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QStatusBar>
 
 #include "core/alertevaluator.h"
+#include "core/apprestart.h"
 #include "core/debuglog.h"
 #include "core/networknotification.h"
+#include "core/releasecheck.h"
 #include "core/wsjtxudpreceiver.h"
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
+#include "ui/databasetransfer.h"
+#include "ui/devtoolsdialog.h"
+#include "ui/helpactions.h"
 #include "ui/logbookwidget.h"
 #include "ui/newcontactwidget.h"
 #include "ui/shutdownawarewidget.h"
@@ -36,6 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
     splitter->addWidget(m_formArea);
     setCentralWidget(splitter);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    createMenus();
     resize(1024, 700);
 
     m_networkNotification = std::make_unique<NetworkNotification>();
@@ -55,6 +64,45 @@ MainWindow::MainWindow(QWidget *parent)
     m_wsjtxReceiver = new WsjtxUDPReceiver(this);
     connect(m_wsjtxReceiver, &WsjtxUDPReceiver::statusReceived, m_wsjtxWidget, &WsjtxWidget::statusReceived);
     connect(m_wsjtxReceiver, &WsjtxUDPReceiver::decodeReceived, m_wsjtxWidget, &WsjtxWidget::decodeReceived);
+}
+
+void MainWindow::createMenus()
+{
+    const auto addAction = [this](QMenu *menu, const QString &name, const QString &text, const QString &icon,
+                                  void (MainWindow::*slot)()) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(name);
+        if (!icon.isEmpty())
+            action->setIcon(QIcon::fromTheme(icon));
+        connect(action, &QAction::triggered, this, slot);
+        menu->addAction(action);
+        return action;
+    };
+
+    QMenu *fileMenu = menuBar()->addMenu(tr("&File"));
+    fileMenu->setObjectName(QStringLiteral("menuFile"));
+    addAction(fileMenu, QStringLiteral("actionDumpDB"), tr("Pack Data && Settings"), QString(),
+              &MainWindow::showDumpDB);
+    addAction(fileMenu, QStringLiteral("actionLoadDB"), tr("Unpack Data && Settings"), QString(),
+              &MainWindow::showLoadDB);
+
+    QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
+    helpMenu->setObjectName(QStringLiteral("menuHelp"));
+    addAction(helpMenu, QStringLiteral("actionWikiHelp"), tr("&Wiki"), QStringLiteral("help"),
+              &MainWindow::showWikiHelp);
+    addAction(helpMenu, QStringLiteral("actionReportBug"), tr("Report &Bug..."), QString(),
+              &MainWindow::showReportBug);
+    addAction(helpMenu, QStringLiteral("actionMailingList"), tr("Mailing List..."), QString(),
+              &MainWindow::showMailingList);
+    helpMenu->addSeparator();
+    addAction(helpMenu, QStringLiteral("actionWhatsNew"), tr("What's New"), QString(), &MainWindow::showWhatsNew);
+    helpMenu->addSeparator();
+    QAction *devTools = addAction(helpMenu, QStringLiteral("actionDeveloperTools"), tr("Developer Tools"),
+                                  QStringLiteral("applications-science"), &MainWindow::showDevTools);
+    devTools->setToolTip(tr("Run custom read-only SQL queries against the logbook database"));
+    QAction *about = addAction(helpMenu, QStringLiteral("actionAbout"), tr("&About"), QStringLiteral("help-about"),
+                               &MainWindow::showAbout);
+    about->setMenuRole(QAction::AboutRole);
 }
 
 MainWindow::~MainWindow()
@@ -102,4 +150,69 @@ void MainWindow::setLayoutGeometry()
 void MainWindow::checkNewVersion()
 {
     TUVO_TRACE_ENTRY;
+
+    ReleaseCheck::checkNewVersion(this, [this](const QString &newVersion, const QString &repoName) {
+        showUpdateDialog(newVersion, repoName);
+    });
+}
+
+void MainWindow::restartApplication()
+{
+    TUVO_TRACE_ENTRY;
+    AppRestart::restartApplication();
+}
+
+void MainWindow::showDumpDB()
+{
+    TUVO_TRACE_ENTRY;
+    DatabaseTransfer::showDumpDB(this);
+}
+
+void MainWindow::showLoadDB()
+{
+    TUVO_TRACE_ENTRY;
+    DatabaseTransfer::showLoadDB(this, [this] { restartApplication(); });
+}
+
+void MainWindow::showDevTools()
+{
+    TUVO_TRACE_ENTRY;
+    DevToolsDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::showAbout()
+{
+    TUVO_TRACE_ENTRY;
+    HelpActions::showAbout(this);
+}
+
+void MainWindow::showWhatsNew()
+{
+    TUVO_TRACE_ENTRY;
+    HelpActions::showWhatsNew();
+}
+
+void MainWindow::showWikiHelp()
+{
+    TUVO_TRACE_ENTRY;
+    HelpActions::showWikiHelp();
+}
+
+void MainWindow::showMailingList()
+{
+    TUVO_TRACE_ENTRY;
+    HelpActions::showMailingList();
+}
+
+void MainWindow::showReportBug()
+{
+    TUVO_TRACE_ENTRY;
+    HelpActions::showReportBug();
+}
+
+void MainWindow::showUpdateDialog(const QString &newVersion, const QString &repoName)
+{
+    TUVO_TRACE_ENTRY;
+    HelpActions::showUpdateDialog(newVersion, repoName);
 }

@@ -23,6 +23,19 @@ public:
     void setLayoutGeometry();
     // Starts a background query for a newer release and returns at once.
     void checkNewVersion();
+    // Starts the program again to import the prepared database pack, and quits.
+    void restartApplication();
+
+public slots:
+    void showDumpDB();
+    void showLoadDB();
+    void showDevTools();
+    void showAbout();
+    void showWhatsNew();
+    void showWikiHelp();
+    void showMailingList();
+    void showReportBug();
+    void showUpdateDialog(const QString &newVersion, const QString &repoName);
 
 public slots:
     // Shows the alert's rules and spot in the status bar.
@@ -32,6 +45,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void createMenus();
+
     // The central area: the logbook above, the QSO entry form below.
     QWidget *m_logbookArea = nullptr;
     QWidget *m_formArea = nullptr;

@@ -1,0 +1,175 @@
+#include "ui/databasetransfer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryFile>
+
+#include "core/credentialstore.h"
+#include "core/debuglog.h"
+#include "core/filecompressor.h"
+#include "core/logdatabase.h"
+#include "core/logparam.h"
+#include "core/platformparametermanager.h"
+#include "ui/exportpassworddialog.h"
+#include "ui/loaddatabasedialog.h"
+#include "ui/platformsettingsdialog.h"
+
+TUVO_LOGGING_MODULE("tuvo.ui.databasetransfer")
+
+namespace {
+// The texts belong to the main window's menu actions.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+void removeTransientRows()
+{
+    LogParam::removeEncryptedPasswords();
+    LogParam::removeSourcePlatform();
+}
+
+QString packTitle()
+{
+    return tr("Pack Data && Settings");
+}
+
+QString unpackTitle()
+{
+    return tr("Unpack Data && Settings");
+}
+} // namespace
+
+void DatabaseTransfer::showDumpDB(QWidget *parent)
+{
+    TUVO_TRACE_ENTRY;
+
+    ExportPasswordDialog passwordDialog(parent);
+    if (passwordDialog.exec() != QDialog::Accepted)
+        return;
+    const QString passphrase = passwordDialog.getPassword();
+    const bool deletePasswords = passwordDialog.getDeletePasswords();
+
+    if (!CredentialStore::instance()->exportPasswords(passphrase)) {
+        QMessageBox::warning(parent, packTitle(), tr("Failed to encrypt credentials."));
+        return;
+    }
+
+    QString target = QFileDialog::getSaveFileName(parent, packTitle(), QDir::homePath(),
+                                                  tr("Database files (*.dbe);;All files (*)"));
+    if (target.isEmpty()) {
+        removeTransientRows();
+        return;
+    }
+    if (!target.endsWith(QStringLiteral(".dbe"), Qt::CaseInsensitive))
+        target += QStringLiteral(".dbe");
+
+    QString tempPath;
+    {
+        QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/tuvo_pack_XXXXXX.db"));
+        temp.setAutoRemove(false);
+        if (!temp.open()) {
+            removeTransientRows();
+            QMessageBox::warning(parent, packTitle(), tr("Failed to create temporary file."));
+            return;
+        }
+        tempPath = temp.fileName();
+    }
+
+    const bool copied = LogDatabase::instance()->atomicCopy(tempPath);
+    removeTransientRows();
+    if (!copied) {
+        QFile::remove(tempPath);
+        QMessageBox::warning(parent, packTitle(), tr("Failed to dump the database."));
+        return;
+    }
+
+    const bool compressed = FileCompressor::gzipFileWithProgress(tempPath, target, parent,
+                                                                 tr("Compressing database..."));
+    QFile::remove(tempPath);
+    if (!compressed) {
+        QFile::remove(target);
+        QMessageBox::warning(parent, packTitle(), tr("Failed to compress the database."));
+        return;
+    }
+
+    if (deletePasswords)
+        CredentialStore::instance()->deleteAllPasswords();
+
+    QMessageBox::information(parent, packTitle(), tr("Database successfully dumped to\n%1").arg(target));
+}
+
+void DatabaseTransfer::showLoadDB(QWidget *parent, const std::function<void()> &restart)
+{
+    TUVO_TRACE_ENTRY;
+
+    QString decompressed;
+    QString passphrase;
+    bool differentPlatform = false;
+    {
+        LoadDatabaseDialog loadDialog(parent);
+        if (loadDialog.exec() != QDialog::Accepted)
+            return;
+        passphrase = loadDialog.getPassword();
+        differentPlatform = loadDialog.isDifferentPlatform();
+        decompressed = loadDialog.takeDecompressedFile();
+    }
+
+    const QString paramsPath = PlatformParameterManager::pendingParamsFilePath();
+    QList<PlatformParameter> parameters;
+    QList<ProfileParameter> profileParameters;
+    bool reviewed = false;
+    if (differentPlatform) {
+        const DatabaseInfo info = LogDatabase::instance()->inspectDatabase(decompressed);
+        parameters = PlatformParameterManager::getParameters(decompressed, info.platform);
+        profileParameters = PlatformParameterManager::getProfileParameters(decompressed, info.platform);
+        if (!parameters.isEmpty() || !profileParameters.isEmpty()) {
+            PlatformSettingsDialog platformDialog(parent);
+            platformDialog.setParameters(parameters, profileParameters);
+            if (platformDialog.exec() != QDialog::Accepted) {
+                QFile::remove(decompressed);
+                return;
+            }
+            parameters = platformDialog.getParameters();
+            profileParameters = platformDialog.getProfilePortParameters();
+            reviewed = true;
+        }
+    }
+
+    // What an earlier unpack left for the next start belongs to the pack it prepared; the next
+    // start would apply it to this one.
+    QFile::remove(paramsPath);
+    CredentialStore::instance()->deleteImportPassphrase();
+
+    if (reviewed)
+        PlatformParameterManager::saveParametersToFile(parameters, profileParameters, paramsPath);
+    if (!passphrase.isEmpty())
+        CredentialStore::instance()->saveImportPassphrase(passphrase);
+
+    const QString pendingPath = LogDatabase::pendingImportFilePath();
+    qCDebug(lcRuntime) << "Decompressed file:" << decompressed << "exists:" << QFile::exists(decompressed)
+                       << "Pending path:" << pendingPath;
+
+    if (QFile::exists(pendingPath))
+        QFile::remove(pendingPath);
+
+    if (QFile::rename(decompressed, pendingPath)) {
+        restart();
+        return;
+    }
+    qCDebug(lcRuntime) << "Rename failed, trying copy";
+    if (QFile::copy(decompressed, pendingPath)) {
+        QFile::remove(decompressed);
+        restart();
+        return;
+    }
+
+    qCWarning(lcRuntime) << "Copy also failed from" << decompressed << "to" << pendingPath;
+    QFile::remove(paramsPath);
+    QMessageBox::warning(parent, unpackTitle(), tr("Failed to prepare database for import."));
+    CredentialStore::instance()->deleteImportPassphrase();
+    QFile::remove(decompressed);
+}

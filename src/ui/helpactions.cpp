@@ -1,0 +1,113 @@
+#include "ui/helpactions.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSslSocket>
+#include <QSysInfo>
+
+#include <hamlib/rig.h>
+
+#include "core/debuglog.h"
+#include "core/releasecheck.h"
+
+TUVO_LOGGING_MODULE("tuvo.ui.helpactions")
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+} // namespace
+
+QUrl HelpActions::whatsNewUrl()
+{
+    return QUrl(ReleaseCheck::repositoryWebUrl() + QStringLiteral("/releases/tag/v%0").arg(QStringLiteral(TUVO_VERSION)));
+}
+
+QUrl HelpActions::wikiUrl()
+{
+    return QUrl(ReleaseCheck::repositoryWebUrl() + QStringLiteral("/wiki"));
+}
+
+QUrl HelpActions::mailingListUrl()
+{
+    return QUrl(QStringLiteral("https://groups.io/g/tuvo"));
+}
+
+QUrl HelpActions::reportBugUrl()
+{
+    return QUrl(ReleaseCheck::repositoryWebUrl() + QStringLiteral("/blob/master/CONTRIBUTING.md#reporting-bugs"));
+}
+
+void HelpActions::showWhatsNew()
+{
+    TUVO_TRACE_ENTRY;
+    QDesktopServices::openUrl(whatsNewUrl());
+}
+
+void HelpActions::showWikiHelp()
+{
+    TUVO_TRACE_ENTRY;
+    QDesktopServices::openUrl(wikiUrl());
+}
+
+void HelpActions::showMailingList()
+{
+    TUVO_TRACE_ENTRY;
+    QDesktopServices::openUrl(mailingListUrl());
+}
+
+void HelpActions::showReportBug()
+{
+    TUVO_TRACE_ENTRY;
+    QDesktopServices::openUrl(reportBugUrl());
+}
+
+QString HelpActions::aboutText()
+{
+    const QString system = QStringLiteral("%1 %2 (%3)")
+                               .arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture(),
+                                    QGuiApplication::platformName());
+    return tr("<h1>Tuvo %1</h1>"
+              "<p>&copy; 2024-2026 The Tuvo developers</p>"
+              "<p>Based on Qt %2<br/>%3<br/>%4<br/>%5</p>"
+              "<p>Flags: <a href='http://www.famfamfam.com/lab/icons/flags/'>famfamfam flag icons</a> "
+              "by Mark James<br/>"
+              "Earth images: <a href='https://visibleearth.nasa.gov/'>NASA Visible Earth</a><br/>"
+              "Time-zone lookup: <a href='https://www.npmjs.com/package/geo-tz'>geo-tz</a><br/>"
+              "Time-zone borders: <a href='https://github.com/evansiroky/timezone-boundary-builder'>"
+              "timezone-boundary-builder</a>, &copy; OpenStreetMap contributors</p>")
+        .arg(QStringLiteral(TUVO_VERSION), QString::fromLatin1(qVersion()), QString::fromLatin1(rig_version()),
+             QSslSocket::sslLibraryVersionString(), system);
+}
+
+void HelpActions::showAbout(QWidget *parent)
+{
+    TUVO_TRACE_ENTRY;
+    QMessageBox::about(parent, tr("About"), aboutText());
+}
+
+void HelpActions::showUpdateDialog(const QString &newVersion, const QString &repoName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << newVersion << repoName;
+
+    QMessageBox box;
+    box.setWindowTitle(tr("A New Version"));
+    box.setText(tr("A new version %1 is available.").arg(newVersion));
+    box.setIcon(QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.addButton(tr("Remind Me Later"), QMessageBox::ActionRole);
+    QPushButton *download = box.addButton(tr("Download"), QMessageBox::ActionRole);
+    box.exec();
+
+    if (box.clickedButton() == download)
+        QDesktopServices::openUrl(ReleaseCheck::latestReleasePageUrl(repoName));
+    else if (box.clickedButton() == box.button(QMessageBox::Ok))
+        QSettings().setValue(QStringLiteral("seenversion"), newVersion);
+}

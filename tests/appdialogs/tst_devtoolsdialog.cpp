@@ -1,0 +1,553 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "common/dialoganswerer.h"
+#include "common/testdatabase.h"
+#include "core/debuglog.h"
+#include "packfixture.h"
+#include "secure/securetestutil.h"
+#include "ui/devtoolsdialog.h"
+
+class TestDevToolsDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void readOnly_data();
+    void readOnly();
+    void emptyStatementDoesNothing();
+    void truncatedResult();
+    void runKeys_data();
+    void runKeys();
+    void csvEscape_data();
+    void csvEscape();
+    void exportFiles_data();
+    void exportFiles();
+    void adifExport_data();
+    void adifExport();
+    void adifExportManyIds();
+    void adifExportWritesAdi();
+    void fileLogging();
+    void loggingRules();
+    void screenshot();
+
+private:
+    struct Parts;
+    QString runInConsole(DevToolsDialog &dialog, const QString &statement);
+
+    std::unique_ptr<TestDatabase> m_log;
+    QTemporaryDir m_dir;
+};
+
+struct TestDevToolsDialog::Parts
+{
+    explicit Parts(QDialog &dialog)
+        : editor(dialog.findChild<QPlainTextEdit *>(QStringLiteral("sqlEditor")))
+        , status(dialog.findChild<QLabel *>(QStringLiteral("statusLabel")))
+        , table(dialog.findChild<QTableView *>(QStringLiteral("resultsTable")))
+        , logToFile(dialog.findChild<QCheckBox *>(QStringLiteral("logToFileCheckBox")))
+        , logLabel(dialog.findChild<QLabel *>(QStringLiteral("debugLogFileLabel")))
+        , saveLog(dialog.findChild<QPushButton *>(QStringLiteral("saveDebugLogButton")))
+        , rules(dialog.findChild<QLineEdit *>(QStringLiteral("loggingRulesEdit")))
+    {
+    }
+    QPlainTextEdit *editor;
+    QLabel *status;
+    QTableView *table;
+    QCheckBox *logToFile;
+    QLabel *logLabel;
+    QPushButton *saveLog;
+    QLineEdit *rules;
+};
+
+namespace {
+// Contacts 1..count with start times spread so that id order and time order differ.
+bool insertContacts(int count)
+{
+    QSqlQuery query;
+    return query.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO contacts (id, callsign, start_time, end_time, freq, band, mode) "
+        "SELECT i, 'K' || i, strftime('%Y-%m-%dT%H:%M:%SZ', 1600000000 + ((i * 7919) % %1) * 60, 'unixepoch'), "
+        "strftime('%Y-%m-%dT%H:%M:%SZ', 1600000000 + ((i * 7919) % %1) * 60 + 30, 'unixepoch'), "
+        "14.074, '20m', 'FT8' FROM n").arg(count));
+}
+
+qint64 contactCount()
+{
+    QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM contacts"));
+    return query.next() ? query.value(0).toLongLong() : -1;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+} // namespace
+
+void TestDevToolsDialog::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
+    m_log = std::make_unique<TestDatabase>();
+    QVERIFY(m_log->isValid());
+    QVERIFY(insertContacts(500));
+}
+
+void TestDevToolsDialog::cleanup()
+{
+    DevToolsDialog::setContactExporter({});
+    applyDebugLevel(4);
+}
+
+void TestDevToolsDialog::cleanupTestCase()
+{
+    m_log.reset();
+}
+
+QString TestDevToolsDialog::runInConsole(DevToolsDialog &dialog, const QString &statement)
+{
+    Parts parts(dialog);
+    parts.editor->setPlainText(statement);
+    dialog.runQuery();
+    return parts.status->text();
+}
+
+void TestDevToolsDialog::readOnly_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("delete") << "DELETE FROM contacts" << true;
+    QTest::newRow("update") << "UPDATE contacts SET callsign = 'X'" << true;
+    QTest::newRow("drop") << "DROP TABLE contacts" << true;
+    QTest::newRow("program function") << "SELECT translate_to_locale(callsign) FROM contacts" << true;
+    QTest::newRow("program collation") << "SELECT callsign FROM contacts ORDER BY callsign COLLATE LOCALEAWARE" << true;
+    QTest::newRow("regexp") << "SELECT COUNT(*) FROM contacts WHERE callsign REGEXP '^K1[0-9]$'" << false;
+    QTest::newRow("no result columns") << "PRAGMA optimize" << false;
+}
+
+void TestDevToolsDialog::readOnly()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, fails);
+
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    const qint64 before = contactCount();
+    const QString status = runInConsole(dialog, statement);
+    QCOMPARE(contactCount(), before);
+    if (fails) {
+        QVERIFY2(status.startsWith(QStringLiteral("Error: ")), qPrintable(status));
+        QVERIFY(status.size() > 8);
+        QCOMPARE(parts.status->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QCOMPARE(parts.table->model()->rowCount(), 0);
+        // Later texts keep the red until a statement succeeds.
+        parts.rules->setText(QStringLiteral("tuvo.none.runtime=true"));
+        dialog.applyLoggingRules();
+        QCOMPARE(parts.status->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        runInConsole(dialog, QStringLiteral("SELECT 1"));
+        QCOMPARE(parts.status->styleSheet(), QString());
+    } else {
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ row\\(s\\) returned in \\d+ ms$")).match(status).hasMatch(),
+                 qPrintable(status));
+        QCOMPARE(parts.status->styleSheet(), QString());
+    }
+}
+
+void TestDevToolsDialog::emptyStatementDoesNothing()
+{
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    runInConsole(dialog, QStringLiteral("SELECT 1 AS one"));
+    const QString status = parts.status->text();
+    for (const QString &blank : {QStringLiteral(""), QStringLiteral("   \n\t \n")}) {
+        runInConsole(dialog, blank);
+        QCOMPARE(parts.status->text(), status);
+        QCOMPARE(parts.table->model()->rowCount(), 1);
+    }
+}
+
+void TestDevToolsDialog::truncatedResult()
+{
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    const QString status = runInConsole(
+        dialog, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                               "SELECT i, 'row ' || i AS label FROM n"));
+    const int held = parts.table->model()->rowCount();
+    QVERIFY2(held >= 50000 && held < 60000, qPrintable(QString::number(held)));
+    QCOMPARE(status.left(status.indexOf(QStringLiteral(" in "))),
+             QStringLiteral("%1 row(s) shown (truncated at 50000)").arg(held));
+
+    // The export holds exactly the rows shown, plus the header.
+    DialogAnswerer answerer;
+    const QString target = m_dir.filePath(QStringLiteral("truncated"));
+    answerer.setDialogHandler([&](QDialog *shown) { answerFileDialog(shown, target); });
+    dialog.exportAsTxt();
+    QStringList lines = fileLines(target + QStringLiteral(".txt"));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), held + 1);
+    QCOMPARE(lines.first(), QStringLiteral("i\tlabel"));
+    QCOMPARE(lines.last(), QStringLiteral("%1\trow %1").arg(held));
+    QCOMPARE(parts.status->text(), QStringLiteral("Exported %1 row(s) to truncated.txt").arg(held));
+}
+
+void TestDevToolsDialog::runKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<bool>("lineBreak");
+
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << false;
+    QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier) << true
+                                       << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false << true;
+    QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier)
+                                       << false << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true;
+}
+
+void TestDevToolsDialog::runKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runs);
+    QFETCH(bool, lineBreak);
+
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    parts.editor->setPlainText(QStringLiteral("SELECT 42 AS answer"));
+    parts.editor->moveCursor(QTextCursor::End);
+    parts.editor->setFocus();
+    QTest::keyClick(parts.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(parts.table->model()->rowCount(), runs ? 1 : 0);
+    QCOMPARE(parts.editor->toPlainText().contains(QLatin1Char('\n')), lineBreak);
+}
+
+void TestDevToolsDialog::csvEscape_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("escaped");
+
+    QTest::newRow("plain") << "K1ABC" << "K1ABC";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("double quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
+    QTest::newRow("leading spaces") << "  x" << "  x";
+    QTest::newRow("semicolon and tab") << "a;b\tc" << "a;b\tc";
+}
+
+void TestDevToolsDialog::csvEscape()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, escaped);
+    QCOMPARE(DevToolsDialog::csvEscape(cell), escaped);
+}
+
+void TestDevToolsDialog::exportFiles_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("csv, no suffix") << "csv" << "out" << "out.csv";
+    QTest::newRow("csv, upper-case suffix") << "csv" << "out.CSV" << "out.CSV";
+    QTest::newRow("csv, txt suffix") << "csv" << "out.txt" << "out.txt.csv";
+    QTest::newRow("csv, ends in csv without point") << "csv" << "outcsv" << "outcsv.csv";
+    QTest::newRow("txt, no suffix") << "txt" << "out" << "out.txt";
+    QTest::newRow("txt, mixed-case suffix") << "txt" << "out.TxT" << "out.TxT";
+}
+
+void TestDevToolsDialog::exportFiles()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    QTemporaryDir out;
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    runInConsole(dialog, QStringLiteral("SELECT 'say \"hi\"' AS \"a,b\", 'x,y' AS c, '  lead' AS s, NULL AS n, "
+                                        "'tab\there' AS t UNION ALL SELECT 'plain', 'z', 'line\nbreak', 1, ''"));
+    DialogAnswerer answerer;
+    QString title;
+    answerer.setDialogHandler([&](QDialog *shown) {
+        title = shown->windowTitle();
+        answerFileDialog(shown, out.filePath(typed));
+    });
+    if (format == QLatin1String("csv"))
+        dialog.exportAsCsv();
+    else
+        dialog.exportAsTxt();
+    QCOMPARE(title, format.toUpper());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(parts.status->text(), QStringLiteral("Exported 2 row(s) to %1").arg(written));
+    QCOMPARE(QSettings().value(QStringLiteral("devtools/lastDir")).toString(), out.path());
+
+    QFile file(out.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    if (format == QLatin1String("csv")) {
+        QCOMPARE(content, QStringLiteral("\"a,b\",c,s,n,t\n"
+                                         "\"say \"\"hi\"\"\",\"x,y\",  lead,,tab\there\n"
+                                         "plain,z,\"line\nbreak\",1,\n"));
+    } else {
+        QCOMPARE(content, QStringLiteral("a,b\tc\ts\tn\tt\n"
+                                         "say \"hi\"\tx,y\t  lead\t\ttab\there\n"
+                                         "plain\tz\tline\nbreak\t1\t\n"));
+    }
+}
+
+void TestDevToolsDialog::adifExport_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QList<qint64>>("ids");     // the contacts passed on, in order
+    QTest::addColumn<QString>("box");           // the box shown instead, if any
+
+    // Contact i starts (i * 7919 mod 500) minutes after the first.
+    const auto byStart = [](QList<qint64> ids) {
+        std::sort(ids.begin(), ids.end(), [](qint64 a, qint64 b) { return (a * 7919) % 500 < (b * 7919) % 500; });
+        return ids;
+    };
+    QTest::newRow("id column") << "SELECT id, callsign FROM contacts WHERE id IN (3, 1, 2)"
+                               << byStart({1, 2, 3}) << "";
+    QTest::newRow("upper-case ID, not first") << "SELECT callsign, id AS ID FROM contacts WHERE id <= 4"
+                                              << byStart({1, 2, 3, 4}) << "";
+    QTest::newRow("two id columns, leftmost wins") << "SELECT 7 AS Id, 8 AS id" << QList<qint64>{7} << "";
+    QTest::newRow("NULL and text skipped") << "SELECT NULL AS id UNION ALL SELECT 'K1' UNION ALL SELECT 5 "
+                                              "UNION ALL SELECT '' UNION ALL SELECT '6'"
+                                           << byStart({5, 6}) << "";
+    QTest::newRow("duplicates once") << "SELECT 9 AS id UNION ALL SELECT 9 UNION ALL SELECT 10 UNION ALL SELECT 9"
+                                     << byStart({9, 10}) << "";
+    QTest::newRow("ids of no contact ignored") << "SELECT 100000 AS id UNION ALL SELECT 11"
+                                               << QList<qint64>{11} << "";
+    QTest::newRow("another table's column") << "SELECT n.value AS id FROM json_each('[12, 13]') AS n"
+                                            << byStart({12, 13}) << "";
+    QTest::newRow("no id column") << "SELECT callsign FROM contacts LIMIT 3" << QList<qint64>()
+                                  << "ADIF export requires the query to include the contacts 'id' column.\n\n"
+                                     "Example:\n  SELECT id, callsign FROM contacts WHERE ...";
+    QTest::newRow("no valid id") << "SELECT NULL AS id" << QList<qint64>()
+                                 << "No valid contact IDs found in the result set.";
+    QTest::newRow("no matching contact") << "SELECT -5 AS id" << QList<qint64>()
+                                         << "No matching contacts found in the database.";
+    QTest::newRow("no rows") << "SELECT id FROM contacts WHERE 0" << QList<qint64>() << "No results to export.";
+}
+
+void TestDevToolsDialog::adifExport()
+{
+    QFETCH(QString, statement);
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QString, box);
+
+    QList<qint64> passed;
+    int runs = 0;
+    DevToolsDialog::setContactExporter([&](const QList<QSqlRecord> &contacts, QWidget *parent) {
+        ++runs;
+        QVERIFY(qobject_cast<DevToolsDialog *>(parent));
+        for (const QSqlRecord &record : contacts) {
+            passed.append(record.value(QStringLiteral("id")).toLongLong());
+            QVERIFY(record.contains(QStringLiteral("start_time")));
+            QVERIFY(record.count() > 100);
+        }
+    });
+
+    DevToolsDialog dialog;
+    runInConsole(dialog, statement);
+    DialogAnswerer answerer;
+    dialog.exportAsAdif();
+    if (box.isEmpty()) {
+        QCOMPARE(answerer.answered().size(), 0);
+        QCOMPARE(runs, 1);
+        QCOMPARE(passed, ids);
+    } else {
+        QCOMPARE(runs, 0);
+        QCOMPARE(answerer.answered().size(), 1);
+        QCOMPARE(answerer.answered().first().text, box);
+    }
+}
+
+void TestDevToolsDialog::adifExportManyIds()
+{
+    // More ids than one statement may bind placeholders for.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(insertContacts(40000));
+
+    QList<QSqlRecord> passed;
+    DevToolsDialog::setContactExporter([&](const QList<QSqlRecord> &contacts, QWidget *) { passed = contacts; });
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    runInConsole(dialog, QStringLiteral("SELECT id FROM contacts ORDER BY id DESC"));
+    QCOMPARE(parts.table->model()->rowCount(), 40000);
+    DialogAnswerer answerer;
+    dialog.exportAsAdif();
+    QCOMPARE(answerer.answered().size(), 0);
+    QCOMPARE(passed.size(), 40000);
+    QSet<qint64> seen;
+    for (int i = 0; i < passed.size(); ++i) {
+        seen.insert(passed.at(i).value(QStringLiteral("id")).toLongLong());
+        if (i > 0)
+            QVERIFY(passed.at(i - 1).value(QStringLiteral("start_time")).toString()
+                    <= passed.at(i).value(QStringLiteral("start_time")).toString());
+    }
+    QCOMPARE(seen.size(), 40000);
+
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(insertContacts(500));
+}
+
+void TestDevToolsDialog::adifExportWritesAdi()
+{
+    QTemporaryDir out;
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    runInConsole(dialog, QStringLiteral("SELECT id FROM contacts WHERE id IN (4, 2, 3, 2)"));
+    DialogAnswerer answerer;
+    QString title;
+    answerer.setDialogHandler([&](QDialog *shown) {
+        title = shown->windowTitle();
+        answerFileDialog(shown, out.filePath(QStringLiteral("console")));
+    });
+    dialog.exportAsAdif();
+    QCOMPARE(title, QStringLiteral("ADI"));
+    QCOMPARE(parts.status->text(), QStringLiteral("Exported 3 row(s) to console.adi"));
+    QFile file(out.filePath(QStringLiteral("console.adi")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray adi = file.readAll().toUpper();
+    QCOMPARE(adi.count("<EOR>"), 3);
+    // In start-time order: contact i starts (i * 7919 mod 500) minutes in.
+    QList<int> order{2, 3, 4};
+    std::sort(order.begin(), order.end(), [](int a, int b) { return (a * 7919) % 500 < (b * 7919) % 500; });
+    QStringList expected;
+    for (int id : order)
+        expected << QStringLiteral("K%1").arg(id);
+    QStringList calls;
+    const QRegularExpression call(QStringLiteral("<CALL:(\\d+)>"));
+    const QString text = QString::fromLatin1(adi);
+    for (auto it = call.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        calls << text.mid(match.capturedEnd(), match.captured(1).toInt());
+    }
+    QCOMPARE(calls, expected);
+}
+
+void TestDevToolsDialog::fileLogging()
+{
+    qInstallMessageHandler(debugMessageOutput);
+    setDebugLogToFileEnabled(false);
+    closeDebugLogFile();
+
+    QString firstFile;
+    {
+        DevToolsDialog dialog;
+        Parts parts(dialog);
+        QVERIFY(!parts.logToFile->isChecked());
+        QCOMPARE(parts.logLabel->text(), QStringLiteral("File logging is disabled"));
+
+        parts.logToFile->setChecked(true);
+        firstFile = getDebugLogFileName();
+        QVERIFY(QFile::exists(firstFile));
+        QCOMPARE(parts.logLabel->text(), QStringLiteral("Log file: %1").arg(firstFile));
+        QVERIFY(parts.saveLog->isEnabled());
+        QFile log(firstFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Debug file logging enabled by user"));
+
+        // Off: the line says so, and the last file can still be saved.
+        parts.logToFile->setChecked(false);
+        QCOMPARE(parts.logLabel->text(), QStringLiteral("File logging is disabled"));
+        QVERIFY(parts.saveLog->isEnabled());
+
+        const QString copy = m_dir.filePath(QStringLiteral("saved-log"));
+        QVERIFY(writeFile(copy + QStringLiteral(".log"), "older content"));
+        DialogAnswerer answerer;
+        QString title;
+        answerer.setDialogHandler([&](QDialog *shown) {
+            title = shown->windowTitle();
+            answerFileDialog(shown, copy);
+        });
+        dialog.saveDebugLog();
+        QCOMPARE(title, QStringLiteral("Save Debug Log"));
+        QFile saved(copy + QStringLiteral(".log"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("Debug file logging enabled by user"));
+        QCOMPARE(parts.status->text(), QStringLiteral("Debug log saved to saved-log.log"));
+    }
+
+    // Opening the dialog while file logging is on records the switch; on again starts a new file.
+    setDebugLogToFileEnabled(true);
+    {
+        DevToolsDialog dialog;
+        Parts parts(dialog);
+        QVERIFY(parts.logToFile->isChecked());
+        const QString second = getDebugLogFileName();
+        QCOMPARE(parts.logLabel->text(), QStringLiteral("Log file: %1").arg(second));
+    }
+    setDebugLogToFileEnabled(false);
+    closeDebugLogFile();
+    qInstallMessageHandler(nullptr);
+}
+
+void TestDevToolsDialog::loggingRules()
+{
+    QLoggingCategory probe("tuvo.test.probe.runtime");
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    QCOMPARE(parts.rules->text(), QString());
+
+    parts.rules->setText(QStringLiteral("  tuvo.test.probe.runtime=true  "));
+    dialog.applyLoggingRules();
+    QCOMPARE(parts.status->text(), QStringLiteral("Logging rules applied"));
+    QVERIFY(probe.isDebugEnabled());
+
+    parts.rules->setText(QStringLiteral("   "));
+    dialog.applyLoggingRules();
+    QCOMPARE(parts.status->text(), QStringLiteral("Logging rules cleared (defaults)"));
+    QVERIFY(!probe.isDebugEnabled());
+    QVERIFY(probe.isWarningEnabled());
+}
+
+void TestDevToolsDialog::screenshot()
+{
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    runInConsole(dialog, QStringLiteral("SELECT id, callsign, start_time, band, mode FROM contacts LIMIT 20"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QString saved;
+    QVERIFY2(grabNotBlank(&dialog, QStringLiteral(TUVO_SCREENSHOT_DIR), QStringLiteral("devtoolsdialog.png"), &saved),
+             qPrintable(saved));
+    QVERIFY(parts.table->isVisible());
+    QCOMPARE(parts.table->model()->rowCount(), 20);
+}
+
+QTEST_MAIN(TestDevToolsDialog)
+#include "tst_devtoolsdialog.moc"

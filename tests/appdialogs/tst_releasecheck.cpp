@@ -1,0 +1,246 @@
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSslSocket>
+#include <QSysInfo>
+#include <QTest>
+#include <QTimer>
+
+#include <hamlib/rig.h>
+
+#include "common/dialoganswerer.h"
+#include "packfixture.h"
+#include "common/httpfixtureserver.h"
+#include "core/releasecheck.h"
+#include "ui/helpactions.h"
+
+
+class TestReleaseCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void offer_data();
+    void offer();
+    void updateBox_data();
+    void updateBox();
+    void aboutText();
+    void helpPages();
+
+private:
+    HttpFixtureServer *m_server = nullptr;
+    UrlRecorder m_browser;
+};
+
+namespace {
+const QString feedTarget = QStringLiteral("/repos/%1/releases/latest");
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QStringLiteral("Checking Version Error")))
+        g_warnings.append(message);
+    g_previous(type, context, message);
+}
+
+// Clicks a button of the first visible message box from a timer, so that it works inside the
+// box's own event loop: "OK" is the standard button, any other text a button with that caption,
+// an empty text closes the box.
+void clickLater(const QString &buttonText, QString *boxTitle, QString *boxText)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText, boxTitle, boxText] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            *boxTitle = box->windowTitle();
+            *boxText = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                const bool wanted = buttonText == QLatin1String("OK") ? button == box->button(QMessageBox::Ok)
+                                                                       : button->text() == buttonText;
+                if (!buttonText.isEmpty() && wanted) {
+                    timer->deleteLater();
+                    timer->stop();
+                    button->click();
+                    return;
+                }
+            }
+            box->close();
+            timer->deleteLater();
+            timer->stop();
+            return;
+        }
+    });
+    timer->start();
+}
+} // namespace
+
+void TestReleaseCheck::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
+    m_server = new HttpFixtureServer(this);
+    QVERIFY(m_server->listen());
+    QSettings().setValue(QStringLiteral("releasefeed/baseurl"), m_server->url(QString()));
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "record");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "record");
+    g_previous = qInstallMessageHandler(collectWarnings);
+}
+
+void TestReleaseCheck::init()
+{
+    m_browser.opened.clear();
+    g_warnings.clear();
+    QSettings().remove(QStringLiteral("seenversion"));
+}
+
+void TestReleaseCheck::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previous);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+void TestReleaseCheck::offer_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("seen");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<int>("warnings");
+
+    const QByteArray running = "{\"tag_name\":\"v" TUVO_VERSION "\"}";
+    QTest::newRow("equal tag") << 200 << running << "" << "" << 0;
+    QTest::newRow("equal tag, another seen") << 200 << running << "v9.9.9" << "" << 0;
+    QTest::newRow("newer tag") << 200 << QByteArray("{\"tag_name\":\"v0.52.0\",\"name\":\"x\"}") << "" << "v0.52.0" << 0;
+    QTest::newRow("newer tag already seen") << 200 << QByteArray("{\"tag_name\":\"v0.52.0\"}") << "v0.52.0" << "" << 0;
+    QTest::newRow("newer than the seen one") << 200 << QByteArray("{\"tag_name\":\"v0.53.0\"}") << "v0.52.0"
+                                             << "v0.53.0" << 0;
+    QTest::newRow("older tag") << 200 << QByteArray("{\"tag_name\":\"v0.40.0\"}") << "" << "v0.40.0" << 0;
+    QTest::newRow("tag without v") << 200 << QByteArray("{\"tag_name\":\"" TUVO_VERSION "\"}") << ""
+                                   << QStringLiteral(TUVO_VERSION) << 0;
+    QTest::newRow("upper-case V") << 200 << QByteArray("{\"tag_name\":\"V" TUVO_VERSION "\"}") << ""
+                                  << QStringLiteral("V" TUVO_VERSION) << 0;
+    QTest::newRow("missing tag") << 200 << QByteArray("{\"name\":\"v0.52.0\"}") << "" << "" << 0;
+    QTest::newRow("tag not a text") << 200 << QByteArray("{\"tag_name\":52}") << "" << "" << 0;
+    QTest::newRow("empty tag") << 200 << QByteArray("{\"tag_name\":\"\"}") << "" << "" << 0;
+    QTest::newRow("bad JSON") << 200 << QByteArray("{\"tag_name\":") << "" << "" << 1;
+    QTest::newRow("JSON array") << 200 << QByteArray("[{\"tag_name\":\"v0.52.0\"}]") << "" << "" << 1;
+    QTest::newRow("empty body") << 200 << QByteArray() << "" << "" << 1;
+    QTest::newRow("HTTP 404") << 404 << QByteArray("{\"tag_name\":\"v0.52.0\"}") << "" << "" << 1;
+    QTest::newRow("HTTP 500") << 500 << QByteArray("{\"tag_name\":\"v0.52.0\"}") << "" << "" << 1;
+}
+
+void TestReleaseCheck::offer()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, seen);
+    QFETCH(QString, offered);
+    QFETCH(int, warnings);
+
+    if (!seen.isEmpty())
+        QSettings().setValue(QStringLiteral("seenversion"), seen);
+    HttpFixtureServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    m_server->setReply(feedTarget.arg(ReleaseCheck::repositoryName()), reply);
+    const int requestsBefore = int(m_server->requests().size());
+
+    QObject owner;
+    QStringList offers;
+    QString repo;
+    ReleaseCheck::checkNewVersion(&owner, [&](const QString &version, const QString &repoName) {
+        offers.append(version);
+        repo = repoName;
+    });
+    QCOMPARE(owner.findChildren<QNetworkAccessManager *>().size(), 1);
+    // Answered: the manager (and with it the reply) is gone.
+    QTRY_COMPARE_WITH_TIMEOUT(owner.findChildren<QNetworkAccessManager *>().size(), 0, 10000);
+    QCOMPARE(m_server->requests().size(), requestsBefore + 1);
+    QCOMPARE(m_server->requests().last().target, feedTarget.arg(ReleaseCheck::repositoryName()).toUtf8());
+
+    QCOMPARE(offers, offered.isEmpty() ? QStringList() : QStringList{offered});
+    if (!offered.isEmpty())
+        QCOMPARE(repo, ReleaseCheck::repositoryName());
+    QCOMPARE(g_warnings.size(), warnings);
+}
+
+void TestReleaseCheck::updateBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("OK") << "OK" << "v0.52.0" << false;
+    QTest::newRow("Download") << "Download" << "" << true;
+    QTest::newRow("Remind Me Later") << "Remind Me Later" << "" << false;
+}
+
+void TestReleaseCheck::updateBox()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, stored);
+    QFETCH(bool, opened);
+
+    QString title;
+    QString text;
+    clickLater(button, &title, &text);
+    HelpActions::showUpdateDialog(QStringLiteral("v0.52.0"), QStringLiteral("someone/project"));
+    QCOMPARE(title, QStringLiteral("A New Version"));
+    QCOMPARE(text, QStringLiteral("A new version v0.52.0 is available."));
+    QCOMPARE(QSettings().value(QStringLiteral("seenversion")).toString(), stored);
+    QCOMPARE(m_browser.opened,
+             opened ? QList<QUrl>{QUrl(QStringLiteral("https://github.com/someone/project/releases/latest"))}
+                    : QList<QUrl>());
+}
+
+void TestReleaseCheck::aboutText()
+{
+    const QString text = HelpActions::aboutText();
+    QVERIFY(text.startsWith(QStringLiteral("<h1>Tuvo " TUVO_VERSION "</h1>")));
+    const QRegularExpression libraries(QStringLiteral("<p>Based on Qt ([^<]+)<br/>([^<]+)<br/>([^<]+)<br/>([^<]+)</p>"));
+    const QRegularExpressionMatch match = libraries.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    QCOMPARE(match.captured(1), QString::fromLatin1(qVersion()));
+    QCOMPARE(match.captured(2), QString::fromLatin1(rig_version()));
+    QVERIFY2(match.captured(2).contains(QStringLiteral("4.5.4")), qPrintable(match.captured(2)));
+    QCOMPARE(match.captured(3), QSslSocket::sslLibraryVersionString());
+    QCOMPARE(match.captured(4), QStringLiteral("%1 %2 (offscreen)")
+                                    .arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture()));
+
+    DialogAnswerer answerer;
+    HelpActions::showAbout(nullptr);
+    QCOMPARE(answerer.answered().size(), 1);
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("About"));
+    QCOMPARE(answerer.answered().first().text, text);
+}
+
+void TestReleaseCheck::helpPages()
+{
+    HelpActions::showWhatsNew();
+    HelpActions::showWikiHelp();
+    HelpActions::showMailingList();
+    HelpActions::showReportBug();
+    const QString repo = ReleaseCheck::repositoryWebUrl();
+    QCOMPARE(m_browser.opened,
+             (QList<QUrl>{QUrl(repo + QStringLiteral("/releases/tag/v" TUVO_VERSION)), HelpActions::wikiUrl(),
+                          HelpActions::mailingListUrl(), HelpActions::reportBugUrl()}));
+    QCOMPARE(HelpActions::reportBugUrl().fragment(), QStringLiteral("reporting-bugs"));
+    QVERIFY(HelpActions::reportBugUrl().toString().startsWith(repo + QLatin1Char('/')));
+    QVERIFY(HelpActions::wikiUrl().isValid());
+    QCOMPARE(HelpActions::mailingListUrl().scheme(), QStringLiteral("https"));
+}
+
+QTEST_MAIN(TestReleaseCheck)
+#include "tst_releasecheck.moc"
