@@ -17,3 +17,5 @@ tuvo_add_test(NAME tst_formlineedits LABEL widgets SOURCES ${dir}/tst_formlineed
 tuvo_add_test(NAME tst_smartsearchbox LABEL widgets SOURCES ${dir}/tst_smartsearchbox.cpp)
 tuvo_add_test(NAME tst_logbookfieldcombobox LABEL widgets SOURCES ${dir}/tst_logbookfieldcombobox.cpp)
 target_compile_definitions(tst_logbookfieldcombobox PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
+tuvo_add_test(NAME tst_qsofilterdialogs LABEL widgets SOURCES ${dir}/tst_qsofilterdialogs.cpp)
+target_compile_definitions(tst_qsofilterdialogs PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
