@@ -1,6 +1,7 @@
 #include "ui/qsofilterdetail.h"
 #include "ui_qsofilterdetail.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>

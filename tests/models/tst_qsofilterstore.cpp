@@ -37,21 +37,10 @@ QSOFilter filter(const QString &name, int matching, const QList<QSOFilterRule> &
     return f;
 }
 
-// The stored rules of a filter as "column|operator|value" ("<null>" for NULL), sorted, since
-// the rules of a filter are a set.
+// The stored rules of a filter, sorted: the rules of a filter are a set.
 QStringList storedRules(const QString &name)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT table_field_index, operator_id, value FROM qso_filter_rules "
-                                 "WHERE filter_name = ?"));
-    query.addBindValue(name);
-    QStringList rules;
-    if (!query.exec())
-        return {QStringLiteral("<failed>")};
-    while (query.next()) {
-        rules << QStringLiteral("%1|%2|%3").arg(query.value(0).toInt()).arg(query.value(1).toInt())
-                     .arg(query.value(2).isNull() ? QStringLiteral("<null>") : query.value(2).toString());
-    }
+    QStringList rules = ModelTest::storedFilterRules(name);
     rules.sort();
     return rules;
 }

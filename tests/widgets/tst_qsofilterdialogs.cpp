@@ -9,14 +9,11 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
@@ -25,11 +22,13 @@
 #include <ctime>
 
 #include "common/dialoganswerer.h"
+#include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/loglocale.h"
 #include "core/qsofiltermanager.h"
 #include "data/data.h"
 #include "models/logbookmodel.h"
+#include "models/modeltesthelpers.h"
 #include "ui/qsofilterdetail.h"
 #include "ui/qsofilterdialog.h"
 
@@ -37,31 +36,8 @@ namespace {
 
 using LM = LogbookModel;
 
-bool exec(const QString &sql)
-{
-    QSqlQuery query;
-    if (query.exec(sql))
-        return true;
-    qWarning() << sql << query.lastError().text();
-    return false;
-}
-
-// Rules of a stored filter as "column|operator|value" ("<null>" for NULL) in the order stored.
-QStringList storedRules(const QString &name)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT table_field_index, operator_id, value FROM qso_filter_rules "
-                                 "WHERE filter_name = ? ORDER BY rowid"));
-    query.addBindValue(name);
-    QStringList rules;
-    if (!query.exec())
-        return {QStringLiteral("<failed>")};
-    while (query.next()) {
-        rules << QStringLiteral("%1|%2|%3").arg(query.value(0).toInt()).arg(query.value(1).toInt())
-                     .arg(query.value(2).isNull() ? QStringLiteral("<null>") : query.value(2).toString());
-    }
-    return rules;
-}
+using ModelTest::exec;
+using ModelTest::storedFilterRules;
 
 QSOFilter makeFilter(const QString &name, int matching, const QList<QSOFilterRule> &rules)
 {
@@ -77,28 +53,6 @@ T *child(QObject *parent, const QString &name)
 {
     return parent->findChild<T *>(name);
 }
-
-// Keeps a screenshot when the test fails, or always with TUVO_KEEP_SCREENSHOTS set (to look at it).
-class Screenshot
-{
-public:
-    explicit Screenshot(const QString &name)
-        : m_path(QDir(QStringLiteral(TUVO_SCREENSHOT_DIR)).filePath(name))
-    {
-        QDir().mkpath(QStringLiteral(TUVO_SCREENSHOT_DIR));
-    }
-    ~Screenshot()
-    {
-        if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("TUVO_KEEP_SCREENSHOTS"))
-            qWarning("screenshot kept: %s", qPrintable(m_path));
-        else
-            QFile::remove(m_path);
-    }
-    bool save(const QImage &image) const { return image.save(m_path); }
-
-private:
-    QString m_path;
-};
 
 // More than a plain background inside the widget's rectangle on the picture.
 bool drawn(const QImage &image, QWidget *root, QWidget *widget)
@@ -248,7 +202,7 @@ void TestQsoFilterDialogs::valueEditorPerFieldClass()
 
     detail.save();
     QCOMPARE(detail.result(), int(QDialog::Accepted));
-    QCOMPARE(storedRules(QStringLiteral("f")), QStringList{QStringLiteral("%1|1|%2").arg(column).arg(stored)});
+    QCOMPARE(storedFilterRules(QStringLiteral("f")), QStringList{QStringLiteral("%1|1|%2").arg(column).arg(stored)});
 }
 
 // Choosing another field shows the page of its class; the value editors keep their values.
@@ -285,7 +239,7 @@ void TestQsoFilterDialogs::timeOnRoundTripsInUtc()
     QCOMPARE(edit->dateTime().toUTC(), QDateTime(QDate(2024, 5, 1), QTime(12, 0, 0), Qt::UTC));
 
     detail.save();
-    QCOMPARE(storedRules(QStringLiteral("f")), QStringList{QStringLiteral("1|4|") + moment});
+    QCOMPARE(storedFilterRules(QStringLiteral("f")), QStringList{QStringLiteral("1|4|") + moment});
 }
 
 void TestQsoFilterDialogs::newMode_data()
@@ -331,8 +285,8 @@ void TestQsoFilterDialogs::newMode()
     QCOMPARE(detail.isVisible(), !saved);
     QCOMPARE(nameEdit->placeholderText(), name.isEmpty() ? QStringLiteral("Must not be empty") : QString());
     // The stored filter of that name is untouched unless the name was new.
-    QCOMPARE(storedRules(QStringLiteral("Contest")), QStringList{QStringLiteral("7|0|20m")});
-    QCOMPARE(storedRules(name), saved ? QStringList{QStringLiteral("8|2|FT")} : red ? QStringList{"7|0|20m"} : QStringList());
+    QCOMPARE(storedFilterRules(QStringLiteral("Contest")), QStringList{QStringLiteral("7|0|20m")});
+    QCOMPARE(storedFilterRules(name), saved ? QStringList{QStringLiteral("8|2|FT")} : red ? QStringList{"7|0|20m"} : QStringList());
 }
 
 void TestQsoFilterDialogs::editModeReplacesTheRules()
@@ -368,7 +322,7 @@ void TestQsoFilterDialogs::editModeReplacesTheRules()
     child<QPushButton>(&detail, QStringLiteral("removeButton0"))->click();
     child<QDialogButtonBox>(&detail, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(detail.result(), int(QDialog::Accepted));
-    QCOMPARE(storedRules(QStringLiteral("f")), (QStringList{"22|1|R", "3|7|^DL[0-9]"}));
+    QCOMPARE(storedFilterRules(QStringLiteral("f")), (QStringList{"22|1|R", "3|7|^DL[0-9]"}));
     QCOMPARE(QSOFilterManager::instance()->getFilter(QStringLiteral("f")).matchingType, 0);
 }
 
@@ -388,7 +342,7 @@ void TestQsoFilterDialogs::blankStoresNullAndEqualMatchesNull()
     combo->setCurrentIndex(combo->findData(QStringLiteral(" ")));
     QCOMPARE(combo->currentIndex(), 0);
     detail.save();
-    QCOMPARE(storedRules(QStringLiteral("no via")), QStringList{QStringLiteral("122|0|<null>")});
+    QCOMPARE(storedFilterRules(QStringLiteral("no via")), QStringList{QStringLiteral("122|0|<null>")});
 
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("SELECT callsign FROM contacts WHERE ")
@@ -432,7 +386,7 @@ void TestQsoFilterDialogs::removingAMiddleRow()
     QCOMPARE(conditions->count(), 3);
 
     detail.save();
-    QCOMPARE(storedRules(QStringLiteral("f")), (QStringList{"7|0|0", "10|0|3", "47|0|<null>"}));
+    QCOMPARE(storedFilterRules(QStringLiteral("f")), (QStringList{"7|0|0", "10|0|3", "47|0|<null>"}));
 }
 
 void TestQsoFilterDialogs::failedStoreShowsTheCriticalBox()
@@ -450,7 +404,7 @@ void TestQsoFilterDialogs::failedStoreShowsTheCriticalBox()
     QCOMPARE(answerer.answered().constFirst().title, QStringLiteral("Tuvo Error"));
     QCOMPARE(answerer.answered().constFirst().text, QStringLiteral("Cannot update QSO Filter Conditions"));
     QVERIFY(detail.isVisible());
-    QCOMPARE(storedRules(QStringLiteral("f")), QStringList{QStringLiteral("7|0|20m")});
+    QCOMPARE(storedFilterRules(QStringLiteral("f")), QStringList{QStringLiteral("7|0|20m")});
 }
 
 void TestQsoFilterDialogs::listDialog()
@@ -506,7 +460,7 @@ void TestQsoFilterDialogs::listDialog()
     expected.removeOne(secondName);
     QCOMPARE(names(), expected);
     QCOMPARE(manager->getFilterList(), expected);
-    QCOMPARE(storedRules(secondName), QStringList());
+    QCOMPARE(storedFilterRules(secondName), QStringList());
 
     // Without a current index nothing goes.
     list->setCurrentIndex(QModelIndex());
