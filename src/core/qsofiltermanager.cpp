@@ -1,10 +1,12 @@
 #include "core/qsofiltermanager.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
+#include "models/sqllistmodel.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.qsofiltermanager")
 
@@ -12,6 +14,192 @@ QSOFilterManager *QSOFilterManager::instance()
 {
     static QSOFilterManager manager;
     return &manager;
+}
+
+QSOFilterManager::QSOFilterManager()
+    : insertRuleStmt(std::make_unique<QSqlQuery>())
+    , insertFilterStmt(std::make_unique<QSqlQuery>())
+    , deleteFilterStmt(std::make_unique<QSqlQuery>())
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!insertRuleStmt->prepare(QStringLiteral(
+            "INSERT INTO qso_filter_rules(filter_name, table_field_index, operator_id, value) "
+            "VALUES (:filterName, :tableFieldIndex, :operatorID, :valueString)"))) {
+        qCWarning(lcRuntime) << "Cannot prepare insertRuleStmt" << insertRuleStmt->lastError().text();
+        statementsPrepared = false;
+    }
+    if (!insertFilterStmt->prepare(QStringLiteral(
+            "INSERT INTO qso_filters (filter_name, matching_type) VALUES (:filterName, :matchingType) "
+            "ON CONFLICT(filter_name) DO UPDATE SET matching_type = :matchingType WHERE filter_name = :filterName"))) {
+        qCWarning(lcRuntime) << "Cannot prepare insertFilterStmt" << insertFilterStmt->lastError().text();
+        statementsPrepared = false;
+    }
+    if (!deleteFilterStmt->prepare(QStringLiteral("DELETE FROM qso_filter_rules WHERE filter_name = :filterName"))) {
+        qCWarning(lcRuntime) << "Cannot prepare deleteFilterStmt" << deleteFilterStmt->lastError().text();
+        statementsPrepared = false;
+    }
+}
+
+QSOFilterManager::~QSOFilterManager() = default;
+
+SqlListModel *QSOFilterManager::QSOFilterModel(const QString &placeholder, QObject *parent)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << placeholder;
+
+    return new SqlListModel(
+        QStringLiteral("SELECT filter_name FROM qso_filters ORDER BY filter_name COLLATE LOCALEAWARE ASC"),
+        placeholder, parent);
+}
+
+QStringList QSOFilterManager::getFilterList() const
+{
+    TUVO_TRACE_ENTRY;
+
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("SELECT filter_name FROM qso_filters ORDER BY filter_name"))) {
+        qCWarning(lcRuntime) << "Cannot prepare select statement" << query.lastError().text();
+        return {};
+    }
+    if (!query.exec()) {
+        qCInfo(lcRuntime) << "Cannot get filters names from DB" << query.lastError().text();
+        return {};
+    }
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QSOFilter QSOFilterManager::getFilter(const QString &filterName) const
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filterName;
+
+    QSOFilter filter;
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("SELECT matching_type, table_field_index, operator_id, value "
+                                      "FROM qso_filter_rules r, qso_filters f "
+                                      "WHERE f.filter_name = :filter       AND f.filter_name = r.filter_name"))) {
+        qCWarning(lcRuntime) << "Cannot prepare select statement" << query.lastError().text();
+        return filter;
+    }
+    query.bindValue(QStringLiteral(":filter"), filterName);
+    if (!query.exec()) {
+        qCDebug(lcRuntime) << "SQL execution error: " << query.lastError().text();
+        return filter;
+    }
+
+    filter.filterName = filterName;
+    while (query.next()) {
+        filter.matchingType = query.value(0).toInt();
+        QSOFilterRule rule;
+        rule.tableFieldIndex = query.value(1).toInt();
+        rule.operatorId = query.value(2).toInt();
+        rule.value = query.value(3).toString();
+        filter.rules.append(rule);
+    }
+    return filter;
+}
+
+bool QSOFilterManager::save(const QSOFilter &filter)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filter.filterName << filter.matchingType << filter.rules.size();
+
+    if (!statementsPrepared) {
+        qCWarning(lcRuntime) << "Statements are not prepared - filter not saved";
+        return false;
+    }
+
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        qCDebug(lcRuntime) << "Cannot begin a transaction" << db.lastError().text();
+        return false;
+    }
+
+    bool stored = replaceFilter(filter.filterName, filter.matchingType) && deleteFilterRules(filter.filterName);
+    for (const QSOFilterRule &rule : filter.rules) {
+        if (!stored)
+            break;
+        stored = insertFilterRule(filter.filterName, rule);
+    }
+
+    // A commit can fail too (a constraint checked only at the end, a busy file); SQLite then keeps
+    // the transaction open, and only the rollback restores the stored version.
+    if (stored && !db.commit()) {
+        qCWarning(lcRuntime) << "Cannot commit the filter" << db.lastError().text();
+        stored = false;
+    }
+    if (!stored) {
+        if (!db.rollback())
+            qCWarning(lcRuntime) << "Cannot roll back" << db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool QSOFilterManager::remove(const QString &filterName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filterName;
+
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("DELETE FROM qso_filters WHERE filter_name = :filterName;"))) {
+        qCWarning(lcRuntime) << "Cannot prepare delete statement" << query.lastError().text();
+        return false;
+    }
+    query.bindValue(QStringLiteral(":filterName"), filterName);
+    if (!query.exec()) {
+        qCInfo(lcRuntime) << "Cannot delete filter" << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool QSOFilterManager::replaceFilter(const QString &filterName, int matchingType)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filterName << matchingType;
+
+    insertFilterStmt->bindValue(QStringLiteral(":filterName"), filterName);
+    insertFilterStmt->bindValue(QStringLiteral(":matchingType"), matchingType);
+    if (!insertFilterStmt->exec()) {
+        qCDebug(lcRuntime) << "SQL Error" << insertFilterStmt->lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool QSOFilterManager::deleteFilterRules(const QString &filterName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filterName;
+
+    deleteFilterStmt->bindValue(QStringLiteral(":filterName"), filterName);
+    if (!deleteFilterStmt->exec()) {
+        qCDebug(lcRuntime) << "SQL Error" << deleteFilterStmt->lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool QSOFilterManager::insertFilterRule(const QString &filterName, const QSOFilterRule &rule)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filterName << rule.tableFieldIndex << rule.operatorId << rule.value;
+
+    insertRuleStmt->bindValue(QStringLiteral(":filterName"), filterName);
+    insertRuleStmt->bindValue(QStringLiteral(":tableFieldIndex"), rule.tableFieldIndex);
+    insertRuleStmt->bindValue(QStringLiteral(":operatorID"), rule.operatorId);
+    insertRuleStmt->bindValue(QStringLiteral(":valueString"),
+                              rule.value.isEmpty() ? QVariant() : QVariant(rule.value));
+    if (!insertRuleStmt->exec()) {
+        qCDebug(lcRuntime) << "SQL Error" << insertRuleStmt->lastError().text();
+        return false;
+    }
+    return true;
 }
 
 QString QSOFilterManager::getWhereClause(const QString &filterName, const QString &tablePrefix)

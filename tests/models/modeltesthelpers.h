@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 namespace ModelTest {
 
@@ -39,6 +40,26 @@ inline bool execFile(const QString &path)
             return false;
     }
     return true;
+}
+
+// The stored rules of a user filter as "column|operator|value" ("<null>" for NULL), in the
+// order they were stored; "<failed>" alone when they cannot be read.
+inline QStringList storedFilterRules(const QString &filterName)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT table_field_index, operator_id, value FROM qso_filter_rules "
+                                 "WHERE filter_name = ? ORDER BY rowid"));
+    query.addBindValue(filterName);
+    if (!query.exec())
+        return {QStringLiteral("<failed>")};
+    QStringList rules;
+    while (query.next()) {
+        rules << QStringLiteral("%1|%2|%3")
+                     .arg(query.value(0).toInt())
+                     .arg(query.value(1).toInt())
+                     .arg(query.value(2).isNull() ? QStringLiteral("<null>") : query.value(2).toString());
+    }
+    return rules;
 }
 
 #ifdef LRELEASE_BINARY

@@ -25,3 +25,5 @@ add_test(NAME bench_logbookview COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_log
 set_tests_properties(bench_logbookview PROPERTIES LABELS widgets TIMEOUT 300)
 tuvo_add_test(NAME tst_newcontactwidget LABEL widgets SOURCES ${dir}/tst_newcontactwidget.cpp)
 target_compile_definitions(tst_newcontactwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+tuvo_add_test(NAME tst_qsofilterdialogs LABEL widgets SOURCES ${dir}/tst_qsofilterdialogs.cpp)
+target_compile_definitions(tst_qsofilterdialogs PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
