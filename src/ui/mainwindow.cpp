@@ -23,6 +23,7 @@
 #include "ui/helpactions.h"
 #include "ui/logbookwidget.h"
 #include "ui/newcontactwidget.h"
+#include "ui/qsofilterdialog.h"
 #include "ui/shutdownawarewidget.h"
 #include "ui/wsjtxwidget.h"
 
@@ -86,6 +87,12 @@ void MainWindow::createMenus()
     addAction(fileMenu, QStringLiteral("actionLoadDB"), tr("Unpack Data && Settings"), QString(),
               &MainWindow::showLoadDB);
 
+    QMenu *logbookMenu = menuBar()->addMenu(tr("&Logbook"));
+    logbookMenu->setObjectName(QStringLiteral("menuLogbook"));
+    QAction *filters = addAction(logbookMenu, QStringLiteral("actionQSOFilters"), tr("QSO &Filters"), QString(),
+                                 &MainWindow::QSOFilterSetting);
+    filters->setIcon(QIcon(QStringLiteral(":/icons/filter_list-24px.svg")));
+
     QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
     helpMenu->setObjectName(QStringLiteral("menuHelp"));
     addAction(helpMenu, QStringLiteral("actionWikiHelp"), tr("&Wiki"), QStringLiteral("help"),
@@ -103,6 +110,13 @@ void MainWindow::createMenus()
     QAction *about = addAction(helpMenu, QStringLiteral("actionAbout"), tr("&About"), QStringLiteral("help-about"),
                                &MainWindow::showAbout);
     about->setMenuRole(QAction::AboutRole);
+}
+
+void MainWindow::QSOFilterSetting()
+{
+    // The logbook's user-filter selector refreshes itself once the search and filter boxes exist.
+    QSOFilterDialog dialog(this);
+    dialog.exec();
 }
 
 MainWindow::~MainWindow()

@@ -36,6 +36,7 @@ public slots:
     void showMailingList();
     void showReportBug();
     void showUpdateDialog(const QString &newVersion, const QString &repoName);
+    void QSOFilterSetting();
 
 public slots:
     // Shows the alert's rules and spot in the status bar.
