@@ -21,6 +21,7 @@
 #include "data/cwkeyprofile.h"
 #include "data/rotprofile.h"
 #include "rig/rig.h"
+#include "rig/righelpers.h"
 #include "rotator/drivers/hamlibrotdrv.h"
 #include "rotator/rotator.h"
 #include "ui/mainwindow.h"
@@ -62,6 +63,8 @@ private slots:
     void rigRequestsCWKey_data();
     void rigRequestsCWKey();
     void lostRotctldSwitchesRotatorOff();
+    void rigAction_data();
+    void rigAction();
 
 private:
     QAction *action(const QString &name) const;
@@ -96,9 +99,11 @@ void TestMainWindowEquipment::initTestCase()
     keys->addProfile(nowhereName, cwdaemonProfile(nowhereName, QStringLiteral("cwdaemon.invalid"), 6789));
     RotProfilesManager::instance();
 
+    RigProfilesManager::instance();
+    startRigThread();
     startRotThread();
     startCWKeyerThread();
-    QVERIFY(rotThread && cwKeyerThread);
+    QVERIFY(rigThread && rotThread && cwKeyerThread);
 
     m_window = std::make_unique<MainWindow>();
     m_answerer = std::make_unique<DialogAnswerer>();
@@ -109,10 +114,12 @@ void TestMainWindowEquipment::initTestCase()
 
 void TestMainWindowEquipment::init()
 {
-    for (const char *name : {"actionConnectCWKeyer", "actionConnectRotator"})
+    for (const char *name : {"actionConnectRig", "actionConnectCWKeyer", "actionConnectRotator"})
         action(QString::fromLatin1(name))->setChecked(false);
     CWKeyProfilesManager::instance()->setCurProfile1(QString());
     RotProfilesManager::instance()->setCurProfile1(QString());
+    RigTest::selectNoProfile();
+    QVERIFY(invokeAndWait(Rig::instance(), [] {}, 10000));
     settleKeyer();
     QVERIFY(invokeAndWait(Rotator::instance(), [] {}, 10000));
     QCoreApplication::processEvents();
@@ -127,6 +134,7 @@ void TestMainWindowEquipment::cleanupTestCase()
     m_window.reset();
     stopWorkerThread(cwKeyerThread, QStringLiteral("CW Keyer"));
     stopWorkerThread(rotThread, QStringLiteral("Rotator"));
+    stopWorkerThread(rigThread, QStringLiteral("Rig"));
     m_cwdaemon.reset();
     m_db.reset();
 }
@@ -315,6 +323,41 @@ void TestMainWindowEquipment::lostRotctldSwitchesRotatorOff()
     QVERIFY(invokeAndWait(Rotator::instance(), [] {}, 10000));
     QCoreApplication::processEvents();
     QCOMPARE(m_answerer->answered().size(), 1);
+}
+
+void TestMainWindowEquipment::rigAction_data()
+{
+    QTest::addColumn<bool>("selectDummy");
+    QTest::addColumn<QString>("box");   // empty: the rig connects
+
+    QTest::newRow("dummy rig connects") << true << QString();
+    QTest::newRow("no profile selected")
+        << false << "<b>Rig Error:</b> No Rig Profile selected<p><b>Error Detail:</b> </p>";
+}
+
+void TestMainWindowEquipment::rigAction()
+{
+    QFETCH(bool, selectDummy);
+    QFETCH(QString, box);
+
+    if (selectDummy)
+        RigTest::selectProfile(RigTest::dummyProfile(QStringLiteral("Dummy rig")));
+    QAction *connectRig = action(QStringLiteral("actionConnectRig"));
+    connectRig->setChecked(true);
+
+    if (box.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(Rig::instance()->isRigConnected(), 10000);
+        connectRig->setChecked(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!Rig::instance()->isRigConnected(), 10000);
+    } else {
+        QVERIFY(m_answerer->waitForAnswered(1, 10000));
+        QCOMPARE(m_answerer->answered().first().title, QStringLiteral("Tuvo Warning"));
+        QCOMPARE(m_answerer->answered().first().text, box);
+        QTRY_VERIFY_WITH_TIMEOUT(!connectRig->isChecked(), 5000);
+    }
+    QVERIFY(invokeAndWait(Rig::instance(), [] {}, 10000));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_answerer->answered().size(), box.isEmpty() ? 0 : 1);
 }
 
 QTEST_MAIN(TestMainWindowEquipment)
