@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 #include "core/releasecheck.h"
 #include "core/wsjtxudpreceiver.h"
 #include "cwkey/cwkeyer.h"
+#include "data/cwkeyprofile.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/databasetransfer.h"
@@ -65,6 +67,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_wsjtxReceiver = new WsjtxUDPReceiver(this);
     connect(m_wsjtxReceiver, &WsjtxUDPReceiver::statusReceived, m_wsjtxWidget, &WsjtxWidget::statusReceived);
     connect(m_wsjtxReceiver, &WsjtxUDPReceiver::decodeReceived, m_wsjtxWidget, &WsjtxWidget::decodeReceived);
+    connectEquipment();
 }
 
 void MainWindow::createMenus()
@@ -93,6 +96,10 @@ void MainWindow::createMenus()
                                  &MainWindow::QSOFilterSetting);
     filters->setIcon(QIcon(QStringLiteral(":/icons/filter_list-24px.svg")));
 
+    QMenu *equipmentMenu = menuBar()->addMenu(tr("&Equipment"));
+    equipmentMenu->setObjectName(QStringLiteral("menuEquipment"));
+    createEquipmentMenu(equipmentMenu);
+
     QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
     helpMenu->setObjectName(QStringLiteral("menuHelp"));
     addAction(helpMenu, QStringLiteral("actionWikiHelp"), tr("&Wiki"), QStringLiteral("help"),
@@ -110,6 +117,133 @@ void MainWindow::createMenus()
     QAction *about = addAction(helpMenu, QStringLiteral("actionAbout"), tr("&About"), QStringLiteral("help-about"),
                                &MainWindow::showAbout);
     about->setMenuRole(QAction::AboutRole);
+}
+
+void MainWindow::createEquipmentMenu(QMenu *menu)
+{
+    const auto addToggle = [this, menu](const QString &name, const QString &text, void (MainWindow::*slot)()) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        // Every change of the check state, by the operator or from code, opens or closes the device.
+        connect(action, &QAction::toggled, this, slot);
+        menu->addAction(action);
+        return action;
+    };
+    m_actionConnectRig = addToggle(QStringLiteral("actionConnectRig"), tr("Connect R&ig"), &MainWindow::rigConnect);
+    m_actionConnectCWKeyer = addToggle(QStringLiteral("actionConnectCWKeyer"), tr("Connect &CW Keyer"),
+                                       &MainWindow::cwKeyerConnect);
+    m_actionConnectRotator = addToggle(QStringLiteral("actionConnectRotator"), tr("Connect R&otator"),
+                                       &MainWindow::rotConnect);
+}
+
+void MainWindow::connectEquipment()
+{
+    // The devices signal from their own threads: these arrive queued on the GUI thread.
+    connect(Rig::instance(), &Rig::rigErrorPresent, this, &MainWindow::rigErrorHandler);
+    connect(Rig::instance(), &Rig::rigCWKeyOpenRequest, this, &MainWindow::cwKeyerConnectProfile);
+    connect(Rig::instance(), &Rig::rigCWKeyCloseRequest, this, &MainWindow::cwKeyerDisconnectProfile);
+    connect(Rotator::instance(), &Rotator::rotErrorPresent, this, &MainWindow::rotErrorHandler);
+    connect(CWKeyer::instance(), &CWKeyer::cwKeyerError, this, &MainWindow::cwKeyerErrorHandler);
+}
+
+void MainWindow::rigConnect()
+{
+    TUVO_TRACE_ENTRY;
+    if (m_actionConnectRig->isChecked())
+        Rig::instance()->open();
+    else
+        Rig::instance()->close();
+}
+
+void MainWindow::rotConnect()
+{
+    TUVO_TRACE_ENTRY;
+    if (m_actionConnectRotator->isChecked())
+        Rotator::instance()->open();
+    else
+        Rotator::instance()->close();
+}
+
+void MainWindow::cwKeyerConnect()
+{
+    TUVO_TRACE_ENTRY;
+    if (m_actionConnectCWKeyer->isChecked())
+        CWKeyer::instance()->open();
+    else
+        CWKeyer::instance()->close();
+}
+
+void MainWindow::cwKeyerConnectProfile(const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    if (profileName.isEmpty() || profileName == QLatin1String(" "))
+        return;
+    CWKeyProfilesManager *profiles = CWKeyProfilesManager::instance();
+    if (profiles->getProfile(profileName) == CWKeyProfile()) {
+        qCWarning(lcRuntime) << "Rig request unknown CW Key Profile";
+        return;
+    }
+    // The profile is made current before the action goes on: switching the action on first would
+    // open the previous profile (or none, with an error box that switches the keyer off again).
+    profiles->setCurProfile1(profileName);
+    if (m_actionConnectCWKeyer->isChecked())
+        cwKeyerConnect();
+    else
+        m_actionConnectCWKeyer->setChecked(true);
+}
+
+void MainWindow::cwKeyerDisconnectProfile(const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    if (profileName.isEmpty() || profileName == QLatin1String(" "))
+        return;
+    CWKeyProfilesManager *profiles = CWKeyProfilesManager::instance();
+    const CWKeyProfile profile = profiles->getProfile(profileName);
+    if (profile == CWKeyProfile()) {
+        qCWarning(lcRuntime) << "Rig requests an unknown CW Key Profile";
+        return;
+    }
+    // A keyer the operator opened with another profile stays open.
+    if (!(profile == profiles->getCurProfile1()))
+        return;
+    m_actionConnectCWKeyer->setChecked(false);
+    cwKeyerConnect();
+}
+
+namespace {
+
+// A modal box without parent: it shows even while the main window is hidden or minimised.
+void showDeviceError(const QString &prefix, const QString &error, const QString &errorDetail)
+{
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Tuvo Warning"),
+                    prefix + error + QStringLiteral("<p>") + QObject::tr("<b>Error Detail:</b> ") + errorDetail
+                        + QStringLiteral("</p>"),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+void MainWindow::rigErrorHandler(const QString &error, const QString &errorDetail)
+{
+    TUVO_TRACE_ENTRY;
+    showDeviceError(tr("<b>Rig Error:</b> "), error, errorDetail);
+    m_actionConnectRig->setChecked(false);
+}
+
+void MainWindow::rotErrorHandler(const QString &error, const QString &errorDetail)
+{
+    TUVO_TRACE_ENTRY;
+    showDeviceError(tr("<b>Rotator Error:</b> "), error, errorDetail);
+    m_actionConnectRotator->setChecked(false);
+}
+
+void MainWindow::cwKeyerErrorHandler(const QString &error, const QString &errorDetail)
+{
+    TUVO_TRACE_ENTRY;
+    showDeviceError(tr("<b>CW Keyer Error:</b> "), error, errorDetail);
+    m_actionConnectCWKeyer->setChecked(false);
 }
 
 void MainWindow::QSOFilterSetting()

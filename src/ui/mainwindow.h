@@ -5,6 +5,8 @@
 #include <memory>
 
 class AlertEvaluator;
+class QAction;
+class QMenu;
 class NetworkNotification;
 class WsjtxUDPReceiver;
 class WsjtxWidget;
@@ -39,6 +41,20 @@ public slots:
     void QSOFilterSetting();
 
 public slots:
+    // Equipment: the check state of each connect action is the device's wanted state; these
+    // read it and queue the open or close to the device's thread.
+    void rigConnect();
+    void rotConnect();
+    void cwKeyerConnect();
+    // The rig asks for its CW key profile to be opened or closed.
+    void cwKeyerConnectProfile(const QString &profileName);
+    void cwKeyerDisconnectProfile(const QString &profileName);
+    // One box per device error, then the device is switched off through its action.
+    void rigErrorHandler(const QString &error, const QString &errorDetail);
+    void rotErrorHandler(const QString &error, const QString &errorDetail);
+    void cwKeyerErrorHandler(const QString &error, const QString &errorDetail);
+
+public slots:
     // Shows the alert's rules and spot in the status bar.
     void processSpotAlert(const SpotAlert &alert);
 
@@ -47,6 +63,8 @@ protected:
 
 private:
     void createMenus();
+    void createEquipmentMenu(QMenu *menu);
+    void connectEquipment();
 
     // The central area: the logbook above, the QSO entry form below.
     QWidget *m_logbookArea = nullptr;
@@ -56,6 +74,9 @@ private:
     std::unique_ptr<AlertEvaluator> m_alertEvaluator;
     WsjtxWidget *m_wsjtxWidget = nullptr;
     WsjtxUDPReceiver *m_wsjtxReceiver = nullptr;
+    QAction *m_actionConnectRig = nullptr;
+    QAction *m_actionConnectCWKeyer = nullptr;
+    QAction *m_actionConnectRotator = nullptr;
 };
 
 #endif // UI_MAINWINDOW_H
