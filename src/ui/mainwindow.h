@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class AdifRecoveryManager;
 class AlertEvaluator;
 class NetworkNotification;
 class WsjtxUDPReceiver;
@@ -47,6 +48,11 @@ protected:
 
 private:
     void createMenus();
+    // The club member lists are refreshed at start, unless no station profile exists yet.
+    void refreshClubListsAtStart();
+    // The start-up ADI recovery runs 10 s after construction; its problems open a warning box.
+    void setupStartupRecovery();
+    void showStartupAdiProblem(const QString &text);
 
     // The central area: the logbook above, the QSO entry form below.
     QWidget *m_logbookArea = nullptr;
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<AlertEvaluator> m_alertEvaluator;
     WsjtxWidget *m_wsjtxWidget = nullptr;
     WsjtxUDPReceiver *m_wsjtxReceiver = nullptr;
+    AdifRecoveryManager *m_adifRecoveryManager = nullptr;
 };
 
 #endif // UI_MAINWINDOW_H
