@@ -9,15 +9,19 @@
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QStatusBar>
+#include <QTimer>
 
+#include "core/adifrecoverymanager.h"
 #include "core/alertevaluator.h"
 #include "core/apprestart.h"
 #include "core/debuglog.h"
+#include "core/membershipqe.h"
 #include "core/networknotification.h"
 #include "core/releasecheck.h"
 #include "core/wsjtxudpreceiver.h"
 #include "cwkey/cwkeyer.h"
 #include "data/cwkeyprofile.h"
+#include "data/stationprofile.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/databasetransfer.h"
@@ -68,6 +72,42 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_wsjtxReceiver, &WsjtxUDPReceiver::statusReceived, m_wsjtxWidget, &WsjtxWidget::statusReceived);
     connect(m_wsjtxReceiver, &WsjtxUDPReceiver::decodeReceived, m_wsjtxWidget, &WsjtxWidget::decodeReceived);
     connectEquipment();
+
+    refreshClubListsAtStart();
+    setupStartupRecovery();
+}
+
+void MainWindow::refreshClubListsAtStart()
+{
+    TUVO_TRACE_ENTRY;
+
+    // On a first run the operator has not chosen any list yet.
+    if (StationProfilesManager::instance()->profileNameList().isEmpty())
+        return;
+    MembershipQE::instance()->updateLists();
+}
+
+void MainWindow::setupStartupRecovery()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_adifRecoveryManager = new AdifRecoveryManager(this);
+    connect(m_adifRecoveryManager, &AdifRecoveryManager::contactsRecovered, static_cast<LogbookWidget *>(m_logbookArea),
+            &LogbookWidget::updateTable);
+    // Queued: the box opens from the event loop, after the recovery step that reported it returned.
+    connect(m_adifRecoveryManager, &AdifRecoveryManager::problem, this, &MainWindow::showStartupAdiProblem,
+            Qt::QueuedConnection);
+    // Never runs once the manager is gone.
+    QTimer::singleShot(10000, m_adifRecoveryManager, &AdifRecoveryManager::startStartupRecovery);
+}
+
+void MainWindow::showStartupAdiProblem(const QString &text)
+{
+    TUVO_TRACE_ENTRY;
+
+    if (text.isEmpty())
+        return;
+    QMessageBox::warning(this, tr("Startup ADI"), text, QMessageBox::Ok);
 }
 
 void MainWindow::createMenus()

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class AdifRecoveryManager;
 class AlertEvaluator;
 class QAction;
 class QMenu;
@@ -65,6 +66,11 @@ private:
     void createMenus();
     void createEquipmentMenu(QMenu *menu);
     void connectEquipment();
+    // The club member lists are refreshed at start, unless no station profile exists yet.
+    void refreshClubListsAtStart();
+    // The start-up ADI recovery runs 10 s after construction; its problems open a warning box.
+    void setupStartupRecovery();
+    void showStartupAdiProblem(const QString &text);
 
     // The central area: the logbook above, the QSO entry form below.
     QWidget *m_logbookArea = nullptr;
@@ -77,6 +83,7 @@ private:
     QAction *m_actionConnectRig = nullptr;
     QAction *m_actionConnectCWKeyer = nullptr;
     QAction *m_actionConnectRotator = nullptr;
+    AdifRecoveryManager *m_adifRecoveryManager = nullptr;
 };
 
 #endif // UI_MAINWINDOW_H

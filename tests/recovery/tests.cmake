@@ -3,3 +3,5 @@ tuvo_add_test(NAME tst_adifrecoveryreader LABEL recovery SOURCES ${dir}/tst_adif
   ${dir}/recoverytestutil.h)
 tuvo_add_test(NAME tst_adifrecoverymanager LABEL recovery SOURCES ${dir}/tst_adifrecoverymanager.cpp
   ${dir}/recoverytestutil.h)
+tuvo_add_test(NAME tst_mainwindowstartup LABEL recovery SOURCES ${dir}/tst_mainwindowstartup.cpp
+  ${dir}/recoverytestutil.h)
