@@ -5,6 +5,7 @@ tuvo_add_test(NAME tst_startup LABEL core TIMEOUT 600 SOURCES ${dir}/tst_startup
 target_compile_definitions(tst_startup PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 
 add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<TARGET_FILE:tuvo>)
-set_tests_properties(xvfb_start PROPERTIES LABELS core TIMEOUT 120)
+# xvfb-run -a picks a free display without locking it: two at once may pick the same one.
+set_tests_properties(xvfb_start PROPERTIES LABELS core TIMEOUT 120 RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_sqlitestatement LABEL core SOURCES ${dir}/tst_sqlitestatement.cpp)
 tuvo_add_test(NAME tst_tablewatch LABEL core SOURCES ${dir}/tst_tablewatch.cpp)
