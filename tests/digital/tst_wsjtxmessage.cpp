@@ -31,15 +31,15 @@ const QString statusText = QStringLiteral(
     "DXGrid: JO62; TXWatchdog: 0; SubMode: ; FastMode: 1; SpecOpMode: 2; FreqTolerance: 4294967295; "
     "TRPeriod: 15; ConfName: Default; TXMessage: DL1ABC OK1XYZ JO70; )");
 
-// A QSO-logged message with lower-case calls and grids and the given time spec.
-QByteArray logBody(const QString &id, qint8 spec, qint32 offset = 0)
+// A QSO-logged message with lower-case calls and grids and the given time kind.
+QByteArray logBody(const QString &id, qint8 timeSpec, qint32 offset = 0)
 {
     return WsjtxWire()
         .header(5, id)
-        .dateTime(jd20240315, ms124015, spec, offset)
+        .dateTime(jd20240315, ms124015, timeSpec, offset)
         .utf8("dl1abc/p").utf8("jo62qm").u64(14074500).utf8("FT8")
         .utf8("-10").utf8("-12").utf8("100").utf8("Tnx Fer QSO").utf8("Jürgen")
-        .dateTime(jd20240315, ms123456, spec, offset)
+        .dateTime(jd20240315, ms123456, timeSpec, offset)
         .utf8("ok1op").utf8("ok1xyz").utf8("jo70fd").utf8("599 001").utf8("599 017").utf8("");
 }
 
@@ -82,7 +82,7 @@ void TestWsjtxMessage::reading_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("schema");
-    // The record's text form; the date-times of a QSO-logged record also with their spec.
+    // The record's text form; the date-times of a QSO-logged record also with their time kind.
     QTest::addColumn<QString>("record");
     QTest::addColumn<QDateTime>("timeOn");
     QTest::addColumn<QDateTime>("timeOff");
@@ -207,7 +207,7 @@ void TestWsjtxMessage::reading()
     QCOMPARE(header.type, type);
     QCOMPARE(header.schema, schema);
 
-    // Compares the clock values and the spec, not only the instant.
+    // Compares the clock values and the time kind (UTC, local or offset), not only the instant.
     const auto sameDateTime = [](const QDateTime &actual, const QDateTime &expected) {
         QCOMPARE(actual.isValid(), expected.isValid());
         if (!expected.isValid())

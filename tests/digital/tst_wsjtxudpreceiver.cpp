@@ -48,14 +48,14 @@ struct LogFields
     QString call = QStringLiteral("DL1ABC");
     QString mode = QStringLiteral("FT8");
     quint64 freqHz = 14074500;
-    qint8 spec = 1;
+    qint8 timeSpec = 1;
 };
 
 QByteArray logDatagram(const LogFields &f)
 {
-    return WsjtxWire().header(5, f.id).dateTime(jd20240315, ms124015, f.spec).utf8(f.call).utf8("jo62qm")
+    return WsjtxWire().header(5, f.id).dateTime(jd20240315, ms124015, f.timeSpec).utf8(f.call).utf8("jo62qm")
         .u64(f.freqHz).utf8(f.mode).utf8("-10").utf8("-12").utf8("100").utf8("tnx fer QSO – 73")
-        .utf8("Jürgen").dateTime(jd20240315, ms123456, f.spec).utf8("ok1op").utf8("ok1xyz").utf8("jo70fd")
+        .utf8("Jürgen").dateTime(jd20240315, ms123456, f.timeSpec).utf8("ok1op").utf8("ok1xyz").utf8("jo70fd")
         .utf8("").utf8("").utf8("");
 }
 
@@ -477,7 +477,7 @@ void TestWsjtxUDPReceiver::contacts_data()
     const QVariant null;
     LogFields jtdx;
     jtdx.id = QStringLiteral("JTDX v2.2.159");
-    jtdx.spec = 0;
+    jtdx.timeSpec = 0;
     LogFields ft4;
     ft4.mode = QStringLiteral("FT4");
     LogFields other;

@@ -39,21 +39,21 @@ public:
     WsjtxWire &nullUtf8() { return u32(0xFFFFFFFF); }
     // Milliseconds since midnight.
     WsjtxWire &time(quint32 ms) { return u32(ms); }
-    // Julian day, milliseconds, time spec (0 local, 1 UTC, 2 offset).
-    WsjtxWire &dateTime(qint64 julianDay, quint32 ms, qint8 spec, qint32 offsetSeconds = 0)
+    // Julian day, milliseconds, time kind (0 local, 1 UTC, 2 offset).
+    WsjtxWire &dateTime(qint64 julianDay, quint32 ms, qint8 timeSpec, qint32 offsetSeconds = 0)
     {
-        i64(julianDay).u32(ms).u8(quint8(spec));
-        if (spec == 2)
+        i64(julianDay).u32(ms).u8(quint8(timeSpec));
+        if (timeSpec == 2)
             i32(offsetSeconds);
         return *this;
     }
-    // Spec 1 (RGB) with 8-bit components stored as 16-bit values, or spec 0 (invalid).
+    // Colour kind 1 (RGB) with 8-bit components stored as 16-bit values.
     WsjtxWire &rgb(int red, int green, int blue, int alpha = 255)
     {
         return u8(1).u16(quint16(alpha * 257)).u16(quint16(red * 257)).u16(quint16(green * 257))
             .u16(quint16(blue * 257)).u16(0);
     }
-    // Spec 0, as Qt writes an invalid colour.
+    // Colour kind 0, as Qt writes an invalid colour.
     WsjtxWire &invalidColor() { return u8(0).u16(0xFFFF).u16(0).u16(0).u16(0).u16(0); }
     WsjtxWire &header(qint32 type, const QString &id, quint32 schema = 3, quint32 magicValue = magic)
     {

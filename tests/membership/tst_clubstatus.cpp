@@ -23,9 +23,9 @@ using ClubMap = QMap<QString, ClubStatusQuery::ClubInfo>;
 namespace {
 
 // "20m CW" logged with callsign; "+lotw", "+paper", "+eqsl" mark a confirmation of that kind.
-bool logContact(const QString &callsign, const QString &spec, int minute = 0)
+bool logContact(const QString &callsign, const QString &description, int minute = 0)
 {
-    const QStringList parts = spec.split(QLatin1Char(' '));
+    const QStringList parts = description.split(QLatin1Char(' '));
     const auto flag = [&parts](const char *kind) {
         return parts.contains(QLatin1Char('+') + QLatin1String(kind)) ? QStringLiteral("Y") : QStringLiteral("N");
     };
