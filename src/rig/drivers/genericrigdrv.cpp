@@ -43,3 +43,18 @@ void GenericRigDrv::setSplit(bool on)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << on;
 }
+
+QString GenericRigDrv::modeFromTable(const QString &rawMode, QString &submode, const RawModeMapping *table,
+                                     std::size_t count)
+{
+    submode = QString();
+    if (rawMode.contains(QLatin1String("CW")))
+        return QStringLiteral("CW");
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rawMode == table[i].rawMode) {
+            submode = table[i].submode;
+            return table[i].mode;
+        }
+    }
+    return QString();
+}

@@ -1,6 +1,7 @@
 #ifndef RIG_DRIVERS_GENERICRIGDRV_H
 #define RIG_DRIVERS_GENERICRIGDRV_H
 
+#include <QLatin1String>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -69,6 +70,22 @@ public slots:
     virtual void sendDXSpot(const DxSpot &spot) = 0;
 
 protected:
+    // One row of a driver's table from the rig's own mode name to the logbook's mode and submode.
+    struct RawModeMapping
+    {
+        QLatin1String rawMode;
+        QLatin1String mode;
+        QLatin1String submode;
+    };
+    // Any name holding "CW" is CW; otherwise the row whose name matches whole, else no mode.
+    template<std::size_t N>
+    static QString modeFromTable(const QString &rawMode, QString &submode, const RawModeMapping (&table)[N])
+    {
+        return modeFromTable(rawMode, submode, table, N);
+    }
+    static QString modeFromTable(const QString &rawMode, QString &submode, const RawModeMapping *table,
+                                 std::size_t count);
+
     RigProfile rigProfile;
     QString lastErrorText;
     bool opened = false;

@@ -522,13 +522,7 @@ void OmnirigRigDrv::emitFrequencies()
 
 QString OmnirigRigDrv::getModeNormalizedText(const QString &rawMode, QString &submode) const
 {
-    struct Mapping
-    {
-        QLatin1String rawMode;
-        QLatin1String mode;
-        QLatin1String submode;
-    };
-    static const Mapping mappings[] = {
+    static const RawModeMapping mappings[] = {
         {QLatin1String("USB"), QLatin1String("SSB"), QLatin1String("USB")},
         {QLatin1String("LSB"), QLatin1String("SSB"), QLatin1String("LSB")},
         {QLatin1String("AM"), QLatin1String("AM"), QLatin1String()},
@@ -536,17 +530,7 @@ QString OmnirigRigDrv::getModeNormalizedText(const QString &rawMode, QString &su
         {QLatin1String("DIG_U"), QLatin1String("SSB"), QLatin1String("USB")},
         {QLatin1String("DIG_L"), QLatin1String("SSB"), QLatin1String("LSB")},
     };
-
-    submode = QString();
-    if (rawMode.contains(QLatin1String("CW")))
-        return QStringLiteral("CW");
-    for (const Mapping &mapping : mappings) {
-        if (rawMode == mapping.rawMode) {
-            submode = mapping.submode;
-            return mapping.mode;
-        }
-    }
-    return QString();
+    return modeFromTable(rawMode, submode, mappings);
 }
 
 // ---- Commands

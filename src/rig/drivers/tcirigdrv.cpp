@@ -409,13 +409,7 @@ QString TCIRigDrv::getModeNormalizedText(const QString &rawMode, QString &submod
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << rawMode;
 
-    struct Mapping
-    {
-        QLatin1String modulation;
-        QLatin1String mode;
-        QLatin1String submode;
-    };
-    static const Mapping mappings[] = {
+    static const RawModeMapping mappings[] = {
         {QLatin1String("USB"), QLatin1String("SSB"), QLatin1String("USB")},
         {QLatin1String("LSB"), QLatin1String("SSB"), QLatin1String("LSB")},
         {QLatin1String("AM"), QLatin1String("AM"), QLatin1String()},
@@ -424,17 +418,7 @@ QString TCIRigDrv::getModeNormalizedText(const QString &rawMode, QString &submod
         {QLatin1String("DIGL"), QLatin1String("SSB"), QLatin1String("LSB")},
         {QLatin1String("DIGU"), QLatin1String("SSB"), QLatin1String("USB")},
     };
-
-    submode = QString();
-    if (rawMode.contains(QLatin1String("CW")))
-        return QStringLiteral("CW");
-    for (const Mapping &mapping : mappings) {
-        if (rawMode == mapping.modulation) {
-            submode = mapping.submode;
-            return mapping.mode;
-        }
-    }
-    return QString();
+    return modeFromTable(rawMode, submode, mappings);
 }
 
 // ---- Incoming messages
