@@ -1,6 +1,7 @@
 #include "common/peerprocess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -28,6 +29,25 @@ quint16 PeerProcess::freeUdpPort()
     if (!socket.bind(QHostAddress::LocalHost, 0))
         return 0;
     return socket.localPort();
+}
+
+bool PeerProcess::isTcpListening(quint16 port)
+{
+    // Lines read "sl local_address rem_address st ...": the local address ends in ":PORT" in
+    // hexadecimal and state 0A is LISTEN.
+    const QByteArray portHex = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() > 3 && fields.at(1).endsWith(':' + portHex) && fields.at(3) == "0A")
+                return true;
+        }
+    }
+    return false;
 }
 
 QByteArray PeerProcess::output()
@@ -64,6 +84,12 @@ bool PeerProcess::start(const QString &program, const QStringList &arguments, qu
             m_process.waitForReadyRead(50);
             if (output().contains(readyText.toUtf8()))
                 return true;
+            break;
+        case Readiness::TcpListen:
+            if (isTcpListening(port))
+                return true;
+            m_process.waitForReadyRead(50);
+            output();
             break;
         case Readiness::TcpConnect: {
             QTcpSocket probe;

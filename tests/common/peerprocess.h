@@ -13,6 +13,7 @@ public:
     enum class Readiness
     {
         TcpConnect,     // ready when 127.0.0.1:port accepts a connection
+        TcpListen,      // ready when a socket listens on the port; nothing connects to it
         OutputLine,     // ready when standard output or error shows readyText
         Started         // ready once the process runs (UDP peers)
     };
@@ -25,6 +26,8 @@ public:
 
     static quint16 freeTcpPort();
     static quint16 freeUdpPort();
+    // True when the kernel lists a TCP socket listening on the port (IPv4 or IPv6).
+    static bool isTcpListening(quint16 port);
 
     // Starts the program; false (with the reason in errorString()) when it could not be started
     // or did not become ready in time.

@@ -293,7 +293,7 @@ void TestMainWindowEquipment::lostRotctldSwitchesRotatorOff()
     QVERIFY2(rotctld.start(QStringLiteral("rotctld"),
                            {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
                             QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QStringLiteral("{port}")},
-                           PeerProcess::freeTcpPort()),
+                           PeerProcess::freeTcpPort(), PeerProcess::Readiness::TcpListen),
              qPrintable(rotctld.errorString()));
     RotProfile profile;
     profile.profile_name = rotatorName;

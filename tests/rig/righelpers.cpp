@@ -62,7 +62,10 @@ bool startRigctld(PeerProcess &peer, bool verbose)
                      QStringLiteral("-t"), QStringLiteral("{port}"), QStringLiteral("-P"), QStringLiteral("RIG")};
     if (verbose)
         args << QStringLiteral("-vvvv");
-    return peer.start(QStringLiteral("rigctld"), args, PeerProcess::freeTcpPort());
+    // rigctld can close the descriptor of a client that connects just as another disconnects,
+    // so a probe connection right before the rig's own would now and then cost the rig its
+    // connection: wait for the listening socket instead.
+    return peer.start(QStringLiteral("rigctld"), args, PeerProcess::freeTcpPort(), PeerProcess::Readiness::TcpListen);
 }
 
 QString writeFakeRigctld(const QString &dir, const QString &name, const QString &versionLine,

@@ -191,7 +191,7 @@ bool TestRotator::startRotctld()
     if (!m_rotctld->start(QStringLiteral("rotctld"),
                           {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"), QStringLiteral("127.0.0.1"),
                            QStringLiteral("-t"), QStringLiteral("{port}")},
-                          port)) {
+                          port, PeerProcess::Readiness::TcpListen)) {
         qWarning().noquote() << m_rotctld->errorString();
         return false;
     }
