@@ -48,13 +48,19 @@ const QString pttOnStyle = QStringLiteral(
     "QLabel { font-weight: bold; color: white; border-radius: 8px; background-color: red; padding: 2px 4px; }");
 const QString pttOffStyle = QStringLiteral("QLabel { font-weight: bold; padding: 2px 4px; }");
 
-// "RIT: -1500 Hz", "XIT: 2.500 kHz": the offset in the unit that suits it.
-QString offsetText(const QString &prefix, double offsetMHz)
+// "RIT: -1500 Hz", "XIT: 2.500 kHz": the offset in the unit that suits it; no offset hides
+// the label.
+void showOffset(QLabel *label, const QString &prefix, double offsetMHz)
 {
+    if (offsetMHz == 0.0) {
+        label->setVisible(false);
+        return;
+    }
     QString unit;
     unsigned char decimals = 0;
     const double value = Data::MHz2UserFriendlyFreq(offsetMHz, unit, decimals);
-    return QStringLiteral("%1: %2 %3").arg(prefix, QString::number(value, 'f', decimals), unit);
+    label->setText(QStringLiteral("%1: %2 %3").arg(prefix, QString::number(value, 'f', decimals), unit));
+    label->setVisible(true);
 }
 
 void setupFreqBox(FreqQSpinBox *box)
@@ -452,12 +458,7 @@ void RigWidget::updateRIT(VFOID, double offsetMHz)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << offsetMHz;
 
-    if (offsetMHz == 0.0) {
-        ui->ritOffset->setVisible(false);
-        return;
-    }
-    ui->ritOffset->setText(offsetText(QStringLiteral("RIT"), offsetMHz));
-    ui->ritOffset->setVisible(true);
+    showOffset(ui->ritOffset, QStringLiteral("RIT"), offsetMHz);
 }
 
 void RigWidget::updateXIT(VFOID, double offsetMHz)
@@ -465,12 +466,7 @@ void RigWidget::updateXIT(VFOID, double offsetMHz)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << offsetMHz;
 
-    if (offsetMHz == 0.0) {
-        ui->xitOffset->setVisible(false);
-        return;
-    }
-    ui->xitOffset->setText(offsetText(QStringLiteral("XIT"), offsetMHz));
-    ui->xitOffset->setVisible(true);
+    showOffset(ui->xitOffset, QStringLiteral("XIT"), offsetMHz);
 }
 
 void RigWidget::sendOnAirState()

@@ -121,6 +121,8 @@ private slots:
 private:
     // A panel connected to the rig worker and the profile manager as the main window does it.
     RigWidget *makePanel();
+    // A shown panel for the badges, offline: the tests bring it online with rigConnected().
+    void makeBadgePanel();
     void openRig();
     void closeRig();
     template<typename T>
@@ -188,6 +190,13 @@ RigWidget *TestRigWidget::makePanel()
     connect(RigProfilesManager::instance(), &RigProfilesManager::profileChanged, panel,
             &RigWidget::refreshRigProfileCombo);
     return panel;
+}
+
+void TestRigWidget::makeBadgePanel()
+{
+    selectProfile(panelProfile(QStringLiteral("Badges")));
+    makePanel();
+    m_panel->show();
 }
 
 void TestRigWidget::openRig()
@@ -712,9 +721,7 @@ void TestRigWidget::guideBadge()
     BandmapGuide::setCurrentProfileId(guide.id);
     BandmapGuide::setEnabled(true);
 
-    selectProfile(panelProfile(QStringLiteral("Badges")));
-    makePanel();
-    m_panel->show();
+    makeBadgePanel();
     QLabel *badge = child<QLabel>("bandmapGuideLabel");
     m_panel->rigConnected();
     m_panel->updateFrequency(VFO1, freq, freq, freq);
@@ -768,9 +775,7 @@ void TestRigWidget::importantFrequencyBadges()
     QFETCH(QString, sos);
     QFETCH(QString, ibp);
 
-    selectProfile(panelProfile(QStringLiteral("Badges")));
-    makePanel();
-    m_panel->show();
+    makeBadgePanel();
     QLabel *sosBadge = child<QLabel>("emergencyFrequencyLabel");
     QLabel *ibpBadge = child<QLabel>("ibpBeaconLabel");
     m_panel->rigConnected();
@@ -797,9 +802,7 @@ void TestRigWidget::badgesFollowStateAndGuide()
     BandmapGuide::setCurrentProfileId(guide.id);
     BandmapGuide::setEnabled(true);
 
-    selectProfile(panelProfile(QStringLiteral("Badges")));
-    makePanel();
-    m_panel->show();
+    makeBadgePanel();
     QLabel *guideBadge = child<QLabel>("bandmapGuideLabel");
     QLabel *ibpBadge = child<QLabel>("ibpBeaconLabel");
 
