@@ -34,8 +34,8 @@
 
 namespace {
 
-// Presses the default button of every message box that shows up, noting when the first one
-// appeared since the last reset.
+// Presses the default (else the first) button of every message box that shows up, noting when
+// the awaited one appeared since the last reset.
 class BoxPresser
 {
 public:
@@ -47,7 +47,7 @@ public:
                 auto *box = qobject_cast<QMessageBox *>(widget);
                 if (!box || !box->isVisible())
                     continue;
-                if (m_shownNs < 0)
+                if (m_shownNs < 0 && box->windowTitle() == m_awaited)
                     m_shownNs = m_clock.nsecsElapsed();
                 m_titles << box->windowTitle();
                 QAbstractButton *button = box->defaultButton();
@@ -59,13 +59,15 @@ public:
         });
         m_timer.start();
     }
-    void reset()
+    // The box whose appearance is timed.
+    void reset(const QString &awaited)
     {
+        m_awaited = awaited;
         m_shownNs = -1;
         m_titles.clear();
         m_clock.start();
     }
-    // Seconds from reset() to the first box; -1 when none showed.
+    // Seconds from reset() to the awaited box; -1 when it did not show.
     double firstBoxSeconds() const { return m_shownNs < 0 ? -1.0 : double(m_shownNs) / 1e9; }
     QStringList titles() const { return m_titles; }
 
@@ -74,6 +76,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_shownNs = -1;
     QStringList m_titles;
+    QString m_awaited;
 };
 
 int countContacts()
@@ -96,9 +99,9 @@ bool prepareDatabase(const QTemporaryDir &dir, const QStringList &args)
     return true;
 }
 
-LogFormat::duplicateQSOBehaviour skipAll(QSqlRecord *, QSqlRecord *)
+LogFormat::duplicateQSOBehaviour acceptOne(QSqlRecord *, QSqlRecord *)
 {
-    return LogFormat::SKIP_ALL;
+    return LogFormat::ACCEPT_ONE;
 }
 
 int runImportDialogBench(const QStringList &args)
@@ -133,7 +136,8 @@ int runImportDialogBench(const QStringList &args)
             QTextStream stream(&file);
             std::unique_ptr<LogFormat> format(LogFormat::open(QStringLiteral("adi"), stream));
             format->setFillMissingDxcc(true);
-            format->setDuplicateQSOCallback(&skipAll);
+            // As the dialog's boxes are answered: the first button (Yes) imports each duplicate.
+            format->setDuplicateQSOCallback(&acceptOne);
             QString log;
             QTextStream logStream(&log);
             unsigned long warnings = 0, errors = 0;
@@ -148,7 +152,7 @@ int runImportDialogBench(const QStringList &args)
         ImportDialog importDialog;
         importDialog.form().fileEdit->setText(path);
         importDialog.show();
-        presser.reset();
+        presser.reset(QStringLiteral("Import Result"));
         QElapsedTimer timer;
         timer.start();
         importDialog.form().buttonBox->button(QDialogButtonBox::Ok)->click();
@@ -191,7 +195,7 @@ double exportOnce(BoxPresser &presser, const QString &path, bool qsl, bool mark,
         ui.markAsSentCheckbox->setChecked(mark);
     }
     ui.fileEdit->setText(path);
-    presser.reset();
+    presser.reset(QStringLiteral("Tuvo Information"));
     ui.buttonBox->button(QDialogButtonBox::Ok)->click();
     if (presser.titles() != QStringList{QStringLiteral("Tuvo Information")}) {
         std::fprintf(stderr, "unexpected boxes: %s\n", qPrintable(presser.titles().join(QStringLiteral(", "))));
