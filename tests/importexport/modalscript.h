@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
+#include <QSet>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
@@ -172,5 +174,15 @@ private:
     int m_fileAttempts = 0;
     bool m_busy = false;
 };
+
+// A picture with many colours: a dialog that drew its controls, not a blank window.
+inline bool isNotBlank(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return colours.size() >= 8;
+}
 
 #endif // TESTS_IMPORTEXPORT_MODALSCRIPT_H

@@ -715,11 +715,7 @@ void TestExportDialog::screenshotInQslMode()
     Screenshot shot(QStringLiteral("exportdialog-qsl.png"));
     const QImage image = dialog.grab().toImage();
     QVERIFY(shot.save(image));
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    QVERIFY2(colours.size() >= 8, "the dialog is blank");
+    QVERIFY2(isNotBlank(image), "the dialog is blank");
 }
 
 QTEST_MAIN(TestExportDialog)

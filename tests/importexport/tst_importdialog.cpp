@@ -67,6 +67,17 @@ QVariantMap storedColumns(const QString &callsign, const QStringList &columns)
     return values;
 }
 
+// The two fields the duplicate question shows, as the import run hands them over.
+QSqlRecord contactRecord(const QString &callsign)
+{
+    QSqlRecord record;
+    record.append(QSqlField(QStringLiteral("start_time"), QMetaType(QMetaType::QString)));
+    record.append(QSqlField(QStringLiteral("callsign"), QMetaType(QMetaType::QString)));
+    record.setValue(0, QStringLiteral("2024-01-05 12:00:00"));
+    record.setValue(1, callsign);
+    return record;
+}
+
 void clearProfiles()
 {
     StationProfilesManager *stations = StationProfilesManager::instance();
@@ -331,11 +342,7 @@ void TestImportDialog::duplicateAnswers()
             return true;
         };
     }
-    QSqlRecord imported;
-    imported.append(QSqlField(QStringLiteral("start_time"), QMetaType(QMetaType::QString)));
-    imported.append(QSqlField(QStringLiteral("callsign"), QMetaType(QMetaType::QString)));
-    imported.setValue(0, QStringLiteral("2024-01-05 12:00:00"));
-    imported.setValue(1, QStringLiteral("OK1AA"));
+    QSqlRecord imported = contactRecord(QStringLiteral("OK1AA"));
     QSqlRecord inLog = imported;
     QCOMPARE(int(ImportDialog::showDuplicateDialog(&imported, &inLog)), behaviour);
     QCOMPARE(script.titles(), QStringList{QStringLiteral("Duplicate QSO")});
@@ -352,13 +359,8 @@ void TestImportDialog::duplicateQuestionShowsValuesAsText()
     {
         ModalScript script;
         script.buttonText = QStringLiteral("&No");
-        QSqlRecord imported;
-        imported.append(QSqlField(QStringLiteral("start_time"), QMetaType(QMetaType::QString)));
-        imported.append(QSqlField(QStringLiteral("callsign"), QMetaType(QMetaType::QString)));
-        imported.setValue(0, QStringLiteral("2024-01-05 12:00:00"));
-        imported.setValue(1, QStringLiteral("<b>OK1AA</b>&amp;"));
-        QSqlRecord inLog = imported;
-        inLog.setValue(1, QStringLiteral("OK1AA"));
+        QSqlRecord imported = contactRecord(QStringLiteral("<b>OK1AA</b>&amp;"));
+        QSqlRecord inLog = contactRecord(QStringLiteral("OK1AA"));
         QCOMPARE(ImportDialog::showDuplicateDialog(&imported, &inLog), LogFormat::SKIP_ONE);
         QCOMPARE(script.seen.size(), 1);
         const QString text = script.seen.first().text;
@@ -661,11 +663,7 @@ void TestImportDialog::screenshotWithCustomQslRow()
     Screenshot shot(QStringLiteral("importdialog-custom-qsl.png"));
     const QImage image = dialog.grab().toImage();
     QVERIFY(shot.save(image));
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    QVERIFY2(colours.size() >= 8, "the dialog is blank");
+    QVERIFY2(isNotBlank(image), "the dialog is blank");
 }
 
 QTEST_MAIN(TestImportDialog)
