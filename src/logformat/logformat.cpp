@@ -542,6 +542,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     TUVO_TRACE_ENTRY;
 
     m_lastError.clear();
+    m_recordsRead = 0;
     importStart();
     if (warnings)
         *warnings = 0;
@@ -669,6 +670,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         if (!read.read)
             break;
         run.position = read.position;
+        ++m_recordsRead;
         transaction = processImportRecord(run);
         run.clear();
     }
@@ -1212,6 +1214,18 @@ QString LogFormat::lastError() const
     return m_lastError;
 }
 
+void LogFormat::cancelExport()
+{
+    TUVO_TRACE_ENTRY;
+    m_exportCancelled = true;
+}
+
+void LogFormat::setCollectExportedIds(bool collect)
+{
+    TUVO_TRACE_ENTRY;
+    m_collectExportedIds = collect;
+}
+
 const LogFormat::ExportRow *LogFormat::exportRow(const QSqlRecord &record) const
 {
     return m_exportRow.record && m_exportRow.record == &record ? &m_exportRow : nullptr;
@@ -1232,6 +1246,8 @@ long LogFormat::runExport()
     TUVO_TRACE_ENTRY;
 
     m_lastError.clear();
+    m_exportCancelled = false;
+    m_exportedIds.clear();
     exportStart();
 
     if (!isPlainColumnList(exportedFields)) {
@@ -1269,11 +1285,14 @@ long LogFormat::runExport()
 
     // The rows are read one at a time straight from SQLite: the driver's row buffer costs more
     // than the writers.
+    // The id, when collected, is read from one column after the record's.
     const QString statement
-        = QStringLiteral("SELECT %1 FROM contacts WHERE %2 ORDER BY start_time ASC").arg(columns, where);
+        = QStringLiteral("SELECT %1%2 FROM contacts WHERE %3 ORDER BY start_time ASC")
+              .arg(columns, m_collectExportedIds ? QStringLiteral(", id") : QString(), where);
     qCDebug(lcRuntime) << statement;
     SqliteStatement select;
-    if (!select.prepare(db, statement) || select.columnCount() != record.count()) {
+    const int selectColumns = record.count() + (m_collectExportedIds ? 1 : 0);
+    if (!select.prepare(db, statement) || select.columnCount() != selectColumns) {
         qCWarning(lcRuntime) << "Cannot prepare select statement" << select.errorText();
         return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + select.errorText());
     }
@@ -1312,12 +1331,16 @@ long LogFormat::runExport()
         m_exportRow.record = &record;
         exportContact(record);
         m_exportRow.record = nullptr;
+        if (m_collectExportedIds)
+            m_exportedIds.append(select.columnInt64(count));
         ++written;
         if (written % 100 == 0) {
             const QString error = exportOutputError();
             if (!error.isEmpty())
                 return failExport(error);
             emit exportProgress(float(std::min<qint64>(100, 100 * qint64(written) / std::max<qint64>(total, 1))));
+            if (m_exportCancelled)
+                return failExport(tr("The export was cancelled"));
         }
     }
     if (step == SqliteStatement::Error) {
@@ -1340,6 +1363,8 @@ long LogFormat::runExport(const QList<QSqlRecord> &selectedQSOs)
     TUVO_TRACE_ENTRY;
 
     m_lastError.clear();
+    m_exportCancelled = false;
+    m_exportedIds.clear();
     exportStart();
 
     const bool allFields = exportedFields.isEmpty() || exportedFields.constFirst() == QLatin1String("*");
@@ -1360,6 +1385,8 @@ long LogFormat::runExport(const QList<QSqlRecord> &selectedQSOs)
             if (!error.isEmpty())
                 return failExport(error);
             emit exportProgress(float(100 * qint64(written) / total));
+            if (m_exportCancelled)
+                return failExport(tr("The export was cancelled"));
         }
     }
 

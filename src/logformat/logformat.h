@@ -174,6 +174,16 @@ public:
     bool inDateRange(const QDate &date);
     // Why the last run failed; empty after a run that succeeded.
     QString lastError() const;
+    // Asks a running export to stop at its next progress step; the run then fails with
+    // exportCancelled() true. Meant for a slot of exportProgress.
+    void cancelExport();
+    bool exportCancelled() const { return m_exportCancelled; }
+    // While set, runExport() (the filtered form) keeps the id of every contact it writes, in
+    // the order written: what a caller marks afterwards is exactly what went into the file.
+    void setCollectExportedIds(bool collect);
+    const QList<qlonglong> &exportedIds() const { return m_exportedIds; }
+    // The number of complete records the last import run read from its input, imported or not.
+    unsigned long importedRecordsRead() const { return m_recordsRead; }
 
     virtual void importStart();
     virtual void importEnd();
@@ -266,6 +276,10 @@ private:
     QString m_lastError;
     ExportRow m_exportRow;
     QString m_importLogDateFormat;
+    QList<qlonglong> m_exportedIds;
+    unsigned long m_recordsRead = 0;
+    bool m_collectExportedIds = false;
+    bool m_exportCancelled = false;
 
 public:
     // The merge runs (logformatqslmerge.cpp). Each reads the whole stream once, writes the log

@@ -273,6 +273,8 @@ bool PotaAdiFormat::openNewParkFile(const QString &name, PotaParkFile &parkFile)
         const QIODevice::OpenMode mode = existing.exists() ? QIODevice::WriteOnly
                                                            : QIODevice::WriteOnly | QIODevice::NewOnly;
         if (file->open(mode | QIODevice::Text)) {
+            if (mode & QIODevice::NewOnly)
+                m_createdFiles.append(path);
             parkFile.file = std::move(file);
             return true;
         }

@@ -45,6 +45,9 @@ public:
     // Contacts of this export of which at least one record could not be written, and why.
     int failedContacts() const { return int(m_failedContacts.size()); }
     QStringList writeProblems() const { return m_writeProblems; }
+    // The park files this export created (none was there before), for a caller that must
+    // take a failed or cancelled export back.
+    QStringList createdFiles() const { return m_createdFiles; }
 
     // The file name of a park file: the parts sanitised as above; null when a part is refused.
     static QString parkFileName(const QString &callsign, const QString &park, const QDateTime &exportTime);
@@ -75,6 +78,7 @@ private:
     int m_currentContact = -1;            // sequence number of the contact being exported
     QSet<int> m_failedContacts;
     QStringList m_writeProblems;
+    QStringList m_createdFiles;
     bool m_ended = false;
 };
 
