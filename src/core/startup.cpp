@@ -343,13 +343,14 @@ int runApplication(int argc, char *argv[])
     {
         const QIcon icon(QStringLiteral(":/res/tuvo.png"));
         auto window = std::make_unique<MainWindow>();
+        // Held from here on: the first-run settings may already run while the window is shown.
+        mainWindow = window.get();
         window->setWindowIcon(icon);
-        splash.finish(window.get());
         window->show();
+        // Finishing before the show would make the splash wait for a window not yet on screen.
+        splash.finish(window.get());
         window->setLayoutGeometry();
         window->checkNewVersion();
-
-        mainWindow = window.get();
 
         if (!terminationRequested)
             result = QApplication::exec();
