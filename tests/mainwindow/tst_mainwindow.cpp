@@ -107,6 +107,9 @@ private slots:
     void propagationText_data();
     void propagationText();
     void extraBandmaps();
+    void delayedLayoutRestore_data();
+    void delayedLayoutRestore();
+    void deviceErrorTextIsEscaped();
     void screenshot();
 
 private:
@@ -623,6 +626,78 @@ void TestMainWindow::extraBandmaps()
     window->clearNonVfoBandmaps();
     window.reset();
     QVERIFY(reopenLog(*m_db));
+}
+
+void TestMainWindow::delayedLayoutRestore_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("applied");
+
+    QTest::newRow("Fusion, dark stored") << "Fusion" << 1 << 1;
+    QTest::newRow("Fusion, light stored") << "Fusion" << 2 << 2;
+    QTest::newRow("Fusion, native stored") << "Fusion" << 0 << 0;
+    QTest::newRow("Windows style, dark stored") << "Windows" << 1 << 0;
+    QTest::newRow("Windows style, light stored") << "Windows" << 2 << 0;
+}
+
+void TestMainWindow::delayedLayoutRestore()
+{
+    QFETCH(QString, style);
+    QFETCH(int, stored);
+    QFETCH(int, applied);
+
+    // As at the program's start: no style sheet yet, which would stand in front of the style.
+    qApp->setStyleSheet(QString());
+    QApplication::setStyle(style);
+    auto window = std::make_unique<MainWindow>();
+    auto *themeButton = window->findChild<QPushButton *>(QStringLiteral("themeButton"));
+    const bool fusion = style == QLatin1String("Fusion");
+    QCOMPARE(themeButton->isEnabled(), fusion);
+    QCOMPARE(themeButton->toolTip(), fusion ? QStringLiteral("Color Theme")
+                                            : QStringLiteral("Not enabled for non-Fusion style"));
+
+    // A saved arrangement with the rig panel shown and the clock closed.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->findChild<QDockWidget *>(QStringLiteral("rigDockWidget"))->show();
+    window->findChild<QDockWidget *>(QStringLiteral("clockDockWidget"))->hide();
+    LogParam::setMainWindowState(window->saveState(0));
+    LogParam::setMainWindowGeometry(window->saveGeometry());
+    LogParam::setMainWindowDarkMode(stored);
+    window.reset();
+    QVERIFY(reopenLog(*m_db));
+
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QSignalSpy themes(window.get(), &MainWindow::themeChanged);
+    window->setLayoutGeometry();
+    // The arrangement and the theme follow half a second later.
+    QCOMPARE(themes.count(), 0);
+    QVERIFY(!window->findChild<QDockWidget *>(QStringLiteral("rigDockWidget"))->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(themes.count(), 1, 5000);
+    QCOMPARE(themes.first().first().toInt(), applied);
+    QVERIFY(window->findChild<QDockWidget *>(QStringLiteral("rigDockWidget"))->isVisible());
+    QVERIFY(!window->findChild<QDockWidget *>(QStringLiteral("clockDockWidget"))->isVisible());
+    QCOMPARE(LogParam::getMainWindowDarkMode(), applied);
+
+    window.reset();
+    QVERIFY(reopenLog(*m_db));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    LogParam::setMainWindowState(QByteArray());
+    LogParam::setMainWindowDarkMode(0);
+}
+
+void TestMainWindow::deviceErrorTextIsEscaped()
+{
+    m_answerer->clear();
+    m_window->rigErrorHandler(QStringLiteral("<i>Port</i> busy"), QStringLiteral("a < b & c"));
+    QCOMPARE(m_answerer->answered().size(), 1);
+    QCOMPARE(m_answerer->answered().first().title, QStringLiteral("Tuvo Warning"));
+    QCOMPARE(m_answerer->answered().first().text,
+             QStringLiteral("<b>Rig Error:</b> &lt;i&gt;Port&lt;/i&gt; busy<p><b>Error Detail:</b> a &lt; b &amp; c</p>"));
+    QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("actionConnectRig"))->isChecked());
 }
 
 void TestMainWindow::screenshot()
