@@ -343,12 +343,11 @@ int runApplication(int argc, char *argv[])
     {
         const QIcon icon(QStringLiteral(":/res/tuvo.png"));
         auto window = std::make_unique<MainWindow>();
-        // Held from here on: the first-run settings may already run while the window is shown.
+        // Held from here on: a termination signal during the rest of the start closes it.
         mainWindow = window.get();
         window->setWindowIcon(icon);
-        window->show();
-        // Finishing before the show would make the splash wait for a window not yet on screen.
         splash.finish(window.get());
+        window->show();
         window->setLayoutGeometry();
         window->checkNewVersion();
 
