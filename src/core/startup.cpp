@@ -343,13 +343,13 @@ int runApplication(int argc, char *argv[])
     {
         const QIcon icon(QStringLiteral(":/res/tuvo.png"));
         auto window = std::make_unique<MainWindow>();
+        // Held from here on: a termination signal during the rest of the start closes it.
+        mainWindow = window.get();
         window->setWindowIcon(icon);
         splash.finish(window.get());
         window->show();
         window->setLayoutGeometry();
         window->checkNewVersion();
-
-        mainWindow = window.get();
 
         if (!terminationRequested)
             result = QApplication::exec();

@@ -1,20 +1,35 @@
-#ifndef UI_MAINWINDOW_H
-#define UI_MAINWINDOW_H
+// Not UI_MAINWINDOW_H: the header uic generates from the form guards itself with that.
+#ifndef UI_MAINWINDOW_H_INCLUDED
+#define UI_MAINWINDOW_H_INCLUDED
 
+#include <QDateTime>
+#include <QList>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class AdifRecoveryManager;
 class AlertEvaluator;
-class QAction;
-class QMenu;
+class MainLayoutProfile;
 class NetworkNotification;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QPushButton;
+class StationProfile;
 class WsjtxUDPReceiver;
-class WsjtxWidget;
 struct SpotAlert;
 Q_MOC_INCLUDE("core/spotalert.h")
 
-// The one main window: creates the panels and docks and wires them to the services.
+namespace Ui {
+class MainWindow;
+}
+
+// The one main window: the logbook above the QSO entry form, the panels in docks, the menus and
+// the status bar with the activity, station, contest, propagation, alert and theme indicators.
+// Everything here runs on the GUI thread; the rig, rotator and keyer signal from their own
+// threads and arrive queued.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -22,26 +37,52 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Restores the window geometry and the dock arrangement.
-    void setLayoutGeometry();
-    // Starts a background query for a newer release and returns at once.
-    void checkNewVersion();
     // Starts the program again to import the prepared database pack, and quits.
     void restartApplication();
 
-public slots:
-    void showDumpDB();
-    void showLoadDB();
-    void showDevTools();
-    void showAbout();
-    void showWhatsNew();
-    void showWikiHelp();
-    void showMailingList();
-    void showReportBug();
-    void showUpdateDialog(const QString &newVersion, const QString &repoName);
-    void QSOFilterSetting();
+    // Applies colour theme 0 (native), 1 (dark) or 2 (light) to the whole application.
+    void themeInit(int themeMode);
+    void setDarkTheme();
+    void setLightTheme();
+    // Installs the style's own palette; true when that palette is a dark one.
+    bool setNativeTheme();
+
+    // The station callsign in lower case, with the operator in brackets when another one works it.
+    QString stationCallsignStatus(const StationProfile &profile) const;
+
+    // The actions whose shortcut the operator may change.
+    QList<QAction *> getUserDefinedShortcutActionList() const;
+    void restoreUserDefinedShortcuts();
+    void saveUserDefinedShortcuts();
+
+    // Extra band maps: each shows one band in a floating dock named after its id.
+    void openNonVfoBandmaps(const QList<std::pair<QString, QString>> &bandmaps);
+    // (widget id, band name) of every extra band map that is visible, oldest first.
+    QList<std::pair<QString, QString>> getNonVfoBandmapsParams() const;
+    void clearNonVfoBandmaps();
+
+    // The rich text of the propagation label; a missing value reads "N/A" with no colour.
+    static QString propagationText(std::optional<double> kIndex, std::optional<int> flux,
+                                   std::optional<int> aIndex);
+
+signals:
+    void settingsChanged();
+    void themeChanged(int themeMode, bool isDark);
+    void altBackslash(bool active);
+    void manualMode(bool);
+    void contestStopped();
+    void dupeTypeChanged();
 
 public slots:
+    void rigErrorHandler(const QString &error, const QString &errorDetail);
+    void rotErrorHandler(const QString &error, const QString &errorDetail);
+    void cwKeyerErrorHandler(const QString &error, const QString &errorDetail);
+    void stationProfileChanged();
+    // Restores the window geometry and the dock arrangement.
+    void setLayoutGeometry();
+    void setSimplyLayoutGeometry();
+    // Starts a background query for a newer release and returns at once.
+    void checkNewVersion();
     // Equipment: the check state of each connect action is the device's wanted state; these
     // read it and queue the open or close to the device's thread.
     void rigConnect();
@@ -50,40 +91,88 @@ public slots:
     // The rig asks for its CW key profile to be opened or closed.
     void cwKeyerConnectProfile(const QString &profileName);
     void cwKeyerDisconnectProfile(const QString &profileName);
-    // One box per device error, then the device is switched off through its action.
-    void rigErrorHandler(const QString &error, const QString &errorDetail);
-    void rotErrorHandler(const QString &error, const QString &errorDetail);
-    void cwKeyerErrorHandler(const QString &error, const QString &errorDetail);
-
-public slots:
-    // Shows the alert's rules and spot in the status bar.
+    void showSettings();
+    void showStatistics();
+    void importLog();
+    void exportLog();
+    void showAwards();
+    void showDXCCSubmission();
+    void showAbout();
+    void showWhatsNew();
+    void showWikiHelp();
+    void showMailingList();
+    void showReportBug();
+    void showAlerts();
+    void clearAlerts();
+    void conditionsUpdated();
+    void QSOFilterSetting();
+    void alertRuleSetting();
     void processSpotAlert(const SpotAlert &alert);
+    void clearAlertEvent();
+    void beepSettingAlerts();
+    void shortcutALTBackslash();
+    void setManualContact(bool);
+    void showEditLayout();
+    void showServiceUpload();
+    void showServiceDownloadQSL();
+    void showServiceDownloadLotwDXCCCredits();
+    void showDumpDB();
+    void showLoadDB();
+    void showQSLGallery();
+    void showDevTools();
+    void printQslLabels();
+    void saveProfileLayoutGeometry();
+    void setEquipmentKeepOptions(bool);
+    void saveContestMenuSeqnoType(QAction *action);
+    void saveContestMenuDupeType(QAction *action);
+    void saveContestMenuLinkExchangeType(QAction *action);
+    void startContest(const QString &contestID, const QDateTime &date);
+    void stopContest();
+    void exportCabrillo();
+    void setContestMode(const QString &contestID);
+    void handleActivityChange(const QString &name);
+    void openNonVfoBandmap(const QString &widgetID, const QString &bandName);
+    void showUpdateDialog(const QString &newVersion, const QString &repoName);
 
 protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void createMenus();
-    void createEquipmentMenu(QMenu *menu);
+    void restoreContestMenuSeqnoType();
+    void restoreContestMenuDupeType();
+    void restoreContestMenuLinkExchange();
+    void setupActivitiesMenu();
     void connectEquipment();
-    // The club member lists are refreshed at start, unless no station profile exists yet.
-    void refreshClubListsAtStart();
-    // The start-up ADI recovery runs 10 s after construction; its problems open a warning box.
-    void setupStartupRecovery();
+    // After a layout is placed the dock arrangement and theme follow 500 ms later, once the
+    // window has its final size.
+    void armDelayedRestore(const QByteArray &state, int themeMode, bool followProfiles);
     void showStartupAdiProblem(const QString &text);
 
-    // The central area: the logbook above, the QSO entry form below.
-    QWidget *m_logbookArea = nullptr;
-    QWidget *m_formArea = nullptr;
+    std::unique_ptr<Ui::MainWindow> ui;
+    QLabel *conditionsLabel = nullptr;
+    QLabel *profileLabel = nullptr;
+    QLabel *callsignStatusLabel = nullptr;
+    QLabel *locatorLabel = nullptr;
+    QLabel *contestLabel = nullptr;
+    QPushButton *alertButton = nullptr;
+    QPushButton *alertTextButton = nullptr;
+    QPushButton *themeButton = nullptr;
     // Both live as long as the window; the evaluator, which feeds the notifications, goes first.
-    std::unique_ptr<NetworkNotification> m_networkNotification;
-    std::unique_ptr<AlertEvaluator> m_alertEvaluator;
-    WsjtxWidget *m_wsjtxWidget = nullptr;
-    WsjtxUDPReceiver *m_wsjtxReceiver = nullptr;
-    QAction *m_actionConnectRig = nullptr;
-    QAction *m_actionConnectCWKeyer = nullptr;
-    QAction *m_actionConnectRotator = nullptr;
-    AdifRecoveryManager *m_adifRecoveryManager = nullptr;
+    std::unique_ptr<NetworkNotification> networkNotification;
+    std::unique_ptr<AlertEvaluator> alertEvaluator;
+    bool isFusionStyle = true;
+    AdifRecoveryManager *adifRecoveryManager = nullptr;
+    WsjtxUDPReceiver *wsjtx = nullptr;
+    QActionGroup *seqGroup = nullptr;
+    QActionGroup *dupeGroup = nullptr;
+    QActionGroup *linkExchangeGroup = nullptr;
+    QPushButton *activityButton = nullptr;
+    QMetaObject::Connection alertTextButtonConnection;
+    bool showSettingsOnFirstShow = false;
+    bool layoutProfilesFollowed = false;
 };
 
-#endif // UI_MAINWINDOW_H
+#endif // UI_MAINWINDOW_H_INCLUDED

@@ -5,12 +5,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QUdpSocket>
 
 #include "alerttesthelpers.h"
 #include "common/ctyfileloader.h"
+#include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/alertrule.h"
 #include "core/networknotification.h"
@@ -82,6 +84,9 @@ void TestAlertWiring::cqCallRaisesAnAlert()
     }
     WsjtxUDPReceiver::saveConfigPort(port);
 
+    // The log has no station profile: the settings asked for at the first show are declined.
+    DialogAnswerer answerer;
+    answerer.setDialogHandler([](QDialog *dialog) { dialog->reject(); });
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -92,7 +97,9 @@ void TestAlertWiring::cqCallRaisesAnAlert()
     program.writeDatagram(ft8DecodeDatagram(id, QStringLiteral("CQ OK1ABC JN79")), QHostAddress::LocalHost, port);
     program.writeDatagram(ft8DecodeDatagram(id, QStringLiteral("CQ DX DL1ABC JO62")), QHostAddress::LocalHost, port);
 
-    QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
+    auto *alertText = window.findChild<QPushButton *>(QStringLiteral("alertTextButton"));
+    QVERIFY(alertText);
+    QTRY_COMPARE_WITH_TIMEOUT(alertText->text(),
                               QStringLiteral("Germany on FT8: DL1ABC, 20m, FTx"), 10000);
 
     const QHash<QString, QJsonObject> cq = receive(spots, {QStringLiteral("wsjtxcqspot")});

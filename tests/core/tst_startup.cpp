@@ -112,9 +112,12 @@ void installDriver()
         if (box.className == QLatin1String("QMessageBox"))
             report(QStringLiteral("BOX %1|%2").arg(box.title, box.text));
     });
-    // The progress dialogs of the list refresh end by themselves.
+    // The progress dialogs of the list refresh end by themselves; the settings a start without
+    // station asks for are declined, as they would touch the lists of these bare logs.
     answerer->setDialogHandler([](QDialog *dialog) {
-        if (!qobject_cast<QProgressDialog *>(dialog))
+        if (dialog->objectName() == QLatin1String("SettingsDialog"))
+            dialog->reject();
+        else if (!qobject_cast<QProgressDialog *>(dialog))
             dialog->accept();
     });
     qApp->installEventFilter(new ProgressReporter(qApp));

@@ -171,11 +171,12 @@ void TestMainWindowEquipment::equipmentActions()
     auto *menu = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("menuEquipment"));
     QVERIFY(menu);
     QCOMPARE(menu->title(), QStringLiteral("&Equipment"));
-    // Between the Logbook and the Help menus.
+    // Between the Service and the Window menus.
     const QList<QAction *> menus = m_window->menuBar()->actions();
     const qsizetype at = menus.indexOf(menu->menuAction());
     QVERIFY(at > 0 && at < menus.size() - 1);
-    QCOMPARE(menus.at(at - 1)->menu()->objectName(), QStringLiteral("menuLogbook"));
+    QCOMPARE(menus.at(at - 1)->menu()->objectName(), QStringLiteral("menuServices"));
+    QCOMPARE(menus.at(at + 1)->menu()->objectName(), QStringLiteral("menuWindow"));
 
     QAction *entry = menu->actions().value(position);
     QVERIFY(entry);
