@@ -22,6 +22,7 @@ constexpr int probeTimeoutMs = 500;
 constexpr int processStartTimeoutMs = 5000;
 constexpr int readyTimeoutMs = 5000;
 constexpr int readyRetryMs = 100;
+constexpr int probeSettleMs = 200;
 constexpr int terminateTimeoutMs = 3000;
 constexpr int killTimeoutMs = 1000;
 
@@ -371,6 +372,9 @@ bool RigctldManager::waitForRigctldReady(int timeoutMs)
     for (int elapsedMs = 0; elapsedMs < timeoutMs; elapsedMs += readyRetryMs) {
         if (answersOnLoopback(port, probeTimeoutMs)) {
             qCDebug(lcRuntime) << "rigctld is ready after" << elapsedMs << "ms";
+            // rigctld can close the descriptor of a client that connects while it is still
+            // closing an earlier one: let it finish with the probe before the rig connects.
+            QThread::msleep(probeSettleMs);
             return true;
         }
         // The thread runs no event loop in here: let the process notice a daemon that ended.

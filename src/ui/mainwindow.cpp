@@ -39,13 +39,17 @@
 #include "data/cwkeyprofile.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
+#include "data/rigprofile.h"
 #include "data/stationprofile.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/databasetransfer.h"
 #include "ui/devtoolsdialog.h"
+#include "ui/exportdialog.h"
 #include "ui/helpactions.h"
+#include "ui/importdialog.h"
 #include "ui/qsofilterdialog.h"
+#include "ui/rigwidget.h"
 #include "ui/settingsdialog.h"
 #include "ui/shutdownawarewidget.h"
 
@@ -77,13 +81,6 @@ MainWindow::MainWindow(QWidget *parent)
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);
-    // The rig panel is built on its own; until then its dock names it.
-    {
-        auto *layout = new QVBoxLayout(ui->rigWidget);
-        auto *label = new QLabel(tr("Rig"), ui->rigWidget);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
 
     restoreContestMenuSeqnoType();
     restoreContestMenuDupeType();
@@ -275,6 +272,23 @@ MainWindow::MainWindow(QWidget *parent)
     // Queued from the rig's thread: on every change and at every heartbeat.
     connect(Rig::instance(), &Rig::rigStatusChanged, networkNotification.get(), &NetworkNotification::rigStatus);
     connect(Rig::instance(), &Rig::rigStatusHeartBeat, networkNotification.get(), &NetworkNotification::rigStatus);
+
+    // The rig panel follows the rig; its reports arrive queued from the rig's thread.
+    connect(Rig::instance(), &Rig::frequencyChanged, ui->rigWidget, &RigWidget::updateFrequency);
+    connect(Rig::instance(), &Rig::splitChanged, ui->rigWidget, &RigWidget::updateSplit);
+    connect(Rig::instance(), &Rig::modeChanged, ui->rigWidget, &RigWidget::updateMode);
+    connect(Rig::instance(), &Rig::powerChanged, ui->rigWidget, &RigWidget::updatePWR);
+    connect(Rig::instance(), &Rig::vfoChanged, ui->rigWidget, &RigWidget::updateVFO);
+    connect(Rig::instance(), &Rig::ritChanged, ui->rigWidget, &RigWidget::updateRIT);
+    connect(Rig::instance(), &Rig::xitChanged, ui->rigWidget, &RigWidget::updateXIT);
+    connect(Rig::instance(), &Rig::pttChanged, ui->rigWidget, &RigWidget::updatePTT);
+    connect(Rig::instance(), &Rig::rigConnected, ui->rigWidget, &RigWidget::rigConnected);
+    connect(Rig::instance(), &Rig::rigDisconnected, ui->rigWidget, &RigWidget::rigDisconnected);
+    connect(RigProfilesManager::instance(), &RigProfilesManager::profileChanged, ui->rigWidget,
+            &RigWidget::refreshRigProfileCombo);
+    connect(ui->rigWidget, &RigWidget::rigProfileChanged, this, &MainWindow::rigConnect);
+    connect(ui->actionBandSwitchUp, &QAction::triggered, ui->rigWidget, &RigWidget::bandUp);
+    connect(ui->actionBandSwitchDown, &QAction::triggered, ui->rigWidget, &RigWidget::bandDown);
 
     connect(adifRecoveryManager, &AdifRecoveryManager::contactsRecovered, ui->logbookWidget,
             &LogbookWidget::updateTable);
@@ -1043,11 +1057,17 @@ void MainWindow::exportCabrillo()
 void MainWindow::importLog()
 {
     TUVO_TRACE_ENTRY;
+    ImportDialog dialog(this);
+    dialog.exec();
+    ui->logbookWidget->updateTable();
 }
 
 void MainWindow::exportLog()
 {
     TUVO_TRACE_ENTRY;
+    ExportDialog dialog(this);
+    dialog.exec();
+    ui->logbookWidget->updateTable();
 }
 
 void MainWindow::QSOFilterSetting()

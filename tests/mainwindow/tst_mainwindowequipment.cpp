@@ -341,8 +341,13 @@ void TestMainWindowEquipment::rigAction()
     QFETCH(bool, selectDummy);
     QFETCH(QString, box);
 
-    if (selectDummy)
+    if (selectDummy) {
         RigTest::selectProfile(RigTest::dummyProfile(QStringLiteral("Dummy rig")));
+    } else {
+        // The rig panel makes the first profile current when none is, so none may exist.
+        for (const QString &name : RigProfilesManager::instance()->profileNameList())
+            RigProfilesManager::instance()->removeProfile(name);
+    }
     QAction *connectRig = action(QStringLiteral("actionConnectRig"));
     connectRig->setChecked(true);
 
