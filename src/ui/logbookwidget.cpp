@@ -332,9 +332,18 @@ void LogbookWidget::filterTable()
     if (!m_conditionFilter.isEmpty())
         conditions << QStringLiteral("( ") + m_conditionFilter + QStringLiteral(")");
 
+    // setFilter selects at once while the model holds a selection: selecting once more would
+    // double the time of every keystroke.
+    const bool selects = m_model->query().isActive();
     m_model->setFilter(conditions.join(QStringLiteral(" AND ")));
-    reselectModel();
     qCDebug(lcRuntime) << m_model->query().lastQuery();
+    if (selects) {
+        if (m_model->lastError().isValid())
+            qCWarning(lcRuntime) << "Cannot select the contacts -" << m_model->lastError().text();
+        loadRowsAndCount();
+    } else {
+        reselectModel();
+    }
 }
 
 void LogbookWidget::reselectModel()
@@ -343,6 +352,11 @@ void LogbookWidget::reselectModel()
 
     if (!m_model->select())
         qCWarning(lcRuntime) << "Cannot select the contacts -" << m_model->lastError().text();
+    loadRowsAndCount();
+}
+
+void LogbookWidget::loadRowsAndCount()
+{
     while (m_model->canFetchMore() && m_model->rowCount() < initialRows)
         m_model->fetchMore();
 

@@ -134,6 +134,8 @@ private:
 
     // Selects the model with its filter, loads rows up to 5000 and shows the count.
     void reselectModel();
+    // After a selection: loads rows up to 5000 and shows the count.
+    void loadRowsAndCount();
     // Scrolls until the index's row is loaded and centred; selects the row when select is set.
     void scrollToIndex(const QModelIndex &index, bool select);
     void filterTable();

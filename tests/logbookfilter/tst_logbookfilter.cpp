@@ -227,8 +227,9 @@ void TestLogbookFilter::sameCallsignFiltersOnce()
     child<QAction>("actionSearchGrid")->trigger();
     QSignalSpy resets(model(), &QAbstractItemModel::modelReset);
     searchLine()->setText(QStringLiteral("j"));
+    // One selection per change, not one in setFilter and another after it.
     const int oneFilter = resets.count();
-    QVERIFY(oneFilter > 0);
+    QCOMPARE(oneFilter, 1);
     searchLine()->clear();
 
     resets.clear();
