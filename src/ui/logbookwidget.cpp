@@ -1,5 +1,6 @@
 #include "ui/logbookwidget.h"
 
+#include <QActionGroup>
 #include <QDate>
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -10,12 +11,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringListModel>
 #include <QStyleFactory>
 #include <QUrl>
 
 #include "core/debuglog.h"
 #include "core/genericcallbook.h"
 #include "core/logparam.h"
+#include "core/membershipqe.h"
+#include "core/qsofiltermanager.h"
 #include "data/data.h"
 #include "models/logbookmodel.h"
 #include "models/sqllistmodel.h"
@@ -51,6 +55,25 @@ const QList<int> defaultColumns = {LM::COLUMN_START_TIME, LM::COLUMN_CALLSIGN,  
                                    LM::COLUMN_SUBMODE,    LM::COLUMN_NAME_INTL, LM::COLUMN_QTH_INTL,
                                    LM::COLUMN_COMMENT_INTL};
 
+// Search types: the number stored in the settings, the column the search line matches.
+enum SearchType : int
+{
+    SearchCallsign = 1,
+    SearchGrid = 2,
+    SearchPota = 3,
+    SearchSota = 4,
+    SearchWwff = 5,
+    SearchIota = 6,
+    SearchSig = 7,
+};
+
+// A value put between '...' in a filter condition: its apostrophes doubled, so that a callsign,
+// band or club id holding one is compared as it is and never ends the literal.
+QString sqlText(QString value)
+{
+    return value.replace(u'\'', QStringLiteral("''"));
+}
+
 } // namespace
 
 LogbookWidget::LogbookWidget(QWidget *parent)
@@ -62,12 +85,52 @@ LogbookWidget::LogbookWidget(QWidget *parent)
     m_ui->setupUi(this);
     m_ui->actionDeleteContact->setProperty("changeableshortcut", true);
 
+    // The settings keep the numbers; IOTA is 6 and SIG 7 though SIG was added first.
+    const struct
+    {
+        int type;
+        QAction *action;
+        const char *column;
+    } searchTypeTable[] = {{SearchCallsign, m_ui->actionSearchCallsign, "callsign"},
+                           {SearchGrid, m_ui->actionSearchGrid, "gridsquare"},
+                           {SearchPota, m_ui->actionSearchPOTA, "pota_ref"},
+                           {SearchSota, m_ui->actionSearchSOTA, "sota_ref"},
+                           {SearchWwff, m_ui->actionSearchWWFF, "wwff_ref"},
+                           {SearchSig, m_ui->actionSearchSIG, "sig_intl"},
+                           {SearchIota, m_ui->actionSearchIOTA, "iota"}};
+    for (const auto &entry : searchTypeTable) {
+        entry.action->setData(entry.type);
+        m_searchTypes.insert(entry.type, {entry.type, entry.action, QString::fromLatin1(entry.column)});
+    }
+    setupSearchMenu();
+
+    connect(m_ui->countrySelectFilter, &SmartSearchBox::currentTextChanged, this, &LogbookWidget::countryFilterChanged);
+    connect(m_ui->bandSelectFilter, &SmartSearchBox::currentTextChanged, this, &LogbookWidget::bandFilterChanged);
+    connect(m_ui->modeSelectFilter, &SmartSearchBox::currentTextChanged, this, &LogbookWidget::modeFilterChanged);
+    connect(m_ui->userSelectFilter, &SmartSearchBox::currentTextChanged, this, &LogbookWidget::userFilterChanged);
+    connect(m_ui->clubSelectFilter, &SmartSearchBox::currentTextChanged, this, &LogbookWidget::clubFilterChanged);
+    connect(m_ui->searchTextFilter, &QLineEdit::textChanged, this, &LogbookWidget::onSearchTextChanged);
+    connect(m_ui->actionFilter, &QAction::triggered, this, &LogbookWidget::filterSelectedCallsign);
+    connect(m_ui->actionCallbookLookup, &QAction::triggered, this, &LogbookWidget::actionCallbookLookup);
+    connect(m_ui->actionSearchCallsign, &QAction::triggered, this, &LogbookWidget::setCallsignSearch);
+    connect(m_ui->actionSearchGrid, &QAction::triggered, this, &LogbookWidget::setGridsquareSearch);
+    connect(m_ui->actionSearchPOTA, &QAction::triggered, this, &LogbookWidget::setPotaSearch);
+    connect(m_ui->actionSearchSOTA, &QAction::triggered, this, &LogbookWidget::setSotaSearch);
+    connect(m_ui->actionSearchWWFF, &QAction::triggered, this, &LogbookWidget::setWwffSearch);
+    connect(m_ui->actionSearchSIG, &QAction::triggered, this, &LogbookWidget::setSigSearch);
+    connect(m_ui->actionSearchIOTA, &QAction::triggered, this, &LogbookWidget::setIOTASearch);
+
     m_model = new LogbookModel(this, QSqlDatabase::database());
     connect(m_model, &LogbookModel::beforeUpdate, this, &LogbookWidget::handleBeforeUpdate);
     connect(m_model, &LogbookModel::beforeDelete, this, &LogbookWidget::handleBeforeDelete);
 
     QTableQSOView *table = m_ui->contactTable;
     connect(table, &QTableQSOView::dataCommitted, this, [this] { emit logbookUpdated(); });
+
+    connect(&m_callbookManager, &CallbookManager::callsignResult, this, &LogbookWidget::callsignFound);
+    connect(&m_callbookManager, &CallbookManager::callsignNotFound, this, &LogbookWidget::callsignNotFound);
+    connect(&m_callbookManager, &CallbookManager::loginFailed, this, &LogbookWidget::callbookLoginFailed);
+    connect(&m_callbookManager, &CallbookManager::lookupError, this, &LogbookWidget::callbookError);
 
     connect(m_ui->actionDeleteContact, &QAction::triggered, this, &LogbookWidget::deleteContact);
     connect(m_ui->actionLookup, &QAction::triggered, this, &LogbookWidget::lookupSelectedCallsign);
@@ -176,12 +239,17 @@ LogbookWidget::LogbookWidget(QWidget *parent)
     table->installEventFilter(this);
 
     setDefaultSort();
-    filterTable();
+    setupFilterBoxes();
+    restoreFilters();
 }
 
 LogbookWidget::~LogbookWidget()
 {
     TUVO_TRACE_ENTRY;
+    if (m_lookupProgressDialog) {
+        m_callbookManager.abortQuery();
+        finishQSOLookupBatch();
+    }
     delete m_ui;
 }
 
@@ -215,8 +283,67 @@ void LogbookWidget::filterTable()
 {
     TUVO_TRACE_ENTRY;
 
-    m_model->setFilter(m_conditionFilter);
-    reselectModel();
+    QStringList conditions;
+    const QString searchText = m_ui->searchTextFilter->text();
+
+    if (!m_ui->actionSearchCallsign->isChecked() && !m_callsignFilter.isEmpty())
+        conditions << QStringLiteral("callsign LIKE '%%1%'").arg(sqlText(m_callsignFilter.toUpper()));
+
+    if (!searchText.isEmpty()) {
+        for (const SearchTypeEntry &entry : std::as_const(m_searchTypes)) {
+            if (entry.action && entry.action->isChecked()) {
+                conditions << QStringLiteral("%1 LIKE '%%2%'").arg(entry.column, sqlText(searchText.toUpper()));
+                break;
+            }
+        }
+    }
+
+    const QString band = m_ui->bandSelectFilter->currentText();
+    if (m_ui->bandSelectFilter->currentIndex() != 0 && !band.isEmpty())
+        conditions << QStringLiteral("band = '%1'").arg(sqlText(band));
+
+    const QString mode = m_ui->modeSelectFilter->currentText();
+    if (m_ui->modeSelectFilter->currentIndex() != 0 && !mode.isEmpty())
+        conditions << QStringLiteral("mode = '%1'").arg(sqlText(mode));
+
+    bool isEntity = false;
+    const int entity = m_ui->countrySelectFilter->currentData(1).toInt(&isEntity);
+    if (isEntity && entity > 0)
+        conditions << QStringLiteral("dxcc = '%1'").arg(entity);
+
+    if (m_ui->clubSelectFilter->currentIndex() != 0) {
+        conditions << QStringLiteral("id in (SELECT contactid FROM contact_clubs_view WHERE clubid = '%1')")
+                          .arg(sqlText(m_ui->clubSelectFilter->currentText()));
+    }
+
+    if (m_ui->userSelectFilter->currentIndex() != 0) {
+        const QString filterName = m_ui->userSelectFilter->currentText();
+        const QString clause = QSOFilterManager::getWhereClause(filterName, QString());
+        if (clause.isEmpty()) {
+            // An empty condition would break the statement and empty the table without a word;
+            // what the filter would have excluded must not show either.
+            qCWarning(lcRuntime) << "Cannot read the user filter" << filterName << "- no contact is shown";
+            conditions << QStringLiteral("(1 = 0)");
+        } else {
+            conditions << clause;
+        }
+    }
+
+    if (!m_conditionFilter.isEmpty())
+        conditions << QStringLiteral("( ") + m_conditionFilter + QStringLiteral(")");
+
+    // setFilter selects at once while the model holds a selection: selecting once more would
+    // double the time of every keystroke.
+    const bool selects = m_model->query().isActive();
+    m_model->setFilter(conditions.join(QStringLiteral(" AND ")));
+    qCDebug(lcRuntime) << m_model->query().lastQuery();
+    if (selects) {
+        if (m_model->lastError().isValid())
+            qCWarning(lcRuntime) << "Cannot select the contacts -" << m_model->lastError().text();
+        loadRowsAndCount();
+    } else {
+        reselectModel();
+    }
 }
 
 void LogbookWidget::reselectModel()
@@ -225,6 +352,11 @@ void LogbookWidget::reselectModel()
 
     if (!m_model->select())
         qCWarning(lcRuntime) << "Cannot select the contacts -" << m_model->lastError().text();
+    loadRowsAndCount();
+}
+
+void LogbookWidget::loadRowsAndCount()
+{
     while (m_model->canFetchMore() && m_model->rowCount() < initialRows)
         m_model->fetchMore();
 
@@ -322,6 +454,8 @@ void LogbookWidget::displayedColumns()
 void LogbookWidget::reloadSetting()
 {
     TUVO_TRACE_ENTRY;
+    refreshClubFilter();
+    m_callbookManager.initCallbooks();
     updateTable();
 }
 
@@ -617,4 +751,492 @@ void LogbookWidget::lookupSelectedCallsign()
     // "DL/W1ABC" must stay one path segment of the address.
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(callsign));
     QDesktopServices::openUrl(QUrl(GenericCallbook::getWebLookupURL(encoded, QString(), true)));
+}
+
+// ---- Search line and filter boxes
+
+LogbookWidget::SearchTypeEntry LogbookWidget::searchTypeEntry(int type) const
+{
+    return m_searchTypes.value(type, SearchTypeEntry());
+}
+
+void LogbookWidget::setupSearchMenu()
+{
+    TUVO_TRACE_ENTRY;
+
+    auto *menu = new QMenu(m_ui->searchTypeButton);
+    menu->setObjectName(QStringLiteral("searchTypeMenu"));
+    m_searchTypeGroup = new QActionGroup(this);
+    m_searchTypeGroup->setExclusive(true);
+    for (const SearchTypeEntry &entry : std::as_const(m_searchTypes)) {
+        m_searchTypeGroup->addAction(entry.action);
+        menu->addAction(entry.action);
+    }
+    connect(m_searchTypeGroup, &QActionGroup::triggered, this, &LogbookWidget::saveSearchTextFilter);
+    m_ui->searchTypeButton->setMenu(menu);
+}
+
+void LogbookWidget::setupFilterBoxes()
+{
+    TUVO_TRACE_ENTRY;
+
+    const auto fill = [](SmartSearchBox *box, QAbstractItemModel *model, int column) {
+        const QSignalBlocker blocker(box);
+        box->setModel(model);
+        if (column > 0)
+            box->setModelColumn(column);
+        box->adjustButtonWidth();
+        box->setHighlightNonDefault(true);
+    };
+    fill(m_ui->bandSelectFilter,
+         new SqlListModel(QStringLiteral("SELECT name FROM bands ORDER BY start_freq"), tr("All Bands"), this), 0);
+    fill(m_ui->modeSelectFilter, new SqlListModel(QStringLiteral("SELECT name FROM modes"), tr("All Modes"), this), 0);
+    fill(m_ui->countrySelectFilter,
+         new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name) FROM dxcc_entities_clublog WHERE id IN "
+                                         "(SELECT DISTINCT dxcc FROM contacts) ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
+                          tr("All Countries"), this),
+         1);
+    m_ui->clubSelectFilter->setHighlightNonDefault(true);
+    refreshClubFilter();
+    fill(m_ui->userSelectFilter, QSOFilterManager::QSOFilterModel(tr("No User Filter"), this), 0);
+}
+
+void LogbookWidget::refreshClubFilter()
+{
+    TUVO_TRACE_ENTRY;
+
+    SmartSearchBox *box = m_ui->clubSelectFilter;
+    const QString current = box->currentText();
+    const QSignalBlocker blocker(box);
+    auto *clubs = new QStringListModel(QStringList{tr("All Clubs")} + MembershipQE::instance()->getEnabledClubLists(),
+                                       this);
+    QAbstractItemModel *old = m_clubFilterModel;
+    box->setModel(clubs);
+    m_clubFilterModel = clubs;
+    if (old)
+        old->deleteLater();
+    box->adjustButtonWidth();
+    box->setCurrentText(current);
+}
+
+void LogbookWidget::refreshUserFilter()
+{
+    TUVO_TRACE_ENTRY;
+    m_ui->userSelectFilter->refreshModel();
+    filterTable();
+}
+
+void LogbookWidget::setUserFilter(const QString &filterName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filterName;
+    m_ui->userSelectFilter->setCurrentText(filterName);
+}
+
+void LogbookWidget::onSearchTextChanged()
+{
+    TUVO_TRACE_ENTRY;
+    filterTable();
+}
+
+void LogbookWidget::clearSearchText()
+{
+    if (!m_ui->searchTextFilter->text().isEmpty())
+        m_ui->searchTextFilter->clear();
+}
+
+void LogbookWidget::setSearchPlaceholder(const QString &text)
+{
+    clearSearchText();
+    m_ui->searchTextFilter->setPlaceholderText(text);
+}
+
+void LogbookWidget::setCallsignSearch()
+{
+    TUVO_TRACE_ENTRY;
+    setSearchPlaceholder(tr("Callsign"));
+    if (!m_callsignFilter.isEmpty())
+        m_ui->searchTextFilter->setText(m_callsignFilter);
+}
+
+void LogbookWidget::setGridsquareSearch()
+{
+    TUVO_TRACE_ENTRY;
+    setSearchPlaceholder(tr("Gridsquare"));
+}
+
+void LogbookWidget::setPotaSearch()
+{
+    TUVO_TRACE_ENTRY;
+    setSearchPlaceholder(tr("POTA"));
+}
+
+void LogbookWidget::setSotaSearch()
+{
+    TUVO_TRACE_ENTRY;
+    setSearchPlaceholder(tr("SOTA"));
+}
+
+void LogbookWidget::setWwffSearch()
+{
+    TUVO_TRACE_ENTRY;
+    setSearchPlaceholder(tr("WWFF"));
+}
+
+void LogbookWidget::setSigSearch()
+{
+    TUVO_TRACE_ENTRY;
+    setSearchPlaceholder(tr("SIG"));
+}
+
+void LogbookWidget::setIOTASearch()
+{
+    TUVO_TRACE_ENTRY;
+    setSearchPlaceholder(tr("IOTA"));
+}
+
+void LogbookWidget::saveSearchTextFilter(QAction *action)
+{
+    TUVO_TRACE_ENTRY;
+    if (action)
+        LogParam::setLogbookSearchType(action->data().toInt());
+}
+
+void LogbookWidget::restoreSearchTextFilter()
+{
+    TUVO_TRACE_ENTRY;
+
+    const SearchTypeEntry entry = searchTypeEntry(LogParam::getLogbookSearchType(SearchCallsign));
+    if (!entry.action)
+        return;
+    const QSignalBlocker blocker(m_searchTypeGroup);
+    entry.action->setChecked(true);
+    entry.action->trigger();
+}
+
+void LogbookWidget::bandFilterChanged()
+{
+    TUVO_TRACE_ENTRY;
+    LogParam::setLogbookBandFilter(m_ui->bandSelectFilter->currentText());
+    filterTable();
+}
+
+void LogbookWidget::modeFilterChanged()
+{
+    TUVO_TRACE_ENTRY;
+    LogParam::setLogbookModeFilter(m_ui->modeSelectFilter->currentText());
+    filterTable();
+}
+
+void LogbookWidget::countryFilterChanged()
+{
+    TUVO_TRACE_ENTRY;
+    LogParam::setLogbookCountryFilter(m_ui->countrySelectFilter->currentText());
+    filterTable();
+}
+
+void LogbookWidget::clubFilterChanged()
+{
+    TUVO_TRACE_ENTRY;
+    LogParam::setLogbookClubFilter(m_ui->clubSelectFilter->currentText());
+    filterTable();
+}
+
+void LogbookWidget::userFilterChanged()
+{
+    TUVO_TRACE_ENTRY;
+    LogParam::setLogbookUserFilter(m_ui->userSelectFilter->currentText());
+    filterTable();
+}
+
+void LogbookWidget::restoreBoxes()
+{
+    const auto restore = [](SmartSearchBox *box, const QString &text) {
+        const QSignalBlocker blocker(box);
+        box->setCurrentText(text);
+    };
+    restore(m_ui->modeSelectFilter, LogParam::getLogbookModeFilter());
+    restore(m_ui->bandSelectFilter, LogParam::getLogbookBandFilter());
+    restore(m_ui->countrySelectFilter, LogParam::getLogbookCountryFilter());
+    restore(m_ui->clubSelectFilter, LogParam::getLogbookClubFilter());
+    restore(m_ui->userSelectFilter, LogParam::getLogbookUserFilter());
+}
+
+void LogbookWidget::restoreFilters()
+{
+    TUVO_TRACE_ENTRY;
+
+    restoreSearchTextFilter();
+    restoreBoxes();
+    m_conditionFilter.clear();
+    // The line's own refilter would run before the boxes are all back: one filterTable below.
+    {
+        const QSignalBlocker blocker(m_ui->searchTextFilter);
+        clearSearchText();
+    }
+    filterTable();
+}
+
+void LogbookWidget::filterCallsign(const QString &call)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << call;
+
+    if (call == m_callsignFilter)
+        return;
+    m_callsignFilter = call;
+    if (m_ui->actionSearchCallsign->isChecked()) {
+        QLineEdit *line = m_ui->searchTextFilter;
+        {
+            const QSignalBlocker blocker(line);
+            line->setText(call);
+        }
+        // The clear button follows textChanged, which was blocked.
+        line->setClearButtonEnabled(false);
+        line->setClearButtonEnabled(true);
+    }
+    filterTable();
+}
+
+void LogbookWidget::filterSelectedCallsign()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    filterCallsign(m_model->data(m_model->index(rows.constFirst(), LM::COLUMN_CALLSIGN), Qt::EditRole).toString());
+}
+
+void LogbookWidget::filterCountryBand(const QString &country, const QString &band, const QString &condition)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << country << band << condition;
+
+    {
+        const QSignalBlocker countryBlocker(m_ui->countrySelectFilter);
+        const QSignalBlocker bandBlocker(m_ui->bandSelectFilter);
+        const QSignalBlocker userBlocker(m_ui->userSelectFilter);
+        const QSignalBlocker modeBlocker(m_ui->modeSelectFilter);
+        const QSignalBlocker clubBlocker(m_ui->clubSelectFilter);
+        m_ui->countrySelectFilter->setCurrentText(country);
+        m_ui->bandSelectFilter->setCurrentText(band);
+        m_ui->userSelectFilter->setCurrentText(QString());
+        m_ui->modeSelectFilter->setCurrentText(QString());
+        m_ui->clubSelectFilter->setCurrentText(QString());
+        m_conditionFilter = condition;
+    }
+    filterTable();
+}
+
+void LogbookWidget::focusSearchCallsign()
+{
+    TUVO_TRACE_ENTRY;
+    m_ui->searchTextFilter->setFocus(Qt::ShortcutFocusReason);
+}
+
+// ---- Callbook update of selected contacts
+
+void LogbookWidget::actionCallbookLookup()
+{
+    TUVO_TRACE_ENTRY;
+
+    // A batch still running is ended first: its dialog is modal, so this comes from a caller
+    // other than the menu.
+    if (m_lookupProgressDialog) {
+        m_callbookManager.abortQuery();
+        finishQSOLookupBatch();
+    }
+
+    m_callbookLookupBatch.clear();
+    const QItemSelectionModel *selection = m_ui->contactTable->selectionModel();
+    const QModelIndexList indexes = selection ? selection->selectedRows() : QModelIndexList();
+    for (const QModelIndex &index : indexes)
+        m_callbookLookupBatch << m_model->data(m_model->index(index.row(), LM::COLUMN_ID), Qt::EditRole).toLongLong();
+    m_ui->contactTable->clearSelection();
+
+    if (m_callbookLookupBatch.size() > 100) {
+        m_callbookLookupBatch.clear();
+        QMessageBox::warning(this, tr("Tuvo Warning"), tr("Each batch supports up to 100 QSOs."));
+        return;
+    }
+
+    auto *dialog = new QProgressDialog(tr("QSOs Update Progress"), tr("Cancel"), 0, int(m_callbookLookupBatch.size()), this);
+    dialog->setObjectName(QStringLiteral("callbookProgressDialog"));
+    // Reaching the end must not close the dialog: finishQSOLookupBatch releases it.
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    connect(dialog, &QProgressDialog::canceled, this, [this] {
+        qCDebug(lcRuntime) << "Operation canceled";
+        m_callbookManager.abortQuery();
+        finishQSOLookupBatch();
+    });
+    m_lookupProgressDialog = dialog;
+    dialog->setValue(0);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+
+    queryNextQSOLookupBatch();
+}
+
+void LogbookWidget::queryNextQSOLookupBatch()
+{
+    TUVO_TRACE_ENTRY;
+
+    while (!m_callbookLookupBatch.isEmpty()) {
+        m_currLookupId = m_callbookLookupBatch.takeFirst();
+        const int row = rowOfContact(m_currLookupId);
+        if (row < 0) {
+            // Deleted while the batch ran: counted as done.
+            qCWarning(lcRuntime) << "Contact" << m_currLookupId << "is gone - skipping";
+            if (m_lookupProgressDialog)
+                m_lookupProgressDialog->setValue(m_lookupProgressDialog->value() + 1);
+            continue;
+        }
+        m_callbookManager.queryCallsign(m_model->data(m_model->index(row, LM::COLUMN_CALLSIGN)).toString());
+        return;
+    }
+    finishQSOLookupBatch();
+}
+
+void LogbookWidget::finishQSOLookupBatch()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_callbookLookupBatch.clear();
+    m_currLookupId = -1;
+    if (QProgressDialog *dialog = m_lookupProgressDialog) {
+        m_lookupProgressDialog = nullptr;
+        // Closing a progress dialog reports a cancel: the batch is over, nothing to abort.
+        disconnect(dialog, nullptr, this, nullptr);
+        dialog->close();
+        dialog->deleteLater();
+    }
+}
+
+void LogbookWidget::callsignFound(const CallbookResponseData &data)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << data.call;
+
+    if (m_currLookupId < 0) {
+        qCDebug(lcRuntime) << "No contact awaits an answer - ignoring" << data.call;
+        return;
+    }
+    updateQSORecordFromCallbook(data);
+    m_currLookupId = -1;
+    if (m_lookupProgressDialog)
+        m_lookupProgressDialog->setValue(m_lookupProgressDialog->value() + 1);
+    queryNextQSOLookupBatch();
+}
+
+void LogbookWidget::callsignNotFound(const QString &callsign)
+{
+    TUVO_TRACE_ENTRY;
+
+    qCDebug(lcRuntime) << callsign << "not found";
+    if (m_currLookupId < 0 && m_callbookLookupBatch.isEmpty())
+        return;
+    if (m_lookupProgressDialog)
+        m_lookupProgressDialog->setValue(m_lookupProgressDialog->value() + 1);
+    queryNextQSOLookupBatch();
+}
+
+void LogbookWidget::callbookLoginFailed(const QString &callbookString)
+{
+    TUVO_TRACE_ENTRY;
+
+    finishQSOLookupBatch();
+    QMessageBox::critical(this, tr("Tuvo Error"), callbookString + QLatin1Char(' ') + tr("Callbook login failed"));
+}
+
+void LogbookWidget::callbookError(const QString &error)
+{
+    TUVO_TRACE_ENTRY;
+
+    finishQSOLookupBatch();
+    QMessageBox::critical(this, tr("Tuvo Error"), tr("Callbook error: ") + error);
+}
+
+int LogbookWidget::rowOfContact(qlonglong id)
+{
+    int row = 0;
+    for (;;) {
+        const int rows = m_model->rowCount();
+        for (; row < rows; ++row) {
+            if (m_model->data(m_model->index(row, LM::COLUMN_ID), Qt::EditRole).toLongLong() == id)
+                return row;
+        }
+        if (!m_model->canFetchMore())
+            return -1;
+        m_model->fetchMore();
+    }
+}
+
+void LogbookWidget::updateQSORecordFromCallbook(const CallbookResponseData &data)
+{
+    TUVO_TRACE_ENTRY;
+
+    const int row = rowOfContact(m_currLookupId);
+    if (row < 0) {
+        qCWarning(lcRuntime) << "Contact" << m_currLookupId << "is gone - skipping";
+        return;
+    }
+    const auto stored = [this, row](int column) {
+        return m_model->data(m_model->index(row, column), Qt::EditRole).toString();
+    };
+
+    const QString callsign = stored(LM::COLUMN_CALLSIGN);
+    if (callsign != data.call) {
+        qCWarning(lcRuntime) << "Callsigns don't match - skipping. QSO " << callsign << "data " << data.call;
+        return;
+    }
+
+    const QString fullName = QStringLiteral("%1 %2").arg(data.fname, data.lname);
+    const QString storedName = stored(LM::COLUMN_NAME_INTL);
+
+    const QSqlTableModel::EditStrategy strategy = m_model->editStrategy();
+    m_model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+
+    const auto write = [this, row](int column, const QString &value) {
+        const bool accepted = m_model->setData(m_model->index(row, column), value, Qt::EditRole);
+        qCDebug(lcRuntime) << "Changing" << m_model->headerData(column, Qt::Horizontal).toString() << value
+                           << accepted;
+    };
+
+    if (storedName.isEmpty() || data.name_fmt.contains(storedName) || fullName.contains(storedName)
+        || data.nick.contains(storedName)) {
+        QString name = data.name_fmt;
+        if (name.isEmpty())
+            name = (!data.fname.isEmpty() || !data.lname.isEmpty()) ? fullName : data.nick;
+        write(LM::COLUMN_NAME_INTL, name);
+    }
+
+    const QString grid = stored(LM::COLUMN_GRIDSQUARE);
+    if (!data.gridsquare.isEmpty() && (grid.isEmpty() || (data.gridsquare.contains(grid) && data.gridsquare != grid)))
+        write(LM::COLUMN_GRIDSQUARE, data.gridsquare);
+
+    const struct
+    {
+        int column;
+        const QString &value;
+    } fillEmpty[] = {{LM::COLUMN_QTH_INTL, data.qth},  {LM::COLUMN_DARC_DOK, data.dok}, {LM::COLUMN_IOTA, data.iota},
+                     {LM::COLUMN_EMAIL, data.email},   {LM::COLUMN_CNTY, data.county}, {LM::COLUMN_QSL_VIA, data.qsl_via},
+                     {LM::COLUMN_WEB, data.url},       {LM::COLUMN_STATE, data.us_state}};
+    for (const auto &field : fillEmpty) {
+        if (!field.value.isEmpty() && stored(field.column).isEmpty())
+            write(field.column, field.value);
+    }
+
+    // Zones: the callbook's answer wins over a stored zone.
+    if (!data.ituz.isEmpty() && stored(LM::COLUMN_ITUZ) != data.ituz)
+        write(LM::COLUMN_ITUZ, data.ituz);
+    if (!data.cqz.isEmpty() && stored(LM::COLUMN_CQZ) != data.cqz)
+        write(LM::COLUMN_CQZ, data.cqz);
+
+    if (!m_model->submitAll()) {
+        qCWarning(lcRuntime) << "Cannot store the callbook data of" << callsign << "-" << m_model->lastError().text();
+        m_model->revertAll();
+    }
+    m_model->setEditStrategy(strategy);
 }

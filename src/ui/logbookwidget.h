@@ -2,16 +2,23 @@
 #ifndef UI_LOGBOOKWIDGET_H_INCLUDED
 #define UI_LOGBOOKWIDGET_H_INCLUDED
 
+#include <QMap>
 #include <QModelIndex>
+#include <QPointer>
 #include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+#include "core/callbookmanager.h"
 #include "ui/shutdownawarewidget.h"
 
 class LogbookModel;
+class QAbstractItemModel;
+class QAction;
+class QActionGroup;
+class QProgressDialog;
 
 namespace Ui {
 class LogbookWidget;
@@ -21,7 +28,10 @@ class LogbookWidget;
 // Cells are edited in place (one value into all selected rows); contacts are deleted, marked,
 // opened, exported, spotted and looked up from the table's context menu. The table never loads
 // the whole log: about 5000 rows at first, further rows while scrolling, and the total from one
-// COUNT query. GUI thread only, on the default database connection.
+// COUNT query. Above the table a search line (its column chosen from a menu) and five boxes
+// (band, mode, country, club, user filter) narrow the rows; the boxes and the search type are
+// kept in the settings. Up to 100 selected contacts are completed from the callbook, one after
+// the other. GUI thread only, on the default database connection.
 class LogbookWidget : public QWidget, public ShutdownAwareWidget
 {
     Q_OBJECT
@@ -44,7 +54,24 @@ signals:
     void clublogContactDeleted(const QSqlRecord &record);
 
 public slots:
+    // The base callsign the QSO form is entering (empty: none): the table shows its contacts.
+    void filterCallsign(const QString &call);
+    void filterSelectedCallsign();
+    // From the award tables: the country and band by their shown texts, and an SQL condition
+    // that stays in force until restoreFilters. Nothing is saved.
+    void filterCountryBand(const QString &country, const QString &band, const QString &condition);
     void lookupSelectedCallsign();
+    void onSearchTextChanged();
+    void bandFilterChanged();
+    void modeFilterChanged();
+    void countryFilterChanged();
+    void userFilterChanged();
+    void setUserFilter(const QString &filterName);
+    void clubFilterChanged();
+    void refreshClubFilter();
+    void refreshUserFilter();
+    // The saved search type and boxes, an empty search line, no award condition.
+    void restoreFilters();
     // Selects the model anew, refreshes the country filter's list and emits logbookUpdated.
     // During a delete it waits until the delete has ended.
     void updateTable();
@@ -59,16 +86,56 @@ public slots:
     void doubleClickColumn(const QModelIndex &index);
     void handleBeforeUpdate(int row, QSqlRecord &record);
     void handleBeforeDelete(int row);
+    void focusSearchCallsign();
     void reloadSetting();
     void sendDXCSpot();
     void setDefaultSort();
+    // Completes the selected contacts (at most 100) from the callbook.
+    void actionCallbookLookup();
+    void callsignFound(const CallbookResponseData &data);
+    void callsignNotFound(const QString &callsign);
+    void callbookLoginFailed(const QString &callbookString);
+    void callbookError(const QString &error);
+
+    void setCallsignSearch();
+    void setGridsquareSearch();
+    void setPotaSearch();
+    void setSotaSearch();
+    void setWwffSearch();
+    void setSigSearch();
+    void setIOTASearch();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct SearchTypeEntry
+    {
+        int type = 0;
+        QAction *action = nullptr;
+        QString column;
+    };
+
+    SearchTypeEntry searchTypeEntry(int type) const;
+    void setupSearchMenu();
+    void setupFilterBoxes();
+    void saveSearchTextFilter(QAction *action);
+    void restoreSearchTextFilter();
+    void setSearchPlaceholder(const QString &text);
+    void clearSearchText();
+    void restoreBoxes();
+
+    void queryNextQSOLookupBatch();
+    void finishQSOLookupBatch();
+    void updateQSORecordFromCallbook(const CallbookResponseData &data);
+    // The model row of the contact, loading further rows while it is not loaded yet; -1 when
+    // the contact is not in the table.
+    int rowOfContact(qlonglong id);
+
     // Selects the model with its filter, loads rows up to 5000 and shows the count.
     void reselectModel();
+    // After a selection: loads rows up to 5000 and shows the count.
+    void loadRowsAndCount();
     // Scrolls until the index's row is loaded and centred; selects the row when select is set.
     void scrollToIndex(const QModelIndex &index, bool select);
     void filterTable();
@@ -83,6 +150,15 @@ private:
     Ui::LogbookWidget *m_ui = nullptr;
     QString m_conditionFilter;
     bool m_blockClublogSignals = false;
+    // Contacts (ids, not rows: every answer re-selects the model) still to be looked up.
+    QList<qlonglong> m_callbookLookupBatch;
+    qlonglong m_currLookupId = -1;
+    CallbookManager m_callbookManager;
+    QPointer<QProgressDialog> m_lookupProgressDialog;
+    QString m_callsignFilter;
+    QAbstractItemModel *m_clubFilterModel = nullptr;
+    QActionGroup *m_searchTypeGroup = nullptr;
+    QMap<int, SearchTypeEntry> m_searchTypes;
     bool m_deleteRunning = false;
     bool m_updatePending = false;
 };

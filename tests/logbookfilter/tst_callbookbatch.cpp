@@ -1,0 +1,434 @@
+// The logbook panel's callbook update of selected contacts over a migrated database: batch
+// limits, the rules for each field, answers from the cache and later ones, callsigns not found
+// or mismatched, login failures and errors, cancel, and contacts found by id when the rows move.
+// The callbook answers through the process's CallbookManager.
+
+#include <memory>
+
+#include <QAction>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include "common/dialoganswerer.h"
+#include "common/testdatabase.h"
+#include "core/callbookmanager.h"
+#include "core/logparam.h"
+#include "models/logbookmodel.h"
+#include "models/modeltesthelpers.h"
+#include "ui/component/qtableqsoview.h"
+#include "ui/logbookwidget.h"
+
+namespace {
+
+using LM = LogbookModel;
+using ModelTest::exec;
+using Ids = QList<qlonglong>;
+using Answer = CallbookManager::StandInAnswer;
+
+// count contacts, id 1 the oldest; callsigns OK<id>A; nothing a callbook gives is stored.
+bool generate(int count)
+{
+    return exec(QStringLiteral("DELETE FROM contacts"))
+           && exec(QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                  "INSERT INTO contacts (id, start_time, callsign, band, mode, dxcc) "
+                  "SELECT i, strftime('%Y-%m-%dT%H:%M:%S.000Z', '2020-01-01', '+' || i || ' minutes'),"
+                  " 'OK' || i || 'A', '20m', 'CW', 503 FROM n")
+                                  .arg(count));
+}
+
+QString callOf(qlonglong id)
+{
+    return QStringLiteral("OK%1A").arg(id);
+}
+
+QVariant stored(qlonglong id, const QString &column)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT %1 FROM contacts WHERE id = :id").arg(column));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec() || !query.next())
+        return QStringLiteral("missing");
+    return query.value(0);
+}
+
+Ids idsWhere(const QString &condition)
+{
+    Ids ids;
+    QSqlQuery query(QStringLiteral("SELECT id FROM contacts WHERE %1 ORDER BY id").arg(condition));
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}
+
+CallbookResponseData answerFor(const QString &call, const QStringList &fields)
+{
+    CallbookResponseData data;
+    data.call = call;
+    const QMap<QString, QString CallbookResponseData::*> members{
+        {"nick", &CallbookResponseData::nick},         {"qth", &CallbookResponseData::qth},
+        {"gridsquare", &CallbookResponseData::gridsquare}, {"qsl_via", &CallbookResponseData::qsl_via},
+        {"cqz", &CallbookResponseData::cqz},           {"ituz", &CallbookResponseData::ituz},
+        {"dok", &CallbookResponseData::dok},           {"iota", &CallbookResponseData::iota},
+        {"email", &CallbookResponseData::email},       {"name_fmt", &CallbookResponseData::name_fmt},
+        {"fname", &CallbookResponseData::fname},       {"lname", &CallbookResponseData::lname},
+        {"us_state", &CallbookResponseData::us_state}, {"county", &CallbookResponseData::county},
+        {"url", &CallbookResponseData::url}};
+    for (const QString &field : fields) {
+        const int equals = field.indexOf(u'=');
+        data.*members.value(field.left(equals)) = field.mid(equals + 1);
+    }
+    return data;
+}
+
+} // namespace
+
+class TestCallbookBatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void batchLimit_data();
+    void batchLimit();
+    void emptySelectionFinishesAtOnce();
+    void fieldRules_data();
+    void fieldRules();
+    void cachedAnswersFinishInsideFirstQuery();
+    void notFoundAndMismatchLeaveRows();
+    void failureEndsBatch_data();
+    void failureEndsBatch();
+    void cancelAborts();
+    void rowsMoveDuringBatch();
+    void panelClosedDuringBatch();
+
+private:
+    void makePanel();
+    QTableQSOView *table() const { return m_panel->findChild<QTableQSOView *>(QStringLiteral("contactTable")); }
+    LogbookModel *model() const { return qobject_cast<LogbookModel *>(table()->model()); }
+    QProgressDialog *progress() const
+    {
+        return m_panel->findChild<QProgressDialog *>(QStringLiteral("callbookProgressDialog"));
+    }
+    // Selects the contacts, loading rows until each is loaded.
+    void selectIds(const Ids &ids);
+    void runBatch() { m_panel->findChild<QAction *>(QStringLiteral("actionCallbookLookup"))->trigger(); }
+    bool batchOver() const;
+    // Message boxes shown, of that title or (empty) all.
+    int boxes(const QString &title = QString()) const;
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<LogbookWidget> m_panel;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+};
+
+void TestCallbookBatch::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+}
+
+void TestCallbookBatch::init()
+{
+    LogParam::setLogbookMainTableState(QByteArray());
+    CallbookManager::clearCache();
+    CallbookManager::setStandInAnswer(Answer::NotFound);
+    QVERIFY(generate(300));
+    m_answerer = std::make_unique<DialogAnswerer>();
+    m_answerer->setMessageBoxButton(QMessageBox::Ok);
+    m_answerer->setDialogHandler([](QDialog *dialog) {
+        if (!qobject_cast<QProgressDialog *>(dialog))
+            dialog->accept();
+    });
+}
+
+void TestCallbookBatch::cleanup()
+{
+    m_panel.reset();
+    m_answerer.reset();
+    CallbookManager::clearCache();
+    CallbookManager::setStandInAnswer(Answer::NotFound);
+}
+
+void TestCallbookBatch::makePanel()
+{
+    m_panel = std::make_unique<LogbookWidget>();
+    m_panel->resize(1000, 500);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+}
+
+void TestCallbookBatch::selectIds(const Ids &ids)
+{
+    QItemSelectionModel *selection = table()->selectionModel();
+    selection->clearSelection();
+    for (qlonglong id : ids) {
+        int row = 0;
+        for (;; ++row) {
+            while (row >= model()->rowCount() && model()->canFetchMore())
+                model()->fetchMore();
+            QVERIFY(row < model()->rowCount());
+            if (model()->index(row, LM::COLUMN_ID).data(Qt::EditRole).toLongLong() == id)
+                break;
+        }
+        selection->select(model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+bool TestCallbookBatch::batchOver() const
+{
+    return !progress();
+}
+
+int TestCallbookBatch::boxes(const QString &title) const
+{
+    int count = 0;
+    for (const auto &answered : m_answerer->answered())
+        count += answered.className == QLatin1String("QMessageBox") && (title.isEmpty() || answered.title == title);
+    return count;
+}
+
+void TestCallbookBatch::batchLimit_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("runs");
+
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("99") << 99 << true;
+    QTest::newRow("100") << 100 << true;
+    QTest::newRow("101") << 101 << false;
+    QTest::newRow("250") << 250 << false;
+}
+
+void TestCallbookBatch::batchLimit()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, runs);
+
+    Ids ids;
+    for (qlonglong id = 1; id <= selected; ++id) {
+        ids << id;
+        CallbookManager::cacheResult(callOf(id), answerFor(callOf(id), {"email=op@example.org"}));
+    }
+    makePanel();
+    selectIds(ids);
+    const int aborts = CallbookManager::abortCount();
+    runBatch();
+    QVERIFY(!table()->selectionModel()->hasSelection());
+    QTRY_VERIFY(batchOver());
+    QCOMPARE(idsWhere(QStringLiteral("email IS NOT NULL")), runs ? ids : Ids{});
+    QCOMPARE(boxes(QStringLiteral("Tuvo Warning")), runs ? 0 : 1);
+    if (!runs)
+        QCOMPARE(m_answerer->answered().constLast().text, QStringLiteral("Each batch supports up to 100 QSOs."));
+    QCOMPARE(CallbookManager::abortCount(), aborts);
+}
+
+void TestCallbookBatch::emptySelectionFinishesAtOnce()
+{
+    makePanel();
+    runBatch();
+    QVERIFY(!progress() || !progress()->isVisible());
+    QTRY_VERIFY(batchOver());
+    QCOMPARE(boxes(), 0);
+}
+
+void TestCallbookBatch::fieldRules_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<QStringList>("answer");
+    QTest::addColumn<QVariant>("after");
+
+    const QVariant null;
+    QTest::newRow("grid longer") << "gridsquare" << QVariant("JN89") << QStringList{"gridsquare=JN89AB"} << QVariant("JN89AB");
+    QTest::newRow("grid shorter") << "gridsquare" << QVariant("JN89AB") << QStringList{"gridsquare=JN89"} << QVariant("JN89AB");
+    QTest::newRow("grid elsewhere") << "gridsquare" << QVariant("JN89") << QStringList{"gridsquare=JO60AB"} << QVariant("JN89");
+    QTest::newRow("grid empty") << "gridsquare" << null << QStringList{"gridsquare=JO60"} << QVariant("JO60");
+    QTest::newRow("grid not answered") << "gridsquare" << QVariant("JN89") << QStringList{} << QVariant("JN89");
+    QTest::newRow("ITU zone differs") << "ituz" << QVariant(28) << QStringList{"ituz=29"} << QVariant(29);
+    QTest::newRow("ITU zone not answered") << "ituz" << QVariant(28) << QStringList{} << QVariant(28);
+    QTest::newRow("ITU zone empty") << "ituz" << null << QStringList{"ituz=28"} << QVariant(28);
+    QTest::newRow("CQ zone differs") << "cqz" << QVariant(15) << QStringList{"cqz=14"} << QVariant(14);
+    QTest::newRow("name extended") << "name_intl" << QVariant("AB") << QStringList{"name_fmt=AB CD"} << QVariant("AB CD");
+    QTest::newRow("name other") << "name_intl" << QVariant("XY") << QStringList{"name_fmt=AB CD"} << QVariant("XY");
+    QTest::newRow("name first only") << "name_intl" << null << QStringList{"fname=AB"} << QVariant("AB ");
+    QTest::newRow("name last only") << "name_intl" << null << QStringList{"lname=CD"} << QVariant(" CD");
+    QTest::newRow("name from both") << "name_intl" << QVariant("CD") << QStringList{"fname=AB", "lname=CD"}
+                                    << QVariant("AB CD");
+    QTest::newRow("name nick") << "name_intl" << null << QStringList{"nick=Bobby"} << QVariant("Bobby");
+    QTest::newRow("name nick holds stored") << "name_intl" << QVariant("Bob") << QStringList{"nick=Bobby"}
+                                            << QVariant("Bobby");
+    QTest::newRow("name case differs") << "name_intl" << QVariant("ab") << QStringList{"name_fmt=AB CD"} << QVariant("ab");
+    QTest::newRow("e-mail kept") << "email" << QVariant("me@example.org") << QStringList{"email=cb@example.org"}
+                                 << QVariant("me@example.org");
+    QTest::newRow("e-mail filled") << "email" << null << QStringList{"email=cb@example.org"} << QVariant("cb@example.org");
+    QTest::newRow("QTH filled") << "qth_intl" << null << QStringList{"qth=Brno"} << QVariant("Brno");
+    QTest::newRow("QTH kept") << "qth_intl" << QVariant("Praha") << QStringList{"qth=Brno"} << QVariant("Praha");
+    QTest::newRow("DOK filled") << "darc_dok" << null << QStringList{"dok=B01"} << QVariant("B01");
+    QTest::newRow("IOTA filled") << "iota" << null << QStringList{"iota=EU-001"} << QVariant("EU-001");
+    QTest::newRow("county filled") << "cnty" << null << QStringList{"county=Essex"} << QVariant("Essex");
+    QTest::newRow("QSL via filled") << "qsl_via" << null << QStringList{"qsl_via=DL1ABC"} << QVariant("DL1ABC");
+    QTest::newRow("web filled") << "web" << null << QStringList{"url=https://example.org"} << QVariant("https://example.org");
+    QTest::newRow("state filled") << "state" << null << QStringList{"us_state=MA"} << QVariant("MA");
+    QTest::newRow("state kept") << "state" << QVariant("CT") << QStringList{"us_state=MA"} << QVariant("CT");
+}
+
+void TestCallbookBatch::fieldRules()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, before);
+    QFETCH(QStringList, answer);
+    QFETCH(QVariant, after);
+
+    QSqlQuery set;
+    set.prepare(QStringLiteral("UPDATE contacts SET %1 = :value WHERE id = 7").arg(column));
+    set.bindValue(QStringLiteral(":value"), before);
+    QVERIFY(set.exec());
+    CallbookManager::cacheResult(callOf(7), answerFor(callOf(7), answer));
+
+    makePanel();
+    int updated = 0;
+    connect(m_panel.get(), &LogbookWidget::contactUpdated, this, [&updated] { ++updated; });
+    selectIds({7});
+    runBatch();
+    QTRY_VERIFY(batchOver());
+    QCOMPARE(stored(7, column).toString(), after.toString());
+    QCOMPARE(stored(7, column).isNull(), after.isNull());
+    QVERIFY(updated <= 1);
+    // The neighbours are untouched.
+    QCOMPARE(stored(6, column).isNull(), true);
+    QCOMPARE(stored(8, column).isNull(), true);
+}
+
+void TestCallbookBatch::cachedAnswersFinishInsideFirstQuery()
+{
+    for (qlonglong id : {3, 5, 9})
+        CallbookManager::cacheResult(callOf(id), answerFor(callOf(id), {"qth=Brno", "name_fmt=Jan"}));
+    makePanel();
+    Ids updated;
+    connect(m_panel.get(), &LogbookWidget::contactUpdated, this,
+            [&updated](QSqlRecord &record) { updated << record.value(QStringLiteral("id")).toLongLong(); });
+    selectIds({9, 3, 5});
+    runBatch();
+    // Everything happened inside the call.
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl = 'Brno' AND name_intl = 'Jan'")), (Ids{3, 5, 9}));
+    QCOMPARE(updated, (Ids{9, 3, 5}));
+    QTRY_VERIFY(batchOver());
+    QCOMPARE(boxes(), 0);
+}
+
+void TestCallbookBatch::notFoundAndMismatchLeaveRows()
+{
+    // 4: the cache answers for another callsign; 5: unknown; 6: found later.
+    CallbookManager::cacheResult(callOf(4), answerFor(QStringLiteral("OK4AB"), {"qth=Wrong"}));
+    CallbookManager::setStandInAnswer(Answer::Later, QString(),
+                                      {{callOf(6), answerFor(callOf(6), {"qth=Right"})}});
+    makePanel();
+    selectIds({4, 5, 6});
+    runBatch();
+    QVERIFY(progress());
+    QTRY_VERIFY(batchOver());
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{6}));
+    QCOMPARE(stored(6, QStringLiteral("qth_intl")).toString(), QStringLiteral("Right"));
+    QCOMPARE(boxes(), 0);
+}
+
+void TestCallbookBatch::failureEndsBatch_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("login failed") << int(Answer::LoginFailed) << "HamQTH" << "HamQTH Callbook login failed";
+    QTest::newRow("error") << int(Answer::Error) << "Service unavailable" << "Callbook error: Service unavailable";
+}
+
+void TestCallbookBatch::failureEndsBatch()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    // The first contact comes from the cache; the second meets the failure; the third is never asked.
+    CallbookManager::cacheResult(callOf(10), answerFor(callOf(10), {"qth=Brno"}));
+    CallbookManager::cacheResult(callOf(12), answerFor(callOf(12), {"qth=Brno"}));
+    CallbookManager::setStandInAnswer(Answer(answer), text);
+    makePanel();
+    selectIds({10, 11, 12});
+    runBatch();
+    QVERIFY(m_answerer->waitForAnswered(1));
+    QTRY_VERIFY(batchOver());
+    QCOMPARE(boxes(QStringLiteral("Tuvo Error")), 1);
+    QCOMPARE(m_answerer->answered().constLast().text, message);
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{10}));
+}
+
+void TestCallbookBatch::cancelAborts()
+{
+    CallbookManager::setStandInAnswer(Answer::Later, QString(),
+                                      {{callOf(20), answerFor(callOf(20), {"qth=Brno"})},
+                                       {callOf(21), answerFor(callOf(21), {"qth=Brno"})}});
+    makePanel();
+    selectIds({20, 21});
+    const int aborts = CallbookManager::abortCount();
+    runBatch();
+    QProgressDialog *dialog = progress();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->labelText(), QStringLiteral("QSOs Update Progress"));
+    QCOMPARE(dialog->maximum(), 2);
+    QVERIFY(dialog->isModal() || dialog->windowModality() == Qt::WindowModal);
+    auto *cancel = dialog->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    QCOMPARE(CallbookManager::abortCount(), aborts + 1);
+    QTRY_VERIFY(batchOver());
+    QTest::qWait(50);
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
+    QCOMPARE(boxes(), 0);
+}
+
+void TestCallbookBatch::rowsMoveDuringBatch()
+{
+    // Selected contacts in rows past the 256 that stay loaded after each answer; a contact saved
+    // mid-batch moves every row down by one.
+    const Ids chosen{295, 200, 44, 10, 3};
+    QHash<QString, CallbookResponseData> known;
+    for (qlonglong id = 1; id <= 301; ++id)
+        known.insert(callOf(id), answerFor(callOf(id), {"email=op@example.org", "qth=Brno"}));
+    CallbookManager::setStandInAnswer(Answer::Later, QString(), known);
+    makePanel();
+    selectIds(chosen);
+    runBatch();
+    QVERIFY(exec(QStringLiteral("INSERT INTO contacts (id, start_time, callsign, band, mode) "
+                                "VALUES (301, '2021-01-01T00:00:00.000Z', 'OK301A', '20m', 'CW')")));
+    m_panel->updateTable();
+    QTRY_VERIFY(batchOver());
+    Ids expected = chosen;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(idsWhere(QStringLiteral("email = 'op@example.org' AND qth_intl = 'Brno'")), expected);
+    QCOMPARE(idsWhere(QStringLiteral("email IS NOT NULL OR qth_intl IS NOT NULL")), expected);
+}
+
+void TestCallbookBatch::panelClosedDuringBatch()
+{
+    CallbookManager::setStandInAnswer(Answer::Later, QString(),
+                                      {{callOf(30), answerFor(callOf(30), {"qth=Brno"})}});
+    makePanel();
+    selectIds({30});
+    const int aborts = CallbookManager::abortCount();
+    runBatch();
+    QVERIFY(progress());
+    m_panel.reset();
+    QCOMPARE(CallbookManager::abortCount(), aborts + 1);
+    QTest::qWait(50);
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
+}
+
+QTEST_MAIN(TestCallbookBatch)
+#include "tst_callbookbatch.moc"
