@@ -241,6 +241,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
     connect(ui->actionNewContact, &QAction::triggered, ui->newContactWidget, &NewContactWidget::resetContact);
     connect(ui->actionSaveContact, &QAction::triggered, ui->newContactWidget, &NewContactWidget::saveContact);
+    // The log narrows to the callsign being typed; the search action jumps to the logbook's search line.
+    connect(ui->newContactWidget, &NewContactWidget::filterCallsign, ui->logbookWidget, &LogbookWidget::filterCallsign);
+    connect(ui->actionSearchCallsign, &QAction::triggered, ui->logbookWidget, &LogbookWidget::focusSearchCallsign);
     connect(ui->actionShowAlerts, &QAction::triggered, this, &MainWindow::showAlerts);
     connect(ui->actionClearAlerts, &QAction::triggered, this, &MainWindow::clearAlerts);
     connect(ui->actionEditAlertRules, &QAction::triggered, this, &MainWindow::alertRuleSetting);
@@ -1073,9 +1076,9 @@ void MainWindow::exportLog()
 void MainWindow::QSOFilterSetting()
 {
     TUVO_TRACE_ENTRY;
-    // The logbook's user-filter selector refreshes itself once the search and filter boxes exist.
     QSOFilterDialog dialog(this);
     dialog.exec();
+    ui->logbookWidget->refreshUserFilter();
 }
 
 void MainWindow::showStatistics()
