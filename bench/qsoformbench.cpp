@@ -4,7 +4,8 @@
 // the entity with the most contacts, the busiest call as a portable one, and a call of no
 // entity. Every fourth call is saved, the others are cleared. Each keystroke is timed from the
 // edit to the return of the lookups it runs, split by whether it kept the DXCC entity shown or
-// changed it; a save is timed from the call to the contactAdded signal. The script runs N
+// changed it; the band status tables, which follow once a keystroke is handled, are timed on
+// their own; a save is timed from the call to the contactAdded signal. The script runs N
 // times (default 5); one JSON line of medians and maxima in milliseconds. The exit code is not
 // 0 only when the mode could not run.
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +27,15 @@ class QsoFormBench
 {
 public:
     static int entityOf(const NewContactWidget &form) { return form.dxccEntity.dxcc; }
+    // The band status tables a keystroke left to show once it has been handled; false when
+    // there were none.
+    static bool runPendingTables(NewContactWidget &form)
+    {
+        if (!form.tableTimer->isActive())
+            return false;
+        form.runDxccTables();
+        return true;
+    }
 };
 
 namespace {
@@ -97,6 +108,7 @@ int runQsoFormBench(const QStringList &args)
 
     QList<double> keeping;
     QList<double> changing;
+    QList<double> tables;
     int typedCalls = 0;
     for (int run = 0; run < runs; ++run) {
         for (const QString &call : script) {
@@ -107,6 +119,9 @@ int runQsoFormBench(const QStringList &args)
                 edit->insert(QString(c));
                 const double ms = double(timer.nsecsElapsed()) / 1e6;
                 (QsoFormBench::entityOf(form) == before ? keeping : changing) << ms;
+                timer.restart();
+                if (QsoFormBench::runPendingTables(form))
+                    tables << double(timer.nsecsElapsed()) / 1e6;
             }
             if (++typedCalls % 4 == 0) {
                 saveTimer.start();
@@ -122,6 +137,8 @@ int runQsoFormBench(const QStringList &args)
     figures.insert(QStringLiteral("keystroke_keep_max_ms"), maxOf(keeping));
     figures.insert(QStringLiteral("keystroke_change_median_ms"), median(changing));
     figures.insert(QStringLiteral("keystroke_change_max_ms"), maxOf(changing));
+    figures.insert(QStringLiteral("tables_median_ms"), median(tables));
+    figures.insert(QStringLiteral("tables_max_ms"), maxOf(tables));
     figures.insert(QStringLiteral("save_median_ms"), median(saves));
     figures.insert(QStringLiteral("save_max_ms"), maxOf(saves));
     figures.insert(QStringLiteral("keystrokes_keep"), int(keeping.size()));

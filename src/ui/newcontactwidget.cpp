@@ -79,8 +79,13 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     : QWidget(parent)
     , rig(Rig::instance())
     , contactTimer(new QTimer(this))
+    , tableTimer(new QTimer(this))
 {
     TUVO_TRACE_ENTRY;
+
+    tableTimer->setSingleShot(true);
+    tableTimer->setInterval(0);
+    connect(tableTimer, &QTimer::timeout, this, &NewContactWidget::runDxccTables);
 
     ui = new Ui::NewContactWidget;
     uiDynamic = new NewContactDynamicWidgets(true, this);
@@ -782,11 +787,26 @@ bool logState(qint64 &dataVersion, qint64 &changes)
 } // namespace
 
 // Each table is a grouped query over the entity's or the callsign's contacts; for the largest
-// entities it costs more than a keystroke may. What it shows changes only with its subject, the
-// highlighted band, the station profile or the log, so it runs again only then.
+// entities it costs more than a keystroke may. So the tables follow once the keystroke is
+// handled (a burst of keystrokes shows only the last state), and what they show changes only
+// with their subject, the highlighted band, the station profile or the log, so they run again
+// only then.
 void NewContactWidget::showDxccTables(int dxcc, const QString &dxCallsign, const Band &band)
 {
+    pendingTableDxcc = dxcc;
+    pendingTableCallsign = dxCallsign;
+    pendingTableBand = band;
+    tableTimer->start();
+}
+
+void NewContactWidget::runDxccTables()
+{
     TUVO_TRACE_ENTRY;
+
+    tableTimer->stop();
+    const int dxcc = pendingTableDxcc;
+    const QString dxCallsign = pendingTableCallsign;
+    const Band band = pendingTableBand;
 
     TableKey key;
     const bool known = logState(key.dataVersion, key.changes);
@@ -810,6 +830,7 @@ void NewContactWidget::showDxccTables(int dxcc, const QString &dxCallsign, const
 
 void NewContactWidget::clearDxccTables()
 {
+    tableTimer->stop();
     ui->dxccTableWidget->clear();
     ui->stationTableWidget->clear();
     dxccTableKey = TableKey();

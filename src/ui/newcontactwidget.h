@@ -194,6 +194,7 @@ private:
     void removeInsertedNotes();
     // The band status tables, run again only when their subject, band or the log changed.
     void showDxccTables(int dxcc, const QString &dxCallsign, const Band &band);
+    void runDxccTables();
     void clearDxccTables();
     bool fieldVisible(const QWidget *widget) const;
     // Contest sequence hooks used by the record completion.
@@ -265,6 +266,11 @@ private:
     };
     TableKey dxccTableKey;
     TableKey stationTableKey;
+    // The tables to show once the keystroke has been handled.
+    QTimer *tableTimer = nullptr;
+    int pendingTableDxcc = 0;
+    QString pendingTableCallsign;
+    Band pendingTableBand;
     // Now, in UTC. Tests set their own clock.
     std::function<QDateTime()> utcClock;
     QDateTime nowUtc() const;

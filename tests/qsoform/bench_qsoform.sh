@@ -10,7 +10,7 @@ trap 'rm -rf "$dir"' EXIT
 out=$("$bench" qsoform "$dir/log.adi" --runs 1)
 echo "$out"
 for figure in keystroke_keep_median_ms keystroke_keep_max_ms keystroke_change_median_ms \
-              keystroke_change_max_ms save_median_ms save_max_ms; do
+              keystroke_change_max_ms tables_median_ms tables_max_ms save_median_ms save_max_ms; do
   case "$out" in
     *"\"$figure\""*) ;;
     *) echo "no figure $figure"; exit 1 ;;
