@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -188,6 +189,7 @@ private slots:
     void statusTextsAndColours_data();
     void statusTextsAndColours();
     void dupeColourWins();
+    void tablesFollowTheLog();
     void nearestStationOnFocus();
     void returnSavesOnlyWhileTiming();
     void webLookup();
@@ -552,6 +554,34 @@ void NewContactLookupTest::dupeColourWins()
     form.resetContact();
     type(form, QStringLiteral("DK9ZY"));
     QVERIFY(child<QWidget>(form, "dupeLabel")->isHidden());
+}
+
+void NewContactLookupTest::tablesFollowTheLog()
+{
+    const auto render = [](const QWidget *table) {
+        const QAbstractItemModel *model = static_cast<const QAbstractItemView *>(table)->model();
+        QStringList cells;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+        }
+        return cells.join(u'|');
+    };
+
+    NewContactWidget form;
+    auto *entityTable = child<QWidget>(form, "dxccTableWidget");
+    auto *stationTable = child<QWidget>(form, "stationTableWidget");
+    type(form, QStringLiteral("DK9ZZ"));
+    QCoreApplication::processEvents();
+    const QString entityBefore = render(entityTable);
+    const QString stationBefore = render(stationTable);
+
+    // The same subject looked up again once the log changed: both tables are read again.
+    logContact(QStringLiteral("DK9ZZ"), QStringLiteral("2024-05-01T10:00:00"), QStringLiteral("JO62"), QString(),
+               QStringLiteral("80m"), QStringLiteral("CW"));
+    setDxccInfo(form);
+    QTRY_VERIFY(render(entityTable) != entityBefore);
+    QTRY_VERIFY(render(stationTable) != stationBefore);
 }
 
 void NewContactLookupTest::nearestStationOnFocus()
