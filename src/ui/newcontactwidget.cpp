@@ -1732,8 +1732,8 @@ void NewContactWidget::setDefaultReport()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Behaviour that the callsign lookup, saving, timing, rig coupling, profile, reference, contest
-// and band-map parts of the form bring. Until then these do nothing.
+// Behaviour that the callbook, rig coupling, profile, reference, contest and band-map parts of
+// the form bring. Until then these do nothing.
 
 void NewContactWidget::refreshRigProfileCombo() {}
 void NewContactWidget::saveExternalContact(QSqlRecord) {}
