@@ -16,7 +16,24 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QTextCursor>
+#include <QUrl>
+#include <sqlite3.h>
+
 #include "core/debuglog.h"
+#include "core/genericcallbook.h"
+#include "core/propconditions.h"
+#include "core/sqlitehandle.h"
+#include "data/callsign.h"
+#include "data/gridsquare.h"
+#include "data/stationprofile.h"
+#include "logformat/adiformat.h"
+#include "models/logbookmodel.h"
+#include "rotator/rotator.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
 #include "data/data.h"
@@ -62,8 +79,13 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     : QWidget(parent)
     , rig(Rig::instance())
     , contactTimer(new QTimer(this))
+    , tableTimer(new QTimer(this))
 {
     TUVO_TRACE_ENTRY;
+
+    tableTimer->setSingleShot(true);
+    tableTimer->setInterval(0);
+    connect(tableTimer, &QTimer::timeout, this, &NewContactWidget::runDxccTables);
 
     ui = new Ui::NewContactWidget;
     uiDynamic = new NewContactDynamicWidgets(true, this);
@@ -152,6 +174,8 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     connect(&callbookManager, &CallbookManager::callsignResult, this, &NewContactWidget::setCallbookFields);
     connect(&callbookManager, &CallbookManager::loginFailed, this, &NewContactWidget::callbookLoginFailed);
     connect(contactTimer, &QTimer::timeout, this, &NewContactWidget::updateTimeOff);
+    connect(StationProfilesManager::instance(), &StationProfilesManager::profileChanged, this,
+            &NewContactWidget::refreshStationProfileCombo);
     connect(MembershipQE::instance(), &MembershipQE::clubStatusResult, this, &NewContactWidget::setMembershipList);
     connect(uiDynamic->gridEdit, &QLineEdit::textChanged, this, &NewContactWidget::gridChanged);
     connect(uiDynamic->potaEdit, &QLineEdit::editingFinished, this, &NewContactWidget::potaEditFinished);
@@ -405,6 +429,9 @@ void NewContactWidget::readGlobalSettings()
 {
     TUVO_TRACE_ENTRY;
 
+    // Enabled bands and modes shape the status tables: show them anew.
+    dxccTableKey = TableKey();
+    stationTableKey = TableKey();
     modeSelectionController->reloadModel();
     callbookManager.initCallbooks();
     setCallbookStatusEnabled(callbookManager.isActive());
@@ -584,16 +611,1134 @@ bool NewContactWidget::getTabCollapseState() const
 }
 
 // ---------------------------------------------------------------------------------------------
-// Behaviour that the callsign lookup, saving, timing, rig coupling, profile, reference, contest
-// and band-map parts of the form bring. Until then these do nothing.
+// Callsign lookup
+
+QDateTime NewContactWidget::nowUtc() const
+{
+    return utcClock ? utcClock().toUTC() : QDateTime::currentDateTimeUtc();
+}
+
+void NewContactWidget::handleCallsignFromUser()
+{
+    TUVO_TRACE_ENTRY;
+
+    QString text = ui->callsignEdit->text().toUpper();
+
+    if (text.endsWith(QLatin1Char(' '))) {
+        text.chop(1);
+        {
+            const QSignalBlocker blocker(ui->callsignEdit);
+            ui->callsignEdit->setText(text);
+        }
+        if (text.isEmpty())
+            return;
+        QWidget *next = ui->rstRcvdEdit->nextInFocusChain();
+        if (qobject_cast<QLineEdit *>(next)) {
+            next->setFocus(Qt::OtherFocusReason);
+            startContactTimer();
+        }
+    }
+
+    if (text == callsign)
+        return;
+
+    // What the last lookup put into the note belongs to the callsign it was made for.
+    removeInsertedNotes();
+    callsign = text;
+    clearCallbookQueryFields();
+    clearMemberQueryFields();
+
+    if (callsign.isEmpty()) {
+        setDxccInfo(DxccEntity());
+        updateTime();
+        stopContactTimer();
+    } else {
+        checkDupe();
+        setDxccInfo(callsign);
+        if (callsign.size() >= 3) {
+            queryPota();
+            useFieldsFromPrevQSO(callsign, QString());
+        }
+    }
+
+    emit callsignChanged(callsign);
+}
+
+void NewContactWidget::changeCallsignManually(const QString &newCallsign)
+{
+    changeCallsignManually(newCallsign, ui->freqRXEdit->value());
+}
+
+void NewContactWidget::changeCallsignManually(const QString &newCallsign, double freq)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << newCallsign << freq;
+
+    qsoFreq = freq;
+    if (!(txFreq > 0.0) && isSplit)
+        txFreq = ui->freqTXEdit->value();
+
+    ui->callsignEdit->setText(newCallsign);
+    ui->callsignEdit->end(false);
+    handleCallsignFromUser();
+    finalizeCallsignEdit();
+    stopContactTimer();
+}
+
+void NewContactWidget::fillCallsignGrid(const QString &newCallsign, const QString &grid)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << newCallsign << grid;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    resetContact();
+    changeCallsignManually(newCallsign, ui->freqRXEdit->value());
+    uiDynamic->gridEdit->setText(grid);
+}
+
+void NewContactWidget::checkDupe()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (callsign.isEmpty())
+        return;
+    ui->dupeLabel->setVisible(Data::countDupe(callsign, rxBand.name, ui->modeEdit->currentText()) != 0);
+}
+
+void NewContactWidget::setDxccInfo(const QString &newCallsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << newCallsign;
+
+    if (isManualMode) {
+        // A contact logged afterwards counts for the entity of its own date.
+        const QDateTime when(ui->dateEdit->date(), ui->timeOnEdit->time(), Qt::UTC);
+        setDxccInfo(Data::instance()->lookupDxccClublog(newCallsign, when));
+    } else {
+        setDxccInfo(Data::instance()->lookupDxcc(newCallsign.toUpper()));
+    }
+}
+
+void NewContactWidget::setDxccInfo(const DxccEntity &entity)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << entity.dxcc << entity.country;
+
+    dxccEntity = entity;
+
+    if (entity.dxcc != 0) {
+        ui->dxccInfo->setText(QCoreApplication::translate("DBStrings", entity.country.toUtf8().constData()));
+        uiDynamic->cqzEdit->setText(QString::number(entity.cqz));
+        uiDynamic->ituEdit->setText(QString::number(entity.ituz));
+        updateCoordinates(entity.lat, entity.lon, COORD_DXCC);
+        showDxccTables(entity.dxcc, ui->callsignEdit->text(), BandPlan::freq2Band(ui->freqTXEdit->value()));
+        uiDynamic->contEdit->setCurrentText(entity.cont);
+        if (entity.flag.isEmpty())
+            ui->flagView->setPixmap(QPixmap());
+        else
+            ui->flagView->setPixmap(QPixmap(QStringLiteral(":/flags/64/%1.png").arg(entity.flag)));
+        updateDxccStatus();
+    } else {
+        ui->dxccInfo->setText(QStringLiteral(" "));
+        uiDynamic->cqzEdit->clear();
+        uiDynamic->ituEdit->clear();
+        clearCoordinates();
+        clearDxccTables();
+        uiDynamic->contEdit->setCurrentText(QString());
+        ui->flagView->setPixmap(QPixmap());
+        ui->dxccStatus->clear();
+        emit newTarget(qQNaN(), qQNaN());
+    }
+
+    updateCountyCompleter(entity.dxcc);
+}
+
+void NewContactWidget::clearCoordinates()
+{
+    ui->distanceInfo->clear();
+    qsoDistance = qQNaN();
+    ui->bearingInfo->clear();
+    partnerTimeZone = QTimeZone();
+    ui->partnerLocTimeInfo->clear();
+}
+
+namespace {
+
+// The state of the log as the default connection sees it: SQLite's data version moves with
+// commits of other connections, the change count with our own writes.
+bool logState(qint64 &dataVersion, qint64 &changes)
+{
+    sqlite3 *handle = openSqliteHandle(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    if (!handle)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_step(statement) == SQLITE_ROW;
+    dataVersion = ok ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    changes = sqlite3_total_changes64(handle);
+    return ok;
+}
+
+} // namespace
+
+// Each table is a grouped query over the entity's or the callsign's contacts; for the largest
+// entities it costs more than a keystroke may. So the tables follow once the keystroke is
+// handled (a burst of keystrokes shows only the last state), and what they show changes only
+// with their subject, the highlighted band, the station profile or the log, so they run again
+// only then.
+void NewContactWidget::showDxccTables(int dxcc, const QString &dxCallsign, const Band &band)
+{
+    pendingTableDxcc = dxcc;
+    pendingTableCallsign = dxCallsign;
+    pendingTableBand = band;
+    tableTimer->start();
+}
+
+void NewContactWidget::runDxccTables()
+{
+    TUVO_TRACE_ENTRY;
+
+    tableTimer->stop();
+    const int dxcc = pendingTableDxcc;
+    const QString dxCallsign = pendingTableCallsign;
+    const Band band = pendingTableBand;
+
+    TableKey key;
+    const bool known = logState(key.dataVersion, key.changes);
+    key.band = band.name;
+    key.station = ui->stationProfileCombo->currentText();
+
+    TableKey entityKey = key;
+    entityKey.dxcc = dxcc;
+    if (!known || entityKey != dxccTableKey) {
+        ui->dxccTableWidget->setDxcc(dxcc, band);
+        dxccTableKey = known ? entityKey : TableKey();
+    }
+
+    TableKey callsignKey = key;
+    callsignKey.callsign = dxCallsign.toUpper();
+    if (!known || callsignKey != stationTableKey) {
+        ui->stationTableWidget->setDxCallsign(dxCallsign, band);
+        stationTableKey = known ? callsignKey : TableKey();
+    }
+}
+
+void NewContactWidget::clearDxccTables()
+{
+    tableTimer->stop();
+    ui->dxccTableWidget->clear();
+    ui->stationTableWidget->clear();
+    dxccTableKey = TableKey();
+    stationTableKey = TableKey();
+}
+
+void NewContactWidget::updateCountyCompleter(int dxcc)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dxcc;
+
+    uiDynamic->countyEdit->setCompleter(nullptr);
+    delete countyCompleter;
+    countyCompleter = dxcc != 0 ? Data::createCountyCompleter(dxcc, this) : nullptr;
+    uiDynamic->countyEdit->setCompleter(countyCompleter);
+}
+
+void NewContactWidget::updateCoordinates(double lat, double lon, CoordPrecision precision)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << lat << lon << precision;
+
+    if (precision < coordPrecision)
+        return;
+
+    const StationProfile profile = StationProfilesManager::instance()->getProfile(
+        ui->stationProfileCombo->currentText());
+    const Gridsquare myGrid(profile.locator);
+
+    double distance = 0.0;
+    double bearing = 0.0;
+    if (!myGrid.distanceTo(lat, lon, distance) || !myGrid.bearingTo(lat, lon, bearing))
+        return;
+
+    qsoDistance = distance;
+    QString unit;
+    const double shown = Gridsquare::distance2localeUnitDistance(distance, unit, locale);
+    ui->distanceInfo->setText(QString::number(shown, 'f', 1) + QStringLiteral(" %1").arg(unit));
+
+    double longPath = bearing - 180.0;
+    if (longPath < 0.0)
+        longPath += 360.0;
+    ui->bearingInfo->setText(QStringLiteral("%1° (%2: %3°)")
+                                 .arg(QString::number(bearing, 'f', 1), tr("LP"), QString::number(longPath, 'f', 1)));
+
+    const QString zone = Data::instance()->getIANATimeZone(lat, lon);
+    partnerTimeZone = zone.isEmpty() ? QTimeZone() : QTimeZone(zone.toUtf8());
+
+    coordPrecision = precision;
+    updatePartnerLocTime();
+    emit newTarget(lat, lon);
+}
+
+void NewContactWidget::gridChanged()
+{
+    TUVO_TRACE_ENTRY;
+
+    const Gridsquare grid(uiDynamic->gridEdit->text());
+    if (grid.isValid()) {
+        updateCoordinates(grid.getLatitude(), grid.getLongitude(), COORD_GRID);
+    } else {
+        coordPrecision = COORD_NONE;
+        setDxccInfo(ui->callsignEdit->text());
+    }
+}
+
+void NewContactWidget::updatePartnerLocTime()
+{
+    if (!partnerTimeZone.isValid())
+        return;
+    ui->partnerLocTimeInfo->setText(nowUtc().toTimeZone(partnerTimeZone).toString(locale.formatTimeLong())
+                                    + QStringLiteral(" (") + getGreeting() + QStringLiteral(")"));
+}
+
+QString NewContactWidget::getGreeting() const
+{
+    if (!partnerTimeZone.isValid())
+        return tr("GE");
+    const int hour = nowUtc().toTimeZone(partnerTimeZone).time().hour();
+    if (hour >= 5 && hour <= 11)
+        return tr("GM");
+    if (hour >= 12 && hour <= 17)
+        return tr("GA");
+    return tr("GE");
+}
+
+void NewContactWidget::updateDxccStatus()
+{
+    TUVO_TRACE_ENTRY;
+
+    setNearestSpotColor();
+
+    if (callsign.isEmpty()) {
+        ui->dxccStatus->clear();
+        ui->callsignEdit->setPalette(QPalette());
+        return;
+    }
+
+    const DxccStatus status = Data::instance()->dxccStatus(dxccEntity.dxcc, ui->bandRXLabel->text(),
+                                                           ui->modeEdit->currentText());
+    switch (status) {
+    case DxccStatus::NewEntity:
+        ui->dxccStatus->setText(tr("New Entity!"));
+        break;
+    case DxccStatus::NewBand:
+        ui->dxccStatus->setText(tr("New Band!"));
+        break;
+    case DxccStatus::NewMode:
+        ui->dxccStatus->setText(tr("New Mode!"));
+        break;
+    case DxccStatus::NewBandMode:
+        ui->dxccStatus->setText(tr("New Band & Mode!"));
+        break;
+    case DxccStatus::NewSlot:
+        ui->dxccStatus->setText(tr("New Slot!"));
+        break;
+    case DxccStatus::Worked:
+        ui->dxccStatus->setText(tr("Worked"));
+        break;
+    case DxccStatus::Confirmed:
+        ui->dxccStatus->setText(tr("Confirmed"));
+        break;
+    default:
+        ui->dxccStatus->clear();
+    }
+
+    // The label is hidden explicitly; its window may not be shown yet.
+    const QColor color = Data::statusToColor(status, !ui->dupeLabel->isHidden(), QColor());
+    if (color.isValid() && color.alpha() > 0) {
+        QPalette palette = ui->callsignEdit->palette();
+        palette.setColor(QPalette::Text, color);
+        ui->callsignEdit->setPalette(palette);
+    } else {
+        ui->callsignEdit->setPalette(QPalette());
+    }
+}
+
+void NewContactWidget::refreshCallsignsColors()
+{
+    TUVO_TRACE_ENTRY;
+
+    checkDupe();
+    updateNearestSpotDupe();
+    updateDxccStatus();
+}
+
+void NewContactWidget::removeInsertedNotes()
+{
+    if (insertedNotes.isEmpty())
+        return;
+    const QString text = ui->noteEdit->toPlainText();
+    // The last insert is the one to take back, should the operator have typed the same text.
+    const int at = text.lastIndexOf(insertedNotes);
+    if (at >= 0) {
+        QTextCursor cursor(ui->noteEdit->document());
+        cursor.setPosition(at);
+        cursor.setPosition(at + int(insertedNotes.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    insertedNotes.clear();
+}
+
+void NewContactWidget::useFieldsFromPrevQSO(const QString &newCallsign, const QString &grid)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << newCallsign << grid;
+
+    if (!prevQSOExactMatchQueryReady || !prevQSOBaseCallMatchQueryReady)
+        return;
+
+    const Callsign parsed(newCallsign);
+    if (!parsed.isValid()) {
+        emit filterCallsign(QString());
+        return;
+    }
+    const QString base = parsed.getBase();
+
+    const auto takeCommon = [this](const QSqlQuery &query) {
+        uiDynamic->nameEdit->setText(query.value(1).toString());
+        const QString notes = query.value(4).toString();
+        if (!notes.isEmpty()) {
+            removeInsertedNotes();
+            ui->noteEdit->insertPlainText(notes);
+            insertedNotes = notes;
+        }
+        uiDynamic->emailEdit->setText(query.value(5).toString());
+        uiDynamic->urlEdit->setText(query.value(6).toString());
+    };
+
+    prevQSOExactMatchQuery.bindValue(QStringLiteral(":exactCallsign"), base);
+    prevQSOExactMatchQuery.bindValue(QStringLiteral(":grid"), grid + QLatin1Char('%'));
+    if (!prevQSOExactMatchQuery.exec()) {
+        qCWarning(lcRuntime) << "Cannot execute statement" << prevQSOExactMatchQuery.lastError().text();
+        emit filterCallsign(QString());
+        return;
+    }
+
+    if (prevQSOExactMatchQuery.next()) {
+        // A portable or foreign station is elsewhere: its QTH, locator and DOK do not carry over.
+        if (parsed.getHostPrefix().isEmpty() && parsed.getSuffix().isEmpty()) {
+            uiDynamic->qthEdit->setText(prevQSOExactMatchQuery.value(2).toString());
+            uiDynamic->gridEdit->setText(prevQSOExactMatchQuery.value(3).toString());
+            uiDynamic->dokEdit->setText(prevQSOExactMatchQuery.value(7).toString());
+        }
+        takeCommon(prevQSOExactMatchQuery);
+        prevQSOExactMatchQuery.finish();
+        emit filterCallsign(base);
+        return;
+    }
+    prevQSOExactMatchQuery.finish();
+
+    prevQSOBaseCallMatchQuery.bindValue(QStringLiteral(":partialCallsign"), base);
+    if (!prevQSOBaseCallMatchQuery.exec()) {
+        qCWarning(lcRuntime) << "Cannot execute statement2" << prevQSOBaseCallMatchQuery.lastError().text();
+        emit filterCallsign(QString());
+        return;
+    }
+    if (prevQSOBaseCallMatchQuery.next()) {
+        takeCommon(prevQSOBaseCallMatchQuery);
+        prevQSOBaseCallMatchQuery.finish();
+        emit filterCallsign(base);
+        return;
+    }
+    prevQSOBaseCallMatchQuery.finish();
+    qCDebug(lcRuntime) << "Callsign not match in the Logbook";
+    emit filterCallsign(QString());
+}
+
+void NewContactWidget::webLookup()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (callsign.isEmpty())
+        return;
+    // "DL/W1ABC" must stay one path segment of the address.
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(callsign));
+    QDesktopServices::openUrl(QUrl(GenericCallbook::getWebLookupURL(encoded, QString(), true)));
+}
+
+void NewContactWidget::clearCallbookQueryFields()
+{
+    TUVO_TRACE_ENTRY;
+
+    for (NewContactEditLine *edit : {uiDynamic->nameEdit, uiDynamic->gridEdit, uiDynamic->qthEdit, uiDynamic->dokEdit,
+                                     uiDynamic->iotaEdit, uiDynamic->emailEdit, uiDynamic->countyEdit,
+                                     uiDynamic->urlEdit, uiDynamic->stateEdit}) {
+        edit->clear();
+    }
+    ui->qslViaEdit->clear();
+    ui->eqslLabel->setText(QString());
+    ui->lotwLabel->setText(QString());
+    emit callboolImageUrl(QString());
+}
+
+void NewContactWidget::clearMemberQueryFields()
+{
+    TUVO_TRACE_ENTRY;
+
+    memberList.clear();
+    updateMemberListLabel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contact timing
+
+bool NewContactWidget::isQSOTimeStarted() const
+{
+    const bool started = contactTimer && contactTimer->isActive();
+    qCDebug(lcRuntime) << "QSO time started:" << started;
+    return started;
+}
+
+void NewContactWidget::startContactTimer()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    updateTime();
+    if (!contactTimer->isActive())
+        contactTimer->start(500);
+}
+
+void NewContactWidget::stopContactTimer()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    if (contactTimer->isActive())
+        contactTimer->stop();
+    updateTimeOff();
+}
+
+void NewContactWidget::updateTime()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    const QDateTime now = nowUtc();
+    // Contacts are kept to the second.
+    timeOff = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
+    const QSignalBlocker dateBlocker(ui->dateEdit);
+    const QSignalBlocker timeBlocker(ui->timeOnEdit);
+    ui->dateEdit->setDate(timeOff.date());
+    ui->timeOnEdit->setTime(timeOff.time());
+    ui->qsoDurationEdit->setTime(QTime(0, 0, 0));
+}
+
+void NewContactWidget::updateTimeOff()
+{
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    const QDateTime now = nowUtc();
+    timeOff = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
+
+    // Only the start's time of day counts, so that a contact over midnight shows its length.
+    constexpr int day = 86400;
+    const int start = ui->timeOnEdit->time().msecsSinceStartOfDay() / 1000;
+    const int end = timeOff.time().msecsSinceStartOfDay() / 1000;
+    const int duration = ((end - start) % day + day) % day;
+    ui->qsoDurationEdit->setTime(QTime(0, 0).addSecs(duration));
+
+    const bool running = contactTimer->isActive();
+    ui->qsoDurationEdit->setStyleSheet(blinkFlag && running ? QStringLiteral("background-color: #4CC850 ;")
+                                                            : QString());
+    blinkFlag = running && !blinkFlag;
+
+    updatePartnerLocTime();
+}
+
+void NewContactWidget::handleDateTimeChangeFromUser()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!isManualMode)
+        return;
+    if (callsign.isEmpty())
+        setDxccInfo(DxccEntity());
+    else
+        setDxccInfo(callsign);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Manual mode (the form's side; the rig's side comes with the rig coupling)
+
+void NewContactWidget::setManualMode(bool on)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << on;
+
+    if (on) {
+        if (rigOnline)
+            rigDisconnected();
+        isManualMode = true;
+        rigFreqWhileManual = realRigFreq;
+        resetContact();
+        for (QDateTimeEdit *edit : {static_cast<QDateTimeEdit *>(ui->dateEdit), static_cast<QDateTimeEdit *>(ui->timeOnEdit),
+                                    static_cast<QDateTimeEdit *>(ui->qsoDurationEdit)}) {
+            edit->setReadOnly(false);
+            edit->setFocusPolicy(Qt::StrongFocus);
+        }
+        ui->qsoDurationEdit->setCurrentSection(QDateTimeEdit::MinuteSection);
+        setTabOrder(ui->dateEdit, ui->timeOnEdit);
+        setTabOrder(ui->timeOnEdit, ui->qsoDurationEdit);
+    } else if (isManualMode) {
+        isManualMode = false;
+        realRigFreq = rigFreqWhileManual;
+        exitManualMode();
+    }
+
+    const QString style = on ? QStringLiteral("background-color: orange;") : QString();
+    for (QWidget *label : {static_cast<QWidget *>(ui->modeLabel), static_cast<QWidget *>(ui->frequencyLabel),
+                           static_cast<QWidget *>(ui->dateLabel), static_cast<QWidget *>(ui->timeOnLabel),
+                           static_cast<QWidget *>(ui->qsoDurationLabel), static_cast<QWidget *>(ui->stationProfileLabel),
+                           static_cast<QWidget *>(ui->rigLabel), static_cast<QWidget *>(ui->antennaLabel),
+                           static_cast<QWidget *>(uiDynamic->powerLabel)}) {
+        if (label)
+            label->setStyleSheet(style);
+    }
+}
+
+void NewContactWidget::exitManualMode()
+{
+    TUVO_TRACE_ENTRY;
+
+    resetContact();
+    for (QDateTimeEdit *edit : {static_cast<QDateTimeEdit *>(ui->dateEdit), static_cast<QDateTimeEdit *>(ui->timeOnEdit),
+                                static_cast<QDateTimeEdit *>(ui->qsoDurationEdit)}) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+    }
+    refreshRigProfileCombo();
+    refreshAntProfileCombo();
+    refreshStationProfileCombo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Station profile box
+
+void NewContactWidget::refreshStationProfileCombo()
+{
+    TUVO_TRACE_ENTRY;
+
+    StationProfilesManager *manager = StationProfilesManager::instance();
+    const QSignalBlocker blocker(ui->stationProfileCombo);
+    auto *model = qobject_cast<QStringListModel *>(ui->stationProfileCombo->model());
+    if (!model)
+        return;
+    const QStringList names = manager->profileNameList();
+    model->setStringList(names);
+
+    const QString current = manager->getCurProfile1().profile_name;
+    if (current.isEmpty() && !names.isEmpty()) {
+        ui->stationProfileCombo->setCurrentText(names.first());
+        stationProfileComboChanged(names.first());
+    } else {
+        ui->stationProfileCombo->setCurrentText(current);
+    }
+    setDxccInfo(ui->callsignEdit->text());
+    updateDxccStatus();
+}
+
+void NewContactWidget::stationProfileComboChanged(const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << profileName;
+
+    gridChanged();
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    StationProfilesManager::instance()->setCurProfile1(profileName);
+    setDxccInfo(ui->callsignEdit->text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// The plain and international text columns kept in step, in the order they are reconciled.
+const char *const intlPairs[][2] = {
+    {"address", "address_intl"},       {"comment", "comment_intl"},
+    {"country", "country_intl"},       {"my_antenna", "my_antenna_intl"},
+    {"my_city", "my_city_intl"},       {"my_country", "my_country_intl"},
+    {"my_name", "my_name_intl"},       {"my_postal_code", "my_postal_code_intl"},
+    {"my_rig", "my_rig_intl"},         {"my_sig", "my_sig_intl"},
+    {"my_sig_info", "my_sig_info_intl"}, {"my_street", "my_street_intl"},
+    {"name", "name_intl"},             {"notes", "notes_intl"},
+    {"qslmsg", "qslmsg_intl"},         {"qth", "qth_intl"},
+    {"rig", "rig_intl"},               {"sig", "sig_intl"},
+    {"sig_info", "sig_info_intl"},
+};
+
+void reconcileIntlFields(QSqlRecord &record)
+{
+    for (const auto &pair : intlPairs)
+        AdiFormat::preprocessINTLField(QLatin1String(pair[0]), QLatin1String(pair[1]), record);
+}
+
+// Null and empty text are empty; the number 0 is not.
+bool isEmptyValue(const QSqlRecord &record, const char *name)
+{
+    const QVariant value = record.value(QLatin1String(name));
+    return value.isNull() || value.toString().isEmpty();
+}
+
+void setIfEmpty(QSqlRecord &record, const char *name, const QVariant &value)
+{
+    if (isEmptyValue(record, name))
+        record.setValue(QLatin1String(name), value);
+}
+
+QDateTime wholeSeconds(const QDateTime &time)
+{
+    return QDateTime(time.date(), QTime(time.time().hour(), time.time().minute(), time.time().second()), Qt::UTC);
+}
+
+} // namespace
+
+bool NewContactWidget::fieldVisible(const QWidget *widget) const
+{
+    // Placed by the layout counts, also on a tab page that is not in front or while the pages
+    // are collapsed: the operator filled it and expects it saved.
+    const QWidget *pages = ui->qsoTabs->findChild<QStackedWidget *>();
+    const QWidget *w = widget;
+    for (; w && w != this; w = w->parentWidget()) {
+        if (w == pages || w->parentWidget() == pages)
+            continue;
+        if (w->isHidden())
+            return false;
+    }
+    // A field outside the form is not placed at all.
+    return w == this;
+}
+
+void NewContactWidget::saveContact()
+{
+    TUVO_TRACE_ENTRY;
+
+    const StationProfile profile = StationProfilesManager::instance()->getProfile(
+        ui->stationProfileCombo->currentText());
+    if (profile.callsign.isEmpty()) {
+        QMessageBox::critical(this, tr("Tuvo Error"), tr("Your callsign is empty. Please, set your Station Profile"));
+        return;
+    }
+    if (callsign.isEmpty())
+        return;
+
+    if (!isQSOTimeStarted())
+        updateTime();
+
+    const QDateTime start = wholeSeconds(QDateTime(ui->dateEdit->date(), ui->timeOnEdit->time(), Qt::UTC));
+    const QDateTime end = isManualMode
+                              ? start.addSecs(ui->qsoDurationEdit->time().msecsSinceStartOfDay() / 1000)
+                              : wholeSeconds(timeOff);
+
+    QSqlDatabase db = QSqlDatabase::database();
+    QSqlRecord record = db.record(QStringLiteral("contacts"));
+    const QSqlField idField = record.field(QStringLiteral("id"));
+    record.remove(record.indexOf(QStringLiteral("id")));
+    record.clearValues();
+
+    const auto text = [](const QLineEdit *edit) { return edit->text(); };
+    const auto setText = [&record](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            record.setValue(QLatin1String(name), value);
+    };
+    const auto setAscii = [&record](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            record.setValue(QLatin1String(name), Data::removeAccents(value));
+    };
+
+    record.setValue(QStringLiteral("start_time"), start);
+    record.setValue(QStringLiteral("end_time"), end);
+    record.setValue(QStringLiteral("callsign"), callsign);
+    setText("rst_sent", text(ui->rstSentEdit));
+    setText("rst_rcvd", text(ui->rstRcvdEdit));
+    setText("name_intl", text(uiDynamic->nameEdit));
+    setText("qth_intl", text(uiDynamic->qthEdit));
+    setText("gridsquare", text(uiDynamic->gridEdit).toUpper());
+
+    // The bands follow the stored frequencies, not a label that may not follow them.
+    const double freq = ui->freqTXEdit->value();
+    record.setValue(QStringLiteral("freq"), freq);
+    const QString band = BandPlan::freq2Band(freq).name;
+    if (!band.isEmpty())
+        record.setValue(QStringLiteral("band"), band);
+    const double freqRX = ui->freqRXEdit->value();
+    if (freqRX != freq) {
+        record.setValue(QStringLiteral("freq_rx"), freqRX);
+        const QString bandRX = BandPlan::freq2Band(freqRX).name;
+        if (!bandRX.isEmpty())
+            record.setValue(QStringLiteral("band_rx"), bandRX);
+    }
+
+    setText("mode", ui->modeEdit->currentText());
+    setText("submode", ui->submodeEdit->currentText());
+    record.setValue(QStringLiteral("cqz"), text(uiDynamic->cqzEdit).toInt());
+    record.setValue(QStringLiteral("ituz"), text(uiDynamic->ituEdit).toInt());
+    if (!dxccEntity.country.isEmpty()) {
+        record.setValue(QStringLiteral("dxcc"), dxccEntity.dxcc);
+        record.setValue(QStringLiteral("country"), Data::removeAccents(dxccEntity.country));
+        record.setValue(QStringLiteral("country_intl"), dxccEntity.country);
+    }
+    setText("cont", uiDynamic->contEdit->currentText());
+    setAscii("cnty", text(uiDynamic->countyEdit));
+    setAscii("state", text(uiDynamic->stateEdit));
+    setAscii("iota", text(uiDynamic->iotaEdit).toUpper());
+    setText("sig_intl", text(uiDynamic->sigEdit));
+    setText("sig_info_intl", text(uiDynamic->sigInfoEdit));
+    if (!ui->qslSentViaBox->currentText().isEmpty())
+        setAscii("qsl_sent_via", ui->qslSentViaBox->currentData().toString());
+    if (coordPrecision == COORD_GRID && !qIsNaN(qsoDistance))
+        record.setValue(QStringLiteral("distance"), qsoDistance);
+    if (!ui->AMLSInfo->text().isEmpty())
+        record.setValue(QStringLiteral("altitude"), ui->AMLSInfo->text().section(QLatin1Char(' '), 0, 0));
+    setAscii("sota_ref", text(uiDynamic->sotaEdit).toUpper());
+    setAscii("pota_ref", text(uiDynamic->potaEdit).toUpper());
+    setAscii("darc_dok", text(uiDynamic->dokEdit).toUpper());
+    setText("vucc_grids", text(uiDynamic->vuccEdit).toUpper());
+    setText("wwff_ref", text(uiDynamic->wwffEdit).toUpper());
+    setText("comment_intl", text(uiDynamic->commentEdit));
+    setText("notes_intl", ui->noteEdit->toPlainText());
+    setAscii("qsl_via", text(ui->qslViaEdit).toUpper());
+    if (!text(uiDynamic->ageEdit).isEmpty() && text(uiDynamic->ageEdit).toInt() > 0)
+        record.setValue(QStringLiteral("age"), text(uiDynamic->ageEdit).toInt());
+    setAscii("email", text(uiDynamic->emailEdit));
+    setAscii("web", text(uiDynamic->urlEdit));
+    setText("rig_intl", text(uiDynamic->rigDXEdit));
+    setText("qslmsg_intl", text(uiDynamic->qslMsgSEdit));
+    setText("skcc", text(uiDynamic->skccEdit));
+    setText("uksmg", text(uiDynamic->uksmgEdit));
+    setText("fists", text(uiDynamic->fistsEdit));
+    setText("fists_cc", text(uiDynamic->fistsCCEdit));
+
+    reconcileIntlFields(record);
+    addAddlFields(record, profile);
+    reconcileIntlFields(record);
+
+    qCDebug(lcRuntime) << record;
+
+    // Only the columns that carry a value: the others keep the table's defaults.
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.isNull(i))
+            continue;
+        columns << QLatin1Char('"') + record.fieldName(i) + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        values << record.value(i);
+    }
+    QSqlQuery insert(db);
+    bool inserted = insert.prepare(QStringLiteral("INSERT INTO contacts (%1) VALUES (%2)")
+                                       .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    if (inserted) {
+        for (const QVariant &value : std::as_const(values))
+            insert.addBindValue(value);
+        inserted = insert.exec();
+    }
+    if (!inserted) {
+        const QString error = insert.lastError().text();
+        qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
+        qCDebug(lcRuntime) << record;
+        // The contact is still in the form: the operator must know that it is not in the log.
+        QMessageBox::critical(this, tr("Tuvo Error"),
+                              tr("The contact could not be saved. It stays in the form.") + QStringLiteral("\n\n")
+                                  + error);
+        return;
+    }
+
+    // The insert's own row id: another connection may have inserted meanwhile.
+    const QVariant id = insert.lastInsertId();
+    if (id.isValid()) {
+        record.insert(0, idField);
+        record.setValue(0, id);
+        qCDebug(lcRuntime) << "Last Inserted ID: " << id;
+    }
+
+    updateNearestSpotDupe();
+    setNearestSpotColor();
+    resetContact();
+    emit contactAdded(record);
+}
+
+void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &profile)
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString recordCallsign = record.value(QStringLiteral("callsign")).toString();
+
+    if (isEmptyValue(record, "pfx")) {
+        const QString pfx = Callsign(recordCallsign).getWPXPrefix();
+        if (!pfx.isEmpty())
+            record.setValue(QStringLiteral("pfx"), pfx);
+    }
+
+    const struct
+    {
+        QComboBox *box;
+        const char *status;
+        const char *date;
+    } qslSent[] = {{ui->qslSentBox, "qsl_sent", "qsl_sdate"},
+                   {ui->lotwQslSentBox, "lotw_qsl_sent", "lotw_qslsdate"},
+                   {ui->eQSLSentBox, "eqsl_qsl_sent", "eqsl_qslsdate"}};
+    for (const auto &sent : qslSent) {
+        if (!isEmptyValue(record, sent.status))
+            continue;
+        const QString value = sent.box->currentData().toString();
+        record.setValue(QLatin1String(sent.status), value);
+        if (value == QLatin1String("Y"))
+            record.setValue(QLatin1String(sent.date), QDate::currentDate());
+    }
+
+    for (const char *name : {"qsl_rcvd", "lotw_qsl_rcvd", "eqsl_qsl_rcvd", "dcl_qsl_rcvd", "dcl_qsl_sent"})
+        record.setValue(QLatin1String(name), QStringLiteral("N"));
+
+    if (isEmptyValue(record, "my_gridsquare") && !profile.locator.isEmpty())
+        record.setValue(QStringLiteral("my_gridsquare"), profile.locator.toUpper());
+
+    if (!isEmptyValue(record, "gridsquare") && !isEmptyValue(record, "my_gridsquare")) {
+        const Gridsquare myGrid(record.value(QStringLiteral("my_gridsquare")).toString());
+        const Gridsquare theirGrid(record.value(QStringLiteral("gridsquare")).toString());
+        double distance = 0.0;
+        if (myGrid.distanceTo(theirGrid, distance))
+            record.setValue(QStringLiteral("distance"), distance);
+    }
+
+    Rotator *rotator = Rotator::instance();
+    if (rotator->isRotConnected()) {
+        record.setValue(QStringLiteral("ant_az"), rotator->getAzimuth());
+        record.setValue(QStringLiteral("ant_el"), rotator->getElevation());
+    }
+
+    if (propConditions) {
+        if (isEmptyValue(record, "sfi") && propConditions->isFluxValid())
+            record.setValue(QStringLiteral("sfi"), propConditions->getFlux());
+        if (isEmptyValue(record, "k_index") && propConditions->isKIndexValid())
+            record.setValue(QStringLiteral("k_index"), propConditions->getKIndex());
+        if (isEmptyValue(record, "a_index") && propConditions->isAIndexValid())
+            record.setValue(QStringLiteral("a_index"), propConditions->getAIndex());
+    }
+
+    const double power = uiDynamic->powerEdit->value();
+    if (power != 0.0 && (isEmptyValue(record, "tx_pwr") || record.value(QStringLiteral("tx_pwr")).toDouble() == 0.0))
+        record.setValue(QStringLiteral("tx_pwr"), power);
+
+    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
+        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
+        if (!band.isEmpty())
+            record.setValue(QStringLiteral("band"), band);
+    }
+
+    if (isEmptyValue(record, "prop_mode") && !ui->propagationModeEdit->currentText().isEmpty())
+        record.setValue(QStringLiteral("prop_mode"),
+                        Data::instance()->propagationModeTextToID(ui->propagationModeEdit->currentText()));
+
+    if (record.value(QStringLiteral("prop_mode")).toString() == QLatin1String("SAT")) {
+        if (isEmptyValue(record, "sat_mode") && !uiDynamic->satModeEdit->currentText().isEmpty()
+            && record.value(QStringLiteral("band")).toString() == ui->bandTXLabel->text()) {
+            record.setValue(QStringLiteral("sat_mode"),
+                            Data::instance()->satModeTextToID(uiDynamic->satModeEdit->currentText()));
+        }
+        if (isEmptyValue(record, "sat_name") && !uiDynamic->satNameEdit->text().isEmpty())
+            record.setValue(QStringLiteral("sat_name"), Data::removeAccents(uiDynamic->satNameEdit->text().toUpper()));
+    }
+
+    if (!ui->rigEdit->currentText().isEmpty())
+        setIfEmpty(record, "my_rig_intl", ui->rigEdit->currentText());
+    if (!ui->antennaEdit->currentText().isEmpty())
+        setIfEmpty(record, "my_antenna_intl", ui->antennaEdit->currentText());
+
+    const auto fromProfile = [&record](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            setIfEmpty(record, name, value);
+    };
+    fromProfile("my_city_intl", profile.qth_name);
+    fromProfile("station_callsign", profile.callsign.toUpper());
+    if (profile.dxcc != 0 && isEmptyValue(record, "my_dxcc")) {
+        record.setValue(QStringLiteral("my_dxcc"), profile.dxcc);
+        record.setValue(QStringLiteral("my_country_intl"), profile.country);
+    }
+    fromProfile("my_cnty", profile.county);
+    fromProfile("operator", profile.operator_callsign.isEmpty() ? profile.callsign.toUpper()
+                                                                : profile.operator_callsign.toUpper());
+    if (profile.ituz != 0)
+        setIfEmpty(record, "my_itu_zone", profile.ituz);
+    if (profile.cqz != 0)
+        setIfEmpty(record, "my_cq_zone", profile.cqz);
+    fromProfile("my_darc_dok", profile.darc_dok);
+    fromProfile("my_name_intl", profile.operator_name);
+    fromProfile("my_iota", Data::removeAccents(profile.iota.toUpper()));
+    fromProfile("my_sota_ref", Data::removeAccents(profile.sota.toUpper()));
+
+    const QString mySota = record.value(QStringLiteral("my_sota_ref")).toString();
+    if (!mySota.isEmpty()) {
+        const SOTAEntity summit = Data::instance()->lookupSOTA(mySota);
+        if (summit.summitCode.toUpper() == mySota.toUpper() && !summit.summitName.isEmpty())
+            record.setValue(QStringLiteral("my_altitude"), summit.altm);
+    }
+
+    fromProfile("my_pota_ref", Data::removeAccents(profile.pota.toUpper()));
+    fromProfile("my_sig_intl", profile.sig);
+    fromProfile("my_sig_info_intl", profile.sig_info);
+    fromProfile("my_vucc_grids", profile.vucc.toUpper());
+    fromProfile("my_wwff_ref", profile.wwff.toUpper());
+
+    // The received side belongs to the station in the form; a record of another station, handed
+    // over by another program, keeps what it carries.
+    const bool formStation = recordCallsign == callsign;
+
+    if (fieldVisible(uiDynamic->contestIDEdit) && !uiDynamic->contestIDEdit->text().isEmpty()) {
+        const QString contestID = Data::removeAccents(uiDynamic->contestIDEdit->text());
+        uiDynamic->contestIDEdit->setText(contestID);
+        if (shouldStartContest(contestID))
+            startContest(record.value(QStringLiteral("start_time")).toDateTime());
+        setIfEmpty(record, "contest_id", contestID);
+        if (formStation && fieldVisible(uiDynamic->srxStringEdit)) {
+            const QString srx = uiDynamic->srxStringEdit->text();
+            setIfEmpty(record, "srx_string",
+                       uiDynamic->srxStringEdit->styleSheet().contains(QLatin1String("uppercase")) ? srx.toUpper() : srx);
+        }
+        if (fieldVisible(uiDynamic->stxStringEdit))
+            setIfEmpty(record, "stx_string", uiDynamic->stxStringEdit->text());
+        if (formStation && fieldVisible(uiDynamic->srxEdit))
+            setIfEmpty(record, "srx", uiDynamic->srxEdit->text());
+        if (fieldVisible(uiDynamic->stxEdit)) {
+            setIfEmpty(record, "stx", uiDynamic->stxEdit->text());
+            setSTXSeq(uiDynamic->stxEdit->text().toInt() + 1);
+        }
+    } else if ((fieldVisible(uiDynamic->srxStringEdit) && !uiDynamic->srxStringEdit->text().isEmpty())
+               || (fieldVisible(uiDynamic->stxStringEdit) && !uiDynamic->stxStringEdit->text().isEmpty())
+               || fieldVisible(uiDynamic->stxEdit)
+               || (fieldVisible(uiDynamic->srxEdit) && !uiDynamic->srxEdit->text().isEmpty())) {
+        const QStringList titles = {
+            LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_SRX_STRING),
+            LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_STX_STRING),
+            LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_SRX),
+            LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_STX),
+        };
+        QMessageBox::warning(this, tr("Tuvo Warning"),
+                             tr("The fields <b>%0</b> will not be saved because the <b>%1</b> is not filled.")
+                                 .arg(titles.join(QStringLiteral(", ")),
+                                      LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_CONTEST_ID)));
+    }
+
+    if (formStation && fieldVisible(uiDynamic->rxPWREdit) && !uiDynamic->rxPWREdit->text().isEmpty())
+        setIfEmpty(record, "rx_pwr", uiDynamic->rxPWREdit->text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reset
+
+void NewContactWidget::resetContact()
+{
+    TUVO_TRACE_ENTRY;
+
+    ui->callsignEdit->clear();
+    uiDynamic->commentEdit->clear();
+    ui->noteEdit->clear();
+    insertedNotes.clear();
+    ui->dxccInfo->setText(QStringLiteral(" "));
+    ui->distanceInfo->clear();
+    qsoDistance = qQNaN();
+    ui->bearingInfo->clear();
+    ui->partnerLocTimeInfo->clear();
+
+    uiDynamic->cqzEdit->clear();
+    uiDynamic->ituEdit->clear();
+    uiDynamic->contEdit->setCurrentText(QString());
+    for (NewContactEditLine *edit : {uiDynamic->sotaEdit, uiDynamic->potaEdit, uiDynamic->sigEdit,
+                                     uiDynamic->sigInfoEdit, uiDynamic->vuccEdit, uiDynamic->wwffEdit}) {
+        edit->clear();
+    }
+
+    clearDxccTables();
+    ui->dxccStatus->clear();
+    ui->flagView->setPixmap(QPixmap());
+
+    for (NewContactEditLine *edit : {uiDynamic->ageEdit, uiDynamic->srxStringEdit, uiDynamic->srxEdit,
+                                     uiDynamic->rxPWREdit, uiDynamic->rigDXEdit, uiDynamic->qslMsgSEdit,
+                                     uiDynamic->skccEdit, uiDynamic->uksmgEdit, uiDynamic->fistsEdit,
+                                     uiDynamic->fistsCCEdit}) {
+        edit->clear();
+    }
+    ui->dupeLabel->hide();
+
+    clearCallbookQueryFields();
+    clearMemberQueryFields();
+
+    ui->callsignEdit->setPalette(QPalette());
+    ui->callsignEdit->setFocus();
+
+    partnerTimeZone = QTimeZone();
+
+    updateTime();
+    stopContactTimer();
+
+    setDefaultReport();
+
+    callsign.clear();
+    dxccEntity = DxccEntity();
+    coordPrecision = COORD_NONE;
+    qsoFreq = 0.0;
+    txFreq = 0.0;
+    prevTxFreq = 0.0;
+
+    emit filterCallsign(QString());
+    emit newTarget(qQNaN(), qQNaN());
+    emit contactReset();
+}
+
+void NewContactWidget::setDefaultReport()
+{
+    TUVO_TRACE_ENTRY;
+
+    QString report = defaultReport;
+    const int marker = report.indexOf(QLatin1Char('>'));
+    const int position = marker >= 0 ? marker : 0;
+    if (marker >= 0)
+        report.remove(marker, 1);
+
+    ui->rstRcvdEdit->setText(report);
+    ui->rstRcvdEdit->setFocusCursorPosition(position);
+    ui->rstSentEdit->setText(report);
+    ui->rstSentEdit->setFocusCursorPosition(position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Behaviour that the callbook, rig coupling, profile, reference, contest and band-map parts of
+// the form bring. Until then these do nothing.
 
 void NewContactWidget::refreshRigProfileCombo() {}
 void NewContactWidget::saveExternalContact(QSqlRecord) {}
 void NewContactWidget::tuneDx(DxSpot) {}
-void NewContactWidget::fillCallsignGrid(const QString &, const QString &) {}
 void NewContactWidget::prepareWSJTXQSO(const QString &, const QString &, const QString &) {}
-void NewContactWidget::resetContact() {}
-void NewContactWidget::saveContact() {}
 void NewContactWidget::changeFrequency(VFOID, double, double, double) {}
 void NewContactWidget::changeSplit(VFOID, bool) {}
 void NewContactWidget::changeModeWithoutSignals(const QString &, const QString &) {}
@@ -603,28 +1748,17 @@ void NewContactWidget::rigConnected() {}
 void NewContactWidget::rigDisconnected() {}
 void NewContactWidget::setNearestSpot(const DxSpot &) {}
 void NewContactWidget::setNearestSpotColor() {}
-void NewContactWidget::setManualMode(bool) {}
-void NewContactWidget::exitManualMode() {}
-void NewContactWidget::refreshStationProfileCombo() {}
 void NewContactWidget::refreshAntProfileCombo() {}
-void NewContactWidget::stationProfileComboChanged(const QString &) {}
 void NewContactWidget::setValuesFromActivity(const QString &) {}
 void NewContactWidget::markContact() {}
 void NewContactWidget::useNearestCallsign() {}
 void NewContactWidget::resetSTXSeq() {}
 void NewContactWidget::stopContest() {}
-void NewContactWidget::refreshCallsignsColors() {}
 void NewContactWidget::changeSRXStringLink(int) {}
-void NewContactWidget::handleCallsignFromUser() {}
 void NewContactWidget::frequencyTXChanged() {}
 void NewContactWidget::frequencyRXChanged() {}
 void NewContactWidget::changeMode() {}
 void NewContactWidget::subModeChanged() {}
-void NewContactWidget::gridChanged() {}
-void NewContactWidget::updateTime() {}
-void NewContactWidget::updateTimeOff() {}
-void NewContactWidget::startContactTimer() {}
-void NewContactWidget::stopContactTimer() {}
 void NewContactWidget::finalizeCallsignEdit() {}
 void NewContactWidget::setMembershipList(const QString &, QMap<QString, ClubStatusQuery::ClubInfo>) {}
 void NewContactWidget::setCallbookFields(const CallbookResponseData &) {}
@@ -640,14 +1774,18 @@ void NewContactWidget::changeCallbookSearchStatus() {}
 void NewContactWidget::satNameChanged() {}
 void NewContactWidget::rigProfileComboChanged(const QString &) {}
 void NewContactWidget::antProfileComboChanged(const QString &) {}
-void NewContactWidget::webLookup() {}
 void NewContactWidget::refreshSIGCompleter() {}
 void NewContactWidget::refreshContestCompleter() {}
 void NewContactWidget::setContestFieldsState() {}
 void NewContactWidget::queryPota() {}
-void NewContactWidget::handleDateTimeChangeFromUser() {}
-void NewContactWidget::setDefaultReport() {}
-void NewContactWidget::setDxccInfo(const QString &) {}
-void NewContactWidget::updatePartnerLocTime() {}
-void NewContactWidget::changeCallsignManually(const QString &) {}
 void NewContactWidget::updateMemberListLabel() {}
+
+// Contest sequence and nearest-spot bookkeeping come with the contest and band-map parts of
+// the form; the record completion and the save call them already.
+bool NewContactWidget::shouldStartContest(const QString &) const
+{
+    return false;
+}
+void NewContactWidget::startContest(const QDateTime &) {}
+void NewContactWidget::setSTXSeq(int) {}
+void NewContactWidget::updateNearestSpotDupe() {}

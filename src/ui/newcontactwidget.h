@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <QWidget>
+#include <functional>
 #include <limits>
 
 #include "core/callbookmanager.h"
@@ -34,6 +35,7 @@ class QFormLayout;
 class QHBoxLayout;
 class QTimer;
 class QToolButton;
+class StationProfile;
 
 namespace Ui {
 class NewContactWidget;
@@ -68,6 +70,13 @@ public:
     void finalizeBeforeAppExit() override;
 
     void assignPropConditions(PropConditions *conditions);
+    // "GM", "GA" or "GE" for the partner's local hour; "GE" without a located partner.
+    QString getGreeting() const;
+    // Whether the contact timer runs.
+    bool isQSOTimeStarted() const;
+    // Completes a contact record before it is written: station profile, QSL defaults, prefix,
+    // distance, rotator position, solar indices, power, band, satellite, equipment, exchange.
+    void addAddlFields(QSqlRecord &record, const StationProfile &profile);
     // Whether the tab pages are expanded.
     bool getTabCollapseState() const;
 
@@ -116,17 +125,20 @@ public slots:
     void refreshCallsignsColors();
     void changeSRXStringLink(int);
 
-private slots:
     void handleCallsignFromUser();
-    void frequencyTXChanged();
-    void frequencyRXChanged();
-    void changeMode();
-    void subModeChanged();
     void gridChanged();
     void updateTime();
     void updateTimeOff();
     void startContactTimer();
     void stopContactTimer();
+    void webLookup();
+    void handleDateTimeChangeFromUser();
+
+private slots:
+    void frequencyTXChanged();
+    void frequencyRXChanged();
+    void changeMode();
+    void subModeChanged();
     void finalizeCallsignEdit();
     void setMembershipList(const QString &, QMap<QString, ClubStatusQuery::ClubInfo>);
     void setCallbookFields(const CallbookResponseData &data);
@@ -144,19 +156,19 @@ private slots:
     void satNameChanged();
     void rigProfileComboChanged(const QString &);
     void antProfileComboChanged(const QString &);
-    void webLookup();
     void refreshSIGCompleter();
     void refreshContestCompleter();
     void tabsExpandCollapse();
     void setContestFieldsState();
     void queryPota();
-    void handleDateTimeChangeFromUser();
 
 protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
     friend class NewContactWidgetTest;
+    friend class NewContactLookupTest;
+    friend class QsoFormBench;
 
     void readWidgetSettings();
     void writeWidgetSetting();
@@ -165,9 +177,31 @@ private:
     void callbookLoginFailed(const QString &callbookString);
     void setDefaultReport();
     void setDxccInfo(const QString &callsign);
+    void setDxccInfo(const DxccEntity &entity);
+    void updateCountyCompleter(int dxcc);
+    void updateCoordinates(double lat, double lon, CoordPrecision precision);
     void updatePartnerLocTime();
+    void updateDxccStatus();
+    void checkDupe();
+    void useFieldsFromPrevQSO(const QString &callsign, const QString &grid);
     void changeCallsignManually(const QString &callsign);
+    void changeCallsignManually(const QString &callsign, double freq);
+    void clearCallbookQueryFields();
+    void clearMemberQueryFields();
     void updateMemberListLabel();
+    void clearCoordinates();
+    // Takes out the earlier contact's notes that the last lookup put into the note.
+    void removeInsertedNotes();
+    // The band status tables, run again only when their subject, band or the log changed.
+    void showDxccTables(int dxcc, const QString &dxCallsign, const Band &band);
+    void runDxccTables();
+    void clearDxccTables();
+    bool fieldVisible(const QWidget *widget) const;
+    // Contest sequence hooks used by the record completion.
+    bool shouldStartContest(const QString &contestID) const;
+    void startContest(const QDateTime &date);
+    void setSTXSeq(int next);
+    void updateNearestSpotDupe();
 
     QList<QWidget *> setupCustomUiRow(QHBoxLayout *row, const QList<int> &ids);
     QList<QWidget *> setupCustomDetailColumn(QFormLayout *column, const QList<int> &ids);
@@ -217,6 +251,29 @@ private:
     DxSpot nearestSpot;
     QStringList memberList;
     QPointer<QWidget> lastRowTabTarget;   // the focus target of the last row widget, if any
+    QString insertedNotes;                // what the last previous-contact lookup put into the note
+    bool blinkFlag = true;                // the duration field's highlight, every other tick
+    // What the band status tables show now, and the state of the log they were read at.
+    struct TableKey
+    {
+        int dxcc = -1;
+        QString callsign;
+        QString band;
+        QString station;
+        qint64 dataVersion = -1;
+        qint64 changes = -1;
+        bool operator==(const TableKey &other) const = default;
+    };
+    TableKey dxccTableKey;
+    TableKey stationTableKey;
+    // The tables to show once the keystroke has been handled.
+    QTimer *tableTimer = nullptr;
+    int pendingTableDxcc = 0;
+    QString pendingTableCallsign;
+    Band pendingTableBand;
+    // Now, in UTC. Tests set their own clock.
+    std::function<QDateTime()> utcClock;
+    QDateTime nowUtc() const;
 };
 
 #endif // UI_NEWCONTACTWIDGET_H_INCLUDED

@@ -199,9 +199,10 @@ void NewContactWidgetTest::widgetTree_data()
     QTest::newRow("callsign min width") << "callsignEdit" << "NewContactEditLine" << "minimumWidth" << QVariant(150);
     QTest::newRow("callsign max width") << "callsignEdit" << "NewContactEditLine" << "maximumWidth" << QVariant(300);
     QTest::newRow("sent report length") << "rstSentEdit" << "NewContactRSTEditLine" << "maxLength" << QVariant(6);
-    QTest::newRow("sent report text") << "rstSentEdit" << "NewContactRSTEditLine" << "text" << QVariant("59");
+    // The reset at construction puts the default report of the restored mode (CW) in.
+    QTest::newRow("sent report text") << "rstSentEdit" << "NewContactRSTEditLine" << "text" << QVariant("599");
     QTest::newRow("received report width") << "rstRcvdEdit" << "NewContactRSTEditLine" << "maximumWidth" << QVariant(65);
-    QTest::newRow("received report text") << "rstRcvdEdit" << "NewContactRSTEditLine" << "text" << QVariant("59");
+    QTest::newRow("received report text") << "rstRcvdEdit" << "NewContactRSTEditLine" << "text" << QVariant("599");
     QTest::newRow("mode focus") << "modeEdit" << "QComboBox" << "focusPolicy" << click;
     QTest::newRow("submode focus") << "submodeEdit" << "QComboBox" << "focusPolicy" << click;
     QTest::newRow("rx freq decimals") << "freqRXEdit" << "FreqQSpinBox" << "decimals" << QVariant(5);
@@ -742,6 +743,8 @@ void NewContactWidgetTest::shortcutsFromAnotherWindow()
     NewContactWidget form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // F10 saves: without a station callsign that ends in a box.
+    DialogAnswerer answerer;
 
     QShortcut *shortcut = nullptr;
     for (QShortcut *candidate : form.findChildren<QShortcut *>()) {
