@@ -93,6 +93,7 @@ private slots:
     void anyPositionInAnyOrder();
     void emptyAndFailingStatements();
     void replacedRowReadsItsNewValues();
+    void closedConnectionEndsTheRows();
 
     void logbookModelShowsWhatATableModelShows_data();
     void logbookModelShowsWhatATableModelShows();
@@ -276,6 +277,32 @@ void TestCompactSqlResult::replacedRowReadsItsNewValues()
     QVERIFY(!result->replaceRow(-1, values));
     values.remove(2);
     QVERIFY(!result->replaceRow(0, values));
+}
+
+void TestCompactSqlResult::closedConnectionEndsTheRows()
+{
+    QVERIFY(exec(QStringLiteral("DELETE FROM packed")));
+    QVERIFY(exec(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 2000) "
+                                "INSERT INTO packed (k, t) SELECT k, 'row ' || k FROM n")));
+    const QString name = QStringLiteral("closed");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(m_db->dbPath());
+        QVERIFY(other.open());
+        QSqlQuery packed(new CompactSqlResult(other));
+        QVERIFY(packed.exec(QStringLiteral("SELECT k, t FROM packed ORDER BY k")));
+        QVERIFY(packed.seek(300));
+        other.close();
+
+        // The rows read stay; no more come, and the end says why.
+        QVERIFY(packed.seek(5));
+        QCOMPARE(packed.value(1).toString(), QStringLiteral("row 6"));
+        QVERIFY(!packed.seek(301));
+        QVERIFY(packed.lastError().isValid());
+        QVERIFY(packed.seek(300));
+        QCOMPARE(packed.value(0).toInt(), 301);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestCompactSqlResult::logbookModelShowsWhatATableModelShows_data()
