@@ -297,7 +297,8 @@ const char *CompactSqlResult::store(const QByteArray &packed)
     if (size > m_chunkFree) {
         // A row never spans two chunks; one larger than a chunk gets its own.
         const qsizetype bytes = std::max(size, chunkBytes);
-        m_chunks.push_back(std::make_unique<char[]>(size_t(bytes)));
+        // Not zeroed: every byte handed out is written first.
+        m_chunks.push_back(std::unique_ptr<char[]>(new char[size_t(bytes)]));
         m_chunkEnd = m_chunks.back().get();
         m_chunkFree = bytes;
     }
@@ -347,26 +348,26 @@ bool CompactSqlResult::readRow()
         m_source.finish();
         return false;
     }
+    m_rows.push_back(storeValues(m_source.record()));
+    return true;
+}
+
+const char *CompactSqlResult::storeValues(const QSqlRecord &values)
+{
     m_packBuffer.clear();
     int nullRun = 0;
     for (int field = 0; field < m_columns; ++field)
-        pack(m_source.value(field), nullRun, m_packBuffer);
+        pack(values.value(field), nullRun, m_packBuffer);
     flushNullRun(nullRun, m_packBuffer);
-    m_rows.push_back(store(m_packBuffer));
-    return true;
+    return store(m_packBuffer);
 }
 
 bool CompactSqlResult::replaceRow(int row, const QSqlRecord &values)
 {
     if (row < 0 || row >= rowsRead() || values.count() != m_columns)
         return false;
-    m_packBuffer.clear();
-    int nullRun = 0;
-    for (int field = 0; field < m_columns; ++field)
-        pack(values.value(field), nullRun, m_packBuffer);
-    flushNullRun(nullRun, m_packBuffer);
     // The old bytes stay where they are until the rows go: edits are few.
-    m_rows[size_t(row)] = store(m_packBuffer);
+    m_rows[size_t(row)] = storeValues(values);
     if (m_unpackedRow == row)
         m_unpackedRow = -1;
     return true;

@@ -51,6 +51,7 @@ protected:
 private:
     bool readRow();
     const char *store(const QByteArray &packed);
+    const char *storeValues(const QSqlRecord &values);
     void pack(const QVariant &value, int &nullRun, QByteArray &out);
     static void packText(QStringView text, QByteArray &out);
     void packStatementRow(sqlite3_stmt *statement, QByteArray &out);
