@@ -14,11 +14,12 @@ class QSqlDatabase;
 struct sqlite3_stmt;
 
 // The rows of one SELECT for a QSqlQuery that a QSqlQueryModel holds: it reads the statement
-// forward only, as far as the model asks, and keeps each row read as a few packed bytes (a NULL
-// cell costs a bit, a text its characters) instead of one QVariant per cell as the driver's own
-// result does. A log of 100,000 contacts with 181 columns then fits in tens of megabytes rather
-// than hundreds and is freed in a moment. Values read back exactly as the driver gave them
-// (type, null-ness), so a model sees no difference.
+// forward only, as far as the model asks, and keeps each row read as a few packed bytes (a run
+// of NULL cells one byte, a text its characters) instead of one QVariant per cell as the
+// driver's own result does. A log of 100,000 contacts with 181 columns then fits in tens of
+// megabytes rather than hundreds and is freed in a moment. On SQLite the rows after the first
+// are read from the driver's statement directly. Values read back exactly as the driver gives
+// them (type, null-ness), so a model sees no difference.
 //
 // Give it to QSqlQuery(QSqlResult *) and exec() the statement on that query. Used on the
 // connection's thread only.
