@@ -3,7 +3,8 @@
 // milliseconds (medians of N runs, default 5): the panel built until its first rows and count
 // are painted, a sort by callsign from the header, one block of rows loaded while scrolling,
 // updateTable after one new contact (before and right after a walk to the oldest contact), the
-// walk itself with the memory it takes above the idle panel (MiB), a value copied into 1,000
+// walk itself with the memory it takes above the idle panel (MiB: resident, which reuses what
+// earlier steps freed, and the heap in use), a value copied into 1,000
 // selected rows and the delete of 5,000 selected contacts. One JSON line; the exit code is not 0
 // only when the mode could not run.
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -39,6 +41,13 @@ double currentRssMb()
         return 0.0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
+}
+
+// Heap in use, freed blocks not counted.
+double heapInUseMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 double elapsedMs(const std::function<void()> &call)
@@ -122,6 +131,7 @@ int runLogbookViewBench(const QStringList &args)
     }
 
     const double idleMb = currentRssMb();
+    const double idleHeapMb = heapInUseMb();
     const double walkMs = elapsedMs([model, table] {
         while (model->canFetchMore())
             model->fetchMore();
@@ -129,6 +139,7 @@ int runLogbookViewBench(const QStringList &args)
         table->viewport()->repaint();
     });
     const double walkMb = currentRssMb() - idleMb;
+    const double walkHeapMb = heapInUseMb() - idleHeapMb;
     const int walkedRows = model->rowCount();
     if (!insertContact(++serial))
         return 1;
@@ -177,6 +188,7 @@ int runLogbookViewBench(const QStringList &args)
                           {QStringLiteral("walk_ms"), walkMs},
                           {QStringLiteral("walk_rows"), walkedRows},
                           {QStringLiteral("walk_mb"), walkMb},
+                          {QStringLiteral("walk_heap_mb"), walkHeapMb},
                           {QStringLiteral("update_after_walk_ms"), updateAfterWalkMs},
                           {QStringLiteral("copy_rows"), copyRows},
                           {QStringLiteral("copy_ms"), copyMs},

@@ -15,6 +15,7 @@
 #include "data/callsign.h"
 #include "data/data.h"
 #include "data/gridsquare.h"
+#include "models/compactsqlresult.h"
 
 TUVO_LOGGING_MODULE("tuvo.models.logbookmodel")
 
@@ -501,6 +502,8 @@ bool LogbookModel::sortsWholeRows(const QString &statement) const
 QString LogbookModel::selectStatement() const
 {
     const QString plain = QSqlTableModel::selectStatement();
+    if (m_probing)
+        return plain.isEmpty() ? plain : plain + QStringLiteral(" LIMIT 0");
     const QString order = orderByClause();
     if (plain.isEmpty() || order.isEmpty() || !sortsWholeRows(plain))
         return plain;
@@ -525,6 +528,115 @@ QString LogbookModel::selectStatement() const
     return QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + ids
            + QStringLiteral(") AS logbook_order CROSS JOIN ") + table + QStringLiteral(" ON ") + table
            + QStringLiteral(".rowid = logbook_order.logbook_row");
+}
+
+bool LogbookModel::select()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString statement = selectStatement();
+    if (statement.isEmpty())
+        return QSqlTableModel::select();
+
+    auto *rows = new CompactSqlResult(database());
+    QSqlQuery query(rows);
+    if (!query.exec(statement)) {
+        qCWarning(lcRuntime) << "Cannot select the contacts -" << query.lastError().text();
+        // The table model's own select fails the same way and leaves the model as it should.
+        return QSqlTableModel::select();
+    }
+
+    // One reset for the views. The table model's own select, on a statement that reads no
+    // row, drops the pending changes and takes the fields; then the packed rows come in.
+    beginResetModel();
+    m_probing = true;
+    const bool cleared = QSqlTableModel::select();
+    m_probing = false;
+    if (cleared) {
+        m_installing = rows;
+        QSqlQueryModel::setQuery(std::move(query));
+        m_installing = nullptr;
+    }
+    endResetModel();
+    return cleared && !lastError().isValid();
+}
+
+void LogbookModel::queryChange()
+{
+    // Every select clears the table model's change cache, inserted rows included.
+    m_rowsInserted = false;
+    m_rows = m_installing;
+    QSqlTableModel::queryChange();
+}
+
+void LogbookModel::clear()
+{
+    m_rows = nullptr;
+    m_rowsInserted = false;
+    QSqlTableModel::clear();
+}
+
+// The table model counts the inserted rows in its whole change cache on every row count and
+// every cell read. A multi-row edit leaves a thousand changed rows there before it submits them,
+// and a cell read then cost a thousand steps. Without inserted rows the query's rows are the
+// model's.
+int LogbookModel::rowCount(const QModelIndex &parent) const
+{
+    if (m_rowsInserted)
+        return QSqlTableModel::rowCount(parent);
+    return QSqlQueryModel::rowCount(parent);
+}
+
+QModelIndex LogbookModel::indexInQuery(const QModelIndex &item) const
+{
+    if (m_rowsInserted)
+        return QSqlTableModel::indexInQuery(item);
+    return QSqlQueryModel::indexInQuery(item);
+}
+
+bool LogbookModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    // Set before: the table model reads the row count while it inserts.
+    m_rowsInserted = true;
+    return QSqlTableModel::insertRows(row, count, parent);
+}
+
+bool LogbookModel::selectRow(int row)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << row;
+
+    if (row < 0 || row >= rowCount())
+        return false;
+    const QModelIndex inQuery = indexInQuery(createIndex(row, 0));
+    if (!m_rows || !inQuery.isValid() || inQuery.row() >= m_rows->rowsRead())
+        return QSqlTableModel::selectRow(row);
+
+    QSqlDriver *driver = database().driver();
+    const QSqlRecord fields = QSqlTableModel::record();
+    const QString where = driver->sqlStatement(QSqlDriver::WhereStatement, tableName(), primaryValues(row), false);
+    const QString statement = driver->sqlStatement(QSqlDriver::SelectStatement, tableName(), fields, false);
+    if (where.isEmpty() || statement.isEmpty())
+        return QSqlTableModel::selectRow(row);
+
+    QSqlQuery fresh(database());
+    fresh.setForwardOnly(true);
+    if (fresh.exec(statement + u' ' + where) && fresh.next()) {
+        const QSqlRecord values = fresh.record();
+        bool changed = values.count() != fields.count();
+        for (int field = values.count() - 1; field >= 0 && !changed; --field) {
+            const QVariant now = values.value(field);
+            const QVariant before = m_rows->value(inQuery.row(), field);
+            changed = now != before || now.isNull() != before.isNull();
+        }
+        if (changed && m_rows->replaceRow(inQuery.row(), values)) {
+            emit headerDataChanged(Qt::Vertical, row, row);
+            emit dataChanged(createIndex(row, 0), createIndex(row, columnCount() - 1));
+        }
+    }
+    // Now it finds the row as stored and adds it to its change cache only when it holds
+    // pending changes there, or when the contact is gone.
+    return QSqlTableModel::selectRow(row);
 }
 
 bool LogbookModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -5,6 +5,8 @@
 #include <QSqlTableModel>
 #include <QString>
 
+class CompactSqlResult;
+
 // The stored contacts as an editable table: one row per contact, columns 0 to 180 the columns of
 // contacts in table order, and column 181 mode and submode together. Edits are checked,
 // completed with the columns that depend on them and written to the database at once; an edit
@@ -223,6 +225,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // COLUMN_MODE_SUBMODE sorts by mode.
     void sort(int column, Qt::SortOrder order) override;
+    // As the table model's own, but the rows read are kept packed (see CompactSqlResult): a
+    // walk through a whole log stays small and the next select is quick.
+    bool select() override;
+    // Reads one row anew, as the table model's own does, but a row without pending changes
+    // takes its new values in place and leaves nothing in the table model's change cache,
+    // which every row count would walk.
+    bool selectRow(int row) override;
+    void clear() override;
+    // As the table model's own, without walking its change cache while no row was inserted.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     // Writes mode and submode of one row together (empty texts as NULL). False, writing
     // nothing, when the submode does not belong to the mode. Under on-field-change both are
@@ -234,6 +247,8 @@ public:
 
 protected:
     QString selectStatement() const override;
+    void queryChange() override;
+    QModelIndex indexInQuery(const QModelIndex &item) const override;
 
 private:
     struct CellWrite
@@ -250,6 +265,15 @@ private:
     QVariant stored(int row, int column) const;
     bool sortsWholeRows(const QString &statement) const;
     QString contactCard(int row) const;
+
+    // The packed rows of the query the model shows, when it is one of ours.
+    CompactSqlResult *m_rows = nullptr;
+    CompactSqlResult *m_installing = nullptr;
+    // While set, selectStatement() gives a statement that reads no row.
+    bool m_probing = false;
+    // Whether rows were inserted into the table model since the last select: only then do its
+    // rows differ from the query's.
+    bool m_rowsInserted = false;
 };
 
 #endif // MODELS_LOGBOOKMODEL_H
