@@ -24,6 +24,7 @@
 #include "core/qslstorage.h"
 #include "core/startup.h"
 #include "models/modeltesthelpers.h"
+#include "qslcards/contactrecord.h"
 #include "ui/paperqsldialog.h"
 
 namespace {
@@ -33,12 +34,7 @@ const QString kNoStar = QString(QChar(0x2606));
 
 QSqlRecord contact(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM contacts WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec() || !query.next())
-        return QSqlRecord();
-    return query.record();
+    return contactRecord(id);
 }
 
 bool store(quint64 contactId, const QString &name, const QByteArray &bytes)

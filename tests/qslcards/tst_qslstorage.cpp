@@ -11,17 +11,13 @@
 #include "common/testdatabase.h"
 #include "core/qslstorage.h"
 #include "models/modeltesthelpers.h"
+#include "qslcards/contactrecord.h"
 
 namespace {
 
 QSqlRecord contact(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM contacts WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec() || !query.next())
-        return QSqlRecord();
-    return query.record();
+    return contactRecord(id);
 }
 
 QSLObject card(quint64 contactId, QSLObject::SourceType source, const QString &name, const QByteArray &bytes)

@@ -33,6 +33,7 @@
 #include "core/qslstorage.h"
 #include "data/data.h"
 #include "models/modeltesthelpers.h"
+#include "qslcards/contactrecord.h"
 #include "service/eqsl/eqslqsldownloader.h"
 #include "ui/component/smartsearchbox.h"
 #include "ui/mappagecontroller.h"
@@ -45,12 +46,7 @@ namespace {
 
 QSqlRecord contact(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT * FROM contacts WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec() || !query.next())
-        return QSqlRecord();
-    return query.record();
+    return contactRecord(id);
 }
 
 QString stored(int id, const QString &column)
