@@ -22,9 +22,12 @@ QSLObject::QSLObject(const QSqlRecord &qso, SourceType source, const QString &na
 
 QSLStorage::QSLStorage(QObject *parent)
     : QObject(parent)
+    // CROSS JOIN keeps the cards as the outer loop: left to itself, SQLite walks every contact
+    // in start_time order to save the sort, which on a large log costs far more than sorting
+    // the few thousand cards.
     , galleryBaseQuery(QStringLiteral(
           "SELECT q.contactid, q.source, q.name, c.callsign, c.start_time, translate_to_locale(c.country), "
-          "q.favorite FROM contacts_qsl_cards q JOIN contacts c ON q.contactid = c.id "))
+          "q.favorite FROM contacts_qsl_cards q CROSS JOIN contacts c ON q.contactid = c.id "))
 {
     TUVO_TRACE_ENTRY;
 }
