@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include "core/debuglog.h"
+#include "core/membershipqe.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/data.h"
@@ -30,6 +31,7 @@
 #include "models/sqllistmodel.h"
 #include "service/eqsl/eqslqsldownloader.h"
 #include "ui/component/multiselectcompleter.h"
+#include "ui/component/newcontacteditline.h"
 #include "ui/component/smartsearchbox.h"
 #include "ui/dxcctablewidget.h"
 #include "ui/mappagecontroller.h"
@@ -291,6 +293,7 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     connect(&callbookManager, &CallbookManager::callsignNotFound, this, &QSODetailDialog::callsignNotFound);
     connect(&callbookManager, &CallbookManager::loginFailed, this, &QSODetailDialog::callbookLoginFailed);
     connect(&callbookManager, &CallbookManager::lookupError, this, &QSODetailDialog::callbookError);
+    connect(MembershipQE::instance(), &MembershipQE::clubStatusResult, this, &QSODetailDialog::clubQueryResult);
 
     prepareEditors();
     addMappings();
@@ -897,13 +900,6 @@ void QSODetailDialog::showEQSLButton()
 
 // The behaviour of these slots (validation, field reactions, callbook and club lookups) is not
 // built yet; the form is already connected to them.
-void QSODetailDialog::lookupButtonPressed() {}
-void QSODetailDialog::callsignEditFinished() {}
-void QSODetailDialog::queryMemberList() {}
-void QSODetailDialog::callsignFound(const CallbookResponseData &) {}
-void QSODetailDialog::callsignNotFound(const QString &) {}
-void QSODetailDialog::callbookLoginFailed(const QString &) {}
-void QSODetailDialog::callbookError(const QString &) {}
 
 bool QSODetailDialog::highlightInvalid(QLabel *label, bool broken, const QString &message)
 {
@@ -1231,4 +1227,142 @@ void QSODetailDialog::refreshDXStatTabs()
     const Band band = BandPlan::freq2Band(ui->freqTXEdit->value());
     ui->dxccTableWidget->setDxcc(entity.dxcc, band);
     ui->stationTableWidget->setDxCallsign(ui->callsignEdit->text(), band);
+}
+
+void QSODetailDialog::lookupButtonPressed()
+{
+    TUVO_TRACE_ENTRY;
+
+    callbookLookupStart();
+    callbookManager.queryCallsign(ui->callsignEdit->text());
+}
+
+void QSODetailDialog::callbookLookupStart()
+{
+    editButton->setEnabled(false);
+    resetButton->setEnabled(false);
+    lookupButton->setEnabled(false);
+    lookupButtonWaitingStyle(true);
+}
+
+void QSODetailDialog::callbookLookupFinished()
+{
+    editButton->setEnabled(true);
+    resetButton->setEnabled(true);
+    lookupButton->setEnabled(true);
+    lookupButtonWaitingStyle(false);
+}
+
+void QSODetailDialog::callsignFound(const CallbookResponseData &data)
+{
+    TUVO_TRACE_ENTRY;
+
+    callbookLookupFinished();
+
+    auto write = [](QLineEdit *edit, const QString &value) {
+        if (auto *line = qobject_cast<NewContactEditLine *>(edit)) {
+            line->setText(value);
+        } else {
+            edit->setText(value);
+            edit->setCursorPosition(0);
+        }
+    };
+
+    const QString fullName = QStringLiteral("%1 %2").arg(data.fname, data.lname);
+    const QString name = ui->nameEdit->text();
+    // A name the operator typed stays unless one of the callbook's forms contains it.
+    if (name.isEmpty() || data.name_fmt.contains(name) || fullName.contains(name) || data.nick.contains(name)) {
+        if (!data.name_fmt.isEmpty())
+            write(ui->nameEdit, data.name_fmt);
+        else if (!data.fname.isEmpty() || !data.lname.isEmpty())
+            write(ui->nameEdit, fullName);
+        else
+            write(ui->nameEdit, data.nick);
+    }
+    // A shorter locator is refined to the callbook's longer one.
+    if (ui->gridEdit->text().isEmpty() || data.gridsquare.contains(ui->gridEdit->text()))
+        write(ui->gridEdit, data.gridsquare);
+    if (ui->qthEdit->text().isEmpty() || data.qth.contains(ui->qthEdit->text()))
+        write(ui->qthEdit, data.qth);
+
+    const QList<QPair<QLineEdit *, QString>> emptyOnly = {
+        {ui->dokEdit, data.dok},       {ui->iotaEdit, data.iota},   {ui->emailEdit, data.email},
+        {ui->countyEdit, data.county}, {ui->qslViaEdit, data.qsl_via}, {ui->urlEdit, data.url},
+        {ui->stateEdit, data.us_state}, {ui->ituEdit, data.ituz},   {ui->cqEdit, data.cqz},
+    };
+    for (const auto &field : emptyOnly) {
+        if (field.first->text().isEmpty())
+            write(field.first, field.second);
+    }
+}
+
+void QSODetailDialog::callsignNotFound(const QString &callsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign;
+
+    callbookLookupFinished();
+}
+
+void QSODetailDialog::callbookLoginFailed(const QString &callbookString)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callbookString;
+
+    callbookLookupFinished();
+}
+
+void QSODetailDialog::callbookError(const QString &error)
+{
+    TUVO_TRACE_ENTRY;
+
+    callbookLookupFinished();
+    // The callbook's text is shown as it is, never as markup.
+    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("Callbook error: ") + error, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QSODetailDialog::callsignEditFinished()
+{
+    TUVO_TRACE_ENTRY;
+    queryMemberList();
+}
+
+void QSODetailDialog::queryMemberList()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString callsign = ui->callsignEdit->text();
+    if (callsign.size() <= 2)
+        return;
+    MembershipQE::instance()->asyncQueryDetails(callsign, BandPlan::freq2Band(ui->freqTXEdit->value()).name,
+                                                ui->modeEdit->currentText());
+}
+
+void QSODetailDialog::clubQueryResult(const QString &callsign, QMap<QString, ClubStatusQuery::ClubInfo> clubs)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign;
+
+    if (callsign != ui->callsignEdit->text().toUpper())
+        return;
+
+    QString toolTip = QStringLiteral("<qt><b>%1</b><table cellspacing='2' cellpadding='0'>").arg(tr("Member").toHtmlEscaped());
+    QString memberLine;
+    for (auto it = clubs.cbegin(); it != clubs.cend(); ++it) {
+        const QColor colour = Data::statusToColor(static_cast<DxccStatus>(int(it.value().status)), false, QColor());
+        const QString id = it.key().toHtmlEscaped();
+        const QString club = colour.isValid() && colour.alpha() > 0
+                                 ? QStringLiteral("<font color='%1'>%2</font>").arg(Data::colorToHTMLColor(colour), id)
+                                 : id;
+        memberLine += QStringLiteral("%1&nbsp;&nbsp;&nbsp;").arg(club);
+        toolTip += QStringLiteral("<tr><td>%1</td>").arg(club);
+        if (!it.value().memberId.isEmpty())
+            toolTip += QStringLiteral("<td>&nbsp;&nbsp;#%1</td>").arg(it.value().memberId.toHtmlEscaped());
+        toolTip += QStringLiteral("</tr>");
+    }
+    toolTip += QStringLiteral("</table></qt>");
+    ui->memberListLabel->setToolTip(clubs.isEmpty() ? QString() : toolTip);
+    ui->memberListLabel->setText(memberLine);
 }

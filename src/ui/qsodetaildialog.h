@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/callbookmanager.h"
+#include "core/clubstatusquery.h"
 #include "core/loglocale.h"
 #include "models/logbookmodel.h"
 
@@ -103,6 +104,8 @@ public slots:
     void myPOTAChanged(const QString &reference);
     void myWWFFChanged(const QString &reference);
     void updateCountyCompleter(int dxcc);
+    // The club answer for a callsign; one for a callsign no longer in the form is dropped.
+    void clubQueryResult(const QString &callsign, QMap<QString, ClubStatusQuery::ClubInfo> clubs);
 
     // OK: in edit mode asks, then saves; closes unless the save failed.
     void accept() override;
@@ -121,6 +124,8 @@ private:
     // label is yellow while any warning is left. True when the rule passed.
     bool highlightInvalid(QLabel *label, bool broken, const QString &message);
     void lookupButtonWaitingStyle(bool waiting);
+    void callbookLookupStart();
+    void callbookLookupFinished();
     // The contacted station (marker, distance label, short path from home) and the own station.
     void drawDXOnMap(const QString &callsign, const Gridsquare &grid);
     void drawMyQTHOnMap(const QString &callsign, const Gridsquare &grid);

@@ -29,6 +29,7 @@
 
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
+#include "core/clubstatusquery.h"
 #include "core/loglocale.h"
 #include "core/qslstorage.h"
 #include "data/data.h"
@@ -128,6 +129,10 @@ private slots:
     void frequencyLock();
     void satelliteFields();
     void referenceCompletersFromThirdCharacter();
+    void callbookAnswerFills_data();
+    void callbookAnswerFills();
+    void callbookErrorReenablesButtons();
+    void clubAnswer();
 
 private:
     static QPushButton *editButton(QSODetailDialog &dialog) { return dialog.editButton; }
@@ -962,6 +967,136 @@ void TestQSODetailEditing::referenceCompletersFromThirdCharacter()
     sota->setText(QStringLiteral("OK/"));
     mySota->setText(QStringLiteral("OK/"));
     QVERIFY(sota->completer() != mySota->completer());
+}
+
+void TestQSODetailEditing::callbookAnswerFills_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("nameFmt");
+    QTest::addColumn<QString>("fname");
+    QTest::addColumn<QString>("lname");
+    QTest::addColumn<QString>("answerEmail");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QString>("expectedGrid");
+    QTest::addColumn<QString>("expectedEmail");
+
+    QTest::newRow("first name grows to the formatted name")
+        << "Hiram" << "JO70" << "" << "Hiram Percy Maxim" << "Hiram" << "Maxim" << "w1aw@example.org"
+        << "Hiram Percy Maxim" << "JO70FC" << "w1aw@example.org";
+    QTest::newRow("typed name none of the forms holds stays")
+        << "Bob" << "JO71" << "kept@example.org" << "Hiram Percy Maxim" << "Hiram" << "Maxim" << ""
+        << "Bob" << "JO71" << "kept@example.org";
+    QTest::newRow("first name alone keeps its blank")
+        << "" << "" << "" << "" << "Hiram" << "" << "" << "Hiram " << "JO70FC" << "";
+    QTest::newRow("nick when nothing else") << "" << "JO70FC" << "" << "" << "" << "" << ""
+                                            << "Hi" << "JO70FC" << "";
+}
+
+void TestQSODetailEditing::callbookAnswerFills()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, grid);
+    QFETCH(QString, email);
+    QFETCH(QString, nameFmt);
+    QFETCH(QString, fname);
+    QFETCH(QString, lname);
+    QFETCH(QString, answerEmail);
+    QFETCH(QString, expectedName);
+    QFETCH(QString, expectedGrid);
+    QFETCH(QString, expectedEmail);
+
+    QSODetailDialog dialog(contact(1));
+    QTest::mouseClick(editButton(dialog), Qt::LeftButton);
+    field<QLineEdit>(dialog, "nameEdit")->setText(name);
+    field<QLineEdit>(dialog, "gridEdit")->setText(grid);
+    field<QLineEdit>(dialog, "emailEdit")->setText(email);
+    field<QLineEdit>(dialog, "dokEdit")->setText(QStringLiteral("A01"));
+
+    CallbookResponseData answer;
+    answer.call = QStringLiteral("W1AW");
+    answer.name_fmt = nameFmt;
+    answer.fname = fname;
+    answer.lname = lname;
+    answer.nick = QStringLiteral("Hi");
+    answer.gridsquare = QStringLiteral("JO70FC");
+    answer.email = answerEmail;
+    answer.dok = QStringLiteral("Z99");
+    answer.cqz = QStringLiteral("5");
+    dialog.callsignFound(answer);
+
+    QCOMPARE(field<QLineEdit>(dialog, "nameEdit")->text(), expectedName);
+    QCOMPARE(field<QLineEdit>(dialog, "gridEdit")->text(), expectedGrid);
+    QCOMPARE(field<QLineEdit>(dialog, "emailEdit")->text(), expectedEmail);
+    // Only empty fields are filled.
+    QCOMPARE(field<QLineEdit>(dialog, "dokEdit")->text(), QStringLiteral("A01"));
+    QCOMPARE(field<QLineEdit>(dialog, "cqEdit")->text(), QStringLiteral("5"));
+    QVERIFY(editButton(dialog)->isEnabled());
+    QVERIFY(resetButton(dialog)->isEnabled());
+    if (expectedName != name)
+        QCOMPARE(field<QLineEdit>(dialog, "nameEdit")->styleSheet(), kOrange);
+}
+
+void TestQSODetailEditing::callbookErrorReenablesButtons()
+{
+    QSODetailDialog dialog(contact(1));
+    QTest::mouseClick(editButton(dialog), Qt::LeftButton);
+    // Without a callbook the manager answers "not found" at once: the wait ends again.
+    dialog.lookupButtonPressed();
+    QVERIFY(editButton(dialog)->isEnabled());
+    QCOMPARE(lookupButton(dialog)->text(), QStringLiteral("&Lookup"));
+
+    dialog.callbookLookupStart();
+    QVERIFY(!editButton(dialog)->isEnabled());
+    QVERIFY(!resetButton(dialog)->isEnabled());
+    QVERIFY(!lookupButton(dialog)->isEnabled());
+    DialogAnswerer answerer;
+    dialog.callbookError(QStringLiteral("<b>quota</b> exceeded"));
+    QCOMPARE(answerer.answered().size(), 1);
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+    QCOMPARE(answerer.answered().first().text, QStringLiteral("Callbook error: <b>quota</b> exceeded"));
+    QVERIFY(editButton(dialog)->isEnabled());
+    QVERIFY(resetButton(dialog)->isEnabled());
+    QCOMPARE(lookupButton(dialog)->text(), QStringLiteral("&Lookup"));
+}
+
+void TestQSODetailEditing::clubAnswer()
+{
+    QSODetailDialog dialog(contact(1));
+    auto *label = field<QLabel>(dialog, "memberListLabel");
+    QMap<QString, ClubStatusQuery::ClubInfo> clubs;
+    ClubStatusQuery::ClubInfo plain;
+    plain.status = ClubStatusQuery::UnknownStatusClub;
+    plain.memberId = QStringLiteral("1234");
+    ClubStatusQuery::ClubInfo fresh;
+    fresh.status = ClubStatusQuery::NewClub;
+    clubs.insert(QStringLiteral("SKCC"), plain);
+    clubs.insert(QStringLiteral("<b>AGCW</b>"), fresh);
+    clubs.insert(QStringLiteral("FISTS"), plain);
+
+    // An answer for another callsign is dropped.
+    dialog.clubQueryResult(QStringLiteral("OK1AA"), clubs);
+    QCOMPARE(label->text(), QString());
+
+    dialog.clubQueryResult(QStringLiteral("W1AW"), clubs);
+    const QString line = label->text();
+    const qsizetype agcw = line.indexOf(QLatin1String("&lt;b&gt;AGCW&lt;/b&gt;"));
+    const qsizetype fists = line.indexOf(QLatin1String("FISTS"));
+    const qsizetype skcc = line.indexOf(QLatin1String("SKCC"));
+    QVERIFY2(agcw >= 0 && agcw < fists && fists < skcc, qPrintable(line));
+    QVERIFY(!line.contains(QLatin1String("<b>AGCW")));
+    QVERIFY(line.contains(QLatin1String("&nbsp;&nbsp;&nbsp;")));
+    QCOMPARE(line.contains(QLatin1String("<font color=")),
+             Data::statusToColor(DxccStatus(int(ClubStatusQuery::NewClub)), false, QColor()).isValid());
+    const QString tip = label->toolTip();
+    QVERIFY(tip.startsWith(QLatin1String("<qt><b>Member</b><table cellspacing='2' cellpadding='0'>")));
+    QVERIFY(tip.contains(QLatin1String("<td>&nbsp;&nbsp;#1234</td>")));
+    QVERIFY(tip.endsWith(QLatin1String("</table></qt>")));
+
+    dialog.clubQueryResult(QStringLiteral("W1AW"), {});
+    QCOMPARE(label->text(), QString());
+    QCOMPARE(label->toolTip(), QString());
 }
 
 QTEST_MAIN(TestQSODetailEditing)
