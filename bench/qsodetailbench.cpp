@@ -3,12 +3,15 @@
 // real size (summits, parks, WWFF references; default 150000, 80000, 60000) and the entity list
 // of the country file, then opens the newest contact in the detail dialog N times (default 20)
 // and saves it without changes. Opening is construction, lists, mapping and the first show; the
-// web view's first start happens in an untimed warm-up. Medians in milliseconds; one JSON line.
+// web view's first start happens in an untimed warm-up. Besides, one validation run and one
+// callsign keystroke in edit mode (which re-validates). Medians in milliseconds; one JSON line.
 // The exit code is not 0 only when the mode could not run or a save failed.
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,6 +97,8 @@ int runQsoDetailBench(const QStringList &args)
 
     QList<double> openTimes;
     QList<double> saveTimes;
+    QList<double> validationTimes;
+    QList<double> keystrokeTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -111,12 +116,35 @@ int runQsoDetailBench(const QStringList &args)
             std::fprintf(stderr, "the save failed: %s\n", model ? qPrintable(model->lastError().text()) : "");
             return 1;
         }
+
+        for (int i = 0; i < 5; ++i) {
+            timer.restart();
+            dialog.doValidation();
+            validationTimes << double(timer.nsecsElapsed()) / 1e6;
+        }
+        // Edit mode: the edit button is the one that reads "&Edit".
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("&Edit")) {
+                button->click();
+                break;
+            }
+        }
+        if (auto *callsign = dialog.findChild<QLineEdit *>(QStringLiteral("callsignEdit"))) {
+            const QString original = callsign->text();
+            for (const QString &text : {original + QLatin1Char('X'), original}) {
+                timer.restart();
+                callsign->setText(text);
+                keystrokeTimes << double(timer.nsecsElapsed()) / 1e6;
+            }
+        }
         dialog.close();
     }
 
     QJsonObject figures;
     figures.insert(QStringLiteral("open_ms"), median(openTimes));
     figures.insert(QStringLiteral("save_ms"), median(saveTimes));
+    figures.insert(QStringLiteral("validation_ms"), median(validationTimes));
+    figures.insert(QStringLiteral("keystroke_ms"), median(keystrokeTimes));
     figures.insert(QStringLiteral("contacts"), contacts);
     figures.insert(QStringLiteral("runs"), runs);
     figures.insert(QStringLiteral("sota"), summits);

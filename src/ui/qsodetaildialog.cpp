@@ -5,26 +5,38 @@
 #include <QDataWidgetMapper>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSqlTableModel>
 #include <QStringListModel>
 #include <QTextEdit>
+#include <QUrl>
 
 #include "core/debuglog.h"
+#include "core/membershipqe.h"
+#include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/data.h"
 #include "data/gridsquare.h"
 #include "models/sqllistmodel.h"
+#include "service/eqsl/eqslqsldownloader.h"
 #include "ui/component/multiselectcompleter.h"
+#include "ui/component/newcontacteditline.h"
 #include "ui/component/smartsearchbox.h"
+#include "ui/dxcctablewidget.h"
+#include "ui/mappagecontroller.h"
 #include "ui/modeselectioncontroller.h"
+#include "ui/paperqsldialog.h"
 #include "ui/qsoeditmapperdelegate.h"
 #include "ui_qsodetaildialog.h"
 
@@ -217,6 +229,7 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     , mapper(new QDataWidgetMapper(this))
     , model(new LogbookModelPrivate(this, QSqlDatabase()))
     , editedRecord(std::make_unique<QSqlRecord>(qso))
+    , mapController(new MapPageController(QStringLiteral("qsodetail"), this))
 {
     TUVO_TRACE_ENTRY;
 
@@ -248,6 +261,9 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     model->select();
     connect(model, &QSqlTableModel::beforeUpdate, this, &QSODetailDialog::handleBeforeUpdate);
 
+    mapController->attach(ui->mapView, MapLayer::Grid | MapLayer::GrayLine | MapLayer::Path);
+    connect(mapController, &MapPageController::loaded, this, [this](bool ok) { mapLoaded(ok); });
+
     editButton = new QPushButton(getButtonText(1), this);
     ui->buttonBox->addButton(editButton, QDialogButtonBox::ActionRole);
     connect(editButton, &QPushButton::clicked, this, &QSODetailDialog::editButtonPressed);
@@ -257,6 +273,7 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     lookupButton = new QPushButton(tr("&Lookup"), this);
     ui->buttonBox->addButton(lookupButton, QDialogButtonBox::ActionRole);
     connect(lookupButton, &QPushButton::clicked, this, &QSODetailDialog::lookupButtonPressed);
+    lookupButtonWaitingStyle(false);
 
     const QString dateFormat = locale.formatDateShortWithYYYY();
     const QString dateTimeFormat = dateFormat + QLatin1Char(' ') + locale.formatTimeLongWithoutTZ();
@@ -272,6 +289,12 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
     connect(delegate, &QSOEditMapperDelegate::keyEscapePressed, this, &QSODetailDialog::resetKeyPressed);
 
+    connect(&callbookManager, &CallbookManager::callsignResult, this, &QSODetailDialog::callsignFound);
+    connect(&callbookManager, &CallbookManager::callsignNotFound, this, &QSODetailDialog::callsignNotFound);
+    connect(&callbookManager, &CallbookManager::loginFailed, this, &QSODetailDialog::callbookLoginFailed);
+    connect(&callbookManager, &CallbookManager::lookupError, this, &QSODetailDialog::callbookError);
+    connect(MembershipQE::instance(), &MembershipQE::clubStatusResult, this, &QSODetailDialog::clubQueryResult);
+
     prepareEditors();
     addMappings();
 
@@ -283,6 +306,14 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     connect(ui->countryBox, &SmartSearchBox::currentTextChanged, this,
             [this](const QString &) { updateCountyCompleter(ui->countryBox->currentData(1).toInt()); });
 
+    setReadOnlyMode(true);
+
+    drawDXOnMap(ui->callsignEdit->text(), Gridsquare::mapDisplayGrid(ui->gridEdit->text()));
+    drawMyQTHOnMap(ui->myCallsignEdit->text(), Gridsquare::mapDisplayGrid(ui->myGridEdit->text()));
+    setStaticMapTime(ui->dateTimeOnEdit->dateTime());
+    refreshDXStatTabs();
+    queryMemberList();
+
     enableWidgetChangeHandlers();
 }
 
@@ -291,10 +322,12 @@ QSODetailDialog::~QSODetailDialog()
     TUVO_TRACE_ENTRY;
 
     delete ui;
+    ui = nullptr;
     delete modeController;
     for (QCompleter *completer : {iotaCompleter, myIotaCompleter, sotaCompleter, mySotaCompleter, potaCompleter,
                                   myPotaCompleter, wwffCompleter, myWwffCompleter, sigCompleter, countyCompleter})
         delete completer;
+    delete mapController;
 }
 
 void QSODetailDialog::replaceCompleter(QCompleter *&member, QCompleter *completer)
@@ -551,6 +584,13 @@ QSODetailDialog::SubmitError QSODetailDialog::submitAllChanges()
 {
     TUVO_TRACE_ENTRY;
 
+    if (!doValidation()) {
+        const auto answer = QMessageBox::question(
+            this, tr("Validation"), tr("Yellow marked fields are invalid.<p>Nevertheless, save the changes?</p>"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return SubmitCancelled;
+    }
     if (!mapper->submit()) {
         qCWarning(lcRuntime) << "Mapper was not submitted";
         return SubmitMapperError;
@@ -591,6 +631,7 @@ void QSODetailDialog::modeChanged(const QString &)
     if (!modeController)
         return;
     modeController->applyCurrentMode();
+    queryMemberList();
 }
 
 void QSODetailDialog::updateCountyCompleter(int dxcc)
@@ -603,33 +644,725 @@ void QSODetailDialog::updateCountyCompleter(int dxcc)
     ui->countyEdit->setCompleter(countyCompleter);
 }
 
-// The behaviour of these slots (modes and saving, validation, field reactions, lookups, map and
-// cards) is not built yet; the form is already connected to them.
-void QSODetailDialog::editButtonPressed() {}
-void QSODetailDialog::resetButtonPressed() {}
-void QSODetailDialog::lookupButtonPressed() {}
-void QSODetailDialog::setReadOnlyMode(bool) {}
-void QSODetailDialog::showPaperButton() {}
-void QSODetailDialog::showEQSLButton() {}
-void QSODetailDialog::dateTimeOnChanged(const QDateTime &) {}
-void QSODetailDialog::dateTimeOffChanged(const QDateTime &) {}
-void QSODetailDialog::freqTXChanged(double) {}
-void QSODetailDialog::freqRXChanged(double) {}
-void QSODetailDialog::timeLockToggled(bool) {}
-void QSODetailDialog::freqLockToggled(bool) {}
-void QSODetailDialog::callsignChanged(const QString &) {}
-void QSODetailDialog::callsignEditFinished() {}
-void QSODetailDialog::queryMemberList() {}
-void QSODetailDialog::propagationModeChanged(const QString &) {}
-bool QSODetailDialog::doValidation() { return true; }
-void QSODetailDialog::doValidationDateTime(const QDateTime &) {}
-void QSODetailDialog::doValidationDouble(double) {}
-void QSODetailDialog::mapLoaded(bool) {}
-void QSODetailDialog::myGridChanged(const QString &) {}
-void QSODetailDialog::DXGridChanged(const QString &) {}
-void QSODetailDialog::sotaChanged(const QString &) {}
-void QSODetailDialog::potaChanged(const QString &) {}
-void QSODetailDialog::wwffChanged(const QString &) {}
-void QSODetailDialog::mySotaChanged(const QString &) {}
-void QSODetailDialog::myPOTAChanged(const QString &) {}
-void QSODetailDialog::myWWFFChanged(const QString &) {}
+void QSODetailDialog::setReadOnlyMode(bool readOnly)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << readOnly;
+
+    for (QWidget *widget : mappedWidgets()) {
+        if (qobject_cast<QLabel *>(widget))
+            continue;
+        if (auto *line = qobject_cast<QLineEdit *>(widget))
+            line->setReadOnly(readOnly);
+        else if (auto *text = qobject_cast<QTextEdit *>(widget))
+            text->setReadOnly(readOnly);
+        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(widget))
+            spin->setReadOnly(readOnly);
+        else if (auto *dateTime = qobject_cast<QDateTimeEdit *>(widget))
+            dateTime->setReadOnly(readOnly);
+        else
+            widget->setEnabled(!readOnly);
+        if (readOnly)
+            widget->setStyleSheet(QString());
+    }
+
+    if (Data::instance()->propagationModeIDToText(QStringLiteral("SAT")) != ui->propagationModeEdit->currentText()) {
+        ui->satModeEdit->setCurrentIndex(-1);
+        ui->satNameEdit->clear();
+        ui->satModeEdit->setEnabled(false);
+        ui->satNameEdit->setEnabled(false);
+    } else {
+        ui->satNameEdit->setEnabled(true);
+    }
+
+    editButton->setText(getButtonText(readOnly ? 1 : 0));
+    ui->timeLockButton->setEnabled(!readOnly);
+    ui->freqLockButton->setEnabled(!readOnly);
+    resetButton->setEnabled(!readOnly);
+    lookupButton->setEnabled(!readOnly && callbookManager.isActive());
+    if (ui->qslEqslReceiveStatusLabel->property("originvalue").toString() != QLatin1String("Y"))
+        ui->qslEqslPicButton->setEnabled(false);
+    setWindowTitle(readOnly ? tr("QSO Detail") : tr("Edit QSO"));
+}
+
+void QSODetailDialog::editButtonPressed()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (editButton->text() == getButtonText(0)) {
+        switch (submitAllChanges()) {
+        case SubmitOK:
+            setReadOnlyMode(true);
+            break;
+        case SubmitCancelled:
+            break;
+        case SubmitMapperError:
+        case SubmitModelError:
+            QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save all changes - try to reset all changes"),
+                                  QMessageBox::Ok);
+            break;
+        }
+        return;
+    }
+
+    setReadOnlyMode(false);
+    updateCountyCompleter(ui->countryBox->currentData(1).toInt());
+    timeLockDiff = ui->dateTimeOnEdit->dateTime().msecsTo(ui->dateTimeOffEdit->dateTime());
+    freqLockDiff = ui->freqTXEdit->value() - ui->freqRXEdit->value();
+}
+
+void QSODetailDialog::accept()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (editButton->text() == getButtonText(0)) {
+        const auto answer = QMessageBox::question(this, tr("Submit changes"), tr("Really submit all changes?"),
+                                                  QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) {
+            const SubmitError result = submitAllChanges();
+            if (result == SubmitMapperError || result == SubmitModelError) {
+                // The edits were not written: keep them on screen, in edit mode, as Save does.
+                QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save all changes - internal error"),
+                                      QMessageBox::Ok);
+                return;
+            }
+        }
+    }
+    callbookManager.abortQuery();
+    done(QDialog::Accepted);
+}
+
+void QSODetailDialog::resetButtonPressed()
+{
+    TUVO_TRACE_ENTRY;
+
+    blockMappedWidgetSignals(true);
+    mapper->revert();
+    blockMappedWidgetSignals(false);
+    queryMemberList();
+    setReadOnlyMode(true);
+    doValidation();
+}
+
+void QSODetailDialog::setStaticMapTime(const QDateTime &dateTime)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << dateTime;
+
+    mapController->setStaticMapTime(dateTime);
+}
+
+void QSODetailDialog::lookupButtonWaitingStyle(bool waiting)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << waiting;
+
+    if (waiting) {
+        lookupButton->setEnabled(false);
+        lookupButton->setText(tr("Searching..."));
+    } else {
+        lookupButton->setText(tr("&Lookup"));
+        lookupButton->setEnabled(editButton && editButton->text() == getButtonText(0) && callbookManager.isActive());
+    }
+}
+
+void QSODetailDialog::DXGridChanged(const QString &grid)
+{
+    TUVO_TRACE_ENTRY;
+    drawDXOnMap(ui->callsignEdit->text(), Gridsquare::mapDisplayGrid(grid));
+}
+
+void QSODetailDialog::myGridChanged(const QString &grid)
+{
+    TUVO_TRACE_ENTRY;
+    drawMyQTHOnMap(ui->myCallsignEdit->text(), Gridsquare::mapDisplayGrid(grid));
+}
+
+void QSODetailDialog::drawDXOnMap(const QString &callsign, const Gridsquare &grid)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign
+                      << QStringLiteral("Gridsquare: grid[%1]; valid[%2]; lat[%3]; lon[%4]")
+                             .arg(grid.getGrid())
+                             .arg(grid.isValid())
+                             .arg(grid.getLatitude())
+                             .arg(grid.getLongitude());
+
+    if (!grid.isValid())
+        return;
+
+    // The callsign may come from an import or another program: the page renders the label as
+    // HTML, so only the line break below is markup.
+    QString label = callsign.toHtmlEscaped();
+    const Gridsquare myGrid = Gridsquare::mapDisplayGrid(ui->myGridEdit->text());
+    double distanceKm = 0.0;
+    if (grid.distanceTo(myGrid, distanceKm)) {
+        QString unit;
+        const double distance = Gridsquare::distance2localeUnitDistance(distanceKm, unit, locale);
+        label += QStringLiteral("</br> %1 %2").arg(QString::number(distance, 'f', 0), unit);
+    }
+
+    MapPoint point;
+    point.label = label;
+    point.lat = grid.getLatitude();
+    point.lng = grid.getLongitude();
+    point.icon = QStringLiteral("yellowIcon");
+
+    QList<MapPath> paths;
+    if (myGrid.isValid()) {
+        // Over the date line rather than around the whole map.
+        const double difference = point.lng - myGrid.getLongitude();
+        if (difference > 180.0)
+            point.lng -= 360.0;
+        else if (difference < -180.0)
+            point.lng += 360.0;
+        MapPath path;
+        path.from = {myGrid.getLatitude(), myGrid.getLongitude()};
+        path.to = {point.lat, point.lng};
+        paths << path;
+    }
+
+    mapController->clearGridLayers();
+    mapController->drawPoints({point});
+    mapController->drawShortPaths(paths);
+    mapController->redrawGridLayer();
+    mapController->flyToPoint(point, 6);
+}
+
+void QSODetailDialog::drawMyQTHOnMap(const QString &callsign, const Gridsquare &grid)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign
+                      << QStringLiteral("Gridsquare: grid[%1]; valid[%2]; lat[%3]; lon[%4]")
+                             .arg(grid.getGrid())
+                             .arg(grid.isValid())
+                             .arg(grid.getLatitude())
+                             .arg(grid.getLongitude());
+
+    if (!grid.isValid())
+        return;
+
+    MapPoint point;
+    point.label = callsign.toHtmlEscaped();
+    point.lat = grid.getLatitude();
+    point.lng = grid.getLongitude();
+    point.icon = QStringLiteral("homeIcon");
+    mapController->clearGridLayers();
+    mapController->drawHomePoints({point});
+    mapController->redrawGridLayer();
+}
+
+void QSODetailDialog::mapLoaded(bool)
+{
+    TUVO_TRACE_ENTRY;
+
+    const QPalette palette = this->palette();
+    const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+    mapController->setDarkTheme(dark);
+}
+
+void QSODetailDialog::showPaperButton()
+{
+    TUVO_TRACE_ENTRY;
+
+    PaperQSLDialog dialog(*editedRecord);
+    dialog.exec();
+}
+
+void QSODetailDialog::showEQSLButton()
+{
+    TUVO_TRACE_ENTRY;
+
+    auto *progress = new QProgressDialog(tr("Downloading eQSL Image"), tr("Cancel"), 0, 0, this);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setRange(0, 0);
+    progress->setAutoClose(true);
+    progress->show();
+
+    auto *downloader = new EQSLQSLDownloader(progress);
+    connect(downloader, &EQSLQSLDownloader::QSLImageFound, this, [progress, downloader](const QString &path) {
+        progress->done(0);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        downloader->deleteLater();
+    });
+    connect(downloader, &EQSLQSLDownloader::QSLImageError, this, [this, progress, downloader](const QString &error) {
+        progress->done(1);
+        QMessageBox::critical(this, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error);
+        downloader->deleteLater();
+    });
+    connect(progress, &QProgressDialog::canceled, downloader, [downloader]() {
+        qCDebug(lcRuntime) << "Operation canceled";
+        downloader->abortDownload();
+        downloader->deleteLater();
+    });
+    downloader->getQSLImage(*editedRecord);
+}
+
+// The behaviour of these slots (validation, field reactions, callbook and club lookups) is not
+// built yet; the form is already connected to them.
+
+bool QSODetailDialog::highlightInvalid(QLabel *label, bool broken, const QString &message)
+{
+    qCDebug(lcParams) << label->objectName() << broken << message;
+
+    const QString line = tr("<b>Warning: </b>") + message + QStringLiteral("<br>");
+    QString toolTip = label->toolTip();
+    if (broken) {
+        if (!toolTip.contains(message))
+            toolTip += line;
+    } else {
+        toolTip.remove(line);
+    }
+    label->setStyleSheet(toolTip.isEmpty() ? QString()
+                                           : QStringLiteral("color: black; border-radius: 5px; background: yellow;"));
+    label->setToolTip(toolTip);
+    return !broken;
+}
+
+bool QSODetailDialog::doValidation()
+{
+    TUVO_TRACE_ENTRY;
+
+    // Every run starts from clean tool tips, whatever else put one on a label.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setToolTip(QString());
+
+    auto expecting = [](const QString &lead, const QString &value, bool blank) {
+        return lead + (blank ? QStringLiteral("<b> ") : QStringLiteral("<b>")) + value + QStringLiteral("</b>");
+    };
+    auto acceptable = [](QLineEdit *edit) { return edit->hasAcceptableInput(); };
+
+    bool allValid = true;
+    auto rule = [&](QLabel *label, bool broken, const QString &message) {
+        allValid = highlightInvalid(label, broken, message) && allValid;
+    };
+
+    Data *data = Data::instance();
+    const double freqTX = ui->freqTXEdit->value();
+    const double freqRX = ui->freqRXEdit->value();
+    const Band bandTX = BandPlan::freq2Band(freqTX);
+    const Band bandRX = BandPlan::freq2Band(freqRX);
+    const bool noTX = freqTX == 0.0 && ui->bandTXCombo->currentIndex() == 0;
+
+    // 1-7: presence and format of the contact's own fields.
+    rule(ui->callsignLabel, ui->callsignEdit->text().isEmpty(), tr("DX Callsign must not be empty"));
+    rule(ui->callsignLabel, !ui->callsignEdit->text().isEmpty() && !acceptable(ui->callsignEdit),
+         tr("DX callsign has an incorrect format"));
+    rule(ui->freqTXLabel, noTX, tr("TX Frequency or Band must be filled"));
+    rule(ui->bandLabel, freqTX != 0.0 && ui->bandTXCombo->currentText() != bandTX.name,
+         expecting(tr("TX Band should be "), bandTX.name.isEmpty() ? QStringLiteral("OOB") : bandTX.name, false));
+    rule(ui->bandLabel, noTX, tr("TX Frequency or Band must be filled"));
+    rule(ui->bandLabel, freqRX != 0.0 && ui->bandRXCombo->currentText() != bandRX.name,
+         expecting(tr("RX Band should be "), bandRX.name.isEmpty() ? QStringLiteral("OOB") : bandRX.name, false));
+    rule(ui->gridLabel, !ui->gridEdit->text().isEmpty() && !acceptable(ui->gridEdit),
+         tr("DX Grid has an incorrect format"));
+
+    // 8-14: what the DX callsign and the frequencies imply.
+    const QDateTime start = ui->dateTimeOnEdit->dateTime();
+    const DxccEntity dx = data->lookupDxccClublog(ui->callsignEdit->text(), start);
+    const bool dxFound = dx.dxcc != 0;
+    const QString dxCountry = QCoreApplication::translate("DBStrings", dx.country.toUtf8().constData());
+    rule(ui->countryLabel, dxFound && ui->countryBox->currentText() != dxCountry,
+         expecting(tr("Based on callsign, DXCC Country is different from the entered value - expecting "), dxCountry,
+                   true));
+    rule(ui->contLabel, dxFound && ui->contEdit->currentText() != dx.cont,
+         expecting(tr("Based on callsign, DXCC Continent is different from the entered value - expecting "), dx.cont,
+                   true));
+    rule(ui->ituLabel, dxFound && ui->ituEdit->text() != QString::number(dx.ituz),
+         expecting(tr("Based on callsign, DXCC ITU is different from the entered value - expecting "),
+                   QString::number(dx.ituz), true));
+    rule(ui->cqLabel, dxFound && ui->cqEdit->text() != QString::number(dx.cqz),
+         expecting(tr("Based on callsign, DXCC CQZ is different from the entered value - expecting "),
+                   QString::number(dx.cqz), true));
+    rule(ui->vuccLabel, !ui->vuccEdit->text().isEmpty() && !acceptable(ui->vuccEdit), tr("VUCC has an incorrect format"));
+    const QString expectedSatMode = bandTX.satDesignator.isEmpty() || bandRX.satDesignator.isEmpty()
+                                        ? QString()
+                                        : bandTX.satDesignator + bandRX.satDesignator;
+    rule(ui->satModeLabel,
+         ui->satModeEdit->currentIndex() >= 1 && data->satModeTextToID(ui->satModeEdit->currentText()) != expectedSatMode,
+         expecting(tr("Based on Frequencies, Sat Mode should be "),
+                   expectedSatMode.isEmpty() ? tr("blank") : expectedSatMode, false));
+    rule(ui->satNameLabel,
+         data->propagationModeTextToID(ui->propagationModeEdit->currentText()) == QLatin1String("SAT")
+             && ui->satNameEdit->text().isEmpty(),
+         tr("Sat name must not be empty"));
+
+    // 15-21: the own station.
+    const DxccEntity own = data->lookupDxccClublog(ui->myCallsignEdit->text(), start);
+    const bool ownFound = own.dxcc != 0;
+    const QString ownCountry = QCoreApplication::translate("DBStrings", own.country.toUtf8().constData());
+    rule(ui->myCallsignLabel, ui->myCallsignEdit->text().isEmpty(), tr("Own Callsign must not be empty"));
+    rule(ui->myCallsignLabel, !ui->myCallsignEdit->text().isEmpty() && !acceptable(ui->myCallsignEdit),
+         tr("Own callsign has an incorrect format"));
+    rule(ui->myGridLabel, !ui->myGridEdit->text().isEmpty() && !acceptable(ui->myGridEdit),
+         tr("Own Grid has an incorrect format"));
+    rule(ui->myVUCCLabel, !ui->myVUCCEdit->text().isEmpty() && !acceptable(ui->myVUCCEdit),
+         tr("Own VUCC Grids have an incorrect format"));
+    rule(ui->myITULabel, ownFound && ui->myITUEdit->text() != QString::number(own.ituz),
+         expecting(tr("Based on own callsign, own DXCC ITU is different from the entered value - expecting "),
+                   QString::number(own.ituz), true));
+    rule(ui->myCQLabel, ownFound && ui->myCQEdit->text() != QString::number(own.cqz),
+         expecting(tr("Based on own callsign, own DXCC CQZ is different from the entered value - expecting "),
+                   QString::number(own.cqz), true));
+    rule(ui->myCountryLabel, ownFound && ui->myCountryBox->currentText() != ownCountry,
+         expecting(tr("Based on own callsign, own DXCC Country is different from the entered value - expecting "),
+                   ownCountry, true));
+
+    // 22-29: summits and parks against QTH and grid, ignoring letter case.
+    auto referenceRules = [&](QLineEdit *sotaEdit, QLineEdit *potaEdit, QLineEdit *qthEdit, QLineEdit *gridEdit,
+                              QLabel *qthLabel, QLabel *gridLabel, bool mine) {
+        const SOTAEntity summit = sotaEdit->text().isEmpty() ? SOTAEntity() : data->lookupSOTA(sotaEdit->text());
+        const POTAEntity park = potaEdit->text().isEmpty() ? POTAEntity() : data->lookupPOTA(potaEdit->text());
+        const bool summitMatches =
+            summit.summitCode.toUpper() == sotaEdit->text().toUpper() && !summit.summitName.isEmpty();
+        const bool parkMatches = park.reference.toUpper() == potaEdit->text().toUpper() && !park.name.isEmpty();
+        const QString qth = qthEdit->text().toUpper();
+        const QString grid = gridEdit->text().toUpper();
+
+        rule(qthLabel, summitMatches && qth != summit.summitName.toUpper(),
+             expecting(mine ? tr("Based on SOTA Summit, my QTH does not match SOTA Summit Name - expecting ")
+                            : tr("Based on SOTA Summit, QTH does not match SOTA Summit Name - expecting "),
+                       summit.summitName, true));
+        const Gridsquare summitGrid(summit.latitude, summit.longitude);
+        rule(gridLabel, summitMatches && summitGrid.isValid() && grid != summitGrid.getGrid().toUpper(),
+             expecting(mine ? tr("Based on SOTA Summit, my Grid does not match SOTA Grid - expecting ")
+                            : tr("Based on SOTA Summit, Grid does not match SOTA Grid - expecting "),
+                       summitGrid.getGrid(), true));
+        rule(qthLabel, parkMatches && qth != park.name.toUpper(),
+             expecting(mine ? tr("Based on POTA record, my QTH does not match POTA Name - expecting ")
+                            : tr("Based on POTA record, QTH does not match POTA Name - expecting "),
+                       park.name, true));
+        const Gridsquare parkGrid(park.grid);
+        rule(gridLabel, parkMatches && parkGrid.isValid() && grid != parkGrid.getGrid().toUpper(),
+             expecting(mine ? tr("Based on POTA record, my Grid does not match POTA Grid - expecting ")
+                            : tr("Based on POTA record, Grid does not match POTA Grid - expecting "),
+                       parkGrid.getGrid(), true));
+    };
+    referenceRules(ui->sotaEdit, ui->potaEdit, ui->qthEdit, ui->gridEdit, ui->qthLabel, ui->gridLabel, false);
+    referenceRules(ui->mySOTAEdit, ui->myPOTAEdit, ui->myQTHEdit, ui->myGridEdit, ui->myQTHLabel, ui->myGridLabel, true);
+
+    // 30-35: a sent date and its status must agree.
+    auto sentRules = [&](QDateEdit *date, QComboBox *status, QLabel *label, const QString &noMessage,
+                         const QString &yesMessage) {
+        const bool dateSet = date->date() != date->minimumDate();
+        const QString code = status->currentData(Qt::UserRole).toString();
+        rule(label, dateSet && code == QLatin1String("N"), noMessage);
+        rule(label, !dateSet && code == QLatin1String("Y"), yesMessage);
+    };
+    sentRules(ui->qslLotwSentDateEdit, ui->qslLotwSentStatusBox, ui->lotwHeaderLabel,
+              tr("LoTW Sent Status to <b>No</b> does not make any sense if QSL Sent Date is set. Set Date to 1.1.1900 "
+                 "to leave the date field blank"),
+              tr("Date should be present for LoTW Sent Status <b>Yes</b>"));
+    sentRules(ui->qslEqslSentDateEdit, ui->qslEqslSentStatusBox, ui->eqslHeaderLabel,
+              tr("eQSL Sent Status to <b>No</b> does not make any sense if QSL Sent Date is set. Set Date to 1.1.1900 "
+                 "to leave the date field blank"),
+              tr("Date should be present for eQSL Sent Status <b>Yes</b>"));
+    sentRules(ui->qslPaperSentDateEdit, ui->qslPaperSentStatusBox, ui->qslSentLabel,
+              tr("Paper Sent Status to <b>No</b> does not make any sense if QSL Sent Date is set. Set Date to 1.1.1900 "
+                 "to leave the date field blank"),
+              tr("Date should be present for Paper Sent Status <b>Yes</b>"));
+
+    qCDebug(lcRuntime) << "Validation result: " << allValid;
+    return allValid;
+}
+
+void QSODetailDialog::doValidationDateTime(const QDateTime &)
+{
+    doValidation();
+}
+
+void QSODetailDialog::doValidationDouble(double)
+{
+    doValidation();
+}
+
+namespace {
+const QString kChanged = QStringLiteral("color: orange;");
+
+// A reference completer only from the third character: shorter prefixes match too much.
+void attachFromThirdCharacter(QLineEdit *edit, QCompleter *completer, const QString &text)
+{
+    edit->setCompleter(text.size() < 3 ? nullptr : completer);
+}
+} // namespace
+
+void QSODetailDialog::dateTimeOnChanged(const QDateTime &dateTime)
+{
+    TUVO_TRACE_ENTRY;
+
+    // The partner is moved silently so that the reactions never chain; its mark is set here.
+    const QSignalBlocker blocker(ui->dateTimeOffEdit);
+    if (ui->timeLockButton->isChecked()) {
+        ui->dateTimeOffEdit->setDateTime(dateTime.addMSecs(timeLockDiff));
+        ui->dateTimeOffEdit->setStyleSheet(kChanged);
+    } else if (ui->dateTimeOffEdit->dateTime() < dateTime) {
+        ui->dateTimeOffEdit->setDateTime(dateTime);
+        ui->dateTimeOffEdit->setStyleSheet(kChanged);
+    }
+}
+
+void QSODetailDialog::dateTimeOffChanged(const QDateTime &dateTime)
+{
+    TUVO_TRACE_ENTRY;
+
+    const QSignalBlocker blocker(ui->dateTimeOnEdit);
+    if (ui->timeLockButton->isChecked()) {
+        ui->dateTimeOnEdit->setDateTime(dateTime.addMSecs(-timeLockDiff));
+        ui->dateTimeOnEdit->setStyleSheet(kChanged);
+    } else if (ui->dateTimeOnEdit->dateTime() > dateTime) {
+        ui->dateTimeOnEdit->setDateTime(dateTime);
+        ui->dateTimeOnEdit->setStyleSheet(kChanged);
+    }
+}
+
+void QSODetailDialog::timeLockToggled(bool checked)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << checked;
+
+    if (!checked)
+        return;
+    const QDateTime start = ui->dateTimeOnEdit->dateTime();
+    if (ui->dateTimeOffEdit->dateTime() < start) {
+        const QSignalBlocker blocker(ui->dateTimeOffEdit);
+        ui->dateTimeOffEdit->setDateTime(start);
+        timeLockDiff = 0;
+    } else {
+        timeLockDiff = start.msecsTo(ui->dateTimeOffEdit->dateTime());
+    }
+}
+
+void QSODetailDialog::freqRXChanged(double)
+{
+    TUVO_TRACE_ENTRY;
+
+    const QSignalBlocker blocker(ui->freqTXEdit);
+    if (ui->freqLockButton->isChecked()) {
+        const double tx = ui->freqRXEdit->value() + freqLockDiff;
+        ui->freqTXEdit->setValue(tx < 0.0 ? 0.0 : tx);
+        ui->freqTXEdit->setStyleSheet(kChanged);
+    }
+}
+
+void QSODetailDialog::freqTXChanged(double)
+{
+    TUVO_TRACE_ENTRY;
+
+    const QSignalBlocker blocker(ui->freqRXEdit);
+    // No receive frequency stays none.
+    if (ui->freqLockButton->isChecked() && ui->freqRXEdit->value() != 0.0) {
+        const double rx = ui->freqTXEdit->value() - freqLockDiff;
+        ui->freqRXEdit->setValue(rx < 0.0 ? 0.0 : rx);
+        ui->freqRXEdit->setStyleSheet(kChanged);
+    }
+}
+
+void QSODetailDialog::freqLockToggled(bool checked)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << checked;
+
+    if (checked)
+        freqLockDiff = ui->freqTXEdit->value() - ui->freqRXEdit->value();
+}
+
+void QSODetailDialog::propagationModeChanged(const QString &propagationMode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << propagationMode;
+
+    if (propagationMode == Data::instance()->propagationModeIDToText(QStringLiteral("SAT"))) {
+        ui->satModeEdit->setEnabled(true);
+        ui->satNameEdit->setEnabled(true);
+    } else {
+        ui->satModeEdit->setCurrentIndex(-1);
+        ui->satNameEdit->clear();
+        ui->satModeEdit->setEnabled(false);
+        ui->satNameEdit->setEnabled(false);
+    }
+}
+
+void QSODetailDialog::sotaChanged(const QString &reference)
+{
+    attachFromThirdCharacter(ui->sotaEdit, sotaCompleter, reference);
+}
+
+void QSODetailDialog::potaChanged(const QString &reference)
+{
+    attachFromThirdCharacter(ui->potaEdit, potaCompleter, reference);
+}
+
+void QSODetailDialog::wwffChanged(const QString &reference)
+{
+    attachFromThirdCharacter(ui->wwffEdit, wwffCompleter, reference);
+}
+
+void QSODetailDialog::mySotaChanged(const QString &reference)
+{
+    attachFromThirdCharacter(ui->mySOTAEdit, mySotaCompleter, reference);
+}
+
+void QSODetailDialog::myPOTAChanged(const QString &reference)
+{
+    attachFromThirdCharacter(ui->myPOTAEdit, myPotaCompleter, reference);
+}
+
+void QSODetailDialog::myWWFFChanged(const QString &reference)
+{
+    attachFromThirdCharacter(ui->myWWFFEdit, myWwffCompleter, reference);
+}
+
+void QSODetailDialog::callsignChanged(const QString &)
+{
+    TUVO_TRACE_ENTRY;
+    refreshDXStatTabs();
+}
+
+void QSODetailDialog::refreshDXStatTabs()
+{
+    TUVO_TRACE_ENTRY;
+
+    // The entity table keeps the stored contact's entity; the station table follows the form.
+    const DxccEntity entity = Data::instance()->lookupDxccIDClublog(editedRecord->value(QStringLiteral("dxcc")).toInt());
+    const Band band = BandPlan::freq2Band(ui->freqTXEdit->value());
+    ui->dxccTableWidget->setDxcc(entity.dxcc, band);
+    ui->stationTableWidget->setDxCallsign(ui->callsignEdit->text(), band);
+}
+
+void QSODetailDialog::lookupButtonPressed()
+{
+    TUVO_TRACE_ENTRY;
+
+    callbookLookupStart();
+    callbookManager.queryCallsign(ui->callsignEdit->text());
+}
+
+void QSODetailDialog::callbookLookupStart()
+{
+    editButton->setEnabled(false);
+    resetButton->setEnabled(false);
+    lookupButton->setEnabled(false);
+    lookupButtonWaitingStyle(true);
+}
+
+void QSODetailDialog::callbookLookupFinished()
+{
+    editButton->setEnabled(true);
+    resetButton->setEnabled(true);
+    lookupButton->setEnabled(true);
+    lookupButtonWaitingStyle(false);
+}
+
+void QSODetailDialog::callsignFound(const CallbookResponseData &data)
+{
+    TUVO_TRACE_ENTRY;
+
+    callbookLookupFinished();
+
+    auto write = [](QLineEdit *edit, const QString &value) {
+        if (auto *line = qobject_cast<NewContactEditLine *>(edit)) {
+            line->setText(value);
+        } else {
+            edit->setText(value);
+            edit->setCursorPosition(0);
+        }
+    };
+
+    const QString fullName = QStringLiteral("%1 %2").arg(data.fname, data.lname);
+    const QString name = ui->nameEdit->text();
+    // A name the operator typed stays unless one of the callbook's forms contains it.
+    if (name.isEmpty() || data.name_fmt.contains(name) || fullName.contains(name) || data.nick.contains(name)) {
+        if (!data.name_fmt.isEmpty())
+            write(ui->nameEdit, data.name_fmt);
+        else if (!data.fname.isEmpty() || !data.lname.isEmpty())
+            write(ui->nameEdit, fullName);
+        else
+            write(ui->nameEdit, data.nick);
+    }
+    // A shorter locator is refined to the callbook's longer one.
+    if (ui->gridEdit->text().isEmpty() || data.gridsquare.contains(ui->gridEdit->text()))
+        write(ui->gridEdit, data.gridsquare);
+    if (ui->qthEdit->text().isEmpty() || data.qth.contains(ui->qthEdit->text()))
+        write(ui->qthEdit, data.qth);
+
+    const QList<QPair<QLineEdit *, QString>> emptyOnly = {
+        {ui->dokEdit, data.dok},       {ui->iotaEdit, data.iota},   {ui->emailEdit, data.email},
+        {ui->countyEdit, data.county}, {ui->qslViaEdit, data.qsl_via}, {ui->urlEdit, data.url},
+        {ui->stateEdit, data.us_state}, {ui->ituEdit, data.ituz},   {ui->cqEdit, data.cqz},
+    };
+    for (const auto &field : emptyOnly) {
+        if (field.first->text().isEmpty())
+            write(field.first, field.second);
+    }
+}
+
+void QSODetailDialog::callsignNotFound(const QString &callsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign;
+
+    callbookLookupFinished();
+}
+
+void QSODetailDialog::callbookLoginFailed(const QString &callbookString)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callbookString;
+
+    callbookLookupFinished();
+}
+
+void QSODetailDialog::callbookError(const QString &error)
+{
+    TUVO_TRACE_ENTRY;
+
+    callbookLookupFinished();
+    // The callbook's text is shown as it is, never as markup.
+    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("Callbook error: ") + error, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QSODetailDialog::callsignEditFinished()
+{
+    TUVO_TRACE_ENTRY;
+    queryMemberList();
+}
+
+void QSODetailDialog::queryMemberList()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString callsign = ui->callsignEdit->text();
+    if (callsign.size() <= 2)
+        return;
+    MembershipQE::instance()->asyncQueryDetails(callsign, BandPlan::freq2Band(ui->freqTXEdit->value()).name,
+                                                ui->modeEdit->currentText());
+}
+
+void QSODetailDialog::clubQueryResult(const QString &callsign, QMap<QString, ClubStatusQuery::ClubInfo> clubs)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign;
+
+    if (callsign != ui->callsignEdit->text().toUpper())
+        return;
+
+    QString toolTip = QStringLiteral("<qt><b>%1</b><table cellspacing='2' cellpadding='0'>").arg(tr("Member").toHtmlEscaped());
+    QString memberLine;
+    for (auto it = clubs.cbegin(); it != clubs.cend(); ++it) {
+        const QColor colour = Data::statusToColor(static_cast<DxccStatus>(int(it.value().status)), false, QColor());
+        const QString id = it.key().toHtmlEscaped();
+        const QString club = colour.isValid() && colour.alpha() > 0
+                                 ? QStringLiteral("<font color='%1'>%2</font>").arg(Data::colorToHTMLColor(colour), id)
+                                 : id;
+        memberLine += QStringLiteral("%1&nbsp;&nbsp;&nbsp;").arg(club);
+        toolTip += QStringLiteral("<tr><td>%1</td>").arg(club);
+        if (!it.value().memberId.isEmpty())
+            toolTip += QStringLiteral("<td>&nbsp;&nbsp;#%1</td>").arg(it.value().memberId.toHtmlEscaped());
+        toolTip += QStringLiteral("</tr>");
+    }
+    toolTip += QStringLiteral("</table></qt>");
+    ui->memberListLabel->setToolTip(clubs.isEmpty() ? QString() : toolTip);
+    ui->memberListLabel->setText(memberLine);
+}

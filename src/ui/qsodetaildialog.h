@@ -9,13 +9,18 @@
 #include <QString>
 #include <memory>
 
+#include "core/callbookmanager.h"
+#include "core/clubstatusquery.h"
 #include "core/loglocale.h"
 #include "models/logbookmodel.h"
 
 class QCompleter;
 class QDataWidgetMapper;
 class QKeyEvent;
+class QLabel;
 class QPushButton;
+class Gridsquare;
+class MapPageController;
 class ModeSelectionController;
 
 namespace Ui {
@@ -87,6 +92,10 @@ public slots:
     void mapLoaded(bool ok);
     void myGridChanged(const QString &grid);
     void DXGridChanged(const QString &grid);
+    void callsignFound(const CallbookResponseData &data);
+    void callsignNotFound(const QString &callsign);
+    void callbookLoginFailed(const QString &callbookString);
+    void callbookError(const QString &error);
     void handleBeforeUpdate(int row, QSqlRecord &record);
     void sotaChanged(const QString &reference);
     void potaChanged(const QString &reference);
@@ -95,15 +104,33 @@ public slots:
     void myPOTAChanged(const QString &reference);
     void myWWFFChanged(const QString &reference);
     void updateCountyCompleter(int dxcc);
+    // The club answer for a callsign; one for a callsign no longer in the form is dropped.
+    void clubQueryResult(const QString &callsign, QMap<QString, ClubStatusQuery::ClubInfo> clubs);
+
+    // OK: in edit mode asks, then saves; closes unless the save failed.
+    void accept() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class TestQSODetailDialog;
+    friend class TestQSODetailEditing;
 
     SubmitError submitAllChanges();
     QString getButtonText(int index) const;
+    void setStaticMapTime(const QDateTime &dateTime);
+    // One rule's outcome on its caption label: the warning joins or leaves the tool tip, the
+    // label is yellow while any warning is left. True when the rule passed.
+    bool highlightInvalid(QLabel *label, bool broken, const QString &message);
+    void lookupButtonWaitingStyle(bool waiting);
+    void callbookLookupStart();
+    void callbookLookupFinished();
+    // The contacted station (marker, distance label, short path from home) and the own station.
+    void drawDXOnMap(const QString &callsign, const Gridsquare &grid);
+    void drawMyQTHOnMap(const QString &callsign, const Gridsquare &grid);
+    // The entity table for the stored contact's entity, the station table for the form's callsign.
+    void refreshDXStatTabs();
     void blockMappedWidgetSignals(bool block);
     void enableWidgetChangeHandlers();
     void prepareEditors();
@@ -120,6 +147,8 @@ private:
     QPointer<QPushButton> editButton;
     QPointer<QPushButton> resetButton;
     QPointer<QPushButton> lookupButton;
+    MapPageController *mapController = nullptr;   // map "qsodetail", child of the dialog
+    CallbookManager callbookManager;
     qint64 timeLockDiff = 0;     // ms, time off minus time on
     double freqLockDiff = 0.0;   // MHz, TX minus RX
     QCompleter *iotaCompleter = nullptr;

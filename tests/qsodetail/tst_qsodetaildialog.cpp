@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QTextStream>
 
+#include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "data/data.h"
@@ -94,7 +95,13 @@ private slots:
 
 private:
     std::unique_ptr<QSODetailDialog> open();
-    QSODetailDialog::SubmitError save(QSODetailDialog &dialog) { return dialog.submitAllChanges(); }
+    // Saves whatever the validation says of the fixture: it answers Yes to its question.
+    QSODetailDialog::SubmitError save(QSODetailDialog &dialog)
+    {
+        DialogAnswerer answerer;
+        answerer.setMessageBoxButton(QMessageBox::Yes);
+        return dialog.submitAllChanges();
+    }
     template<typename T> static T *field(QSODetailDialog &dialog, const QString &name)
     {
         return dialog.findChild<T *>(name);
@@ -436,8 +443,15 @@ void TestQSODetailDialog::changeMarks()
         line->setText(QStringLiteral("DL1ABC"));
 
     QCOMPARE(editor->styleSheet(), kOrange);
+    // The locked partner of a time or a frequency moves with it and is marked too.
+    const QHash<QString, QString> lockPartners = {
+        {QStringLiteral("dateTimeOnEdit"), QStringLiteral("dateTimeOffEdit")},
+        {QStringLiteral("dateTimeOffEdit"), QStringLiteral("dateTimeOnEdit")},
+        {QStringLiteral("freqTXEdit"), QStringLiteral("freqRXEdit")},
+        {QStringLiteral("freqRXEdit"), QStringLiteral("freqTXEdit")},
+    };
     for (QWidget *w : all) {
-        if (w != editor)
+        if (w != editor && w->objectName() != lockPartners.value(widget))
             QVERIFY2(w->styleSheet() != kOrange, qPrintable(w->objectName()));
     }
 }
@@ -447,6 +461,8 @@ void TestQSODetailDialog::escapeRevertsOneField()
     auto dialog = open();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // Typing needs edit mode; the dialog opens read-only.
+    dialog->editButtonPressed();
     auto *name = field<QLineEdit>(*dialog, QStringLiteral("nameEdit"));
     auto *qth = field<QLineEdit>(*dialog, QStringLiteral("qthEdit"));
     QCOMPARE(name->text(), QStringLiteral("Hiram Percy"));
@@ -556,8 +572,9 @@ void TestQSODetailDialog::formLimits()
     for (const QString &name : {QStringLiteral("dateTimeOnEdit"), QStringLiteral("dateTimeOffEdit")})
         QCOMPARE(field<QDateTimeEdit>(*dialog, name)->timeSpec(), Qt::UTC);
 
-    // Enabled only by the propagation mode, which the form does not do.
-    QVERIFY(!field<QWidget>(*dialog, QStringLiteral("satNameEdit"))->isEnabled());
+    // The fixture is a satellite contact: its name field is usable, while the satellite mode
+    // list, like every list, waits for edit mode.
+    QVERIFY(field<QWidget>(*dialog, QStringLiteral("satNameEdit"))->isEnabled());
     QVERIFY(!field<QWidget>(*dialog, QStringLiteral("satModeEdit"))->isEnabled());
 
     auto *cont = field<QComboBox>(*dialog, QStringLiteral("contEdit"));
@@ -578,7 +595,8 @@ void TestQSODetailDialog::formLimits()
     QCOMPARE(dialog->size(), QSize(1126, 764));
     dialog->resize(1400, 900);
     QCOMPARE(dialog->size(), QSize(1400, 764));
-    QVERIFY(dialog->windowTitle().isEmpty());
+    // The form leaves the title empty; the read-only mode names the dialog.
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("QSO Detail"));
 }
 
 void TestQSODetailDialog::pageTitlesAndMnemonics()

@@ -7,7 +7,8 @@
 class QSqlRecord;
 
 // Fetches the eQSL card image of a contact. Until the eQSL service exists it answers from its
-// configured result: a file path (found) or else an error text, always after the call returns.
+// configured result (a file path or an error text), else from the contact's stored eQSL card
+// written to a temporary file, else with an error; always after the call returns.
 class EQSLQSLDownloader : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
 
     // The answer of every later getQSLImage: a non-empty path is found, else error.
     static void setPendingAnswer(const QString &path, const QString &error);
+    // How often abortDownload was called in this process (tests).
+    static int abortCount();
 
 public slots:
     void abortDownload();
