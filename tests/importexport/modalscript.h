@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QSettings>
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
@@ -23,6 +24,13 @@
 // message boxes get the button whose text the script names (else their default, escape or first
 // button), file dialogs the path the script gives (else they are cancelled). It polls from a
 // timer, which fires inside the nested event loops of the boxes and of the import's progress.
+// Qt's file dialog opens where the last one was left, from a settings file shared by every
+// run: a temporary directory of an earlier run is gone, and the dialog then refuses names.
+inline void forgetFileDialogHistory()
+{
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+}
+
 class ModalScript : public QObject
 {
 public:
@@ -133,9 +141,13 @@ private:
                 if (filePath.isEmpty() || ++m_fileAttempts > 200) {
                     files->reject();
                 } else {
+                    // The name goes into the dialog's line edit whole: a selection made through
+                    // the dialog's directory model can be undone by its background listing.
                     const QFileInfo info(filePath);
-                    files->setDirectory(info.absolutePath());
-                    files->selectFile(info.fileName());
+                    if (auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        edit->setText(info.absoluteFilePath());
+                    else
+                        files->selectFile(info.absoluteFilePath());
                     static_cast<QDialog *>(files)->accept();   // QFileDialog::accept is protected
                 }
             } else {

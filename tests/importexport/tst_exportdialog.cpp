@@ -157,6 +157,7 @@ void TestExportDialog::initTestCase()
 
 void TestExportDialog::init()
 {
+    forgetFileDialogHistory();
     QVERIFY(clearContacts());
     QDir dir(m_tmp.path());
     for (const QString &name : dir.entryList(QDir::Files))

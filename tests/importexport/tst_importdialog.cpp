@@ -137,6 +137,7 @@ void TestImportDialog::initTestCase()
 
 void TestImportDialog::init()
 {
+    forgetFileDialogHistory();
     QVERIFY(clearContacts());
     clearProfiles();
     LogParam::setImportQslSentStatusPaper(QStringLiteral("Q"));

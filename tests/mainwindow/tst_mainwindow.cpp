@@ -57,13 +57,16 @@ QImage iconImage(const QIcon &icon)
     return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// A closing window closes the log's connection, as the program's end does: open it again.
-bool reopenLog(TestDatabase &db)
+// A closing window closes the log's connection, as the program's end does: open the same
+// connection again. Replacing it would free the driver under the models of the windows that
+// stay open.
+bool reopenLog(TestDatabase &)
 {
-    if (QSqlDatabase::database(QSqlDatabase::defaultConnection, false).isOpen())
+    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    if (db.isOpen())
         return true;
-    db.close();
-    return LogDatabase::instance()->openDatabase();
+    return db.open() && LogDatabase::instance()->setConnectionPragmas()
+           && LogDatabase::instance()->createSQLFunctions();
 }
 
 SpotAlert alertFor(int source, const QStringList &rules, const QString &callsign)
