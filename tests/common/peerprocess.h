@@ -5,6 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+// One TCP socket of this machine as /proc/net/tcp and /proc/net/tcp6 list it.
+struct TcpSocketEntry
+{
+    QString localAddress;   // "127.0.0.1", "0.0.0.0", "::", ...
+    quint16 localPort = 0;
+    QString remoteAddress;
+    quint16 remotePort = 0;
+    bool listening = false;
+    bool established = false;
+};
+QList<TcpSocketEntry> tcpSockets();
+
 // A real peer program (rigctld, cwdaemon, a small Python server ...) started by a test on a
 // free loopback port and stopped by its pid. "{port}" in the arguments is replaced by the port.
 class PeerProcess

@@ -2,12 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <tuple>
 
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
-#include <QtEndian>
 
 #include <unistd.h>
 
@@ -122,52 +119,6 @@ QList<qint64> childProcesses(const QString &name)
             pids << pid;
     }
     return pids;
-}
-
-namespace {
-
-// "0100007F:11D4": the address bytes as 32-bit words read in host byte order, then the port.
-QPair<QString, quint16> procAddress(const QByteArray &field)
-{
-    const QList<QByteArray> parts = field.split(':');
-    if (parts.size() != 2)
-        return {};
-    QByteArray bytes;
-    for (int word = 0; word + 8 <= parts.at(0).size(); word += 8) {
-        const quint32 value = quint32(parts.at(0).mid(word, 8).toUInt(nullptr, 16));
-        bytes.append(reinterpret_cast<const char *>(&value), 4);
-    }
-    QHostAddress address;
-    if (bytes.size() == 4)
-        address.setAddress(qFromBigEndian<quint32>(bytes.constData()));
-    else if (bytes.size() == 16)
-        address.setAddress(reinterpret_cast<const quint8 *>(bytes.constData()));
-    return {address.toString(), quint16(parts.at(1).toUInt(nullptr, 16))};
-}
-
-} // namespace
-
-QList<TcpSocketEntry> tcpSockets()
-{
-    QList<TcpSocketEntry> sockets;
-    for (const QString &table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
-        QFile file(table);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        file.readLine();   // the heading
-        while (!file.atEnd()) {
-            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-            if (fields.size() < 4)
-                continue;
-            TcpSocketEntry entry;
-            std::tie(entry.localAddress, entry.localPort) = procAddress(fields.at(1));
-            std::tie(entry.remoteAddress, entry.remotePort) = procAddress(fields.at(2));
-            entry.listening = fields.at(3) == "0A";
-            entry.established = fields.at(3) == "01";
-            sockets << entry;
-        }
-    }
-    return sockets;
 }
 
 QStringList tcpListeners(quint16 port)

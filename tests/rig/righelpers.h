@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QVariantList>
 
+#include "common/peerprocess.h"
 #include "data/rigprofile.h"
 #include "rig/rig.h"
 
@@ -39,17 +40,6 @@ QString writeFakeRigctld(const QString &dir, const QString &name, const QString 
 int lineCount(const QString &path);
 // Pids of the running child processes of this process with that command name.
 QList<qint64> childProcesses(const QString &name);
-// One TCP socket of this machine as /proc/net/tcp and /proc/net/tcp6 list it.
-struct TcpSocketEntry
-{
-    QString localAddress;   // "127.0.0.1", "0.0.0.0", "::", ...
-    quint16 localPort = 0;
-    QString remoteAddress;
-    quint16 remotePort = 0;
-    bool listening = false;
-    bool established = false;
-};
-QList<TcpSocketEntry> tcpSockets();
 // Local addresses that listen on the TCP port.
 QStringList tcpListeners(quint16 port);
 
