@@ -2,7 +2,8 @@
 // writes one) into a fresh database, builds the QSO entry form offscreen and types a fixed
 // script of callsigns into it one character at a time: the busiest callsign, two more calls of
 // the entity with the most contacts, the busiest call as a portable one, and a call of no
-// entity. Every fourth call is saved, the others are cleared. Each keystroke is timed from the
+// entity; the busiest callsign is also the band map's nearest spot, with award references.
+// Every fourth call is saved, the others are cleared. Each keystroke is timed from the
 // edit to the return of the lookups it runs, split by whether it kept the DXCC entity shown or
 // changed it; the band status tables, which follow once a keystroke is handled, are timed on
 // their own; a save is timed from the call to the contactAdded signal. The script runs N
@@ -99,6 +100,15 @@ int runQsoFormBench(const QStringList &args)
     NewContactWidget form;
     form.resize(1100, 420);
     form.show();
+    // The band map shows the busiest station with award references: typing it copies them.
+    DxSpot nearest;
+    nearest.callsign = busiest;
+    nearest.potaRef = QStringLiteral("K-0001");
+    nearest.sotaRef = QStringLiteral("W1/HA-001");
+    nearest.iotaRef = QStringLiteral("NA-001");
+    nearest.wwffRef = QStringLiteral("KFF-0001");
+    nearest.containsPOTA = nearest.containsSOTA = nearest.containsIOTA = nearest.containsWWFF = true;
+    form.setNearestSpot(nearest);
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("callsignEdit"));
 
     QElapsedTimer saveTimer;

@@ -20,6 +20,7 @@ struct StandIn
     QString text;
     QHash<QString, CallbookResponseData> known;
     int aborts = 0;
+    bool active = false;
 };
 
 StandIn &standIn()
@@ -38,7 +39,7 @@ CallbookManager::CallbookManager(QObject *parent)
 
 bool CallbookManager::isActive() const
 {
-    return false;
+    return standIn().active;
 }
 
 void CallbookManager::queryCallsign(const QString &callsign)
@@ -114,6 +115,11 @@ void CallbookManager::setStandInAnswer(StandInAnswer answer, const QString &text
 int CallbookManager::abortCount()
 {
     return standIn().aborts;
+}
+
+void CallbookManager::setStandInActive(bool active)
+{
+    standIn().active = active;
 }
 
 void CallbookManager::initCallbooks()

@@ -12,7 +12,8 @@
 // is answered with callsignNotFound at once, as a manager without callbooks does.
 //
 // Until then tests make every manager answer as a configured callbook would, through
-// setStandInAnswer, and fill the result cache through cacheResult.
+// setStandInAnswer, report one configured through setStandInActive, and fill the result cache
+// through cacheResult.
 class CallbookManager : public QObject
 {
     Q_OBJECT
@@ -47,6 +48,8 @@ public:
                                  const QHash<QString, CallbookResponseData> &known = {});
     // Tests: how often abortQuery ran in this process.
     static int abortCount();
+    // Tests: whether every manager reports a configured callbook (isActive).
+    static void setStandInActive(bool active);
 
 public slots:
     // Re-creates the callbook clients from the settings.

@@ -1,5 +1,6 @@
 #include "core/membershipqe.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
@@ -102,6 +103,16 @@ MembershipQE::~MembershipQE()
 MembershipQE *MembershipQE::instance()
 {
     static MembershipQE instance;
+    // A status query still running when the application goes would read the log while the
+    // application takes down what the query uses: the worker finishes first.
+    static const bool stopsWithApplication = [] {
+        qAddPostRoutine([] {
+            instance.statusQueryThread.quit();
+            instance.statusQueryThread.wait();
+        });
+        return true;
+    }();
+    Q_UNUSED(stopsWithApplication);
     return &instance;
 }
 

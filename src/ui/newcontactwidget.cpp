@@ -21,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -36,6 +37,7 @@
 #include "rotator/rotator.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
+#include "core/potaqe.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
 #include "ui/component/multiselectcompleter.h"
@@ -654,6 +656,7 @@ void NewContactWidget::handleCallsignFromUser()
         stopContactTimer();
     } else {
         checkDupe();
+        useNearestSpotInfo(callsign);
         setDxccInfo(callsign);
         if (callsign.size() >= 3) {
             queryPota();
@@ -1732,6 +1735,484 @@ void NewContactWidget::setDefaultReport()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Callbook and club answers
+
+void NewContactWidget::finalizeCallsignEdit()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (callsign.size() <= 2)
+        return;
+    queryMemberList();
+    if (!callbookSearchPaused)
+        callbookManager.queryCallsign(callsign);
+}
+
+void NewContactWidget::queryMemberList()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (callsign.size() <= 2)
+        return;
+    MembershipQE::instance()->asyncQueryDetails(callsign, ui->bandRXLabel->text(), ui->modeEdit->currentText());
+}
+
+void NewContactWidget::setCallbookStatusEnabled(bool enabled)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << enabled << callbookSearchPaused;
+
+    // Without a callbook there is nothing to pause.
+    if (!enabled)
+        callbookSearchPaused = false;
+
+    if (enabled && !callbookSearchPaused) {
+        ui->callbookStatusButton->setIcon(QIcon(QStringLiteral(":/icons/search-globe_green.svg")));
+        ui->callbookStatusButton->setToolTip(tr("Callbook search is active"));
+        // Return only ends the edit then, so that the callbook's answer can arrive before a save.
+        ui->callsignEdit->removeEventFilter(this);
+    } else {
+        ui->callbookStatusButton->setIcon(QIcon(enabled ? QStringLiteral(":/icons/search-globe_orange.svg")
+                                                        : QStringLiteral(":/icons/search-globe_red.svg")));
+        ui->callbookStatusButton->setToolTip(tr("Callbook search is inactive"));
+        ui->callsignEdit->installEventFilter(this);
+    }
+}
+
+void NewContactWidget::changeCallbookSearchStatus()
+{
+    TUVO_TRACE_ENTRY;
+
+    callbookSearchPaused = !callbookSearchPaused;
+    setCallbookStatusEnabled(callbookManager.isActive());
+}
+
+// The callbook fills what the form lacks; what the operator typed stays unless the callbook's
+// value contains it (the start of a name or the square of a longer locator).
+void NewContactWidget::setCallbookFields(const CallbookResponseData &data)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << data.call;
+
+    // The operator may have moved on to another station meanwhile.
+    if (data.call != callsign)
+        return;
+
+    const QString fullName = QStringLiteral("%1 %2").arg(data.fname, data.lname);
+    const QString name = uiDynamic->nameEdit->text();
+    if (name.isEmpty() || data.name_fmt.contains(name) || fullName.contains(name) || data.nick.contains(name)) {
+        QString newName = data.name_fmt;
+        if (newName.isEmpty())
+            newName = !data.fname.isEmpty() || !data.lname.isEmpty() ? fullName : data.nick;
+        uiDynamic->nameEdit->setText(newName);
+    }
+
+    const QString grid = uiDynamic->gridEdit->text();
+    if (grid.isEmpty() || data.gridsquare.contains(grid))
+        uiDynamic->gridEdit->setText(data.gridsquare);
+
+    const QString qth = uiDynamic->qthEdit->text();
+    if (qth.isEmpty() || data.qth.contains(qth))
+        uiDynamic->qthEdit->setText(data.qth);
+
+    const auto fillEmpty = [](NewContactEditLine *edit, const QString &value) {
+        if (edit->text().isEmpty())
+            edit->setText(value);
+    };
+    fillEmpty(uiDynamic->dokEdit, data.dok);
+    fillEmpty(uiDynamic->iotaEdit, data.iota);
+    fillEmpty(uiDynamic->emailEdit, data.email);
+    fillEmpty(uiDynamic->countyEdit, data.county);
+    fillEmpty(ui->qslViaEdit, data.qsl_via);
+    fillEmpty(uiDynamic->urlEdit, data.url);
+    fillEmpty(uiDynamic->stateEdit, data.us_state);
+
+    if (data.eqsl == QLatin1String("Y"))
+        ui->eqslLabel->setText(QStringLiteral("eQSL"));
+    if (data.lotw == QLatin1String("Y"))
+        ui->lotwLabel->setText(QStringLiteral("LoTW"));
+
+    if (!data.dxcc.isEmpty()) {
+        const int callbookDxcc = data.dxcc.toInt();
+        if (callbookDxcc != 0 && callbookDxcc != dxccEntity.dxcc) {
+            qCDebug(lcRuntime) << "Received different DXCC Info" << dxccEntity.dxcc << callbookDxcc;
+            setDxccInfo(Data::instance()->lookupDxccID(callbookDxcc));
+        }
+    }
+
+    // After the entity, so that the callbook's zones win over the entity's.
+    if (!data.ituz.isEmpty())
+        uiDynamic->ituEdit->setText(data.ituz);
+    if (!data.cqz.isEmpty())
+        uiDynamic->cqzEdit->setText(data.cqz);
+
+    emit callboolImageUrl(data.image_url);
+}
+
+void NewContactWidget::setMembershipList(const QString &memberCallsign, QMap<QString, ClubStatusQuery::ClubInfo> clubs)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << memberCallsign << clubs.keys();
+
+    if (memberCallsign != callsign)
+        return;
+
+    memberList.clear();
+    QString toolTip = QStringLiteral("<qt><b>%1</b><table cellspacing='2' cellpadding='0'>")
+                          .arg(tr("Member").toHtmlEscaped());
+
+    const struct
+    {
+        const char *club;
+        NewContactEditLine *edit;
+    } memberIdFields[] = {{"SKCC", uiDynamic->skccEdit}, {"UKSMG", uiDynamic->uksmgEdit}, {"FISTS", uiDynamic->fistsEdit}};
+
+    for (auto it = clubs.cbegin(); it != clubs.cend(); ++it) {
+        const QColor color = Data::statusToColor(static_cast<DxccStatus>(it.value().status), false, QColor());
+        // Club ids come from downloaded lists: they are text, never markup.
+        const QString id = it.key().toHtmlEscaped();
+        const QString entry = color.isValid() && color.alpha() > 0
+                                  ? QStringLiteral("<font color='%1'>%2</font>").arg(Data::colorToHTMLColor(color), id)
+                                  : id;
+        memberList << entry;
+        toolTip += QStringLiteral("<tr><td>%1</td>").arg(entry);
+        const QString memberId = it.value().memberId;
+        if (!memberId.isEmpty())
+            toolTip += QStringLiteral("<td>&nbsp;&nbsp;#%1</td>").arg(memberId.toHtmlEscaped());
+        toolTip += QStringLiteral("</tr>");
+
+        if (memberId.isEmpty())
+            continue;
+        const QString club = it.key().toUpper();
+        for (const auto &field : memberIdFields) {
+            if (club == QLatin1String(field.club) && field.edit->text().isEmpty())
+                field.edit->setText(memberId);
+        }
+    }
+    toolTip += QStringLiteral("</table></qt>");
+
+    ui->memberListLabel->setToolTip(memberList.isEmpty() ? QString() : toolTip);
+    updateMemberListLabel();
+}
+
+// The label is one line: as many clubs as fit, then "..." (the tool tip lists them all).
+void NewContactWidget::updateMemberListLabel()
+{
+    TUVO_TRACE_ENTRY;
+
+    QLabel *label = ui->memberListLabel;
+    if (memberList.isEmpty()) {
+        label->clear();
+        label->setToolTip(QString());
+        return;
+    }
+
+    const int available = label->contentsRect().width();
+    QString text;
+    if (available <= 0) {
+        // Not laid out yet: the resize that follows fits it.
+        text = memberListLabelHtml(0, true);
+    } else {
+        text = memberListLabelHtml(int(memberList.size()), false);
+        if (memberListHtmlWidth(text) > available) {
+            text = memberListLabelHtml(0, true);
+            for (int n = int(memberList.size()); n >= 0; --n) {
+                const QString candidate = memberListLabelHtml(n, true);
+                if (memberListHtmlWidth(candidate) <= available) {
+                    text = candidate;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (label->text() != text)
+        label->setText(text);
+}
+
+QString NewContactWidget::memberListLabelHtml(int count, bool withEllipsis) const
+{
+    QStringList entries = count > 0 ? memberList.mid(0, count) : QStringList();
+    if (withEllipsis)
+        entries << QStringLiteral("...");
+    return entries.join(QStringLiteral("&nbsp;&nbsp;&nbsp;"));
+}
+
+int NewContactWidget::memberListHtmlWidth(const QString &html) const
+{
+    QTextDocument document;
+    document.setDefaultFont(ui->memberListLabel->font());
+    document.setDocumentMargin(0);
+    document.setHtml(html);
+    return static_cast<int>(document.idealWidth() + 0.5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Park, summit and area references
+
+bool NewContactWidget::isPOTAValid(POTAEntity *entity)
+{
+    const QString text = uiDynamic->potaEdit->text();
+    if (text.isEmpty())
+        return false;
+    // "US-0001@US-ME": the location after "@" is not part of the reference.
+    const QString reference = text.section(QLatin1Char('@'), 0, 0);
+    const POTAEntity park = Data::instance()->lookupPOTA(reference);
+    if (entity)
+        *entity = park;
+    return park.reference.toUpper() == reference.toUpper() && !park.name.isEmpty();
+}
+
+bool NewContactWidget::isSOTAValid(SOTAEntity *entity)
+{
+    const QString text = uiDynamic->sotaEdit->text();
+    if (text.isEmpty())
+        return false;
+    const SOTAEntity summit = Data::instance()->lookupSOTA(text);
+    if (entity)
+        *entity = summit;
+    return summit.summitCode.toUpper() == text.toUpper() && !summit.summitName.isEmpty();
+}
+
+bool NewContactWidget::isWWFFValid(WWFFEntity *entity)
+{
+    const QString text = uiDynamic->wwffEdit->text();
+    if (text.isEmpty())
+        return false;
+    const WWFFEntity area = Data::instance()->lookupWWFF(text);
+    if (entity)
+        *entity = area;
+    return area.reference.toUpper() == text.toUpper() && !area.name.isEmpty();
+}
+
+// Each edit-finished handler applies its own reference, else the first valid one of the other
+// two; a fallback runs only after its reference proved valid, so they never call round.
+void NewContactWidget::potaEditFinished()
+{
+    TUVO_TRACE_ENTRY;
+
+    POTAEntity park;
+    if (isPOTAValid(&park)) {
+        uiDynamic->qthEdit->setText(park.name);
+        const Gridsquare grid(park.grid);
+        if (grid.isValid())
+            uiDynamic->gridEdit->setText(grid.getGrid());
+        lastPOTA = park;
+    } else if (isSOTAValid(nullptr)) {
+        sotaEditFinished();
+    } else if (isWWFFValid(nullptr)) {
+        wwffEditFinished();
+    }
+}
+
+void NewContactWidget::sotaEditFinished()
+{
+    TUVO_TRACE_ENTRY;
+
+    SOTAEntity summit;
+    if (isSOTAValid(&summit)) {
+        uiDynamic->qthEdit->setText(summit.summitName);
+        const Gridsquare grid(summit.latitude, summit.longitude);
+        if (grid.isValid())
+            uiDynamic->gridEdit->setText(grid.getGrid());
+        ui->AMLSInfo->setText(QString::number(summit.altm) + tr(" m"));
+        lastSOTA = summit;
+    } else if (isPOTAValid(nullptr)) {
+        potaEditFinished();
+    } else if (isWWFFValid(nullptr)) {
+        wwffEditFinished();
+    }
+}
+
+void NewContactWidget::wwffEditFinished()
+{
+    TUVO_TRACE_ENTRY;
+
+    WWFFEntity area;
+    if (isWWFFValid(&area)) {
+        uiDynamic->qthEdit->setText(area.name);
+        // "-" stands for "no island" in the directory.
+        if (!area.iota.isEmpty() && area.iota != QLatin1String("-"))
+            uiDynamic->iotaEdit->setText(area.iota.toUpper());
+        // An area is no point: its locator would be a guess; the entity's centre comes back.
+        uiDynamic->gridEdit->setText(QString());
+        lastWWFF = area;
+    } else if (isSOTAValid(nullptr)) {
+        sotaEditFinished();
+    } else if (isPOTAValid(nullptr)) {
+        potaEditFinished();
+    }
+}
+
+// A changed reference takes out what the previous one wrote, as long as the operator left it.
+// Nothing is taken out before a reference of the kind was ever applied: then nothing came from
+// one, and an empty remembered name would match an empty field.
+void NewContactWidget::potaChanged(const QString &text)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << text;
+
+    uiDynamic->potaEdit->setCompleter(text.size() >= 3 ? potaCompleter : nullptr);
+    if (lastPOTA.reference.isEmpty())
+        return;
+    if (uiDynamic->qthEdit->text() == lastPOTA.name)
+        uiDynamic->qthEdit->clear();
+    const Gridsquare lastGrid(lastPOTA.grid);
+    if (uiDynamic->gridEdit->text() == (lastGrid.isValid() ? lastGrid.getGrid() : QString()))
+        uiDynamic->gridEdit->clear();
+}
+
+void NewContactWidget::sotaChanged(const QString &text)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << text;
+
+    uiDynamic->sotaEdit->setCompleter(text.size() >= 3 ? sotaCompleter : nullptr);
+    ui->AMLSInfo->clear();
+    if (lastSOTA.summitCode.isEmpty())
+        return;
+    if (uiDynamic->qthEdit->text() == lastSOTA.summitName)
+        uiDynamic->qthEdit->clear();
+    const Gridsquare lastGrid(lastSOTA.latitude, lastSOTA.longitude);
+    if (uiDynamic->gridEdit->text() == (lastGrid.isValid() ? lastGrid.getGrid() : QString()))
+        uiDynamic->gridEdit->clear();
+}
+
+void NewContactWidget::wwffChanged(const QString &text)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << text;
+
+    uiDynamic->wwffEdit->setCompleter(text.size() >= 3 ? wwffCompleter : nullptr);
+    if (lastWWFF.reference.isEmpty())
+        return;
+    if (uiDynamic->qthEdit->text() == lastWWFF.name) {
+        uiDynamic->qthEdit->clear();
+        uiDynamic->gridEdit->clear();
+    }
+}
+
+// Runs on every callsign keystroke and every change of the transmit band. A park an activator
+// spot names is written; without one only a reference a spot put there goes, so a park the
+// operator typed survives tuning.
+void NewContactWidget::queryPota()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (callsign.size() <= 2)
+        return;
+    const POTASpot spot = PotaQE::instance()->findReferenceId(Callsign(callsign), ui->freqRXEdit->value());
+    if (!spot.reference.isEmpty())
+        setPotaFromSpot(spot.reference);
+    else if (!potaFromSpot.isEmpty() && uiDynamic->potaEdit->text() == potaFromSpot)
+        setPotaFromSpot(QString());
+}
+
+void NewContactWidget::setPotaFromSpot(const QString &reference)
+{
+    uiDynamic->potaEdit->setText(reference);
+    potaFromSpot = reference;
+    potaEditFinished();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The nearest band-map spot and marks on the band map
+
+void NewContactWidget::setNearestSpot(const DxSpot &spot)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << spot.callsign;
+
+    nearestSpot = spot;
+    setNearestSpotColor();
+}
+
+void NewContactWidget::setNearestSpotColor()
+{
+    TUVO_TRACE_ENTRY;
+
+    QLabel *label = ui->nearStationLabel;
+    // The callsign comes from a cluster line: it is shown as text, never as markup.
+    label->setTextFormat(Qt::PlainText);
+
+    if (nearestSpot.callsign.isEmpty()) {
+        label->clear();
+        label->setPalette(QPalette());
+        return;
+    }
+
+    // The spot is on the air now: the current country file, also in manual mode.
+    const DxccEntity entity = Data::instance()->lookupDxcc(nearestSpot.callsign);
+    const DxccStatus status = Data::instance()->dxccStatus(entity.dxcc, ui->bandRXLabel->text(),
+                                                           ui->modeEdit->currentText());
+    const QColor color = Data::statusToColor(status, nearestSpot.dupeCount != 0, QColor());
+    if (color.isValid() && color.alpha() > 0) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    } else {
+        label->setPalette(QPalette());
+    }
+    label->setText(nearestSpot.callsign);
+}
+
+void NewContactWidget::updateNearestSpotDupe()
+{
+    TUVO_TRACE_ENTRY;
+
+    nearestSpot.dupeCount = nearestSpot.callsign.isEmpty()
+                                ? 0
+                                : Data::countDupe(nearestSpot.callsign, rxBand.name, ui->modeEdit->currentText());
+}
+
+void NewContactWidget::useNearestSpotInfo(const QString &newCallsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << newCallsign;
+
+    if (newCallsign.isEmpty() || nearestSpot.callsign.isEmpty() || newCallsign != ui->nearStationLabel->text())
+        return;
+
+    if (nearestSpot.containsPOTA)
+        setPotaFromSpot(nearestSpot.potaRef);
+    if (nearestSpot.containsSOTA) {
+        uiDynamic->sotaEdit->setText(nearestSpot.sotaRef);
+        sotaEditFinished();
+    }
+    if (nearestSpot.containsIOTA)
+        uiDynamic->iotaEdit->setText(nearestSpot.iotaRef);
+    if (nearestSpot.containsWWFF) {
+        uiDynamic->wwffEdit->setText(nearestSpot.wwffRef);
+        wwffEditFinished();
+    }
+}
+
+void NewContactWidget::useNearestCallsign()
+{
+    TUVO_TRACE_ENTRY;
+
+    updateTime();
+    changeCallsignManually(ui->nearStationLabel->text());
+    ui->callsignEdit->setFocus();
+}
+
+void NewContactWidget::markContact()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString markedCallsign = ui->callsignEdit->text();
+    if (markedCallsign.isEmpty())
+        return;
+
+    DxSpot spot;
+    spot.dateTime = QDateTime::currentDateTimeUtc();
+    spot.freq = ui->freqRXEdit->value();
+    spot.band = BandPlan::freq2Band(spot.freq).name;
+    spot.callsign = markedCallsign.toUpper();
+    emit markQSO(spot);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Behaviour that the callbook, rig coupling, profile, reference, contest and band-map parts of
 // the form bring. Until then these do nothing.
 
@@ -1746,12 +2227,8 @@ void NewContactWidget::changeModefromRig(VFOID, const QString &, const QString &
 void NewContactWidget::changePower(VFOID, double) {}
 void NewContactWidget::rigConnected() {}
 void NewContactWidget::rigDisconnected() {}
-void NewContactWidget::setNearestSpot(const DxSpot &) {}
-void NewContactWidget::setNearestSpotColor() {}
 void NewContactWidget::refreshAntProfileCombo() {}
 void NewContactWidget::setValuesFromActivity(const QString &) {}
-void NewContactWidget::markContact() {}
-void NewContactWidget::useNearestCallsign() {}
 void NewContactWidget::resetSTXSeq() {}
 void NewContactWidget::stopContest() {}
 void NewContactWidget::changeSRXStringLink(int) {}
@@ -1759,26 +2236,13 @@ void NewContactWidget::frequencyTXChanged() {}
 void NewContactWidget::frequencyRXChanged() {}
 void NewContactWidget::changeMode() {}
 void NewContactWidget::subModeChanged() {}
-void NewContactWidget::finalizeCallsignEdit() {}
-void NewContactWidget::setMembershipList(const QString &, QMap<QString, ClubStatusQuery::ClubInfo>) {}
-void NewContactWidget::setCallbookFields(const CallbookResponseData &) {}
 void NewContactWidget::propModeChanged(const QString &) {}
-void NewContactWidget::sotaChanged(const QString &) {}
-void NewContactWidget::sotaEditFinished() {}
-void NewContactWidget::potaChanged(const QString &) {}
-void NewContactWidget::potaEditFinished() {}
-void NewContactWidget::wwffEditFinished() {}
-void NewContactWidget::wwffChanged(const QString &) {}
-void NewContactWidget::setCallbookStatusEnabled(bool) {}
-void NewContactWidget::changeCallbookSearchStatus() {}
 void NewContactWidget::satNameChanged() {}
 void NewContactWidget::rigProfileComboChanged(const QString &) {}
 void NewContactWidget::antProfileComboChanged(const QString &) {}
 void NewContactWidget::refreshSIGCompleter() {}
 void NewContactWidget::refreshContestCompleter() {}
 void NewContactWidget::setContestFieldsState() {}
-void NewContactWidget::queryPota() {}
-void NewContactWidget::updateMemberListLabel() {}
 
 // Contest sequence and nearest-spot bookkeeping come with the contest and band-map parts of
 // the form; the record completion and the save call them already.
@@ -1788,4 +2252,3 @@ bool NewContactWidget::shouldStartContest(const QString &) const
 }
 void NewContactWidget::startContest(const QDateTime &) {}
 void NewContactWidget::setSTXSeq(int) {}
-void NewContactWidget::updateNearestSpotDupe() {}

@@ -250,6 +250,31 @@ private:
     bool prevQSOBaseCallMatchQueryReady = false;
     DxSpot nearestSpot;
     QStringList memberList;
+
+    // ---- Callbook and club answers, award references, the nearest band-map spot
+    friend class QsoFormAnswersTest;
+    friend class QsoFormReferencesTest;
+    // Asks the club member lists about the current callsign; the answer comes as
+    // setMembershipList.
+    void queryMemberList();
+    // The first count clubs of the member list (all when count exceeds them), then "..." when
+    // withEllipsis, as the label's rich text.
+    QString memberListLabelHtml(int count, bool withEllipsis) const;
+    // The width the label needs for html in its own font.
+    int memberListHtmlWidth(const QString &html) const;
+    // Whether the reference typed into the field is in its list; a non-null entity receives
+    // what the lookup found, valid or not.
+    bool isPOTAValid(POTAEntity *entity);
+    bool isSOTAValid(SOTAEntity *entity);
+    bool isWWFFValid(WWFFEntity *entity);
+    // The nearest spot's references, when callsign is the station it shows.
+    void useNearestSpotInfo(const QString &callsign);
+    // Writes a park reference that came from a spot, not from the operator.
+    void setPotaFromSpot(const QString &reference);
+    // The park reference a spot last put into the POTA field; while the field still holds it,
+    // a spot that no longer matches may take it out again. Empty when the operator's text is
+    // there.
+    QString potaFromSpot;
     QPointer<QWidget> lastRowTabTarget;   // the focus target of the last row widget, if any
     QString insertedNotes;                // what the last previous-contact lookup put into the note
     bool blinkFlag = true;                // the duration field's highlight, every other tick

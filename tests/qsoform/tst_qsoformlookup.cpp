@@ -251,6 +251,8 @@ void NewContactLookupTest::initTestCase()
     QVERIFY(m_db->isValid());
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     QVERIFY(Data::instance());
+    // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
+    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
 }
 
 void NewContactLookupTest::init()
