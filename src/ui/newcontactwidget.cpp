@@ -31,6 +31,7 @@
 #include "core/sqlitehandle.h"
 #include "data/callsign.h"
 #include "data/gridsquare.h"
+#include "data/rigprofile.h"
 #include "data/stationprofile.h"
 #include "logformat/adiformat.h"
 #include "models/logbookmodel.h"
@@ -2213,20 +2214,165 @@ void NewContactWidget::markContact()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Power, connection and mode reports of the rig; tuning to a spot
+
+void NewContactWidget::changePower(VFOID, double power)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << power;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    const QSignalBlocker blocker(uiDynamic->powerEdit);
+    uiDynamic->powerEdit->setValue(power);
+}
+
+void NewContactWidget::rigConnected()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
+    // A rig that reports its power fills the field itself.
+    uiDynamic->powerEdit->setEnabled(!profile.get_pwr);
+    uiDynamic->powerEdit->setValue(profile.get_pwr ? 0.0 : profile.default_pwr);
+    rigOnline = true;
+}
+
+void NewContactWidget::rigDisconnected()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    changeSplit(VFOID::VFO1, false);
+    uiDynamic->powerEdit->setEnabled(true);
+    uiDynamic->powerEdit->setValue(RigProfilesManager::instance()->getCurProfile1().default_pwr);
+    rigOnline = false;
+}
+
+void NewContactWidget::changeModefromRig(VFOID, const QString &rawMode, const QString &mode,
+                                         const QString &subMode, int width)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << rawMode << mode << subMode << width;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    passbandWidth = width;
+    changeModeWithoutSignals(mode, subMode);
+}
+
+// The rig's mode is shown, never sent back to it.
+void NewContactWidget::changeModeWithoutSignals(const QString &mode, const QString &subMode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << mode << subMode;
+
+    if (ui->modeEdit->currentText() == mode) {
+        qCDebug(lcRuntime) << "Mode did not change, changing submode";
+        const QSignalBlocker submodeBlocker(ui->submodeEdit);
+        ui->submodeEdit->setCurrentText(subMode);
+        return;
+    }
+
+    qCDebug(lcRuntime) << "Mode changed - updating submode list";
+    // Destroyed in reverse order: the submode box is unblocked first.
+    const QSignalBlocker modeBlocker(ui->modeEdit);
+    const QSignalBlocker submodeBlocker(ui->submodeEdit);
+    ui->modeEdit->setCurrentText(mode);
+    __modeChanged();
+    ui->submodeEdit->setCurrentText(subMode);
+}
+
+void NewContactWidget::__modeChanged()
+{
+    TUVO_TRACE_ENTRY;
+
+    modeSelectionController->applyCurrentMode();
+    const int width = qMax(ui->modeEdit->sizeHint().width(), ui->submodeEdit->sizeHint().width());
+    ui->modeEdit->setFixedWidth(width);
+    ui->submodeEdit->setFixedWidth(width);
+    queryMemberList();
+    refreshCallsignsColors();
+}
+
+void NewContactWidget::tuneDx(DxSpot spot)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << spot.callsign << spot.freq;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+
+    double freq = spot.freq;
+    if (!(freq > 0.0))
+        freq = ui->freqRXEdit->value();
+    // With signals: a new frequency retunes the rig.
+    ui->freqRXEdit->setValue(freq);
+
+    if (freq > 0.0) {
+        QString submode;
+        QString mode = BandPlan::bandPlanMode2ExpectedMode(spot.bandPlanMode, submode);
+        if (mode.isEmpty()) {
+            qCDebug(lcRuntime) << "mode not found" << spot.bandPlanMode;
+            mode = BandPlan::freq2ExpectedMode(freq, submode);
+        }
+        if (!mode.isEmpty()) {
+            changeModeWithoutSignals(mode, submode);
+            switch (spot.bandPlanMode) {
+            case BandPlan::BAND_MODE_FT8:
+            case BandPlan::BAND_MODE_FT4:
+            case BandPlan::BAND_MODE_FT2:
+            case BandPlan::BAND_MODE_DIGITAL:
+                // The digital programs key the rig in its data variant of USB.
+                rig->setMode(QStringLiteral("SSB"), QStringLiteral("USB"), true);
+                break;
+            default:
+                rig->setMode(ui->modeEdit->currentText(), ui->submodeEdit->currentText(), false);
+            }
+            emit userModeChanged(VFOID::VFO1, QString(), mode, submode, passbandWidth);
+        }
+    }
+
+    resetContact();
+    changeCallsignManually(spot.callsign, freq);
+
+    // What the operator already has stays; the spot only fills the gaps.
+    if (uiDynamic->potaEdit->text().isEmpty() && !spot.potaRef.isEmpty())
+        setPotaFromSpot(spot.potaRef);
+    if (uiDynamic->sotaEdit->text().isEmpty() && !spot.sotaRef.isEmpty()) {
+        uiDynamic->sotaEdit->setText(spot.sotaRef);
+        sotaEditFinished();
+    }
+    if (uiDynamic->wwffEdit->text().isEmpty() && !spot.wwffRef.isEmpty()) {
+        uiDynamic->wwffEdit->setText(spot.wwffRef);
+        wwffEditFinished();
+    }
+    if (uiDynamic->iotaEdit->text().isEmpty() && !spot.iotaRef.isEmpty())
+        uiDynamic->iotaEdit->setText(spot.iotaRef);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Behaviour that the callbook, rig coupling, profile, reference, contest and band-map parts of
 // the form bring. Until then these do nothing.
 
 void NewContactWidget::refreshRigProfileCombo() {}
 void NewContactWidget::saveExternalContact(QSqlRecord) {}
-void NewContactWidget::tuneDx(DxSpot) {}
 void NewContactWidget::prepareWSJTXQSO(const QString &, const QString &, const QString &) {}
 void NewContactWidget::changeFrequency(VFOID, double, double, double) {}
 void NewContactWidget::changeSplit(VFOID, bool) {}
-void NewContactWidget::changeModeWithoutSignals(const QString &, const QString &) {}
-void NewContactWidget::changeModefromRig(VFOID, const QString &, const QString &, const QString &, int) {}
-void NewContactWidget::changePower(VFOID, double) {}
-void NewContactWidget::rigConnected() {}
-void NewContactWidget::rigDisconnected() {}
 void NewContactWidget::refreshAntProfileCombo() {}
 void NewContactWidget::setValuesFromActivity(const QString &) {}
 void NewContactWidget::resetSTXSeq() {}

@@ -254,6 +254,7 @@ private:
     // ---- Callbook and club answers, award references, the nearest band-map spot
     friend class QsoFormAnswersTest;
     friend class QsoFormReferencesTest;
+    friend class QsoFormRigReportsTest;
     // Asks the club member lists about the current callsign; the answer comes as
     // setMembershipList.
     void queryMemberList();
@@ -271,6 +272,8 @@ private:
     void useNearestSpotInfo(const QString &callsign);
     // Writes a park reference that came from a spot, not from the operator.
     void setPotaFromSpot(const QString &reference);
+    // The submodes, report, widths, club status and colours that follow a new mode.
+    void __modeChanged();
     // The park reference a spot last put into the POTA field; while the field still holds it,
     // a spot that no longer matches may take it out again. Empty when the operator's text is
     // there.

@@ -19,6 +19,7 @@
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
+#include "qsoformanswers/formfixture.h"
 #include "core/callbookmanager.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
@@ -32,31 +33,10 @@
 using ClubMap = QMap<QString, ClubStatusQuery::ClubInfo>;
 using Answer = CallbookManager::StandInAnswer;
 
+using FormFixture::child;
+using FormFixture::useStation;
+
 namespace {
-
-template<typename T = QWidget>
-T *child(QWidget &form, const char *name)
-{
-    T *widget = form.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-void useStation()
-{
-    StationProfilesManager *manager = StationProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("Home");
-    profile.callsign = QStringLiteral("OK1TST");
-    profile.locator = QStringLiteral("JN89");
-    manager->addProfile(profile.profile_name, profile);
-    manager->save();
-    manager->setCurProfile1(profile.profile_name);
-}
 
 CallbookResponseData answerFor(const QString &call)
 {

@@ -24,6 +24,7 @@
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
+#include "qsoformanswers/formfixture.h"
 #include "core/logparam.h"
 #include "core/potaqe.h"
 #include "data/callsign.h"
@@ -36,16 +37,10 @@
 #include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 
-namespace {
+using FormFixture::child;
+using FormFixture::useStation;
 
-template<typename T = QWidget>
-T *child(QWidget &form, const char *name)
-{
-    T *widget = form.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
+namespace {
 
 bool exec(const QString &statement)
 {
@@ -55,21 +50,6 @@ bool exec(const QString &statement)
         return false;
     }
     return true;
-}
-
-void useStation()
-{
-    StationProfilesManager *manager = StationProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("Home");
-    profile.callsign = QStringLiteral("OK1TST");
-    profile.locator = QStringLiteral("JN89");
-    manager->addProfile(profile.profile_name, profile);
-    manager->save();
-    manager->setCurProfile1(profile.profile_name);
 }
 
 QByteArray fixture(const QString &name)
