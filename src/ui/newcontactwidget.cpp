@@ -2054,6 +2054,9 @@ void NewContactWidget::potaChanged(const QString &text)
     qCDebug(lcParams) << text;
 
     uiDynamic->potaEdit->setCompleter(text.size() >= 3 ? potaCompleter : nullptr);
+    // Any other text is no longer the spot's.
+    if (text != potaFromSpot)
+        potaFromSpot.clear();
     if (lastPOTA.reference.isEmpty())
         return;
     if (uiDynamic->qthEdit->text() == lastPOTA.name)

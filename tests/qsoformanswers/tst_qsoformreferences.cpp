@@ -513,6 +513,18 @@ void QsoFormReferencesTest::parkFromSpotLeavesWithTheSpot()
     setFrequency(form, 14.3);
     queryPota(form);
     QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0003"));
+
+    // In the next contact the operator types the park a spot wrote before: it is the operator's.
+    setFrequency(form, 14.244);
+    queryPota(form);
+    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0001"));
+    form.resetContact();
+    setFrequency(form, 14.3);
+    type(form, QStringLiteral("K1AB"));
+    QTest::keyClicks(d->potaEdit, QStringLiteral("US-0001"));
+    type(form, QStringLiteral("C"));
+    queryPota(form);
+    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0001"));
 }
 
 void QsoFormReferencesTest::nearestSpotParkEmptiedWithoutActivatorSpot()
