@@ -21,8 +21,9 @@ TableWatch &countryTablesWatch()
     return *watch;
 }
 
-// SQL LIKE folds only the ASCII letters.
-QString asciiUpper(QStringView text)
+} // namespace
+
+QString DxccPrefixIndex::likeFold(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
     QChar *dst = out.data();
@@ -32,8 +33,6 @@ QString asciiUpper(QStringView text)
     }
     return out;
 }
-
-} // namespace
 
 DxccPrefixIndex::DxccPrefixIndex()
     : m_follower(countryTablesWatch())
@@ -130,7 +129,7 @@ bool DxccPrefixIndex::load()
             m_prefixes.clear();
             return true;
         }
-        const QString key = asciiUpper(prefix);
+        const QString key = likeFold(prefix);
         const QByteArray stored = prefix.toUtf8();
         auto it = m_prefixes.find(key);
         if (it == m_prefixes.end())
@@ -176,9 +175,9 @@ DxccPrefixIndex::Result DxccPrefixIndex::lookup(const QString &key)
 
     // Among the matching prefixes the query takes the greatest text; with prefixes stored in
     // one letter case that is the longest, but compare to be exact.
-    const QString upper = asciiUpper(key);
+    const QString upper = likeFold(key);
     const PrefixEntry *best = nullptr;
-    for (qsizetype length = std::min<qsizetype>(upper.size(), m_maxPrefixLength); length > 0; --length) {
+    for (qsizetype length = std::min<qsizetype>(upper.size(), m_maxPrefixLength); length >= 0; --length) {
         const auto it = m_prefixes.constFind(upper.left(length));
         if (it == m_prefixes.cend())
             continue;

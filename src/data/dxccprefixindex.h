@@ -60,6 +60,8 @@ public:
     // withTz) and exact, in this column order.
     static DxccEntity entityFromRow(const QSqlQuery &query, bool withTz);
     static Match matchFromRow(const QSqlQuery &query);
+    // text with the ASCII letters upper-cased: SQL LIKE folds only those.
+    static QString likeFold(QStringView text);
 
 private:
     struct PrefixEntry
