@@ -4,10 +4,10 @@
 // and the Club Log country file (XML, gzip-compressed or not; default the test fixture), then
 // opens the newest contact in the detail dialog N times (default 20) and saves it without
 // changes. Opening is construction, lists, mapping and the first show; the web view's first
-// start happens in an untimed warm-up. Besides, one validation run and one callsign keystroke
-// in edit mode (which re-validates), and the dated Club Log lookup of varied callsigns at
-// varied dates. Medians in milliseconds; one JSON line. The exit code is not 0 only when the
-// mode could not run or a save failed.
+// start happens in an untimed warm-up. Besides, one validation run, callsign keystrokes in edit
+// mode (which re-validate; the first one after the save apart) and the dated Club Log lookup
+// of varied callsigns at varied dates. Medians in milliseconds; one JSON line. The exit code is
+// not 0 only when the mode could not run or a save failed.
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QElapsedTimer>
@@ -145,6 +145,7 @@ int runQsoDetailBench(const QStringList &args)
     QList<double> saveTimes;
     QList<double> validationTimes;
     QList<double> keystrokeTimes;
+    QList<double> firstKeystrokeTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -176,11 +177,16 @@ int runQsoDetailBench(const QStringList &args)
             }
         }
         if (auto *callsign = dialog.findChild<QLineEdit *>(QStringLiteral("callsignEdit"))) {
+            // Three letters typed and taken back. The first keystroke follows the save, a
+            // change of the log, so the entity table reads its rows again only then.
             const QString original = callsign->text();
-            for (const QString &text : {original + QLatin1Char('X'), original}) {
+            const QStringList texts = {original + QLatin1Char('X'), original + QStringLiteral("XY"),
+                                       original + QStringLiteral("XYZ"), original + QStringLiteral("XY"),
+                                       original + QLatin1Char('X'), original};
+            for (qsizetype i = 0; i < texts.size(); ++i) {
                 timer.restart();
-                callsign->setText(text);
-                keystrokeTimes << double(timer.nsecsElapsed()) / 1e6;
+                callsign->setText(texts.at(i));
+                (i == 0 ? firstKeystrokeTimes : keystrokeTimes) << double(timer.nsecsElapsed()) / 1e6;
             }
         }
         dialog.close();
@@ -214,6 +220,7 @@ int runQsoDetailBench(const QStringList &args)
     figures.insert(QStringLiteral("save_ms"), median(saveTimes));
     figures.insert(QStringLiteral("validation_ms"), median(validationTimes));
     figures.insert(QStringLiteral("keystroke_ms"), median(keystrokeTimes));
+    figures.insert(QStringLiteral("keystroke_after_save_ms"), median(firstKeystrokeTimes));
     figures.insert(QStringLiteral("contacts"), contacts);
     figures.insert(QStringLiteral("runs"), runs);
     figures.insert(QStringLiteral("sota"), summits);

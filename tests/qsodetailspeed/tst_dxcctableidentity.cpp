@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,6 +118,7 @@ private slots:
 
     void sameAsPlainStatement_data();
     void sameAsPlainStatement();
+    void followsEveryChangeOfTheLog();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -246,6 +248,85 @@ void TestDxccTableIdentity::sameAsPlainStatement()
     table.setDxCallsign(QStringLiteral("NOBODY"), Band());
     compareWith(QStringLiteral("c.callsign = 'NOBODY'"), Band());
     LogParam::setDxccConfirmedByEqsl(false);
+}
+
+// A repeated call reads nothing while the log stands still, and reads again after a change
+// on this connection, a commit by another, inside a transaction and after its rollback.
+void TestDxccTableIdentity::followsEveryChangeOfTheLog()
+{
+    useProfile(QString(), 0);
+    const QList<Band> bands = BandPlan::bandsList(false, true);
+    DxccTableWidget table;
+    DxccTableModel reference;
+    QSignalSpy resets(table.model(), &QAbstractItemModel::modelReset);
+    const auto sameAsReference = [&](const QString &condition) {
+        reference.setQuery(plainStatement(bands, QStringLiteral("1 = 1"), condition));
+        reference.setHeaderData(0, Qt::Horizontal, QStringLiteral("Mode"));
+        for (int i = 0; i < bands.size(); ++i)
+            reference.setHeaderData(i + 1, Qt::Horizontal, bands.at(i).name);
+        return dump(table.model()) == dump(&reference);
+    };
+    const QString entity = QStringLiteral("c.dxcc = 291");
+    const QString update = QStringLiteral("UPDATE contacts SET eqsl_qsl_rcvd = CASE eqsl_qsl_rcvd WHEN 'Y' THEN 'N' ELSE 'Y' END"
+                                          " WHERE id = (SELECT MIN(id) FROM contacts WHERE dxcc = 291)");
+
+    table.setDxcc(291, Band());
+    QVERIFY(sameAsReference(entity));
+    resets.clear();
+    for (int i = 0; i < 3; ++i)
+        table.setDxcc(291, bands.at(i));
+    QCOMPARE(resets.count(), 0);
+
+    const QString before = dump(table.model());
+    QVERIFY(exec(update));
+    table.setDxcc(291, Band());
+    QCOMPARE(resets.count(), 1);
+    QVERIFY(sameAsReference(entity));
+    QVERIFY(dump(table.model()) != before);
+
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_db->dbPath());
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        // CW contacts count as phone for a while.
+        QVERIFY2(query.exec(QStringLiteral("UPDATE modes SET dxcc = 'PHONE' WHERE name = 'CW'")),
+                 qPrintable(query.lastError().text()));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    const QString beforeOther = dump(table.model());
+    table.setDxcc(291, Band());
+    QCOMPARE(resets.count(), 2);
+    QVERIFY(sameAsReference(entity));
+    QVERIFY(dump(table.model()) != beforeOther);
+    QVERIFY(exec(QStringLiteral("UPDATE modes SET dxcc = 'CW' WHERE name = 'CW'")));
+    table.setDxcc(291, Band());
+    QCOMPARE(resets.count(), 3);
+    QVERIFY(sameAsReference(entity));
+
+    QVERIFY(QSqlDatabase::database().transaction());
+    QVERIFY(exec(update));
+    table.setDxcc(291, Band());
+    QVERIFY(sameAsReference(entity));
+    table.setDxcc(291, Band());  // no reuse inside a transaction
+    QCOMPARE(resets.count(), 5);
+    QVERIFY(QSqlDatabase::database().rollback());
+    table.setDxcc(291, Band());
+    QCOMPARE(resets.count(), 6);
+    QVERIFY(sameAsReference(entity));
+
+    // Another subject, and back, and a station profile: each its own statement.
+    table.setDxCallsign(m_callsigns.first(), Band());
+    table.setDxcc(291, Band());
+    QCOMPARE(resets.count(), 8);
+    useProfile(QStringLiteral("home"), 503);
+    table.setDxcc(291, Band());
+    QCOMPARE(resets.count(), 9);
+    useProfile(QString(), 0);
+    table.clear();
+    table.setDxcc(291, Band());
+    QVERIFY(sameAsReference(entity));
 }
 
 QTEST_MAIN(TestDxccTableIdentity)
