@@ -35,6 +35,7 @@ void DxccTableWidget::clear()
     m_shownStatement.clear();
     m_shownValues.clear();
     m_shownState = DatabaseState();
+    m_headerBands.clear();
     hide();
 }
 
@@ -154,13 +155,19 @@ void DxccTableWidget::updateDxTable(const QString &condition, const QVariant &co
         m_shownState = ok ? state : DatabaseState();
     }
 
-    m_model->setHeaderData(0, Qt::Horizontal, tr("Mode"));
-    for (qsizetype i = 0; i < bands.size(); ++i) {
-        const int section = int(i) + 1;
-        m_model->setHeaderData(section, Qt::Horizontal, bands.at(i).name);
-        m_model->setHeaderData(section, Qt::Horizontal,
-                               bands.at(i) == highlightedBand ? QVariant(QBrush(Qt::darkGray)) : QVariant(),
-                               Qt::BackgroundRole);
+    // Each header change repaints the header; a keystroke seldom changes them.
+    if (bands != m_headerBands || !(highlightedBand == m_headerHighlight)) {
+        m_model->setHeaderData(0, Qt::Horizontal, tr("Mode"));
+        for (qsizetype i = 0; i < bands.size(); ++i) {
+            const int section = int(i) + 1;
+            m_model->setHeaderData(section, Qt::Horizontal, bands.at(i).name);
+            m_model->setHeaderData(section, Qt::Horizontal,
+                                   bands.at(i) == highlightedBand ? QVariant(QBrush(Qt::darkGray)) : QVariant(),
+                                   Qt::BackgroundRole);
+        }
+        // A model without the columns (a failed statement) kept nothing.
+        m_headerBands = m_model->columnCount() == bands.size() + 1 ? bands : QList<Band>();
+        m_headerHighlight = highlightedBand;
     }
     if (horizontalHeader()->count() > 0)
         horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

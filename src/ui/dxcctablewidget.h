@@ -55,6 +55,9 @@ private:
     QString m_shownStatement;
     QVariantList m_shownValues;
     DatabaseState m_shownState;
+    // The headers set on the model (it keeps them over a new query; clear() drops them).
+    QList<Band> m_headerBands;
+    Band m_headerHighlight;
 };
 
 #endif // UI_DXCCTABLEWIDGET_H
