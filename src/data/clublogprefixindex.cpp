@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/debuglog.h"
-#include "core/sqlitehandle.h"
 #include "data/dxccprefixindex.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
@@ -45,32 +44,11 @@ bool validAt(const QString &from, const QString &to, const QString &dateText)
 } // namespace
 
 ClublogPrefixIndex::ClublogPrefixIndex()
-    : m_follower(clublogTablesWatch())
+    : WatchedTableCopy(clublogTablesWatch())
 {
 }
 
 ClublogPrefixIndex::~ClublogPrefixIndex() = default;
-
-bool ClublogPrefixIndex::attach(const QSqlDatabase &db)
-{
-    TUVO_TRACE_ENTRY;
-    sqlite3 *handle = nullptr;
-    if (!sqliteHandle(db.driver(), &handle))
-        return false;
-    m_connectionName = db.connectionName();
-    m_driver = db.driver();
-    m_attached = true;
-    m_follower.forget();
-    return true;
-}
-
-sqlite3 *ClublogPrefixIndex::handle()
-{
-    // The connection may have been closed and opened again, even replaced.
-    if (!m_driver || !m_driver->isOpen())
-        m_driver = QSqlDatabase::database(m_connectionName, false).driver();
-    return openSqliteHandle(m_driver.data());
-}
 
 bool ClublogPrefixIndex::load()
 {
@@ -84,7 +62,7 @@ bool ClublogPrefixIndex::load()
 
     // The first nine columns are those of the dated query without a zone exception; the date
     // bounds are the query's own expressions, so SQLite judges every stored date text.
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery query(QSqlDatabase::database(connectionName(), false));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
             "SELECT e.id, e.name, e.prefix, e.cont,"
@@ -125,7 +103,7 @@ bool ClublogPrefixIndex::load()
         return false;
     }
 
-    QSqlQuery zones(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery zones(QSqlDatabase::database(connectionName(), false));
     zones.setForwardOnly(true);
     if (!zones.exec(QStringLiteral(
             "SELECT call, typeof(call) = 'text', cqz,"
@@ -174,23 +152,7 @@ ClublogPrefixIndex::Result ClublogPrefixIndex::lookup(const QString &exactCall, 
                                                       const QString &dateText)
 {
     Result result;
-    if (!m_attached)
-        return result;
-    if (!m_follower.isCurrent()) {
-        sqlite3 *connection = handle();
-        switch (m_follower.check(connection)) {
-        case TableWatch::Follower::Verdict::Bypass:
-            return result;
-        case TableWatch::Follower::Verdict::Reload:
-            m_follower.reloading(connection);
-            if (!load())
-                m_follower.forget();
-            break;
-        case TableWatch::Follower::Verdict::Current:
-            break;
-        }
-    }
-    if (!m_usable)
+    if (!refresh() || !m_usable)
         return result;
 
     // datetime() of NULL or of an empty text is NULL, which lies in no window.

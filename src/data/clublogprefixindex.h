@@ -4,15 +4,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QPointer>
-#include <QSqlDriver>
 #include <QString>
 #include <QVariant>
 
-#include "core/tablewatch.h"
 #include "data/dxccentity.h"
-
-class QSqlDatabase;
+#include "data/watchedtablecopy.h"
 
 // An in-memory copy of the Club Log tables (dxcc_prefixes_clublog joined with
 // dxcc_entities_clublog, and dxcc_zone_exceptions_clublog) that answers what the dated Club
@@ -29,7 +25,7 @@ class QSqlDatabase;
 //
 // The copy follows the three tables through a TableWatch, as the country-file copy does.
 // GUI thread only, on the connection given to attach().
-class ClublogPrefixIndex
+class ClublogPrefixIndex : public WatchedTableCopy
 {
 public:
     struct Match
@@ -45,13 +41,7 @@ public:
     };
 
     ClublogPrefixIndex();
-    ~ClublogPrefixIndex();
-    ClublogPrefixIndex(const ClublogPrefixIndex &) = delete;
-    ClublogPrefixIndex &operator=(const ClublogPrefixIndex &) = delete;
-
-    // Reads the tables through db from now on. False when db is no SQLite connection (then
-    // never use lookup()).
-    bool attach(const QSqlDatabase &db);
+    ~ClublogPrefixIndex() override;
 
     // exactCall: the callsign as passed; key: its lookup key (Data::dxccLookupKey); dateText:
     // the text the query binds for the date ("yyyy-MM-dd HH:mm:ss" in UTC, null when the date
@@ -76,16 +66,11 @@ private:
         QVariant cqz;
     };
 
-    bool load();
-    sqlite3 *handle();
+    bool load() override;
     // The best-ranked rows of list valid at dateText into best (cleared when a greater prefix
     // comes).
     static void collect(const QList<Row> &list, const QString &dateText, QList<const Row *> &best);
 
-    QString m_connectionName;
-    QPointer<QSqlDriver> m_driver;
-    TableWatch::Follower m_follower;
-    bool m_attached = false;
     bool m_usable = false;
     int m_loadCount = 0;
     int m_maxPrefixLength = 0;

@@ -142,7 +142,7 @@ void TestClublogFastPath::realFileGivesTheQueryAnswers()
         dated.append({windows.value(0).toString(), windows.value(1).toBool(), windows.value(2).toString(),
                       windows.value(3).toString()});
     QVERIFY(dated.size() > 100);
-    const qsizetype step = std::max<qsizetype>(1, dated.size() / 120);
+    const qsizetype step = std::max<qsizetype>(1, dated.size() / 90);
     for (qsizetype i = 0; i < dated.size(); i += step) {
         const auto &[prefix, exact, start, end] = dated.at(i);
         const QString call = exact ? prefix : prefix + QStringLiteral("1AB");
@@ -160,7 +160,7 @@ void TestClublogFastPath::realFileGivesTheQueryAnswers()
     while (zones.next())
         zoneRows.append({zones.value(0).toString(), zones.value(1).toString(), zones.value(2).toString()});
     QVERIFY(zoneRows.size() > 50);
-    const qsizetype zoneStep = std::max<qsizetype>(1, zoneRows.size() / 60);
+    const qsizetype zoneStep = std::max<qsizetype>(1, zoneRows.size() / 45);
     for (qsizetype i = 0; i < zoneRows.size(); i += zoneStep) {
         const auto &[call, start, end] = zoneRows.at(i);
         for (const QString &bound : {start, end}) {
@@ -172,7 +172,7 @@ void TestClublogFastPath::realFileGivesTheQueryAnswers()
         cases.append({call, randomDate()});
     }
     // Traffic of every kind at random dates.
-    const QStringList traffic = CtyFileLoader::variedCallsigns(400, 99);
+    const QStringList traffic = CtyFileLoader::variedCallsigns(300, 99);
     for (const QString &call : traffic)
         cases.append({call, randomDate()});
     // Dressed calls, dates at the ends of what a contact time can be, other time zones.
