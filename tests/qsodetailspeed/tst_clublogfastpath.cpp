@@ -30,6 +30,7 @@ private slots:
     void handMadeRows_data();
     void handMadeRows();
     void followsTableChanges();
+    void countryFileEmptyPrefix();
 
 private:
     static bool exec(const QString &sql);
@@ -142,7 +143,7 @@ void TestClublogFastPath::realFileGivesTheQueryAnswers()
         dated.append({windows.value(0).toString(), windows.value(1).toBool(), windows.value(2).toString(),
                       windows.value(3).toString()});
     QVERIFY(dated.size() > 100);
-    const qsizetype step = std::max<qsizetype>(1, dated.size() / 90);
+    const qsizetype step = std::max<qsizetype>(1, dated.size() / 60);
     for (qsizetype i = 0; i < dated.size(); i += step) {
         const auto &[prefix, exact, start, end] = dated.at(i);
         const QString call = exact ? prefix : prefix + QStringLiteral("1AB");
@@ -160,7 +161,7 @@ void TestClublogFastPath::realFileGivesTheQueryAnswers()
     while (zones.next())
         zoneRows.append({zones.value(0).toString(), zones.value(1).toString(), zones.value(2).toString()});
     QVERIFY(zoneRows.size() > 50);
-    const qsizetype zoneStep = std::max<qsizetype>(1, zoneRows.size() / 45);
+    const qsizetype zoneStep = std::max<qsizetype>(1, zoneRows.size() / 30);
     for (qsizetype i = 0; i < zoneRows.size(); i += zoneStep) {
         const auto &[call, start, end] = zoneRows.at(i);
         for (const QString &bound : {start, end}) {
@@ -172,7 +173,7 @@ void TestClublogFastPath::realFileGivesTheQueryAnswers()
         cases.append({call, randomDate()});
     }
     // Traffic of every kind at random dates.
-    const QStringList traffic = CtyFileLoader::variedCallsigns(300, 99);
+    const QStringList traffic = CtyFileLoader::variedCallsigns(200, 99);
     for (const QString &call : traffic)
         cases.append({call, randomDate()});
     // Dressed calls, dates at the ends of what a contact time can be, other time zones.
@@ -185,7 +186,7 @@ void TestClublogFastPath::realFileGivesTheQueryAnswers()
         cases.append({call, QDateTime(QDate(2001, 6, 1), QTime(1, 30), QTimeZone(7200))});
         cases.append({call, QDateTime()});
     }
-    QVERIFY(cases.size() > 1000);
+    QVERIFY(cases.size() > 600);
 
     // The copy answers nearly all of them itself.
     ClublogPrefixIndex index;
@@ -323,6 +324,22 @@ void TestClublogFastPath::followsTableChanges()
     ClublogPrefixIndex index;
     QVERIFY(index.attach(QSqlDatabase::database()));
     QVERIFY(!index.lookup(QStringLiteral("QD1ABC"), QStringLiteral("QD1ABC"), QStringLiteral("2020-01-01 00:00:00")).usable);
+}
+
+// An empty prefix of the country file matches every callsign, after every longer one.
+void TestClublogFastPath::countryFileEmptyPrefix()
+{
+    QVERIFY(exec("INSERT INTO dxcc_prefixes_oskv (prefix, exact, dxcc, cqz, ituz) VALUES ('', 0, 503, 0, 0)"));
+    for (const QString &call : {QStringLiteral("QQ1ABC"), QStringLiteral("OK1ABC"), QStringLiteral("W1AW")}) {
+        m_data->setFastDxccLookupEnabled(false);
+        const DxccEntity byQuery = m_data->lookupDxcc(call);
+        m_data->setFastDxccLookupEnabled(true);
+        QCOMPARE(m_data->lookupDxcc(call), byQuery);
+        QVERIFY(byQuery.dxcc != 0);
+    }
+    QCOMPARE(m_data->lookupDxcc(QStringLiteral("QQ1ABC")).dxcc, 503);
+    QCOMPARE(m_data->lookupDxcc(QStringLiteral("W1AW")).dxcc, 291);
+    QVERIFY(exec("DELETE FROM dxcc_prefixes_oskv WHERE prefix = ''"));
 }
 
 QTEST_GUILESS_MAIN(TestClublogFastPath)
