@@ -1,29 +1,40 @@
-// tuvo-bench qsodetail FILE [--runs N] [--cty FILE] [--sota N] [--pota N] [--wwff N]: imports an
-// ADI log (as `tuvo-bench generate` writes one) into a fresh database beside reference lists of
-// real size (summits, parks, WWFF references; default 150000, 80000, 60000) and the entity list
-// of the country file, then opens the newest contact in the detail dialog N times (default 20)
-// and saves it without changes. Opening is construction, lists, mapping and the first show; the
-// web view's first start happens in an untimed warm-up. Besides, one validation run and one
-// callsign keystroke in edit mode (which re-validates). Medians in milliseconds; one JSON line.
-// The exit code is not 0 only when the mode could not run or a save failed.
+// tuvo-bench qsodetail FILE [--runs N] [--cty FILE] [--clublog FILE] [--sota N] [--pota N] [--wwff N]:
+// imports an ADI log (as `tuvo-bench generate` writes one) into a fresh database beside
+// reference lists of real size (summits, parks, WWFF references; default 150000, 80000, 60000)
+// and the Club Log country file (XML, gzip-compressed or not; default the test fixture), then
+// opens the newest contact in the detail dialog N times (default 20) and saves it without
+// changes. Opening is construction, lists, mapping and the first show; the web view's first
+// start happens in an untimed warm-up. Besides, one validation run, callsign keystrokes in edit
+// mode (which re-validate; the first one after the save apart) and the dated Club Log lookup
+// of varied callsigns at varied dates. Medians in milliseconds; one JSON line. The exit code is
+// not 0 only when the mode could not run or a save failed.
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/ctyfileloader.h"
+#include "core/logdatabase.h"
+#include "core/lovdownloader.h"
+#include "data/data.h"
 #include "ui/qsodetaildialog.h"
 
 namespace {
@@ -52,10 +63,6 @@ bool fillReferences(int summits, int parks, int wwff)
         query.addBindValue(QStringLiteral("Area %1").arg(i));
         ok = query.exec();
     }
-    // The entity list of the country file stands in for the Club Log one.
-    ok = ok && query.exec(QStringLiteral(
-             "INSERT OR IGNORE INTO dxcc_entities_clublog (id, name, prefix, deleted, cont, cqz, ituz, lat, lon) "
-             "SELECT id, name, prefix, 0, cont, cqz, ituz, lat, lon FROM dxcc_entities_oskv"));
     if (!ok) {
         std::fprintf(stderr, "cannot fill the reference lists: %s\n", qPrintable(query.lastError().text()));
         db.rollback();
@@ -64,10 +71,45 @@ bool fillReferences(int summits, int parks, int wwff)
     return db.commit();
 }
 
+// The Club Log country file through the program's own import.
+bool loadClublog(const QString &path)
+{
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the Club Log file %s\n", qPrintable(path));
+        return false;
+    }
+    QByteArray xml = input.readAll();
+    if (xml.startsWith("\x1f\x8b")) {
+        QProcess gunzip;
+        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc")});
+        gunzip.write(xml);
+        gunzip.closeWriteChannel();
+        if (!gunzip.waitForFinished(60000) || gunzip.exitCode() != 0) {
+            std::fprintf(stderr, "cannot uncompress the Club Log file %s\n", qPrintable(path));
+            return false;
+        }
+        xml = gunzip.readAllStandardOutput();
+    }
+    LOVDownloader downloader;
+    const LOVDownloader::SourceDefinition source = downloader.source(LOVDownloader::CLUBLOGCTY);
+    QFile file(LogDatabase::dataDir().filePath(source.fileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml) != xml.size())
+        return false;
+    file.close();
+    QSignalSpy finished(&downloader, &LOVDownloader::finished);
+    downloader.loadData(source);
+    if (finished.count() != 1 || !finished.at(0).at(0).toBool()) {
+        std::fprintf(stderr, "the Club Log file %s did not import\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 int runQsoDetailBench(const QStringList &args)
 {
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: tuvo-bench qsodetail FILE [--runs N] [--cty FILE] [--sota N] [--pota N] [--wwff N]\n");
+        std::fprintf(stderr, "usage: tuvo-bench qsodetail FILE [--runs N] [--cty FILE] [--clublog FILE] [--sota N] [--pota N] [--wwff N]\n");
         return 2;
     }
     const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("20")).toInt());
@@ -77,7 +119,11 @@ int runQsoDetailBench(const QStringList &args)
 
     QTemporaryDir dir;
     // The reference lists go in before the lookups read their keys.
-    const qint64 contacts = importBenchLog(dir, args, [&] { return fillReferences(summits, parks, wwff); });
+    const QString clublog = optionValue(args, QStringLiteral("--clublog"),
+                                        QStringLiteral(TUVO_SOURCE_DIR "/tests/data/clublog/cty-2026-04-01.xml.gz"));
+    const qint64 contacts = importBenchLog(dir, args, [&] {
+        return fillReferences(summits, parks, wwff) && loadClublog(clublog);
+    });
     if (contacts <= 0)
         return 1;
 
@@ -99,6 +145,7 @@ int runQsoDetailBench(const QStringList &args)
     QList<double> saveTimes;
     QList<double> validationTimes;
     QList<double> keystrokeTimes;
+    QList<double> firstKeystrokeTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -130,21 +177,50 @@ int runQsoDetailBench(const QStringList &args)
             }
         }
         if (auto *callsign = dialog.findChild<QLineEdit *>(QStringLiteral("callsignEdit"))) {
+            // Three letters typed and taken back. The first keystroke follows the save, a
+            // change of the log, so the entity table reads its rows again only then.
             const QString original = callsign->text();
-            for (const QString &text : {original + QLatin1Char('X'), original}) {
+            const QStringList texts = {original + QLatin1Char('X'), original + QStringLiteral("XY"),
+                                       original + QStringLiteral("XYZ"), original + QStringLiteral("XY"),
+                                       original + QLatin1Char('X'), original};
+            for (qsizetype i = 0; i < texts.size(); ++i) {
                 timer.restart();
-                callsign->setText(text);
-                keystrokeTimes << double(timer.nsecsElapsed()) / 1e6;
+                callsign->setText(texts.at(i));
+                (i == 0 ? firstKeystrokeTimes : keystrokeTimes) << double(timer.nsecsElapsed()) / 1e6;
             }
         }
         dialog.close();
     }
 
+    // The dated Club Log lookup: varied traffic at dates over the years Club Log covers, from
+    // the in-memory copy and, for comparison, from the SQL query alone.
+    const auto clublogLookups = [](bool fast) {
+        Data::instance()->setFastDxccLookupEnabled(fast);
+        const QStringList calls = CtyFileLoader::variedCallsigns(fast ? 2000 : 200, 7);
+        QRandomGenerator random(7);
+        const QDateTime first(QDate(1945, 1, 1), QTime(0, 0), Qt::UTC);
+        QList<double> times;
+        QElapsedTimer timer;
+        for (const QString &call : calls) {
+            const QDateTime date = first.addSecs(random.bounded(qint64(80) * 365 * 86400));
+            timer.start();
+            Data::instance()->lookupDxccClublog(call, date);
+            times << double(timer.nsecsElapsed()) / 1e6;
+        }
+        Data::instance()->setFastDxccLookupEnabled(true);
+        return median(times);
+    };
+    const double clublogQueryMs = clublogLookups(false);
+    const double clublogMs = clublogLookups(true);
+
     QJsonObject figures;
     figures.insert(QStringLiteral("open_ms"), median(openTimes));
+    figures.insert(QStringLiteral("clublog_lookup_ms"), clublogMs);
+    figures.insert(QStringLiteral("clublog_lookup_query_ms"), clublogQueryMs);
     figures.insert(QStringLiteral("save_ms"), median(saveTimes));
     figures.insert(QStringLiteral("validation_ms"), median(validationTimes));
     figures.insert(QStringLiteral("keystroke_ms"), median(keystrokeTimes));
+    figures.insert(QStringLiteral("keystroke_after_save_ms"), median(firstKeystrokeTimes));
     figures.insert(QStringLiteral("contacts"), contacts);
     figures.insert(QStringLiteral("runs"), runs);
     figures.insert(QStringLiteral("sota"), summits);

@@ -24,6 +24,7 @@
 #include "data/accenttable.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
+#include "data/clublogprefixindex.h"
 #include "data/dxccprefixindex.h"
 #include "data/stationprofile.h"
 #include "data/timezonelocator.h"
@@ -195,6 +196,11 @@ Data::Data(QObject *parent)
         m_prefixIndex = std::make_unique<DxccPrefixIndex>();
         if (!m_prefixIndex->attach(QSqlDatabase::database(QSqlDatabase::defaultConnection, false)))
             m_prefixIndex.reset();
+    }
+    if (m_isClublogDXCCQueryValid) {
+        m_clublogIndex = std::make_unique<ClublogPrefixIndex>();
+        if (!m_clublogIndex->attach(QSqlDatabase::database(QSqlDatabase::defaultConnection, false)))
+            m_clublogIndex.reset();
     }
 
     m_isSOTAQueryValid = m_querySOTA.prepare(QStringLiteral(
@@ -471,27 +477,34 @@ DxccEntity Data::lookupDxccClublog(const QString &callsign, const QDateTime &dat
     }
 
     const QString modifiedCall = dxccLookupKey(callsign);
-    m_queryClublogDXCC.bindValue(QStringLiteral(":modifiedcall"), modifiedCall);
-    m_queryClublogDXCC.bindValue(QStringLiteral(":exactcall"), callsign);
-    m_queryClublogDXCC.bindValue(
-        QStringLiteral(":dxccdate"),
-        date.isValid() ? date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
-    if (!m_queryClublogDXCC.exec()) {
-        qCWarning(lcRuntime) << "Cannot execute Select statement" << m_queryClublogDXCC.lastError()
-                             << m_queryClublogDXCC.lastQuery();
-        return {};
+    const QString dateText = date.isValid() ? date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    ClublogPrefixIndex::Result result;
+    if (m_fastDxccLookup && m_clublogIndex)
+        result = m_clublogIndex->lookup(callsign, modifiedCall, dateText);
+    if (!result.usable) {
+        m_queryClublogDXCC.bindValue(QStringLiteral(":modifiedcall"), modifiedCall);
+        m_queryClublogDXCC.bindValue(QStringLiteral(":exactcall"), callsign);
+        m_queryClublogDXCC.bindValue(QStringLiteral(":dxccdate"), dateText);
+        if (!m_queryClublogDXCC.exec()) {
+            qCWarning(lcRuntime) << "Cannot execute Select statement" << m_queryClublogDXCC.lastError()
+                                 << m_queryClublogDXCC.lastQuery();
+            return {};
+        }
+        if (m_queryClublogDXCC.next()) {
+            result.found = true;
+            result.match = {DxccPrefixIndex::entityFromRow(m_queryClublogDXCC, false),
+                            m_queryClublogDXCC.value(8).toBool()};
+        }
+        m_queryClublogDXCC.finish();
     }
 
     const DxccEntity countryFileEntity = lookupDxccOSKV(callsign);
     DxccEntity entity;
-    if (m_queryClublogDXCC.next()) {
-        entity = DxccPrefixIndex::entityFromRow(m_queryClublogDXCC, false);
-        const bool exact = m_queryClublogDXCC.value(8).toBool();
-        m_queryClublogDXCC.finish();
+    if (result.found) {
+        entity = result.match.entity;
         entity.flag = dxccFlag(entity.dxcc);
-        entity = applyKG4Rule(entity, exact, callsign);
+        entity = applyKG4Rule(entity, result.match.exact, callsign);
     } else {
-        m_queryClublogDXCC.finish();
         entity = countryFileEntity;
         qCDebug(lcRuntime) << "DXCC not found for " + modifiedCall + "; Using OSKV Info";
     }

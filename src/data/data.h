@@ -20,6 +20,7 @@
 #include "data/sotaentity.h"
 #include "data/wwffentity.h"
 
+class ClublogPrefixIndex;
 class DxccPrefixIndex;
 class QColor;
 class QCompleter;
@@ -63,7 +64,8 @@ public:
     DxccEntity lookupDxcc(const QString &callsign);
     DxccEntity lookupDxccOSKV(const QString &callsign);
     // The dated Club Log lookup (date in any time zone; compared in UTC), falling back to the
-    // country file when no prefix is valid at that date. Not cached.
+    // country file when no prefix is valid at that date. Not cached; answered from an
+    // in-memory copy of the Club Log tables like the country-file lookup.
     DxccEntity lookupDxccClublog(const QString &callsign, const QDateTime &date);
     DxccEntity lookupDxccID(const int dxccID);
     DxccEntity lookupDxccIDOSKV(const int dxccID);
@@ -75,8 +77,8 @@ public:
     static QString dxccLookupKey(const QString &callsign);
 
     // For tests and benchmarks: the process-wide lookup cache of lookupDxccOSKV, and whether
-    // this object answers it from its in-memory copy of the country tables (the default) or
-    // from the SQL query alone. Both give the same answers.
+    // this object answers it and lookupDxccClublog from its in-memory copies of the tables (the
+    // default) or from the SQL queries alone. Both give the same answers.
     static void setDxccLookupCacheEnabled(bool enabled);
     void setFastDxccLookupEnabled(bool enabled) { m_fastDxccLookup = enabled; }
     bool hasFastDxccLookup() const { return m_prefixIndex != nullptr; }
@@ -241,6 +243,7 @@ private:
     bool m_isClublogDXCCIDQueryValid = false;
 
     std::unique_ptr<DxccPrefixIndex> m_prefixIndex;  // null when it could not be attached
+    std::unique_ptr<ClublogPrefixIndex> m_clublogIndex;  // null when it could not be attached
     bool m_fastDxccLookup = true;
     // The 100 most recently used statuses.
     QCache<DxccStatusCacheKey, DxccStatus> m_dxccStatusCache{100};

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "core/debuglog.h"
-#include "core/sqlitehandle.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.data")
 
@@ -21,8 +20,9 @@ TableWatch &countryTablesWatch()
     return *watch;
 }
 
-// SQL LIKE folds only the ASCII letters.
-QString asciiUpper(QStringView text)
+} // namespace
+
+QString DxccPrefixIndex::likeFold(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
     QChar *dst = out.data();
@@ -33,35 +33,12 @@ QString asciiUpper(QStringView text)
     return out;
 }
 
-} // namespace
-
 DxccPrefixIndex::DxccPrefixIndex()
-    : m_follower(countryTablesWatch())
+    : WatchedTableCopy(countryTablesWatch())
 {
 }
 
 DxccPrefixIndex::~DxccPrefixIndex() = default;
-
-bool DxccPrefixIndex::attach(const QSqlDatabase &db)
-{
-    TUVO_TRACE_ENTRY;
-    sqlite3 *handle = nullptr;
-    if (!sqliteHandle(db.driver(), &handle))
-        return false;
-    m_connectionName = db.connectionName();
-    m_driver = db.driver();
-    m_attached = true;
-    m_follower.forget();
-    return true;
-}
-
-sqlite3 *DxccPrefixIndex::handle()
-{
-    // The connection may have been closed and opened again, even replaced.
-    if (!m_driver || !m_driver->isOpen())
-        m_driver = QSqlDatabase::database(m_connectionName, false).driver();
-    return openSqliteHandle(m_driver.data());
-}
 
 DxccEntity DxccPrefixIndex::entityFromRow(const QSqlQuery &query, bool withTz)
 {
@@ -96,7 +73,7 @@ bool DxccPrefixIndex::load()
     // The same columns and row filter as the country-file callsign query. Rows come in
     // descending order of the sort the query uses, so among rows with equal prefix text the
     // first one kept is the one the query returns first.
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery query(QSqlDatabase::database(connectionName(), false));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
             "SELECT dxcc_entities_oskv.id, dxcc_entities_oskv.name, dxcc_entities_oskv.prefix,"
@@ -130,7 +107,7 @@ bool DxccPrefixIndex::load()
             m_prefixes.clear();
             return true;
         }
-        const QString key = asciiUpper(prefix);
+        const QString key = likeFold(prefix);
         const QByteArray stored = prefix.toUtf8();
         auto it = m_prefixes.find(key);
         if (it == m_prefixes.end())
@@ -148,23 +125,7 @@ bool DxccPrefixIndex::load()
 DxccPrefixIndex::Result DxccPrefixIndex::lookup(const QString &key)
 {
     Result result;
-    if (!m_attached)
-        return result;
-    if (!m_follower.isCurrent()) {
-        sqlite3 *connection = handle();
-        switch (m_follower.check(connection)) {
-        case TableWatch::Follower::Verdict::Bypass:
-            return result;
-        case TableWatch::Follower::Verdict::Reload:
-            m_follower.reloading(connection);
-            if (!load())
-                m_follower.forget();
-            break;
-        case TableWatch::Follower::Verdict::Current:
-            break;
-        }
-    }
-    if (!m_usable)
+    if (!refresh() || !m_usable)
         return result;
     result.usable = true;
 
@@ -176,9 +137,9 @@ DxccPrefixIndex::Result DxccPrefixIndex::lookup(const QString &key)
 
     // Among the matching prefixes the query takes the greatest text; with prefixes stored in
     // one letter case that is the longest, but compare to be exact.
-    const QString upper = asciiUpper(key);
+    const QString upper = likeFold(key);
     const PrefixEntry *best = nullptr;
-    for (qsizetype length = std::min<qsizetype>(upper.size(), m_maxPrefixLength); length > 0; --length) {
+    for (qsizetype length = std::min<qsizetype>(upper.size(), m_maxPrefixLength); length >= 0; --length) {
         const auto it = m_prefixes.constFind(upper.left(length));
         if (it == m_prefixes.cend())
             continue;

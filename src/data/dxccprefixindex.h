@@ -3,14 +3,11 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QPointer>
-#include <QSqlDriver>
 #include <QString>
 
-#include "core/tablewatch.h"
 #include "data/dxccentity.h"
+#include "data/watchedtablecopy.h"
 
-class QSqlDatabase;
 class QSqlQuery;
 
 // An in-memory copy of the country-file tables (dxcc_prefixes_oskv joined with
@@ -24,7 +21,7 @@ class QSqlQuery;
 // (on any connection of this process, a rolled-back change included) and never because of
 // anything else. Inside a transaction that changed them the caller asks the query instead.
 // GUI thread only, on the connection given to attach().
-class DxccPrefixIndex
+class DxccPrefixIndex : public WatchedTableCopy
 {
 public:
     struct Match
@@ -34,13 +31,7 @@ public:
     };
 
     DxccPrefixIndex();
-    ~DxccPrefixIndex();
-    DxccPrefixIndex(const DxccPrefixIndex &) = delete;
-    DxccPrefixIndex &operator=(const DxccPrefixIndex &) = delete;
-
-    // Reads the tables through db from now on. False when db is no SQLite connection (then
-    // never use lookup()).
-    bool attach(const QSqlDatabase &db);
+    ~DxccPrefixIndex() override;
 
     // What the country-file query returns for key. found false: no row. usable false: the
     // tables hold something only the query can match (a LIKE wildcard in a prefix) or could
@@ -60,6 +51,8 @@ public:
     // withTz) and exact, in this column order.
     static DxccEntity entityFromRow(const QSqlQuery &query, bool withTz);
     static Match matchFromRow(const QSqlQuery &query);
+    // text with the ASCII letters upper-cased: SQL LIKE folds only those.
+    static QString likeFold(QStringView text);
 
 private:
     struct PrefixEntry
@@ -70,13 +63,8 @@ private:
 
     // False when the tables could not be read; a copy that must not be used (see Result)
     // is read nonetheless.
-    bool load();
-    sqlite3 *handle();
+    bool load() override;
 
-    QString m_connectionName;
-    QPointer<QSqlDriver> m_driver;
-    TableWatch::Follower m_follower;
-    bool m_attached = false;
     bool m_usable = false;
     int m_loadCount = 0;
     int m_maxPrefixLength = 0;

@@ -6,8 +6,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <sqlite3.h>
 
 #include "core/debuglog.h"
+#include "core/sqlitehandle.h"
 #include "data/stationprofile.h"
 #include "models/dxcctablemodel.h"
 
@@ -30,7 +32,30 @@ void DxccTableWidget::clear()
 
     m_model->clear();
     m_model->setQuery(QSqlQuery(QSqlDatabase::database()));
+    m_shownStatement.clear();
+    m_shownValues.clear();
+    m_shownState = DatabaseState();
+    m_headerBands.clear();
     hide();
+}
+
+DxccTableWidget::DatabaseState DxccTableWidget::databaseState()
+{
+    DatabaseState state;
+    const QSqlDatabase db = QSqlDatabase::database();
+    sqlite3 *handle = openSqliteHandle(db);
+    // Inside a transaction a rollback can take back changes already counted.
+    if (!handle || sqlite3_get_autocommit(handle) == 0)
+        return state;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version()")) || !query.next())
+        return state;
+    state.valid = true;
+    state.connection = reinterpret_cast<quintptr>(handle);
+    state.file = db.databaseName();
+    state.changes = query.value(0).toLongLong();
+    state.dataVersion = query.value(1).toLongLong();
+    return state;
 }
 
 void DxccTableWidget::setDxcc(int dxcc, const Band &highlightedBand)
@@ -107,25 +132,42 @@ void DxccTableWidget::updateDxTable(const QString &condition, const QVariant &co
              outputColumns.join(u','));
     qCDebug(lcRuntime) << statement << values;
 
-    QSqlQuery query(QSqlDatabase::database());
-    if (!query.prepare(statement)) {
-        qCWarning(lcRuntime) << "Cannot prepare the band status statement -" << query.lastError().text();
-    } else {
-        for (const QVariant &value : std::as_const(values))
-            query.addBindValue(value);
-        if (!query.exec())
-            qCWarning(lcRuntime) << "Cannot read the band status -" << query.lastError().text();
+    // The same statement on an unchanged database gives the rows shown already; reading them
+    // again would cost a pause on every keystroke of a large log.
+    const DatabaseState state = databaseState();
+    if (!state.valid || state != m_shownState || statement != m_shownStatement || values != m_shownValues) {
+        QSqlQuery query(QSqlDatabase::database());
+        bool ok = query.prepare(statement);
+        if (!ok) {
+            qCWarning(lcRuntime) << "Cannot prepare the band status statement -" << query.lastError().text();
+        } else {
+            for (const QVariant &value : std::as_const(values))
+                query.addBindValue(value);
+            ok = query.exec();
+            if (!ok)
+                qCWarning(lcRuntime) << "Cannot read the band status -" << query.lastError().text();
+        }
+        // A failed statement leaves the model without rows; the table is shown all the same,
+        // and the next call tries again.
+        m_model->setQuery(std::move(query));
+        m_shownStatement = statement;
+        m_shownValues = values;
+        m_shownState = ok ? state : DatabaseState();
     }
-    // A failed statement leaves the model without rows; the table is shown all the same.
-    m_model->setQuery(std::move(query));
 
-    m_model->setHeaderData(0, Qt::Horizontal, tr("Mode"));
-    for (qsizetype i = 0; i < bands.size(); ++i) {
-        const int section = int(i) + 1;
-        m_model->setHeaderData(section, Qt::Horizontal, bands.at(i).name);
-        m_model->setHeaderData(section, Qt::Horizontal,
-                               bands.at(i) == highlightedBand ? QVariant(QBrush(Qt::darkGray)) : QVariant(),
-                               Qt::BackgroundRole);
+    // Each header change repaints the header; a keystroke seldom changes them.
+    if (bands != m_headerBands || !(highlightedBand == m_headerHighlight)) {
+        m_model->setHeaderData(0, Qt::Horizontal, tr("Mode"));
+        for (qsizetype i = 0; i < bands.size(); ++i) {
+            const int section = int(i) + 1;
+            m_model->setHeaderData(section, Qt::Horizontal, bands.at(i).name);
+            m_model->setHeaderData(section, Qt::Horizontal,
+                                   bands.at(i) == highlightedBand ? QVariant(QBrush(Qt::darkGray)) : QVariant(),
+                                   Qt::BackgroundRole);
+        }
+        // A model without the columns (a failed statement) kept nothing.
+        m_headerBands = m_model->columnCount() == bands.size() + 1 ? bands : QList<Band>();
+        m_headerHighlight = highlightedBand;
     }
     if (horizontalHeader()->count() > 0)
         horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

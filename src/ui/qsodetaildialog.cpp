@@ -8,11 +8,13 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QIcon>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMovie>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -273,6 +275,11 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     lookupButton = new QPushButton(tr("&Lookup"), this);
     ui->buttonBox->addButton(lookupButton, QDialogButtonBox::ActionRole);
     connect(lookupButton, &QPushButton::clicked, this, &QSODetailDialog::lookupButtonPressed);
+    lookupButtonMovie = new QMovie(QStringLiteral(":/icons/loading.gif"), QByteArray(), this);
+    connect(lookupButtonMovie, &QMovie::frameChanged, this, [this](int) {
+        if (lookupButton && lookupButtonMovie)
+            lookupButton->setIcon(QIcon(lookupButtonMovie->currentPixmap()));
+    });
     lookupButtonWaitingStyle(false);
 
     const QString dateFormat = locale.formatDateShortWithYYYY();
@@ -758,11 +765,10 @@ void QSODetailDialog::lookupButtonWaitingStyle(bool waiting)
     qCDebug(lcParams) << waiting;
 
     if (waiting) {
-        lookupButton->setEnabled(false);
-        lookupButton->setText(tr("Searching..."));
+        lookupButtonMovie->start();
     } else {
-        lookupButton->setText(tr("&Lookup"));
-        lookupButton->setEnabled(editButton && editButton->text() == getButtonText(0) && callbookManager.isActive());
+        lookupButtonMovie->stop();
+        lookupButton->setIcon(QIcon(QStringLiteral(":/icons/baseline-search-24px.svg")));
     }
 }
 

@@ -18,6 +18,7 @@ class QCompleter;
 class QDataWidgetMapper;
 class QKeyEvent;
 class QLabel;
+class QMovie;
 class QPushButton;
 class Gridsquare;
 class MapPageController;
@@ -116,6 +117,7 @@ protected:
 private:
     friend class TestQSODetailDialog;
     friend class TestQSODetailEditing;
+    friend class TestQSODetailSpeed;
 
     SubmitError submitAllChanges();
     QString getButtonText(int index) const;
@@ -147,6 +149,7 @@ private:
     QPointer<QPushButton> editButton;
     QPointer<QPushButton> resetButton;
     QPointer<QPushButton> lookupButton;
+    QPointer<QMovie> lookupButtonMovie;   // its frames are the Lookup button's icon while a lookup runs
     MapPageController *mapController = nullptr;   // map "qsodetail", child of the dialog
     CallbookManager callbookManager;
     qint64 timeLockDiff = 0;     // ms, time off minus time on
