@@ -19,9 +19,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 
 #include "benchlog.h"
 #include "benchregistry.h"
@@ -39,21 +37,6 @@ namespace {
 
 constexpr int burstSize = 200;
 constexpr int programs = 4;
-
-// Runs another mode with its JSON line thrown away, so that this mode prints one line.
-int runQuietly(const QString &mode, const QStringList &args)
-{
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    const int rc = BenchRegistry::modes().value(mode)(args);
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(null);
-    close(saved);
-    return rc;
-}
 
 // Rules of every kind, each with one condition of its kind on spots of something new.
 void storeRules(int count)
@@ -211,7 +194,7 @@ int runAlertsBench(const QStringList &args)
 
     QTemporaryDir logDir;
     const QString logPath = logDir.filePath(QStringLiteral("log.adi"));
-    if (runQuietly(QStringLiteral("generate"), {QString::number(contacts), logPath}) != 0)
+    if (runModeQuietly(QStringLiteral("generate"), {QString::number(contacts), logPath}) != 0)
         return 1;
     QStringList importArgs{logPath};
     const QString cty = optionValue(args, QStringLiteral("--cty"));
