@@ -23,6 +23,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "core/dbschemamigration.h"
+#include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
 
@@ -65,6 +66,26 @@ bool prepareLog(const QTemporaryDir &dataDir, int contacts, const QStringList &a
     if (!DBSchemaMigration::backupAllQSOsToADX(true)) {
         std::fprintf(stderr, "cannot write today's backup\n");
         return false;
+    }
+    return true;
+}
+
+// The last backup a week ago and no backup file of today make the next start the one of the
+// day that writes it.
+bool makeBackupDue()
+{
+    if (!LogParam::setLastBackupDate(QDate::currentDate().addDays(-7))) {
+        std::fprintf(stderr, "cannot set the last backup date\n");
+        return false;
+    }
+    const QDir dir = LogDatabase::dataDir();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QStringList written = dir.entryList({QStringLiteral("tuvo_backup_%1*.adx").arg(today)}, QDir::Files);
+    for (const QString &name : written) {
+        if (!QFile::remove(dir.filePath(name))) {
+            std::fprintf(stderr, "cannot remove the backup %s\n", qPrintable(name));
+            return false;
+        }
     }
     return true;
 }
@@ -159,11 +180,8 @@ int runStartupBench(const QStringList &args)
     QList<double> startMs;
     QJsonArray each;
     for (int run = 0; run < runs; ++run) {
-        // The last backup a week ago makes this start the one of the day that writes it.
-        if (backup && !LogParam::setLastBackupDate(QDate::currentDate().addDays(-7))) {
-            std::fprintf(stderr, "cannot set the last backup date\n");
+        if (backup && !makeBackupDue())
             return 1;
-        }
         const double ms = timeOneStart(tuvo, environment, root.filePath(QStringLiteral("tuvo-%1.log").arg(run)));
         if (ms < 0) {
             root.setAutoRemove(false);
