@@ -361,6 +361,10 @@ int runAlertsBench(const QStringList &args)
     figures.insert(QStringLiteral("alert_notifications_received"), listener.alerts());
     figures.insert(QStringLiteral("p95_burst_ms"), percentile(burstMs, 0.95));
     figures.insert(QStringLiteral("median_burst_ms"), median(burstMs));
+    // The first burst asks the log for the status of every entity it meets; later ones mostly
+    // find it cached.
+    figures.insert(QStringLiteral("first_burst_ms"), burstMs.constFirst());
+    figures.insert(QStringLiteral("max_burst_ms"), *std::max_element(burstMs.cbegin(), burstMs.cend()));
     figures.insert(QStringLiteral("decodes_per_s"), busyNs > 0 ? double(decodes) / (double(busyNs) / 1e9) : 0.0);
     figures.insert(QStringLiteral("evaluator_spots"), int(spots.size()));
     figures.insert(QStringLiteral("evaluator_spots_per_s"), wsjtxSeconds > 0 ? double(spots.size()) / wsjtxSeconds : 0.0);

@@ -382,9 +382,11 @@ int runApplication(int argc, char *argv[])
         window->setWindowIcon(icon);
         if (qEnvironmentVariableIsSet("TUVO_STARTUP_TIMING"))
             new FirstPaintReporter(window.get());
-        // finish() waits up to a second for the window to be exposed: show it first.
         window->show();
-        splash.finish(window.get());
+        // Not finish(): it waits for the window to be exposed in an event loop of its own (a
+        // second, when the window is not shown yet), where the first-run settings or a close of
+        // the window would run before the main loop and under the splash screen.
+        splash.close();
         window->setLayoutGeometry();
         window->checkNewVersion();
 
