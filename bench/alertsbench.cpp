@@ -29,7 +29,6 @@
 #include "core/networknotification.h"
 #include "core/wsjtxudpreceiver.h"
 #include "data/data.h"
-#include "data/stationprofile.h"
 #include "ui/wsjtxwidget.h"
 #include "alerts/wsjtxtraffic.h"
 
@@ -206,13 +205,7 @@ int runAlertsBench(const QStringList &args)
         return 1;
 
     storeRules(rules);
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("bench");
-    profile.callsign = QStringLiteral("OK1XYZ");
-    profile.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    StationProfilesManager::instance()->save();
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    addBenchStationProfile();
 
     Listener listener;
     if (listener.port() == 0) {

@@ -25,7 +25,6 @@
 #include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "data/stationprofile.h"
 
 namespace {
 
@@ -49,13 +48,7 @@ bool prepareLog(const QTemporaryDir &dataDir, int contacts, const QStringList &a
     if (importBenchLog(dataDir, importArgs) < 0)
         return false;
 
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("bench");
-    profile.callsign = QStringLiteral("OK1XYZ");
-    profile.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    StationProfilesManager::instance()->save();
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    addBenchStationProfile();
 
     for (const char *key : listAddressKeys) {
         if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString())) {
