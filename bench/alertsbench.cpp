@@ -19,9 +19,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 
 #include "benchlog.h"
 #include "benchregistry.h"
@@ -31,7 +29,6 @@
 #include "core/networknotification.h"
 #include "core/wsjtxudpreceiver.h"
 #include "data/data.h"
-#include "data/stationprofile.h"
 #include "ui/wsjtxwidget.h"
 #include "alerts/wsjtxtraffic.h"
 
@@ -39,21 +36,6 @@ namespace {
 
 constexpr int burstSize = 200;
 constexpr int programs = 4;
-
-// Runs another mode with its JSON line thrown away, so that this mode prints one line.
-int runQuietly(const QString &mode, const QStringList &args)
-{
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    const int rc = BenchRegistry::modes().value(mode)(args);
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(null);
-    close(saved);
-    return rc;
-}
 
 // Rules of every kind, each with one condition of its kind on spots of something new.
 void storeRules(int count)
@@ -211,7 +193,7 @@ int runAlertsBench(const QStringList &args)
 
     QTemporaryDir logDir;
     const QString logPath = logDir.filePath(QStringLiteral("log.adi"));
-    if (runQuietly(QStringLiteral("generate"), {QString::number(contacts), logPath}) != 0)
+    if (runModeQuietly(QStringLiteral("generate"), {QString::number(contacts), logPath}) != 0)
         return 1;
     QStringList importArgs{logPath};
     const QString cty = optionValue(args, QStringLiteral("--cty"));
@@ -223,13 +205,7 @@ int runAlertsBench(const QStringList &args)
         return 1;
 
     storeRules(rules);
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("bench");
-    profile.callsign = QStringLiteral("OK1XYZ");
-    profile.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    StationProfilesManager::instance()->save();
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    addBenchStationProfile();
 
     Listener listener;
     if (listener.port() == 0) {
@@ -378,6 +354,10 @@ int runAlertsBench(const QStringList &args)
     figures.insert(QStringLiteral("alert_notifications_received"), listener.alerts());
     figures.insert(QStringLiteral("p95_burst_ms"), percentile(burstMs, 0.95));
     figures.insert(QStringLiteral("median_burst_ms"), median(burstMs));
+    // The first burst asks the log for the status of every entity it meets; later ones mostly
+    // find it cached.
+    figures.insert(QStringLiteral("first_burst_ms"), burstMs.constFirst());
+    figures.insert(QStringLiteral("max_burst_ms"), *std::max_element(burstMs.cbegin(), burstMs.cend()));
     figures.insert(QStringLiteral("decodes_per_s"), busyNs > 0 ? double(decodes) / (double(busyNs) / 1e9) : 0.0);
     figures.insert(QStringLiteral("evaluator_spots"), int(spots.size()));
     figures.insert(QStringLiteral("evaluator_spots_per_s"), wsjtxSeconds > 0 ? double(spots.size()) / wsjtxSeconds : 0.0);

@@ -14,6 +14,7 @@
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
 #include "data/data.h"
+#include "data/stationprofile.h"
 #include "logformat/logformat.h"
 
 qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args, const std::function<bool()> &beforeLookups)
@@ -63,4 +64,15 @@ double median(QList<double> values)
     std::sort(values.begin(), values.end());
     const qsizetype middle = values.size() / 2;
     return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
+}
+
+void addBenchStationProfile()
+{
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("bench");
+    profile.callsign = QStringLiteral("OK1XYZ");
+    profile.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
+    StationProfilesManager::instance()->save();
+    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
 }

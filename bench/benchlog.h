@@ -20,4 +20,7 @@ qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args,
 // The median of the values; 0 for none.
 double median(QList<double> values);
 
+// Stores the station profile "bench" (OK1XYZ in JO70FD) and makes it the current one.
+void addBenchStationProfile();
+
 #endif // BENCH_BENCHLOG_H

@@ -37,4 +37,7 @@ double cpuSeconds(bool thisThread = false);
 // The value following option (for example "--cty") in args, or fallback.
 QString optionValue(const QStringList &args, const QString &option, const QString &fallback = QString());
 
+// Runs another mode with its JSON line thrown away, so that the calling mode prints one line.
+int runModeQuietly(const QString &mode, const QStringList &args);
+
 #endif // BENCH_BENCHREGISTRY_H

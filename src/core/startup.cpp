@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -13,8 +14,10 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -61,6 +64,37 @@ protected:
         QSplashScreen::paintEvent(event);
         painted = true;
     }
+};
+
+// With TUVO_STARTUP_TIMING set, one line goes to standard output once the main window has
+// been painted for the first time; the start-up benchmark times the process up to it.
+class FirstPaintReporter : public QObject
+{
+public:
+    explicit FirstPaintReporter(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window) {
+            qApp->removeEventFilter(this);
+            // Queued behind the rest of this paint and its flush to the screen.
+            QTimer::singleShot(0, this, [] {
+                std::fprintf(stdout, "startup: main window painted\n");
+                std::fflush(stdout);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
 };
 
 template<typename Worker>
@@ -346,8 +380,13 @@ int runApplication(int argc, char *argv[])
         // Held from here on: a termination signal during the rest of the start closes it.
         mainWindow = window.get();
         window->setWindowIcon(icon);
-        splash.finish(window.get());
+        if (qEnvironmentVariableIsSet("TUVO_STARTUP_TIMING"))
+            new FirstPaintReporter(window.get());
         window->show();
+        // Not finish(): it waits for the window to be exposed in an event loop of its own (a
+        // second, when the window is not shown yet), where the first-run settings or a close of
+        // the window would run before the main loop and under the splash screen.
+        splash.close();
         window->setLayoutGeometry();
         window->checkNewVersion();
 
