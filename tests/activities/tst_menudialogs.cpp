@@ -96,8 +96,8 @@ private slots:
     void creditsNeedOwnEntity_data();
     void creditsNeedOwnEntity();
     void creditsProgress();
-    void creditsComplete();
-    void creditsFailed();
+    void creditsFinish_data();
+    void creditsFinish();
     void creditsCancelled();
 
 private:
@@ -429,8 +429,25 @@ void TestMenuDialogs::creditsProgress()
     cancelProgress();
 }
 
-void TestMenuDialogs::creditsComplete()
+void TestMenuDialogs::creditsFinish_data()
 {
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    // Nothing new: the summary comes all the same.
+    QTest::newRow("complete") << true << "QSLImportStatDialog" << "LoTW DXCC Credit Import Summary" << "";
+    QTest::newRow("failed") << false << "QMessageBox" << "Tuvo Error" << "LoTW DXCC credit import failed: HTTP 503";
+}
+
+void TestMenuDialogs::creditsFinish()
+{
+    QFETCH(bool, complete);
+    QFETCH(QString, className);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
     addContact(QStringLiteral("OK1AAA"), 503, QStringLiteral("Czech Republic"), QStringLiteral("OK1ABC"));
     LotwDXCCCreditDownloader *downloader = startCredits();
     QVERIFY(downloader);
@@ -442,34 +459,19 @@ void TestMenuDialogs::creditsComplete()
         progressGone = !progress() || !progress()->isVisible();
     });
     answerer.setDialogHandler([](QDialog *shown) { shown->reject(); });
-    // Nothing new: the summary comes all the same.
-    emit downloader->downloadComplete(QSLMergeStat());
-    QCOMPARE(answerer.answered().size(), 1);
-    QCOMPARE(answerer.answered().first().className, QStringLiteral("QSLImportStatDialog"));
-    QCOMPARE(answerer.answered().first().title, QStringLiteral("LoTW DXCC Credit Import Summary"));
-    QVERIFY(progressGone);
-    QVERIFY(updated.count() > 0);
-}
-
-void TestMenuDialogs::creditsFailed()
-{
-    addContact(QStringLiteral("OK1AAA"), 503, QStringLiteral("Czech Republic"), QStringLiteral("OK1ABC"));
-    LotwDXCCCreditDownloader *downloader = startCredits();
-    QVERIFY(downloader);
-    QSignalSpy updated(logbook(), &LogbookWidget::logbookUpdated);
-
-    bool progressGone = false;
-    DialogAnswerer answerer;
-    answerer.setObserver([this, &progressGone](const DialogAnswerer::Answered &) {
-        progressGone = !progress() || !progress()->isVisible();
-    });
-    emit downloader->downloadFailed(QStringLiteral("HTTP 503"));
+    if (complete)
+        emit downloader->downloadComplete(QSLMergeStat());
+    else
+        emit downloader->downloadFailed(QStringLiteral("HTTP 503"));
     QTest::qWait(60);
     QCOMPARE(answerer.answered().size(), 1);
-    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
-    QCOMPARE(answerer.answered().first().text, QStringLiteral("LoTW DXCC credit import failed: HTTP 503"));
+    QCOMPARE(answerer.answered().first().className, className);
+    QCOMPARE(answerer.answered().first().title, title);
+    if (!text.isEmpty())
+        QCOMPARE(answerer.answered().first().text, text);
     QVERIFY(progressGone);
-    QCOMPARE(updated.count(), 0);
+    // The log is refreshed on success only.
+    QCOMPARE(updated.count() > 0, complete);
 }
 
 void TestMenuDialogs::creditsCancelled()
