@@ -53,6 +53,23 @@
 #include "ui/settingsdialog.h"
 #include "ui/shutdownawarewidget.h"
 
+// The menu dialogs and the LoTW DXCC credit download.
+#include <QHash>
+#include <QInputDialog>
+#include <QPointer>
+#include <QProgressDialog>
+#include "logformat/logformat.h"
+#include "service/lotw/lotwdxcccreditdownloader.h"
+#include "service/lotw/lotwownentities.h"
+#include "ui/awardsdialog.h"
+#include "ui/cabrilloexportdialog.h"
+#include "ui/downloadqsldialog.h"
+#include "ui/dxccsubmissiondialog.h"
+#include "ui/qslgallerydialog.h"
+#include "ui/qslimportstatdialog.h"
+#include "ui/qslprintlabeldialog.h"
+#include "ui/uploadqsodialog.h"
+
 TUVO_LOGGING_MODULE("tuvo.ui.mainwindow")
 
 namespace {
@@ -1053,6 +1070,8 @@ void MainWindow::setContestMode(const QString &contestID)
 void MainWindow::exportCabrillo()
 {
     TUVO_TRACE_ENTRY;
+    CabrilloExportDialog dialog(this);
+    dialog.exec();
 }
 
 /* ------------------------------------------------------------ menu dialogs */
@@ -1089,36 +1108,50 @@ void MainWindow::showStatistics()
 void MainWindow::showAwards()
 {
     TUVO_TRACE_ENTRY;
+    openAwardsDialog();
 }
 
 void MainWindow::showDXCCSubmission()
 {
     TUVO_TRACE_ENTRY;
+    DXCCSubmissionDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::showServiceUpload()
 {
     TUVO_TRACE_ENTRY;
+    UploadQSODialog dialog(this);
+    dialog.exec();
+    ui->logbookWidget->updateTable();
 }
 
 void MainWindow::showServiceDownloadQSL()
 {
     TUVO_TRACE_ENTRY;
+    DownloadQSLDialog dialog(this);
+    dialog.exec();
+    ui->logbookWidget->updateTable();
 }
 
 void MainWindow::showServiceDownloadLotwDXCCCredits()
 {
     TUVO_TRACE_ENTRY;
+    startLotwDXCCCreditDownload();
 }
 
 void MainWindow::showQSLGallery()
 {
     TUVO_TRACE_ENTRY;
+    QSLGalleryDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::printQslLabels()
 {
     TUVO_TRACE_ENTRY;
+    QSLPrintLabelDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::showDumpDB()
@@ -1174,4 +1207,102 @@ void MainWindow::showUpdateDialog(const QString &newVersion, const QString &repo
 {
     TUVO_TRACE_ENTRY;
     HelpActions::showUpdateDialog(newVersion, repoName);
+}
+
+/* ------------------------------------------- menu dialogs: awards, LoTW credits */
+
+void MainWindow::openAwardsDialog()
+{
+    // Modeless: the operator picks conditions while the log shows their contacts; closing the
+    // dialog gives the log its own filters back.
+    auto *dialog = new AwardsDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &AwardsDialog::awardConditionSelected, ui->logbookWidget, &LogbookWidget::filterCountryBand);
+    connect(dialog, &QDialog::finished, ui->logbookWidget, &LogbookWidget::restoreFilters);
+    dialog->show();
+}
+
+void MainWindow::startLotwDXCCCreditDownload()
+{
+    if (LogParam::getLotwUsername().trimmed().isEmpty()) {
+        QMessageBox::warning(this, tr("Tuvo Warning"),
+                             tr("LoTW is not configured properly.<p>Please, use <b>Settings</b> dialog to configure it.</p>"),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    QList<LotwOwnEntities::Choice> choices;
+    QString error;
+    if (!LotwOwnEntities::load(&choices, &error)) {
+        QMessageBox::critical(this, tr("Tuvo Error"),
+                              tr("Cannot load local DXCC entities from the logbook: ") + error, QMessageBox::Ok);
+        return;
+    }
+
+    QStringList labels;
+    QHash<QString, QString> entityByLabel;
+    for (const LotwOwnEntities::Choice &choice : std::as_const(choices)) {
+        labels.append(choice.label);
+        entityByLabel.insert(choice.label, choice.entity);
+    }
+
+    if (labels.isEmpty()) {
+        QMessageBox::warning(this, tr("Tuvo Warning"), tr("Cannot determine a local DXCC entity from logbook contacts."),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(
+        this, tr("LoTW DXCC Credits"),
+        tr("Select the local DXCC entity for which LoTW DXCC credits will be downloaded:"), labels, 0, false, &ok);
+    if (!ok)
+        return;
+    const QString entity = entityByLabel.value(chosen);
+
+    auto *downloader = new LotwDXCCCreditDownloader(this);
+    auto *progress = new QProgressDialog(QString(), tr("Cancel"), 0, 0, this);
+    progress->setObjectName(QStringLiteral("lotwDXCCCreditProgress"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAttribute(Qt::WA_DeleteOnClose, true);
+    progress->setLabelText(tr("Downloading LoTW DXCC credits"));
+    progress->show();
+
+    connect(downloader, &LotwDXCCCreditDownloader::downloadProgress, progress,
+            [progress](qulonglong value) { progress->setValue(static_cast<int>(value)); });
+    connect(downloader, &LotwDXCCCreditDownloader::downloadStarted, progress, [progress] {
+        progress->setLabelText(tr("Processing LoTW DXCC credits"));
+        progress->setRange(0, 100);
+    });
+    connect(downloader, &LotwDXCCCreditDownloader::downloadComplete, this,
+            [this, downloader, progress = QPointer<QProgressDialog>(progress)](const QSLMergeStat &stats) {
+                if (progress)
+                    progress->done(QDialog::Accepted);
+                downloader->deleteLater();
+                ui->logbookWidget->updateTable();
+                QSLImportStatDialog summary(stats, this);
+                summary.setWindowTitle(tr("LoTW DXCC Credit Import Summary"));
+                summary.exec();
+            });
+    connect(downloader, &LotwDXCCCreditDownloader::downloadFailed, this,
+            [this, downloader, progress = QPointer<QProgressDialog>(progress)](const QString &message) {
+                if (progress)
+                    progress->done(QDialog::Accepted);
+                QMessageBox::critical(this, tr("Tuvo Error"), tr("LoTW DXCC credit import failed: ") + message,
+                                      QMessageBox::Ok);
+                downloader->deleteLater();
+            });
+    // A cancel closes the progress dialog for good, and the downloader is cut off before it is
+    // aborted, so a failure the aborted request may still report shows no box.
+    connect(progress, &QProgressDialog::canceled, downloader, [downloader, progress] {
+        qCDebug(lcRuntime) << "Operation canceled";
+        QObject::disconnect(downloader, nullptr, nullptr, nullptr);
+        // Closing emits canceled once more.
+        QObject::disconnect(progress, nullptr, downloader, nullptr);
+        downloader->abortDownload();
+        downloader->deleteLater();
+        progress->close();
+    });
+
+    downloader->downloadCredits(entity);
 }

@@ -141,6 +141,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Menu dialogs: the awards dialog, modeless, filtering the log while it is open; the LoTW
+    // DXCC credit download for an own entity the operator picks, behind a progress dialog.
+    void openAwardsDialog();
+    void startLotwDXCCCreditDownload();
+
+private:
     void restoreContestMenuSeqnoType();
     void restoreContestMenuDupeType();
     void restoreContestMenuLinkExchange();
