@@ -355,10 +355,16 @@ bool DBSchemaMigration::refreshUploadStatusTrigger()
     const QString hrdlogChanged = changeConditions(hrdlogUploadFields).join(QStringLiteral(" OR "));
     const QString clublogChanged = changeConditions(clublogUploadFields).join(QStringLiteral(" OR "));
 
+    // Only a status that is 'Y' can change, and a contact has none most of the time: the
+    // inner update is then skipped, where it would write the whole row again unchanged (a QSL
+    // run marks tens of thousands of contacts at once).
     const QString statement =
         QStringLiteral("CREATE TRIGGER update_contacts_upload_status AFTER UPDATE OF %1 ON contacts "
                        "WHEN (%2) BEGIN "
-                       "UPDATE contacts SET %3, %4, %5, %6, %7 WHERE id = new.id; "
+                       "UPDATE contacts SET %3, %4, %5, %6, %7 WHERE id = new.id AND 'Y' IN ("
+                       "new.hrdlog_qso_upload_status, new.qrzcom_qso_upload_status, "
+                       "new.hamlogeu_qso_upload_status, new.hamqth_qso_upload_status, "
+                       "new.clublog_qso_upload_status); "
                        "UPDATE contacts_autovalue SET wavelog_qso_upload_status = 'M' "
                        "WHERE contactid = new.id AND wavelog_qso_upload_status = 'Y'; "
                        "END")
