@@ -91,6 +91,19 @@ QString uploadStatusUpdate(const QString &column, const QString &condition = QSt
 
 bool listRefreshEnabled = true;
 
+// The own callsigns of the log and the locators used with each are listed whenever the export
+// dialog opens: with this index that reads the index, not every row of a large log.
+bool createOwnStationIndex()
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS contacts_station_callsign_idx "
+                                   "ON contacts (station_callsign, my_gridsquare)"))) {
+        qCCritical(lcRuntime) << "Cannot create the own station index" << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 // The reference lists of the start-up refresh, in their order, with the names shown.
 struct RefreshedList
 {
@@ -198,6 +211,10 @@ bool DBSchemaMigration::run(bool force)
 
     if (!refreshUploadStatusTrigger()) {
         qCCritical(lcRuntime) << "Cannot refresh Upload Status Trigger";
+        closeProgress();
+        return false;
+    }
+    if (!createOwnStationIndex()) {
         closeProgress();
         return false;
     }
