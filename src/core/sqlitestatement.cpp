@@ -7,8 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 #include "core/debuglog.h"
 #include "core/sqlitehandle.h"
 
@@ -202,36 +200,6 @@ QVariant SqliteStatement::columnValue(int column) const
         // The text as the database keeps it (UTF-8); asking for UTF-16 makes SQLite convert it.
         const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
-    }
-    }
-}
-
-bool SqliteStatement::columnEquals(int column, const QVariant &value) const
-{
-    if (!m_statement)
-        return false;
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL:
-        return value.typeId() == QMetaType::QString && value.isNull();
-    case SQLITE_INTEGER:
-        return value.typeId() == QMetaType::LongLong
-               && *static_cast<const qlonglong *>(value.constData()) == sqlite3_column_int64(m_statement, column);
-    case SQLITE_FLOAT: {
-        // Bit for bit: 0.0 and -0.0 are equal numbers but not the same text.
-        const double number = sqlite3_column_double(m_statement, column);
-        return value.typeId() == QMetaType::Double
-               && std::memcmp(value.constData(), &number, sizeof number) == 0;
-    }
-    case SQLITE_BLOB:
-        return false;
-    default: {
-        if (value.typeId() != QMetaType::QString)
-            return false;
-        const QString &kept = *static_cast<const QString *>(value.constData());
-        if (kept.isNull())
-            return false;
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return QAnyStringView::equal(QUtf8StringView(text, sqlite3_column_bytes(m_statement, column)), kept);
     }
     }
 }

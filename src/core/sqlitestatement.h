@@ -46,9 +46,6 @@ public:
     // A column of the current row as Qt's driver gives it: NULL as a null text, INTEGER as
     // qlonglong, REAL as double, TEXT as text, BLOB as bytes.
     QVariant columnValue(int column) const;
-    // Whether columnValue(column) would give this value (same type, same value; a number to the
-    // bit): a loop over many rows keeps a value that did not change instead of making it anew.
-    bool columnEquals(int column, const QVariant &value) const;
     // Ready to run again; the bound values stay.
     void reset();
     void finish();

@@ -1322,10 +1322,6 @@ long LogFormat::runExport()
             // Most columns are NULL row after row: nothing to do for them.
             if (!held.at(i) && select.isNull(i))
                 continue;
-            // Many columns repeat row after row (own station, mode, statuses): a value that
-            // did not change is in the record and the row already.
-            if (held.at(i) && select.columnEquals(i, m_exportRow.values.at(i)))
-                continue;
             QVariant value = select.columnValue(i);
             const bool hasValue = !value.isNull();
             record.setValue(i, value);

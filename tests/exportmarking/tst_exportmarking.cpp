@@ -1,5 +1,5 @@
 // The fast paths of a whole-log export against a real log: the rows the export reads straight
-// from the database (a value that repeats from the row before is kept, not read again) come out
+// from the database (the writer reading them in place, the locator normalised beside) come out
 // byte for byte as the same records written one by one; and a QSL run marks exactly the contacts
 // it wrote, whatever runs and gaps their ids form.
 #include <QBuffer>
@@ -113,8 +113,8 @@ void TestExportMarking::rowsReadAsRecordsWrite_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<ColumnRun>("run");
 
-    // Each run has a value repeated, changed, gone and back, so a kept value is tested against
-    // the next row's at every kind of change.
+    // Each run has a value repeated, changed, gone and back, so what one row leaves behind is
+    // tested against the next row at every kind of change.
     const QList<ColumnRun> runs = {
         {"gridsquare", texts({" jn79ab12cd", " jn79ab12cd", "JN79AB12CD", "JO62", "-", "JO62", "jo62", "jo62", "-", "-"})},
         {"name_intl", texts({"Jiří", "Jiří", "Jiri", "Jiří", "-", "", "", "-", "Jiří", "Žofie"})},
