@@ -91,6 +91,19 @@ QString uploadStatusUpdate(const QString &column, const QString &condition = QSt
 
 bool listRefreshEnabled = true;
 
+// The own callsigns of the log and the locators used with each are listed whenever the export
+// dialog opens: with this index that reads the index, not every row of a large log.
+bool createOwnStationIndex()
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS contacts_station_callsign_idx "
+                                   "ON contacts (station_callsign, my_gridsquare)"))) {
+        qCCritical(lcRuntime) << "Cannot create the own station index" << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 // The reference lists of the start-up refresh, in their order, with the names shown.
 struct RefreshedList
 {
@@ -198,6 +211,10 @@ bool DBSchemaMigration::run(bool force)
 
     if (!refreshUploadStatusTrigger()) {
         qCCritical(lcRuntime) << "Cannot refresh Upload Status Trigger";
+        closeProgress();
+        return false;
+    }
+    if (!createOwnStationIndex()) {
         closeProgress();
         return false;
     }
@@ -355,10 +372,16 @@ bool DBSchemaMigration::refreshUploadStatusTrigger()
     const QString hrdlogChanged = changeConditions(hrdlogUploadFields).join(QStringLiteral(" OR "));
     const QString clublogChanged = changeConditions(clublogUploadFields).join(QStringLiteral(" OR "));
 
+    // Only a status that is 'Y' can change, and a contact has none most of the time: the
+    // inner update is then skipped, where it would write the whole row again unchanged (a QSL
+    // run marks tens of thousands of contacts at once).
     const QString statement =
         QStringLiteral("CREATE TRIGGER update_contacts_upload_status AFTER UPDATE OF %1 ON contacts "
                        "WHEN (%2) BEGIN "
-                       "UPDATE contacts SET %3, %4, %5, %6, %7 WHERE id = new.id; "
+                       "UPDATE contacts SET %3, %4, %5, %6, %7 WHERE id = new.id AND 'Y' IN ("
+                       "new.hrdlog_qso_upload_status, new.qrzcom_qso_upload_status, "
+                       "new.hamlogeu_qso_upload_status, new.hamqth_qso_upload_status, "
+                       "new.clublog_qso_upload_status); "
                        "UPDATE contacts_autovalue SET wavelog_qso_upload_status = 'M' "
                        "WHERE contactid = new.id AND wavelog_qso_upload_status = 'Y'; "
                        "END")

@@ -599,13 +599,14 @@ void AdiFormat::writeContactFields(const QSqlRecord &record, QMap<QString, QStri
         m_rowGridIndex = int(row->names.indexOf(ruleColumnName(GridColumn)));
         m_rowGridExtIndex = int(row->names.indexOf(ruleColumnName(GridExtColumn)));
     }
-    m_rowValues = row->values;
+    m_rowGrid = QVariant();
+    m_rowGridExt = QVariant();
     if (m_rowGridIndex >= 0) {
         QString grid, ext;
-        if (normalizedGrid(m_rowValues.at(m_rowGridIndex).toString(), grid, ext)) {
-            m_rowValues[m_rowGridIndex] = grid;
+        if (normalizedGrid(row->values.at(m_rowGridIndex).toString(), grid, ext)) {
+            m_rowGrid = grid;
             if (!ext.isNull() && m_rowGridExtIndex >= 0)
-                m_rowValues[m_rowGridExtIndex] = ext;
+                m_rowGridExt = ext;
         }
     }
     m_row = row;
@@ -615,8 +616,8 @@ void AdiFormat::writeContactFields(const QSqlRecord &record, QMap<QString, QStri
 
 QVariant AdiFormat::columnValue(const QSqlRecord &record, int index) const
 {
-    if (rowBeingWritten(record))
-        return index >= 0 && index < m_rowValues.size() ? m_rowValues.at(index) : QVariant();
+    if (const ExportRow *row = rowBeingWritten(record))
+        return index >= 0 && index < row->values.size() ? rowValue(*row, index) : QVariant();
     return index >= 0 ? record.value(index) : QVariant();
 }
 
@@ -656,7 +657,8 @@ void AdiFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> 
         if (column.row) {
             if (column.row->exported) {
                 const bool valid = row ? row->valid.at(i) : field->isValid();
-                const QVariant value = row ? m_rowValues.at(i) : field->value();
+                QVariant fieldValue;
+                const QVariant &value = row ? rowValue(*row, i) : (fieldValue = field->value());
                 // No value formats as an empty text in every format.
                 writeField(column.row->adifName, valid,
                            value.isNull() ? QString() : formatValue(column.row->formatCode, value),

@@ -130,6 +130,15 @@ protected:
     // from the run's row (with the locator normalised), else read from the record. Null for a
     // position outside the record.
     QVariant columnValue(const QSqlRecord &record, int index) const;
+    // The value of the row's column at index (within the row), the locator normalised.
+    const QVariant &rowValue(const ExportRow &row, int index) const
+    {
+        if (index == m_rowGridIndex && m_rowGrid.isValid())
+            return m_rowGrid;
+        if (index == m_rowGridExtIndex && m_rowGridExt.isValid())
+            return m_rowGridExt;
+        return row.values.at(index);
+    }
     // The export run's row when writeSQLRecord is writing it, else null.
     const ExportRow *rowBeingWritten(const QSqlRecord &record) const
     {
@@ -162,10 +171,13 @@ private:
     bool m_bufferRecord = false;
     QList<WriteColumn> m_writeLayout;
     quint64 m_writeLayoutId = 0;  // the export run's layout m_writeLayout holds; 0: checked by name
-    // The export run's row being written (writeContactFields to writeSQLRecord), its values
-    // with the locator normalised, and where the locator columns are in its layout.
+    // The export run's row being written (writeContactFields to writeSQLRecord), its locator
+    // columns normalised (read in place of the row's values where set), and where the locator
+    // columns are in its layout. The row's values are read where they are: a copy of the list
+    // would copy every column of every contact.
     const ExportRow *m_row = nullptr;
-    QList<QVariant> m_rowValues;
+    QVariant m_rowGrid;
+    QVariant m_rowGridExt;
     quint64 m_rowLayoutId = 0;
     int m_rowGridIndex = -1;
     int m_rowGridExtIndex = -1;

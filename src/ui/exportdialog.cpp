@@ -11,8 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,6 +45,26 @@ namespace {
 using LM = LogbookModel;
 
 const QString potaFormat = QStringLiteral("pota");
+
+// The ids as a JSON array of [first, last] pairs, one for each run of consecutive ids, in
+// ascending order; an id listed twice counts once.
+QByteArray idRanges(QList<qlonglong> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    QByteArray json("[");
+    qsizetype i = 0;
+    while (i < ids.size()) {
+        const qlonglong first = ids.at(i);
+        qlonglong last = first;
+        while (++i < ids.size() && (ids.at(i) == last || ids.at(i) == last + 1))
+            last = ids.at(i);
+        if (json.size() > 1)
+            json.append(',');
+        json.append('[').append(QByteArray::number(first)).append(',').append(QByteArray::number(last)).append(']');
+    }
+    json.append(']');
+    return json;
+}
 const QString qslType = QStringLiteral("qsl");
 
 } // namespace
@@ -660,22 +678,23 @@ bool ExportDialog::markQSOAsSent(LogFormat *format)
 
     // Exactly the contacts written, by id: a contact stored while the export ran may match the
     // filters, but it is not in the file. One statement, so all are marked or none. 'now' is
-    // UTC already (no 'utc' modifier, which would shift it by the local offset).
+    // UTC already (no 'utc' modifier, which would shift it by the local offset). The ids go in
+    // as runs of consecutive ids, each updated as one range of the table: a whole log is then
+    // one pass over the table, not a lookup per contact.
     const QString statement = QStringLiteral(
         "UPDATE contacts SET qsl_sent='Y', qsl_sdate = strftime('%Y-%m-%d', 'now') "
-        "WHERE id IN (SELECT value FROM json_each(:ids))");
+        "FROM (SELECT json_extract(value, '$[0]') AS first_id, json_extract(value, '$[1]') AS last_id "
+        "FROM json_each(:ranges)) AS marked WHERE contacts.id BETWEEN marked.first_id AND marked.last_id");
     qCDebug(lcRuntime) << statement;
 
-    QJsonArray ids;
-    for (qlonglong id : format->exportedIds())
-        ids.append(id);
+    const QByteArray ranges = idRanges(format->exportedIds());
 
     QSqlQuery query(QSqlDatabase::database());
     if (!query.prepare(statement)) {
         qCWarning(lcRuntime) << "Cannot mark exported QSO as Sent - prepare error " << query.lastError().text();
         return false;
     }
-    query.bindValue(QStringLiteral(":ids"), QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
+    query.bindValue(QStringLiteral(":ranges"), QString::fromLatin1(ranges));
     if (!query.exec()) {
         qCWarning(lcRuntime) << "Cannot mark exported QSO as Sent - execute error " << query.lastError().text();
         return false;
