@@ -369,7 +369,7 @@ void MainWindow::connectPanels()
     connect(this, &MainWindow::themeChanged, ui->clockWidget, &ClockWidget::updateClock);
     connect(this, &MainWindow::themeChanged, onlineMap, &OnlineMapWidget::changeTheme);
     connect(this, &MainWindow::themeChanged, rotator, &RotatorWidget::redrawMap);
-    // The statistics window is made by its menu handler and connects itself there.
+    // The statistics window exists only once its menu handler made it: connected there.
     // Themes: the actions answer the operator's choice only; themeInit checks them itself.
     connect(ui->actionThemeNative, &QAction::triggered, this, [this] { themeInit(0); });
     connect(ui->actionThemeDark, &QAction::triggered, this, [this] { themeInit(1); });
