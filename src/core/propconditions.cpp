@@ -13,4 +13,5 @@ void PropConditions::setValues(int flux, double kIndex, int aIndex)
     m_kIndex = m_kIndexValid ? kIndex : 0.0;
     m_aIndexValid = aIndex >= 0;
     m_aIndex = m_aIndexValid ? aIndex : 0;
+    emit conditionsUpdated();
 }

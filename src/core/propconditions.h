@@ -1,7 +1,9 @@
 #ifndef CORE_PROPCONDITIONS_H
 #define CORE_PROPCONDITIONS_H
 
+#include <QHash>
 #include <QObject>
+#include <QString>
 
 // The station's view of propagation: the last solar flux, K index and A index, each with
 // whether it is still current. Until the downloads exist nothing is current; setValues
@@ -19,8 +21,15 @@ public:
     double getKIndex() const { return m_kIndex; }
     int getAIndex() const { return m_aIndex; }
 
-    // A value below 0 marks that figure as not current.
+    // A value below 0 marks that figure as not current. Announces the new figures.
     void setValues(int flux, double kIndex, int aIndex);
+
+signals:
+    void conditionsUpdated();
+    void auroraMapUpdated();
+    void mufMapUpdated();
+    // Spots per band, continent and hour: the DX panel's trend view.
+    void dxTrendFinalized(QHash<QString, QHash<QString, QHash<QString, int>>> trend);
 
 private:
     int m_flux = 0;

@@ -46,3 +46,33 @@ void AlertWidget::updateLabel()
 {
     m_label->setText(tr("Alerts: %1").arg(m_alerts.size()));
 }
+
+void AlertWidget::recalculateDxccStatus()
+{
+    qCDebug(lcParams) << "recalculateDxccStatus";
+}
+
+void AlertWidget::resetDupe()
+{
+    qCDebug(lcParams) << "resetDupe";
+}
+
+void AlertWidget::recalculateDupe()
+{
+    qCDebug(lcParams) << "recalculateDupe";
+}
+
+void AlertWidget::updateSpotsDupeWhenQSODeleted(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsDupeWhenQSODeleted" << record.value(QStringLiteral("callsign")).toString();
+}
+
+void AlertWidget::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities)
+{
+    qCDebug(lcParams) << "updateSpotsDxccStatusWhenQSODeleted" << entities;
+}
+
+void AlertWidget::updateSpotsStatusWhenQSOAdded(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsStatusWhenQSOAdded" << record.value(QStringLiteral("callsign")).toString();
+}

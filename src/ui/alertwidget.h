@@ -5,6 +5,9 @@
 #include <QWidget>
 
 #include "core/spotalert.h"
+#include <QSet>
+#include <QSqlRecord>
+#include "core/wsjtxentry.h"
 
 class QLabel;
 
@@ -24,8 +27,19 @@ public slots:
     void clearAllAlerts();
     void showEditRules();
 
+    // Until the panel is built each of these only writes its name to the debug log.
+    void recalculateDxccStatus();
+    void resetDupe();
+    void recalculateDupe();
+    void updateSpotsDupeWhenQSODeleted(const QSqlRecord &record);
+    void updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities);
+    void updateSpotsStatusWhenQSOAdded(const QSqlRecord &record);
+
 signals:
     void alertsCleared();
+    void rulesChanged();
+    void tuneDx(DxSpot spot);
+    void tuneWsjtx(WsjtxEntry entry);
 
 private:
     void updateLabel();

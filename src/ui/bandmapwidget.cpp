@@ -74,3 +74,38 @@ void BandmapWidget::updateMode(VFOID vfoid, const QString &rawMode, const QStrin
 {
     qCDebug(lcParams) << vfoid << rawMode << mode << subMode << width;
 }
+
+void BandmapWidget::recalculateDxccStatus()
+{
+    qCDebug(lcParams) << "recalculateDxccStatus";
+}
+
+void BandmapWidget::resetDupe()
+{
+    qCDebug(lcParams) << "resetDupe";
+}
+
+void BandmapWidget::recalculateDupe()
+{
+    qCDebug(lcParams) << "recalculateDupe";
+}
+
+void BandmapWidget::updateSpotsDupeWhenQSODeleted(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsDupeWhenQSODeleted" << record.value(QStringLiteral("callsign")).toString();
+}
+
+void BandmapWidget::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities)
+{
+    qCDebug(lcParams) << "updateSpotsDxccStatusWhenQSODeleted" << entities;
+}
+
+void BandmapWidget::updateSpotsStatusWhenQSOAdded(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsStatusWhenQSOAdded" << record.value(QStringLiteral("callsign")).toString();
+}
+
+void BandmapWidget::addSpot(const DxSpot &spot)
+{
+    qCDebug(lcParams) << "addSpot" << spot.callsign;
+}

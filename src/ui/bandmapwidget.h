@@ -8,6 +8,8 @@
 #include "data/dxspot.h"
 #include "rig/rig.h"
 #include "ui/shutdownawarewidget.h"
+#include <QSet>
+#include <QSqlRecord>
 
 class QLabel;
 
@@ -35,10 +37,20 @@ public slots:
     void updateTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
     void updateMode(VFOID vfoid, const QString &rawMode, const QString &mode, const QString &subMode, int width);
 
+    // Until the panel is built each of these only writes its name to the debug log.
+    void recalculateDxccStatus();
+    void resetDupe();
+    void recalculateDupe();
+    void updateSpotsDupeWhenQSODeleted(const QSqlRecord &record);
+    void updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities);
+    void updateSpotsStatusWhenQSOAdded(const QSqlRecord &record);
+    void addSpot(const DxSpot &spot);
+
 signals:
     void tuneDx(DxSpot spot);
     void requestNewNonVfoBandmapWindow(QString widgetID, QString bandName);
     void spotsUpdated();
+    void nearestSpotFound(DxSpot spot);
 
 private:
     Band m_band;

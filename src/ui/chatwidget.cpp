@@ -20,3 +20,43 @@ void ChatWidget::registerContactWidget(NewContactWidget *contactWidget)
 {
     qCDebug(lcParams) << contactWidget;
 }
+
+void ChatWidget::reloadStationProfile()
+{
+    qCDebug(lcParams) << "reloadStationProfile";
+}
+
+void ChatWidget::recalculateDxccStatus()
+{
+    qCDebug(lcParams) << "recalculateDxccStatus";
+}
+
+void ChatWidget::resetDupe()
+{
+    qCDebug(lcParams) << "resetDupe";
+}
+
+void ChatWidget::recalculateDupe()
+{
+    qCDebug(lcParams) << "recalculateDupe";
+}
+
+void ChatWidget::updateSpotsDupeWhenQSODeleted(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsDupeWhenQSODeleted" << record.value(QStringLiteral("callsign")).toString();
+}
+
+void ChatWidget::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities)
+{
+    qCDebug(lcParams) << "updateSpotsDxccStatusWhenQSODeleted" << entities;
+}
+
+void ChatWidget::updateSpotsStatusWhenQSOAdded(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsStatusWhenQSOAdded" << record.value(QStringLiteral("callsign")).toString();
+}
+
+void ChatWidget::setChatCallsign(const QString &callsign)
+{
+    qCDebug(lcParams) << "setChatCallsign" << callsign;
+}

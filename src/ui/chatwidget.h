@@ -2,6 +2,8 @@
 #define UI_CHATWIDGET_H
 
 #include <QWidget>
+#include <QSet>
+#include <QSqlRecord>
 
 class NewContactWidget;
 
@@ -15,6 +17,20 @@ public:
 
 public slots:
     void registerContactWidget(NewContactWidget *contactWidget);
+
+    // Until the panel is built each of these only writes its name to the debug log.
+    void reloadStationProfile();
+    void recalculateDxccStatus();
+    void resetDupe();
+    void recalculateDupe();
+    void updateSpotsDupeWhenQSODeleted(const QSqlRecord &record);
+    void updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities);
+    void updateSpotsStatusWhenQSOAdded(const QSqlRecord &record);
+    void setChatCallsign(const QString &callsign);
+
+signals:
+    void prepareQSOInfo(QString callsign, QString grid);
+    void beamingRequested(double bearing);
 };
 
 #endif // UI_CHATWIDGET_H

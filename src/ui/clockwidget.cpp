@@ -20,3 +20,8 @@ void ClockWidget::updateClock()
 {
     TUVO_TRACE_ENTRY;
 }
+
+void ClockWidget::updateSun()
+{
+    qCDebug(lcParams) << "updateSun";
+}

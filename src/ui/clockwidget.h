@@ -13,6 +13,9 @@ public:
 
 public slots:
     void updateClock();
+
+    // Until the panel is built each of these only writes its name to the debug log.
+    void updateSun();
 };
 
 #endif // UI_CLOCKWIDGET_H

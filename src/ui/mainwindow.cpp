@@ -13,7 +13,9 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
+#include <QShortcut>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QStyle>
@@ -22,14 +24,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/adifrecoverymanager.h"
 #include "core/alertevaluator.h"
 #include "core/apprestart.h"
 #include "core/debuglog.h"
+#include "core/fldigitcpserver.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
 #include "core/networknotification.h"
 #include "core/potaqe.h"
+#include "core/propconditions.h"
+#include "core/qsofilter.h"
+#include "core/qsofiltermanager.h"
 #include "core/releasecheck.h"
 #include "core/spotalert.h"
 #include "core/wsjtxudpreceiver.h"
@@ -40,11 +49,16 @@
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
+#include "data/rotprofile.h"
+#include "data/antprofile.h"
 #include "data/stationprofile.h"
+#include "models/logbookmodel.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
+#include "service/clublog/clubloguploader.h"
 #include "ui/databasetransfer.h"
 #include "ui/devtoolsdialog.h"
+#include "ui/editactivitiesdialog.h"
 #include "ui/exportdialog.h"
 #include "ui/helpactions.h"
 #include "ui/importdialog.h"
@@ -258,9 +272,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
     connect(ui->actionNewContact, &QAction::triggered, ui->newContactWidget, &NewContactWidget::resetContact);
     connect(ui->actionSaveContact, &QAction::triggered, ui->newContactWidget, &NewContactWidget::saveContact);
-    // The log narrows to the callsign being typed; the search action jumps to the logbook's search line.
-    connect(ui->newContactWidget, &NewContactWidget::filterCallsign, ui->logbookWidget, &LogbookWidget::filterCallsign);
-    connect(ui->actionSearchCallsign, &QAction::triggered, ui->logbookWidget, &LogbookWidget::focusSearchCallsign);
     connect(ui->actionShowAlerts, &QAction::triggered, this, &MainWindow::showAlerts);
     connect(ui->actionClearAlerts, &QAction::triggered, this, &MainWindow::clearAlerts);
     connect(ui->actionEditAlertRules, &QAction::triggered, this, &MainWindow::alertRuleSetting);
@@ -268,62 +279,15 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->actionSaveGeometry, &QAction::triggered, this, &MainWindow::saveProfileLayoutGeometry);
     connect(ui->actionActivitiesEdit, &QAction::triggered, this, &MainWindow::showEditLayout);
 
-    // Themes: the actions answer the operator's choice only; themeInit checks them itself.
-    connect(ui->actionThemeNative, &QAction::triggered, this, [this] { themeInit(0); });
-    connect(ui->actionThemeDark, &QAction::triggered, this, [this] { themeInit(1); });
-    connect(ui->actionThemeLight, &QAction::triggered, this, [this] { themeInit(2); });
-    connect(this, &MainWindow::themeChanged, ui->bandmapWidget, &BandmapWidget::update);
-    connect(this, &MainWindow::themeChanged, ui->clockWidget, &ClockWidget::updateClock);
-    connect(this, &MainWindow::themeChanged, ui->onlineMapWidget, &OnlineMapWidget::changeTheme);
-    connect(this, &MainWindow::themeChanged, ui->rotatorWidget, &RotatorWidget::redrawMap);
-
-    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, this,
-            &MainWindow::stationProfileChanged);
-    connect(this, &MainWindow::altBackslash, Rig::instance(), &Rig::setPTT);
-    connect(this, &MainWindow::manualMode, ui->newContactWidget, &NewContactWidget::setManualMode);
-    connect(ui->bandmapWidget, &BandmapWidget::requestNewNonVfoBandmapWindow, this, &MainWindow::openNonVfoBandmap);
-    connect(ui->alertsWidget, &AlertWidget::alertsCleared, this, &MainWindow::clearAlertEvent);
-    connectEquipment();
-
-    // The window shows an alert before the listeners hear of it.
-    connect(alertEvaluator.get(), &AlertEvaluator::spotAlert, this, &MainWindow::processSpotAlert);
-    connect(alertEvaluator.get(), &AlertEvaluator::spotAlert, networkNotification.get(),
-            &NetworkNotification::spotAlert);
-    // Queued from the rig's thread: on every change and at every heartbeat.
-    connect(Rig::instance(), &Rig::rigStatusChanged, networkNotification.get(), &NetworkNotification::rigStatus);
-    connect(Rig::instance(), &Rig::rigStatusHeartBeat, networkNotification.get(), &NetworkNotification::rigStatus);
-
-    // The rig panel follows the rig; its reports arrive queued from the rig's thread.
-    connect(Rig::instance(), &Rig::frequencyChanged, ui->rigWidget, &RigWidget::updateFrequency);
-    connect(Rig::instance(), &Rig::splitChanged, ui->rigWidget, &RigWidget::updateSplit);
-    connect(Rig::instance(), &Rig::modeChanged, ui->rigWidget, &RigWidget::updateMode);
-    connect(Rig::instance(), &Rig::powerChanged, ui->rigWidget, &RigWidget::updatePWR);
-    connect(Rig::instance(), &Rig::vfoChanged, ui->rigWidget, &RigWidget::updateVFO);
-    connect(Rig::instance(), &Rig::ritChanged, ui->rigWidget, &RigWidget::updateRIT);
-    connect(Rig::instance(), &Rig::xitChanged, ui->rigWidget, &RigWidget::updateXIT);
-    connect(Rig::instance(), &Rig::pttChanged, ui->rigWidget, &RigWidget::updatePTT);
-    connect(Rig::instance(), &Rig::rigConnected, ui->rigWidget, &RigWidget::rigConnected);
-    connect(Rig::instance(), &Rig::rigDisconnected, ui->rigWidget, &RigWidget::rigDisconnected);
-    connect(RigProfilesManager::instance(), &RigProfilesManager::profileChanged, ui->rigWidget,
-            &RigWidget::refreshRigProfileCombo);
-    connect(ui->rigWidget, &RigWidget::rigProfileChanged, this, &MainWindow::rigConnect);
-    connect(ui->actionBandSwitchUp, &QAction::triggered, ui->rigWidget, &RigWidget::bandUp);
-    connect(ui->actionBandSwitchDown, &QAction::triggered, ui->rigWidget, &RigWidget::bandDown);
-
-    connect(adifRecoveryManager, &AdifRecoveryManager::contactsRecovered, ui->logbookWidget,
-            &LogbookWidget::updateTable);
-    // Queued: the box opens from the event loop, after the recovery step that reported it returned.
-    connect(adifRecoveryManager, &AdifRecoveryManager::problem, this, &MainWindow::showStartupAdiProblem,
-            Qt::QueuedConnection);
-
-    wsjtx = new WsjtxUDPReceiver(this);
-    connect(wsjtx, &WsjtxUDPReceiver::statusReceived, ui->wsjtxWidget, &WsjtxWidget::statusReceived);
-    connect(wsjtx, &WsjtxUDPReceiver::decodeReceived, ui->wsjtxWidget, &WsjtxWidget::decodeReceived);
-    connect(ui->wsjtxWidget, &WsjtxWidget::CQSpot, alertEvaluator.get(), &AlertEvaluator::WSJTXCQSpot);
-    connect(ui->wsjtxWidget, &WsjtxWidget::CQSpot, networkNotification.get(), &NetworkNotification::WSJTXCQSpot);
-
     ui->dxWidget->registerContactWidget(ui->newContactWidget);
 
+    conditions = new PropConditions();
+    ui->newContactWidget->assignPropConditions(conditions);
+    clublogRT = new ClubLogUploader(this);
+    wsjtx = new WsjtxUDPReceiver(this);
+    fldigi = new FldigiTCPServer(this);
+
+    connectPanels();
     conditionsUpdated();
 
     // On a first run the operator has not chosen any list yet: the settings come first.
@@ -344,22 +308,259 @@ MainWindow::MainWindow(QWidget *parent)
     addAction(ui->actionPTTOn);
     addAction(ui->actionNewContact);
     addAction(ui->actionSaveContact);
-    connect(ui->actionAddBandmapMark, &QAction::triggered, ui->newContactWidget, &NewContactWidget::markContact);
-    connect(ui->actionUseNearestCallsign, &QAction::triggered, ui->newContactWidget,
-            &NewContactWidget::useNearestCallsign);
-    connect(ui->actionCWSpeedUp, &QAction::triggered, ui->cwconsoleWidget, &CWConsoleWidget::cwKeySpeedIncrease);
-    connect(ui->actionCWSpeedDown, &QAction::triggered, ui->cwconsoleWidget, &CWConsoleWidget::cwKeySpeedDecrease);
-    connect(ui->actionCWProfileUp, &QAction::triggered, ui->cwconsoleWidget,
-            &CWConsoleWidget::cwShortcutProfileIncrease);
-    connect(ui->actionCWProfileDown, &QAction::triggered, ui->cwconsoleWidget,
-            &CWConsoleWidget::cwShortcutProfileDecrease);
-    connect(ui->actionPTTOn, &QAction::triggered, this, &MainWindow::shortcutALTBackslash);
+
+    // The transmitter keyed by the PTT shortcut goes off at the key's release in whatever
+    // window of the program has the keyboard, and when the program loses the keyboard.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            releasePTT();
+    });
 
     restoreUserDefinedShortcuts();
     setupActivitiesMenu();
 
     // Never runs once the manager is gone.
     QTimer::singleShot(10000, adifRecoveryManager, &AdifRecoveryManager::startStartupRecovery);
+}
+
+// Every panel and service meets here. Receivers of one signal run in the order they are
+// connected: a saved contact invalidates the DXCC status cache before the logbook shows it,
+// the UDP listeners hear of a deletion before the panels recompute their marks, and the form
+// reads the settings last.
+void MainWindow::connectPanels()
+{
+    NewContactWidget *form = ui->newContactWidget;
+    LogbookWidget *logbook = ui->logbookWidget;
+    BandmapWidget *bandmap = ui->bandmapWidget;
+    AlertWidget *alerts = ui->alertsWidget;
+    ChatWidget *chat = ui->chatWidget;
+    DxWidget *dx = ui->dxWidget;
+    OnlineMapWidget *onlineMap = ui->onlineMapWidget;
+    RotatorWidget *rotator = ui->rotatorWidget;
+    RigWidget *rigWidget = ui->rigWidget;
+    CWConsoleWidget *cwConsole = ui->cwconsoleWidget;
+    WsjtxWidget *wsjtxWidget = ui->wsjtxWidget;
+    NetworkNotification *notification = networkNotification.get();
+    AlertEvaluator *evaluator = alertEvaluator.get();
+    Rig *rig = Rig::instance();
+    Rotator *rot = Rotator::instance();
+    CWKeyer *keyer = CWKeyer::instance();
+
+    connect(seqGroup, &QActionGroup::triggered, this, &MainWindow::saveContestMenuSeqnoType);
+    connect(dupeGroup, &QActionGroup::triggered, this, &MainWindow::saveContestMenuDupeType);
+    connect(linkExchangeGroup, &QActionGroup::triggered, this, &MainWindow::saveContestMenuLinkExchangeType);
+
+    connect(ActivityProfilesManager::instance(), &ActivityProfilesManager::changeFinished, this,
+            &MainWindow::handleActivityChange);
+    connect(ActivityProfilesManager::instance(), &ActivityProfilesManager::changeFinished, form,
+            &NewContactWidget::setValuesFromActivity);
+
+    connect(AntProfilesManager::instance(), &ProfileSignalSlot::profileChanged, form,
+            &NewContactWidget::refreshAntProfileCombo);
+    connect(AntProfilesManager::instance(), &ProfileSignalSlot::profileChanged, onlineMap,
+            &OnlineMapWidget::flyToMyQTH);
+    connect(RotProfilesManager::instance(), &ProfileSignalSlot::profileChanged, rotator,
+            &RotatorWidget::refreshRotProfileCombo);
+    connect(RigProfilesManager::instance(), &ProfileSignalSlot::profileChanged, form,
+            &NewContactWidget::refreshRigProfileCombo);
+    connect(RigProfilesManager::instance(), &ProfileSignalSlot::profileChanged, rigWidget,
+            &RigWidget::refreshRigProfileCombo);
+    connect(MainLayoutProfilesManager::instance(), &ProfileSignalSlot::profileChanged, form,
+            &NewContactWidget::setupCustomUi);
+    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, this,
+            &MainWindow::stationProfileChanged);
+    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, form,
+            &NewContactWidget::refreshStationProfileCombo);
+    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, rotator,
+            &RotatorWidget::redrawMap);
+    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, onlineMap,
+            &OnlineMapWidget::flyToMyQTH);
+    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, chat,
+            &ChatWidget::reloadStationProfile);
+    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, ui->clockWidget,
+            &ClockWidget::updateSun);
+    connect(StationProfilesManager::instance(), &ProfileSignalSlot::profileChanged, dx, &DxWidget::recalculateTrend);
+
+    connect(this, &MainWindow::themeChanged, bandmap, &BandmapWidget::update);
+    connect(this, &MainWindow::themeChanged, ui->clockWidget, &ClockWidget::updateClock);
+    connect(this, &MainWindow::themeChanged, onlineMap, &OnlineMapWidget::changeTheme);
+    connect(this, &MainWindow::themeChanged, rotator, &RotatorWidget::redrawMap);
+    // The statistics window exists only once its menu handler made it: connected there.
+    // Themes: the actions answer the operator's choice only; themeInit checks them itself.
+    connect(ui->actionThemeNative, &QAction::triggered, this, [this] { themeInit(0); });
+    connect(ui->actionThemeDark, &QAction::triggered, this, [this] { themeInit(1); });
+    connect(ui->actionThemeLight, &QAction::triggered, this, [this] { themeInit(2); });
+
+    // The devices signal from their own threads: these arrive queued on the GUI thread.
+    connect(rig, &Rig::rigErrorPresent, this, &MainWindow::rigErrorHandler);
+    connect(rig, &Rig::rigCWKeyOpenRequest, this, &MainWindow::cwKeyerConnectProfile);
+    connect(rig, &Rig::rigCWKeyCloseRequest, this, &MainWindow::cwKeyerDisconnectProfile);
+    connect(rig, &Rig::frequencyChanged, onlineMap, &OnlineMapWidget::setIBPBand);
+    connect(rig, &Rig::frequencyChanged, bandmap, &BandmapWidget::updateTunedFrequency);
+    connect(rig, &Rig::frequencyChanged, form, &NewContactWidget::changeFrequency);
+    connect(rig, &Rig::frequencyChanged, rigWidget, &RigWidget::updateFrequency);
+    connect(rig, &Rig::frequencyChanged, dx, &DxWidget::setTunedFrequency);
+    connect(rig, &Rig::modeChanged, bandmap, &BandmapWidget::updateMode);
+    connect(rig, &Rig::modeChanged, form, &NewContactWidget::changeModefromRig);
+    connect(rig, &Rig::modeChanged, rigWidget, &RigWidget::updateMode);
+    connect(rig, &Rig::powerChanged, form, &NewContactWidget::changePower);
+    connect(rig, &Rig::powerChanged, rigWidget, &RigWidget::updatePWR);
+    connect(rig, &Rig::rigConnected, form, &NewContactWidget::rigConnected);
+    connect(rig, &Rig::rigConnected, rigWidget, &RigWidget::rigConnected);
+    connect(rig, &Rig::rigConnected, cwConsole, &CWConsoleWidget::rigConnectHandler);
+    connect(rig, &Rig::rigDisconnected, cwConsole, &CWConsoleWidget::rigDisconnectHandler);
+    connect(rig, &Rig::rigDisconnected, form, &NewContactWidget::rigDisconnected);
+    connect(rig, &Rig::rigDisconnected, rigWidget, &RigWidget::rigDisconnected);
+    connect(rig, &Rig::vfoChanged, rigWidget, &RigWidget::updateVFO);
+    connect(rig, &Rig::xitChanged, rigWidget, &RigWidget::updateXIT);
+    connect(rig, &Rig::ritChanged, rigWidget, &RigWidget::updateRIT);
+    connect(rig, &Rig::pttChanged, rigWidget, &RigWidget::updatePTT);
+    connect(rig, &Rig::splitChanged, rigWidget, &RigWidget::updateSplit);
+    connect(rig, &Rig::splitChanged, form, &NewContactWidget::changeSplit);
+    // On every change and at every heartbeat.
+    connect(rig, &Rig::rigStatusChanged, notification, &NetworkNotification::rigStatus);
+    connect(rig, &Rig::rigStatusHeartBeat, notification, &NetworkNotification::rigStatus);
+
+    connect(rot, &Rotator::rotErrorPresent, this, &MainWindow::rotErrorHandler);
+    connect(rot, &Rotator::positionChanged, onlineMap, &OnlineMapWidget::antPositionChanged);
+    connect(rot, &Rotator::rotConnected, onlineMap, &OnlineMapWidget::rotConnected);
+    connect(rot, &Rotator::rotDisconnected, onlineMap, &OnlineMapWidget::rotDisconnected);
+    connect(rot, &Rotator::positionChanged, rotator, &RotatorWidget::positionChanged);
+    connect(rot, &Rotator::rotConnected, rotator, &RotatorWidget::rotConnected);
+    connect(rot, &Rotator::rotDisconnected, rotator, &RotatorWidget::rotDisconnected);
+
+    connect(keyer, &CWKeyer::cwKeyerError, this, &MainWindow::cwKeyerErrorHandler);
+    connect(keyer, &CWKeyer::cwKeyWPMChanged, cwConsole, &CWConsoleWidget::setWPM);
+    connect(keyer, &CWKeyer::cwKeyEchoText, cwConsole, &CWConsoleWidget::appendCWEchoText);
+    connect(keyer, &CWKeyer::cwKeyConnected, cwConsole, &CWConsoleWidget::cwKeyConnected);
+    connect(keyer, &CWKeyer::cwKeyDisconnected, cwConsole, &CWConsoleWidget::cwKeyDisconnected);
+    connect(keyer, &CWKeyer::cwKeyHWButton, cwConsole, &CWConsoleWidget::pressMacroButton);
+    connect(keyer, &CWKeyer::cwKeyHWHaltPressed, cwConsole, &CWConsoleWidget::haltButtonPressed);
+
+    connect(fldigi, &FldigiTCPServer::addContact, form, &NewContactWidget::saveExternalContact);
+    connect(adifRecoveryManager, &AdifRecoveryManager::contactsRecovered, logbook, &LogbookWidget::updateTable);
+    // Queued: the box opens from the event loop, after the recovery step that reported it returned.
+    connect(adifRecoveryManager, &AdifRecoveryManager::problem, this, &MainWindow::showStartupAdiProblem,
+            Qt::QueuedConnection);
+    connect(wsjtx, &WsjtxUDPReceiver::statusReceived, wsjtxWidget, &WsjtxWidget::statusReceived);
+    connect(wsjtx, &WsjtxUDPReceiver::decodeReceived, wsjtxWidget, &WsjtxWidget::decodeReceived);
+    connect(wsjtx, &WsjtxUDPReceiver::addContact, form, &NewContactWidget::saveExternalContact);
+
+    connect(wsjtxWidget, &WsjtxWidget::CQSpot, notification, &NetworkNotification::WSJTXCQSpot);
+    connect(wsjtxWidget, &WsjtxWidget::CQSpot, evaluator, &AlertEvaluator::WSJTXCQSpot);
+
+    connect(this, &MainWindow::settingsChanged, wsjtx, &WsjtxUDPReceiver::reloadSetting);
+    connect(this, &MainWindow::settingsChanged, adifRecoveryManager, &AdifRecoveryManager::reloadSettings);
+    connect(this, &MainWindow::settingsChanged, rotator, &RotatorWidget::reloadSettings);
+    connect(this, &MainWindow::settingsChanged, rigWidget, &RigWidget::reloadSettings);
+    connect(this, &MainWindow::settingsChanged, cwConsole, &CWConsoleWidget::reloadSettings);
+    connect(this, &MainWindow::settingsChanged, rotator, &RotatorWidget::redrawMap);
+    connect(this, &MainWindow::settingsChanged, onlineMap, &OnlineMapWidget::flyToMyQTH);
+    connect(this, &MainWindow::settingsChanged, logbook, &LogbookWidget::reloadSetting);
+    connect(this, &MainWindow::settingsChanged, dx, &DxWidget::reloadSetting);
+    connect(this, &MainWindow::settingsChanged, dx, &DxWidget::refreshStatusColors);
+    connect(this, &MainWindow::settingsChanged, bandmap, &BandmapWidget::recalculateDxccStatus);
+    connect(this, &MainWindow::settingsChanged, alerts, &AlertWidget::recalculateDxccStatus);
+    connect(this, &MainWindow::settingsChanged, chat, &ChatWidget::recalculateDxccStatus);
+    connect(this, &MainWindow::settingsChanged, form, &NewContactWidget::readGlobalSettings);
+    // Queued to the rig's thread.
+    connect(this, &MainWindow::altBackslash, rig, &Rig::setPTT);
+    connect(this, &MainWindow::manualMode, form, &NewContactWidget::setManualMode);
+    connect(this, &MainWindow::contestStopped, form, &NewContactWidget::stopContest);
+    connect(this, &MainWindow::contestStopped, bandmap, &BandmapWidget::resetDupe);
+    connect(this, &MainWindow::contestStopped, alerts, &AlertWidget::resetDupe);
+    connect(this, &MainWindow::contestStopped, chat, &ChatWidget::resetDupe);
+    connect(this, &MainWindow::dupeTypeChanged, bandmap, &BandmapWidget::recalculateDupe);
+    connect(this, &MainWindow::dupeTypeChanged, alerts, &AlertWidget::recalculateDupe);
+    connect(this, &MainWindow::dupeTypeChanged, chat, &ChatWidget::recalculateDupe);
+    connect(this, &MainWindow::dupeTypeChanged, form, &NewContactWidget::refreshCallsignsColors);
+    connect(rigWidget, &RigWidget::rigProfileChanged, this, &MainWindow::rigConnect);
+    connect(rotator, &RotatorWidget::rotProfileChanged, this, &MainWindow::rotConnect);
+
+    connect(logbook, &LogbookWidget::deletedEntities, Data::instance(), &Data::invalidateSetOfDXCCStatusCache);
+    connect(logbook, &LogbookWidget::contactUpdated, notification, &NetworkNotification::QSOUpdated);
+    connect(logbook, &LogbookWidget::clublogContactUpdated, clublogRT, &ClubLogUploader::updateQSOImmediately);
+    connect(logbook, &LogbookWidget::contactDeleted, notification, &NetworkNotification::QSODeleted);
+    connect(logbook, &LogbookWidget::contactDeleted, bandmap, &BandmapWidget::updateSpotsDupeWhenQSODeleted);
+    connect(logbook, &LogbookWidget::deletedEntities, bandmap, &BandmapWidget::updateSpotsDxccStatusWhenQSODeleted);
+    connect(logbook, &LogbookWidget::contactDeleted, alerts, &AlertWidget::updateSpotsDupeWhenQSODeleted);
+    connect(logbook, &LogbookWidget::deletedEntities, alerts, &AlertWidget::updateSpotsDxccStatusWhenQSODeleted);
+    connect(logbook, &LogbookWidget::contactDeleted, chat, &ChatWidget::updateSpotsDupeWhenQSODeleted);
+    connect(logbook, &LogbookWidget::deletedEntities, chat, &ChatWidget::updateSpotsDxccStatusWhenQSODeleted);
+    connect(logbook, &LogbookWidget::deletedEntities, form, &NewContactWidget::refreshCallsignsColors);
+    connect(logbook, &LogbookWidget::clublogContactDeleted, clublogRT, &ClubLogUploader::deleteQSOImmediately);
+    connect(logbook, &LogbookWidget::sendDXSpotContactReq, dx, &DxWidget::prepareQSOSpot);
+
+    connect(form, &NewContactWidget::contactAdded, Data::instance(), &Data::invalidateDXCCStatusCache);
+    connect(form, &NewContactWidget::contactAdded, logbook, &LogbookWidget::updateTable);
+    connect(form, &NewContactWidget::contactAdded, logbook, &LogbookWidget::setDefaultSort);
+    connect(form, &NewContactWidget::contactAdded, notification, &NetworkNotification::QSOInserted);
+    connect(form, &NewContactWidget::contactAdded, bandmap, &BandmapWidget::updateSpotsStatusWhenQSOAdded);
+    connect(form, &NewContactWidget::contactAdded, alerts, &AlertWidget::updateSpotsStatusWhenQSOAdded);
+    connect(form, &NewContactWidget::contactAdded, chat, &ChatWidget::updateSpotsStatusWhenQSOAdded);
+    connect(form, &NewContactWidget::contactAdded, dx, &DxWidget::setLastQSO);
+    connect(form, &NewContactWidget::contactAdded, clublogRT, &ClubLogUploader::insertQSOImmediately);
+    connect(form, &NewContactWidget::contestStarted, this, &MainWindow::startContest);
+    connect(form, &NewContactWidget::newTarget, ui->mapWidget, &MapWidget::setTarget);
+    connect(form, &NewContactWidget::newTarget, onlineMap, &OnlineMapWidget::setTarget);
+    connect(form, &NewContactWidget::newTarget, rotator, &RotatorWidget::setQSOBearing);
+    // The log narrows to the callsign being typed.
+    connect(form, &NewContactWidget::filterCallsign, logbook, &LogbookWidget::filterCallsign);
+    connect(form, &NewContactWidget::userFrequencyChanged, bandmap, &BandmapWidget::updateTunedFrequency);
+    connect(form, &NewContactWidget::userFrequencyChanged, onlineMap, &OnlineMapWidget::setIBPBand);
+    connect(form, &NewContactWidget::userFrequencyChanged, dx, &DxWidget::setTunedFrequency);
+    connect(form, &NewContactWidget::userModeChanged, bandmap, &BandmapWidget::updateMode);
+    connect(form, &NewContactWidget::markQSO, bandmap, &BandmapWidget::addSpot);
+    connect(form, &NewContactWidget::callboolImageUrl, ui->profileImageWidget, &ProfileImageWidget::loadImageFromUrl);
+    connect(form, &NewContactWidget::rigProfileChanged, this, &MainWindow::rigConnect);
+    connect(form, &NewContactWidget::callsignChanged, cwConsole, &CWConsoleWidget::stopRepeateButtons);
+    connect(form, &NewContactWidget::contactReset, cwConsole, &CWConsoleWidget::stopRepeateButtons);
+
+    connect(dx, &DxWidget::newFilteredSpot, bandmap, &BandmapWidget::addSpot);
+    // Queued to the rig's thread.
+    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot);
+    connect(dx, &DxWidget::newSpot, notification, &NetworkNotification::dxSpot);
+    connect(dx, &DxWidget::newSpot, evaluator, &AlertEvaluator::dxSpot);
+    connect(dx, &DxWidget::newWCYSpot, notification, &NetworkNotification::wcySpot);
+    connect(dx, &DxWidget::newWWVSpot, notification, &NetworkNotification::wwvSpot);
+    connect(dx, &DxWidget::newToAllSpot, notification, &NetworkNotification::toAllSpot);
+    connect(dx, &DxWidget::tuneDx, form, &NewContactWidget::tuneDx);
+    connect(dx, &DxWidget::tuneBand, rigWidget, &RigWidget::setBand);
+
+    // The window shows an alert before the listeners hear of it.
+    connect(evaluator, &AlertEvaluator::spotAlert, this, &MainWindow::processSpotAlert);
+    connect(evaluator, &AlertEvaluator::spotAlert, notification, &NetworkNotification::spotAlert);
+
+    connect(bandmap, &BandmapWidget::tuneDx, form, &NewContactWidget::tuneDx);
+    connect(bandmap, &BandmapWidget::nearestSpotFound, form, &NewContactWidget::setNearestSpot);
+    connect(bandmap, &BandmapWidget::requestNewNonVfoBandmapWindow, this, &MainWindow::openNonVfoBandmap);
+    connect(chat, &ChatWidget::prepareQSOInfo, form, &NewContactWidget::fillCallsignGrid);
+    connect(chat, &ChatWidget::beamingRequested, rotator, &RotatorWidget::setBearing);
+    connect(onlineMap, &OnlineMapWidget::chatCallsignPressed, chat, &ChatWidget::setChatCallsign);
+    connect(alerts, &AlertWidget::rulesChanged, evaluator, &AlertEvaluator::loadRules);
+    connect(alerts, &AlertWidget::alertsCleared, this, &MainWindow::clearAlertEvent);
+    connect(alerts, &AlertWidget::tuneDx, form, &NewContactWidget::tuneDx);
+    connect(alerts, &AlertWidget::tuneWsjtx, wsjtx, &WsjtxUDPReceiver::sendReply);
+
+    connect(conditions, &PropConditions::conditionsUpdated, this, &MainWindow::conditionsUpdated);
+    connect(conditions, &PropConditions::auroraMapUpdated, onlineMap, &OnlineMapWidget::auroraDataUpdate);
+    connect(conditions, &PropConditions::mufMapUpdated, onlineMap, &OnlineMapWidget::mufDataUpdate);
+    connect(conditions, &PropConditions::dxTrendFinalized, dx, &DxWidget::setDxTrend);
+
+    connect(clublogRT, &ClubLogUploader::uploadError, this, &MainWindow::showClublogUploadError);
+    connect(clublogRT, &ClubLogUploader::uploadedQSO, logbook, &LogbookWidget::updateTable);
+
+    connect(ui->actionSearchCallsign, &QAction::triggered, logbook, &LogbookWidget::focusSearchCallsign);
+    connect(ui->actionAddBandmapMark, &QAction::triggered, form, &NewContactWidget::markContact);
+    connect(ui->actionUseNearestCallsign, &QAction::triggered, form, &NewContactWidget::useNearestCallsign);
+    connect(ui->actionBandSwitchUp, &QAction::triggered, rigWidget, &RigWidget::bandUp);
+    connect(ui->actionBandSwitchDown, &QAction::triggered, rigWidget, &RigWidget::bandDown);
+    connect(ui->actionCWSpeedUp, &QAction::triggered, cwConsole, &CWConsoleWidget::cwKeySpeedIncrease);
+    connect(ui->actionCWSpeedDown, &QAction::triggered, cwConsole, &CWConsoleWidget::cwKeySpeedDecrease);
+    connect(ui->actionCWProfileUp, &QAction::triggered, cwConsole, &CWConsoleWidget::cwShortcutProfileIncrease);
+    connect(ui->actionCWProfileDown, &QAction::triggered, cwConsole, &CWConsoleWidget::cwShortcutProfileDecrease);
+    connect(ui->actionPTTOn, &QAction::triggered, this, &MainWindow::shortcutALTBackslash);
 }
 
 MainWindow::~MainWindow()
@@ -374,17 +575,10 @@ MainWindow::~MainWindow()
     Rotator::instance()->shutdown();
     Rig::instance()->shutdown();
 
-    QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
-}
+    conditions->deleteLater();
+    conditions = nullptr;
 
-void MainWindow::connectEquipment()
-{
-    // The devices signal from their own threads: these arrive queued on the GUI thread.
-    connect(Rig::instance(), &Rig::rigErrorPresent, this, &MainWindow::rigErrorHandler);
-    connect(Rig::instance(), &Rig::rigCWKeyOpenRequest, this, &MainWindow::cwKeyerConnectProfile);
-    connect(Rig::instance(), &Rig::rigCWKeyCloseRequest, this, &MainWindow::cwKeyerDisconnectProfile);
-    connect(Rotator::instance(), &Rotator::rotErrorPresent, this, &MainWindow::rotErrorHandler);
-    connect(CWKeyer::instance(), &CWKeyer::cwKeyerError, this, &MainWindow::cwKeyerErrorHandler);
+    QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
 }
 
 /* ---------------------------------------------------------------- themes */
@@ -558,14 +752,66 @@ void MainWindow::setManualContact(bool isChecked)
 void MainWindow::shortcutALTBackslash()
 {
     TUVO_TRACE_ENTRY;
+    pttKeyedByShortcut = true;
     emit altBackslash(true);
+}
+
+void MainWindow::releasePTT()
+{
+    if (!pttKeyedByShortcut)
+        return;
+    pttKeyedByShortcut = false;
+    emit altBackslash(false);
+}
+
+namespace {
+
+// The modifier keys as the modifier flags they set.
+Qt::KeyboardModifier modifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+        return Qt::AltModifier;
+    case Qt::Key_Meta:
+        return Qt::MetaModifier;
+    default:
+        return Qt::NoModifier;
+    }
+}
+
+} // namespace
+
+// The key release ends transmission in any window of the program, floating docks and dialogs
+// included: the shortcut that keyed it works application-wide. Releasing any key of the
+// shortcut counts, the modifier first too; auto-repeat releases do not.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && pttKeyedByShortcut) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (!keyEvent->isAutoRepeat()) {
+            const QKeySequence sequence = ui->actionPTTOn->shortcut();
+            const Qt::KeyboardModifier released = modifierOfKey(keyEvent->key());
+            for (int i = 0; i < sequence.count(); ++i) {
+                const QKeyCombination combination = sequence[i];
+                if (combination.key() == keyEvent->key()
+                    || (released != Qt::NoModifier && combination.keyboardModifiers().testFlag(released))) {
+                    releasePTT();
+                    break;
+                }
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat()
-        && QKeySequence(event->keyCombination()) == ui->actionPTTOn->shortcut())
-        emit altBackslash(false);
+    // Releases reach this window through the application's event filter above.
     QMainWindow::keyReleaseEvent(event);
 }
 
@@ -574,22 +820,58 @@ QList<QAction *> MainWindow::getUserDefinedShortcutActionList() const
     QList<QAction *> result;
     const QList<QAction *> actions = findChildren<QAction *>();
     for (QAction *action : actions) {
-        if (action->property("changeableshortcut").toBool())
+        if (!action->shortcut().isEmpty())
+            qCDebug(lcRuntime) << action->text() << action->shortcut();
+        if (action->property("changeableshortcut").toBool()) {
+            qCDebug(lcRuntime) << "User-Defined shortcut" << action->shortcut();
             result.append(action);
+        }
     }
     return result;
 }
 
+QStringList MainWindow::getBuiltInStaticShortcutList() const
+{
+    QStringList result;
+    const QList<QShortcut *> shortcuts = findChildren<QShortcut *>();
+    for (QShortcut *shortcut : shortcuts) {
+        if (shortcut->key().isEmpty())
+            continue;
+        const QString text = shortcut->key().toString(QKeySequence::NativeText);
+        qCDebug(lcRuntime) << "Built-In nonchangeble shortcut" << text;
+        result.append(text);
+    }
+    const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->shortcut().isEmpty())
+            continue;
+        const QString text = button->shortcut().toString(QKeySequence::NativeText);
+        qCDebug(lcRuntime) << "Built-In nonchangable shortcut - buttons" << text;
+        result.append(text);
+    }
+    return result;
+}
+
+// Stored as portable text: the native text follows the language, and a map written under one
+// language must read back under another.
 void MainWindow::restoreUserDefinedShortcuts()
 {
     TUVO_TRACE_ENTRY;
 
     const QVariantMap stored = QSettings().value(QStringLiteral("shortcuts")).toMap();
+    if (stored.isEmpty())
+        return;
     const QList<QAction *> actions = getUserDefinedShortcutActionList();
     for (QAction *action : actions) {
         const auto it = stored.constFind(action->objectName());
-        if (it != stored.constEnd())
-            action->setShortcut(QKeySequence(it.value().toString(), QKeySequence::PortableText));
+        const QString current = action->shortcut().toString(QKeySequence::PortableText);
+        const QString requested = it != stored.constEnd() ? it.value().toString() : QString();
+        qCDebug(lcRuntime) << "Object " << action->objectName() << "current shortcut" << current << "requested"
+                           << requested;
+        if (it == stored.constEnd() || requested == current)
+            continue;
+        action->setShortcut(QKeySequence(requested, QKeySequence::PortableText));
+        qCDebug(lcRuntime) << "Changed";
     }
 }
 
@@ -599,8 +881,11 @@ void MainWindow::saveUserDefinedShortcuts()
 
     QVariantMap shortcuts;
     const QList<QAction *> actions = getUserDefinedShortcutActionList();
-    for (QAction *action : actions)
-        shortcuts.insert(action->objectName(), action->shortcut().toString(QKeySequence::PortableText));
+    for (QAction *action : actions) {
+        const QString text = action->shortcut().toString(QKeySequence::PortableText);
+        qCDebug(lcRuntime) << "Object" << action->objectName() << "has a shortcut" << text;
+        shortcuts.insert(action->objectName(), text);
+    }
     QSettings().setValue(QStringLiteral("shortcuts"), shortcuts);
 }
 
@@ -718,35 +1003,114 @@ void MainWindow::handleActivityChange(const QString &name)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << name;
+
+    const ActivityProfile activity = ActivityProfilesManager::instance()->getProfile(name);
+
+    // A device follows the activity only when its profile is now the one in use, and only
+    // when the activity says so: an unset "connect" leaves the connection as it is.
+    const auto follow = [&activity](ActivityProfile::ProfileType type, const QString &currentProfile,
+                                    QAction *connectAction, const std::function<void()> &reconnect) {
+        const auto selection = activity.profiles.constFind(type);
+        if (selection == activity.profiles.constEnd())
+            return;
+        const QVariant wanted = selection->params.value(ActivityProfile::CONNECT);
+        if (!wanted.isValid() || wanted.isNull())
+            return;
+        if (currentProfile != selection->name)
+            return;
+        // Setting an action that is already on would not signal: reopen with the new profile.
+        if (connectAction->isChecked() && wanted.toBool())
+            reconnect();
+        else
+            connectAction->setChecked(wanted.toBool());
+    };
+    follow(ActivityProfile::RIG_PROFILE, RigProfilesManager::instance()->getCurProfile1().profile_name,
+           ui->actionConnectRig, [this] { rigConnect(); });
+    follow(ActivityProfile::ROT_PROFILE, RotProfilesManager::instance()->getCurProfile1().profile_name,
+           ui->actionConnectRotator, [this] { rotConnect(); });
 }
 
 void MainWindow::setupActivitiesMenu()
 {
     TUVO_TRACE_ENTRY;
 
-    // Activities come with their own dialog; until then the window keeps the classic layout.
     QMenu *menu = activityButton->menu();
     menu->clear();
+    ActivityProfilesManager *activities = ActivityProfilesManager::instance();
+    const QString current = activities->getCurProfile1().profile_name;
+
     auto *classic = menu->addAction(tr("Classic"));
     classic->setCheckable(true);
-    classic->setChecked(true);
+    // Owned by the entry: clearing the menu deletes both.
+    auto *group = new QActionGroup(classic);
+    group->setExclusive(true);
+    group->addAction(classic);
+    connect(classic, &QAction::triggered, this, [this, classic] {
+        MainLayoutProfilesManager::instance()->setCurProfile1(QString());
+        ActivityProfilesManager::instance()->setCurProfile1(QString());
+        ui->actionSaveGeometry->setEnabled(false);
+        activityButton->setText(classic->text());
+    });
+    if (current.isEmpty()) {
+        classic->setChecked(true);
+        ui->actionSaveGeometry->setEnabled(false);
+        setSimplyLayoutGeometry();
+        activityButton->setText(classic->text());
+    }
+    menu->addSeparator();
+
+    const QStringList names = activities->profileNameList();
+    for (const QString &name : names) {
+        auto *entry = menu->addAction(name);
+        entry->setCheckable(true);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, name] {
+            ActivityProfilesManager::instance()->setCurProfile1(name);
+            ui->actionSaveGeometry->setEnabled(true);
+            activityButton->setText(name);
+        });
+        if (name == current) {
+            entry->setChecked(true);
+            ui->actionSaveGeometry->setEnabled(true);
+            activities->setAllProfiles();
+            activityButton->setText(name);
+        }
+    }
+
     menu->addSeparator();
     menu->addAction(ui->actionSaveGeometry);
     menu->addSeparator();
     menu->addAction(ui->actionActivitiesEdit);
-    ui->actionSaveGeometry->setEnabled(false);
-    activityButton->setText(tr("Classic"));
 }
 
 void MainWindow::showEditLayout()
 {
     TUVO_TRACE_ENTRY;
+
+    EditActivitiesDialog dialog(this);
+    dialog.exec();
     setupActivitiesMenu();
 }
 
 void MainWindow::saveProfileLayoutGeometry()
 {
     TUVO_TRACE_ENTRY;
+
+    MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
+    MainLayoutProfile layout = layouts->getCurProfile1();
+    if (layout == MainLayoutProfile())
+        return;
+
+    layout.addlbandmaps = getNonVfoBandmapsParams();
+    layout.main_geometry = saveGeometry();
+    layout.main_state = saveState(0);
+    layout.dark_mode = ui->actionThemeDark->isChecked() ? 1 : ui->actionThemeLight->isChecked() ? 2 : 0;
+    layout.tabsexpanded = ui->newContactWidget->getTabCollapseState();
+    layouts->addProfile(layout.profile_name, layout);
+    // Saving announces the profiles again, which would lay the window out anew.
+    const bool blocked = layouts->blockSignals(true);
+    layouts->save();
+    layouts->blockSignals(blocked);
 }
 
 /* --------------------------------------------------- alerts, conditions */
@@ -843,9 +1207,11 @@ void MainWindow::conditionsUpdated()
 {
     TUVO_TRACE_ENTRY;
 
-    // The propagation source is not built yet: every value reads as not valid.
     conditionsLabel->setTextFormat(Qt::RichText);
-    conditionsLabel->setText(propagationText(std::nullopt, std::nullopt, std::nullopt));
+    conditionsLabel->setText(propagationText(
+        conditions->isKIndexValid() ? std::optional<double>(conditions->getKIndex()) : std::nullopt,
+        conditions->isFluxValid() ? std::optional<int>(conditions->getFlux()) : std::nullopt,
+        conditions->isAIndexValid() ? std::optional<int>(conditions->getAIndex()) : std::nullopt));
 }
 
 /* ------------------------------------------------------ layout, band maps */
@@ -984,6 +1350,23 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     TUVO_TRACE_ENTRY;
 
+    // A contact still inside its merge window would be lost with the receiver.
+    if (wsjtx)
+        wsjtx->flushPendingContact();
+
+    // The extra band maps are stored for the next start only outside an activity: an
+    // activity's layout profile carries its own.
+    if (ActivityProfilesManager::instance()->getCurProfile1().profile_name.isEmpty()) {
+        const QList<std::pair<QString, QString>> bandmaps = getNonVfoBandmapsParams();
+        if (bandmaps.isEmpty())
+            LogParam::removeMainWindowBandmapWidgets();
+        else
+            LogParam::setMainWindowBandmapWidgets(MainLayoutProfilesManager::toDBStringList(bandmaps));
+    } else {
+        LogParam::removeMainWindowBandmapWidgets();
+    }
+    removeOrphanBandmapSettings();
+
     // Every panel that keeps state of its own saves it now, nested ones included.
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
@@ -992,7 +1375,37 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     LogParam::setMainWindowGeometry(saveGeometry());
     LogParam::setMainWindowState(saveState(0));
+
+    // Only after the arrangement was stored with every dock still in it.
+    const QList<QDockWidget *> docks = findChildren<QDockWidget *>();
+    for (QDockWidget *dock : docks)
+        dock->close();
+    QMainWindow::closeEvent(event);
     event->accept();
+}
+
+void MainWindow::removeOrphanBandmapSettings()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QStringList savedList = LogParam::getBandmapWidgetIds();
+    QSet<QString> orphans(savedList.cbegin(), savedList.cend());
+    const QList<std::pair<QString, QString>> stored =
+        MainLayoutProfilesManager::toPairStringList(LogParam::getMainWindowBandmapWidgets());
+    for (const auto &pair : stored)
+        orphans.remove(pair.first);
+    MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
+    const QStringList layoutNames = layouts->profileNameList();
+    for (const QString &name : layoutNames) {
+        const MainLayoutProfile layout = layouts->getProfile(name);
+        for (const auto &pair : layout.addlbandmaps)
+            orphans.remove(pair.first);
+    }
+    orphans.remove(ui->bandmapWidget->objectName());
+    for (const QString &id : std::as_const(orphans)) {
+        qCDebug(lcRuntime) << "Removing orphan configuration" << id;
+        LogParam::removeBandmapWidget(id);
+    }
 }
 
 void MainWindow::showStartupAdiProblem(const QString &text)
@@ -1001,7 +1414,20 @@ void MainWindow::showStartupAdiProblem(const QString &text)
 
     if (text.isEmpty())
         return;
-    QMessageBox::warning(this, tr("Startup ADI"), text, QMessageBox::Ok);
+    // The text comes from the file being recovered: shown as it is, never as markup.
+    QMessageBox box(QMessageBox::Warning, tr("Startup ADI"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void MainWindow::showClublogUploadError(const QString &message)
+{
+    TUVO_TRACE_ENTRY;
+
+    qCInfo(lcRuntime).noquote() << QStringLiteral("Clublog RT Upload Error: ") + message;
+    QMessageBox box(QMessageBox::Warning, tr("Clublog Immediately Upload Error"), message, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void MainWindow::checkNewVersion()
@@ -1021,50 +1447,159 @@ void MainWindow::restartApplication()
 
 /* ---------------------------------------------------------- contest menus */
 
-// The contest menus, their groups and the contest mode come with the contest work; the form
-// already holds their actions.
 void MainWindow::restoreContestMenuSeqnoType()
 {
+    TUVO_TRACE_ENTRY;
+
+    ui->actionSeqSingle->setData(1);
+    ui->actionSeqPerBand->setData(2);
+    seqGroup = new QActionGroup(ui->menuSequence);
+    seqGroup->addAction(ui->actionSeqSingle);
+    seqGroup->addAction(ui->actionSeqPerBand);
+    const int value = LogParam::getContestSeqnoType();
+    for (QAction *action : seqGroup->actions()) {
+        if (action->data().toInt() == value) {
+            action->setChecked(true);
+            break;
+        }
+    }
 }
 
 void MainWindow::restoreContestMenuDupeType()
 {
+    TUVO_TRACE_ENTRY;
+
+    dupeGroup = new QActionGroup(ui->menuDupeCheck);
+    const QList<QAction *> actions = {ui->actionDupeAllBands, ui->actionDupeEachBand, ui->actionDupeEachBandMode,
+                                      ui->actionDupeNoCheck};
+    for (int i = 0; i < actions.size(); ++i) {
+        actions.at(i)->setData(i + 1);
+        dupeGroup->addAction(actions.at(i));
+    }
+    const int value = LogParam::getContestDupeType();
+    for (QAction *action : actions) {
+        if (action->data().toInt() == value) {
+            action->setChecked(true);
+            break;
+        }
+    }
 }
 
 void MainWindow::restoreContestMenuLinkExchange()
 {
+    TUVO_TRACE_ENTRY;
+
+    linkExchangeGroup = new QActionGroup(ui->menuLinkExchange);
+    const int value = LogParam::getContestLinkExchangeType();
+    ui->actionLinkExchangeNone->setData(-1);
+    linkExchangeGroup->addAction(ui->actionLinkExchangeNone);
+    ui->actionLinkExchangeNone->setChecked(value == -1);
+
+    const QList<int> linkable = {LogbookModel::COLUMN_AGE,  LogbookModel::COLUMN_CQZ,
+                                 LogbookModel::COLUMN_ITUZ, LogbookModel::COLUMN_GRIDSQUARE,
+                                 LogbookModel::COLUMN_NAME_INTL, LogbookModel::COLUMN_QTH_INTL,
+                                 LogbookModel::COLUMN_RX_PWR, LogbookModel::COLUMN_STATE};
+    QList<QAction *> actions;
+    for (int columnId : linkable) {
+        auto *action = new QAction(LogbookModel::getFieldNameTranslation(columnId), ui->menuLinkExchange);
+        action->setCheckable(true);
+        action->setData(columnId);
+        actions.append(action);
+    }
+    // In the operator's language: the titles are translated.
+    std::sort(actions.begin(), actions.end(),
+              [](const QAction *a, const QAction *b) { return a->text().localeAwareCompare(b->text()) < 0; });
+    for (QAction *action : actions) {
+        ui->menuLinkExchange->addAction(action);
+        linkExchangeGroup->addAction(action);
+        if (action->data().toInt() == value)
+            action->setChecked(true);
+    }
+    ui->newContactWidget->changeSRXStringLink(value);
 }
 
-void MainWindow::saveContestMenuSeqnoType(QAction *)
+void MainWindow::saveContestMenuSeqnoType(QAction *action)
 {
     TUVO_TRACE_ENTRY;
+    LogParam::setContestSeqnoType(action->data());
 }
 
-void MainWindow::saveContestMenuDupeType(QAction *)
+void MainWindow::saveContestMenuDupeType(QAction *action)
 {
     TUVO_TRACE_ENTRY;
+    LogParam::setContestDupeType(action->data());
+    emit dupeTypeChanged();
 }
 
-void MainWindow::saveContestMenuLinkExchangeType(QAction *)
+void MainWindow::saveContestMenuLinkExchangeType(QAction *action)
 {
     TUVO_TRACE_ENTRY;
+    LogParam::setContestLinkExchangeType(action->data());
+    ui->newContactWidget->changeSRXStringLink(action->data().toInt());
+}
+
+QSOFilter MainWindow::createContestFilter(const QString &contestID, const QDateTime &date)
+{
+    QSOFilter filter;
+    filter.filterName = QStringLiteral("%1-%2").arg(contestID, date.toString(QStringLiteral("yyyy/MM/dd hh:mm")));
+    filter.matchingType = 0;
+    filter.rules.append({LogbookModel::COLUMN_START_TIME, 4, date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+    filter.rules.append({LogbookModel::COLUMN_CONTEST_ID, 2, contestID});
+    return filter;
 }
 
 void MainWindow::startContest(const QString &contestID, const QDateTime &date)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << contestID << date;
+
+    const QSOFilter filter = createContestFilter(contestID, date);
+    QSOFilterManager::instance()->save(filter);
+    ui->logbookWidget->refreshUserFilter();
+    ui->logbookWidget->setUserFilter(filter.filterName);
+    LogParam::setContestFilter(filter.filterName);
+    setContestMode(contestID);
 }
 
 void MainWindow::stopContest()
 {
     TUVO_TRACE_ENTRY;
+
+    const QString filterName = LogParam::getContestFilter();
+    if (!filterName.isEmpty()) {
+        QMessageBox box(QMessageBox::Question, tr("Contest"),
+                        tr("Do you want to remove the Contest filter %1?").arg(filterName),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setTextFormat(Qt::PlainText);
+        if (box.exec() == QMessageBox::Yes) {
+            QSOFilterManager::instance()->remove(filterName);
+            ui->logbookWidget->refreshUserFilter();
+        } else {
+            // The kept filter shows the contest period, no later contact.
+            QSOFilter filter = QSOFilterManager::instance()->getFilter(filterName);
+            filter.rules.append({LogbookModel::COLUMN_START_TIME, 5,
+                                 QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+            QSOFilterManager::instance()->save(filter);
+        }
+    }
+    LogParam::setContestFilter(QString());
+    setContestMode(QString());
+    emit contestStopped();
 }
 
 void MainWindow::setContestMode(const QString &contestID)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << contestID;
+
+    const bool running = !contestID.isEmpty();
+    ui->actionContestStop->setEnabled(running);
+    if (seqGroup)
+        seqGroup->setEnabled(!running);
+    contestLabel->setVisible(running);
+    contestLabel->setTextFormat(Qt::RichText);
+    contestLabel->setText(running ? QStringLiteral("<b>") + tr("Contest: ") + QStringLiteral("</b>") + escaped(contestID)
+                                  : QString());
 }
 
 void MainWindow::exportCabrillo()

@@ -5,18 +5,23 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <utility>
 
 class AdifRecoveryManager;
 class AlertEvaluator;
+class ClubLogUploader;
+class FldigiTCPServer;
 class MainLayoutProfile;
 class NetworkNotification;
+class PropConditions;
 class QAction;
 class QActionGroup;
 class QLabel;
 class QPushButton;
+class QSOFilter;
 class StationProfile;
 class WsjtxUDPReceiver;
 struct SpotAlert;
@@ -52,6 +57,9 @@ public:
 
     // The actions whose shortcut the operator may change.
     QList<QAction *> getUserDefinedShortcutActionList() const;
+    // The texts of the shortcuts set in code (shortcut objects, then buttons), duplicates kept:
+    // the settings dialog tests a new shortcut against them.
+    QStringList getBuiltInStaticShortcutList() const;
     void restoreUserDefinedShortcuts();
     void saveUserDefinedShortcuts();
 
@@ -62,6 +70,9 @@ public:
     void clearNonVfoBandmaps();
 
     // The rich text of the propagation label; a missing value reads "N/A" with no colour.
+    // The logbook filter of a running contest: its contacts from the start on.
+    static QSOFilter createContestFilter(const QString &contestID, const QDateTime &date);
+
     static QString propagationText(std::optional<double> kIndex, std::optional<int> flux,
                                    std::optional<int> aIndex);
 
@@ -135,6 +146,7 @@ public slots:
     void showUpdateDialog(const QString &newVersion, const QString &repoName);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -151,7 +163,11 @@ private:
     void restoreContestMenuDupeType();
     void restoreContestMenuLinkExchange();
     void setupActivitiesMenu();
-    void connectEquipment();
+    void connectPanels();
+    void showClublogUploadError(const QString &message);
+    // Unkeys the transmitter once when the PTT shortcut keyed it.
+    void releasePTT();
+    void removeOrphanBandmapSettings();
     // After a layout is placed the dock arrangement and theme follow 500 ms later, once the
     // window has its final size.
     void armDelayedRestore(const QByteArray &state, int themeMode, bool followProfiles);
@@ -172,6 +188,11 @@ private:
     bool isFusionStyle = true;
     AdifRecoveryManager *adifRecoveryManager = nullptr;
     WsjtxUDPReceiver *wsjtx = nullptr;
+    FldigiTCPServer *fldigi = nullptr;
+    ClubLogUploader *clublogRT = nullptr;
+    // Without a parent: deleted later by the destructor.
+    PropConditions *conditions = nullptr;
+    bool pttKeyedByShortcut = false;
     QActionGroup *seqGroup = nullptr;
     QActionGroup *dupeGroup = nullptr;
     QActionGroup *linkExchangeGroup = nullptr;

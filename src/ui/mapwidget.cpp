@@ -15,3 +15,8 @@ MapWidget::MapWidget(QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
 }
+
+void MapWidget::setTarget(double lat, double lon)
+{
+    qCDebug(lcParams) << "setTarget" << lat << lon;
+}

@@ -10,6 +10,11 @@ class MapWidget : public QWidget
     Q_OBJECT
 public:
     explicit MapWidget(QWidget *parent = nullptr);
+
+public slots:
+
+    // Until the panel is built each of these only writes its name to the debug log.
+    void setTarget(double lat, double lon);
 };
 
 #endif // UI_MAPWIDGET_H

@@ -25,3 +25,43 @@ void OnlineMapWidget::registerContactWidget(NewContactWidget *contactWidget)
 {
     qCDebug(lcParams) << contactWidget;
 }
+
+void OnlineMapWidget::flyToMyQTH()
+{
+    qCDebug(lcParams) << "flyToMyQTH";
+}
+
+void OnlineMapWidget::setIBPBand(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq)
+{
+    qCDebug(lcParams) << "setIBPBand" << vfoid << vfoFreq << ritFreq << xitFreq;
+}
+
+void OnlineMapWidget::antPositionChanged(double azimuth, double elevation)
+{
+    qCDebug(lcParams) << "antPositionChanged" << azimuth << elevation;
+}
+
+void OnlineMapWidget::rotConnected()
+{
+    qCDebug(lcParams) << "rotConnected";
+}
+
+void OnlineMapWidget::rotDisconnected()
+{
+    qCDebug(lcParams) << "rotDisconnected";
+}
+
+void OnlineMapWidget::setTarget(double lat, double lon)
+{
+    qCDebug(lcParams) << "setTarget" << lat << lon;
+}
+
+void OnlineMapWidget::auroraDataUpdate()
+{
+    qCDebug(lcParams) << "auroraDataUpdate";
+}
+
+void OnlineMapWidget::mufDataUpdate()
+{
+    qCDebug(lcParams) << "mufDataUpdate";
+}

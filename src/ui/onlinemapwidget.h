@@ -2,6 +2,7 @@
 #define UI_ONLINEMAPWIDGET_H
 
 #include <QWidget>
+#include "rig/rig.h"
 
 class NewContactWidget;
 
@@ -16,6 +17,20 @@ public:
 public slots:
     void changeTheme(int themeMode, bool isDark);
     void registerContactWidget(NewContactWidget *contactWidget);
+
+    // Until the panel is built each of these only writes its name to the debug log.
+    void flyToMyQTH();
+    void setIBPBand(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
+    void antPositionChanged(double azimuth, double elevation);
+    void rotConnected();
+    void rotDisconnected();
+    void setTarget(double lat, double lon);
+    void auroraDataUpdate();
+    void mufDataUpdate();
+
+signals:
+    void chatCallsignPressed(QString callsign);
+    void wsjtxCallsignPressed(QString callsign);
 };
 
 #endif // UI_ONLINEMAPWIDGET_H

@@ -25,3 +25,38 @@ void RotatorWidget::registerContactWidget(NewContactWidget *contactWidget)
 {
     qCDebug(lcParams) << contactWidget;
 }
+
+void RotatorWidget::refreshRotProfileCombo()
+{
+    qCDebug(lcParams) << "refreshRotProfileCombo";
+}
+
+void RotatorWidget::positionChanged(double azimuth, double elevation)
+{
+    qCDebug(lcParams) << "positionChanged" << azimuth << elevation;
+}
+
+void RotatorWidget::rotConnected()
+{
+    qCDebug(lcParams) << "rotConnected";
+}
+
+void RotatorWidget::rotDisconnected()
+{
+    qCDebug(lcParams) << "rotDisconnected";
+}
+
+void RotatorWidget::reloadSettings()
+{
+    qCDebug(lcParams) << "reloadSettings";
+}
+
+void RotatorWidget::setQSOBearing(double lat, double lon)
+{
+    qCDebug(lcParams) << "setQSOBearing" << lat << lon;
+}
+
+void RotatorWidget::setBearing(double bearing)
+{
+    qCDebug(lcParams) << "setBearing" << bearing;
+}

@@ -16,6 +16,18 @@ public:
 public slots:
     void redrawMap();
     void registerContactWidget(NewContactWidget *contactWidget);
+
+    // Until the panel is built each of these only writes its name to the debug log.
+    void refreshRotProfileCombo();
+    void positionChanged(double azimuth, double elevation);
+    void rotConnected();
+    void rotDisconnected();
+    void reloadSettings();
+    void setQSOBearing(double lat, double lon);
+    void setBearing(double bearing);
+
+signals:
+    void rotProfileChanged();
 };
 
 #endif // UI_ROTATORWIDGET_H

@@ -227,8 +227,10 @@ void TestMainWindow::form()
     QStringList editable;
     for (QAction *action : m_window->getUserDefinedShortcutActionList())
         editable << action->objectName();
-    QVERIFY(editable.contains(QStringLiteral("actionDeleteContact")));
-    QCOMPARE(editable.size(), expected.size() + 1);
+    // And one action of the logbook, the CW console and the DX cluster panel each.
+    for (const char *name : {"actionDeleteContact", "actionHaltCW", "actionSearch"})
+        QVERIFY2(editable.contains(QString::fromLatin1(name)), name);
+    QCOMPARE(editable.size(), expected.size() + 3);
 
     // The shortcut actions work from a floating dock too, and PTT fires once while held.
     for (const char *name : {"actionSearchCallsign", "actionAddBandmapMark", "actionBandSwitchDown",
@@ -329,6 +331,9 @@ void TestMainWindow::statusBarOrder()
     for (const QString &name : names) {
         auto *w = bar->findChild<QWidget *>(name);
         QVERIFY2(w, qPrintable(name));
+        // The contest label shows only while a contest runs.
+        if (w->isHidden())
+            continue;
         const int x = w->mapTo(bar, QPoint(0, 0)).x();
         QVERIFY2(x >= lastX, qPrintable(name));
         lastX = x;
