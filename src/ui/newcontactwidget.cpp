@@ -2116,13 +2116,14 @@ void NewContactWidget::updateRXBand(double freq)
     if (ui->bandRXLabel->text() != shown)
         setBandLabel(shown);
     updateSatMode();
-    setSTXSeq();
 
-    // Rig reports come in bursts within a band: what follows depends on the band only.
+    // Rig reports come in bursts within a band: what follows depends on the band only. The
+    // serial too, so that a number the operator typed stays until the band changes.
     if (rxBandWorkDone && statusRXBand == shown)
         return;
     statusRXBand = shown;
     rxBandWorkDone = true;
+    setSTXSeq();
     refreshCallsignsColors();
 }
 
@@ -2141,6 +2142,8 @@ void NewContactWidget::updateTXBand(double freq)
         return;
     statusTXBand = shown;
     txBandWorkDone = true;
+    // With numbering per band the serial follows the transmit band, also in split.
+    setSTXSeq();
     updateDxccStatus();
     // Without a callsign there is nothing to look up or tabulate (the tables were cleared).
     if (!callsign.isEmpty())

@@ -351,6 +351,11 @@ void NewContactContestTest::perBandSerials()
 
     rx->setValue(14.030);
     QCOMPARE(child(form, "stxEdit")->text(), QStringLiteral("003"));
+    // A number the operator typed stays while the rig moves within the band.
+    child(form, "stxEdit")->setText(QStringLiteral("050"));
+    for (double freq : {14.0301, 14.0302, 14.150, 14.349})
+        rx->setValue(freq);
+    QCOMPARE(child(form, "stxEdit")->text(), QStringLiteral("050"));
     // The single sequence was never touched.
     QCOMPARE(LogParam::getContestSeqno(QString()), 1);
 }
