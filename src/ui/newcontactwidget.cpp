@@ -26,6 +26,10 @@
 #include <sqlite3.h>
 
 #include "core/debuglog.h"
+#include "core/logwritehold.h"
+#include "data/activityprofile.h"
+#include "data/antprofile.h"
+#include "data/rigprofile.h"
 #include "core/genericcallbook.h"
 #include "core/propconditions.h"
 #include "core/sqlitehandle.h"
@@ -50,14 +54,6 @@
 TUVO_LOGGING_MODULE("tuvo.ui.newcontactwidget")
 
 namespace {
-
-// Selects the item whose data is value; a value no item carries leaves the selection alone.
-void setComboBaseData(QComboBox *combo, const QString &value)
-{
-    const int index = combo->findData(value);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
 
 void configureCompleter(QCompleter *completer)
 {
@@ -1448,42 +1444,14 @@ void NewContactWidget::saveContact()
 
     qCDebug(lcRuntime) << record;
 
-    // Only the columns that carry a value: the others keep the table's defaults.
-    QStringList columns;
-    QStringList marks;
-    QVariantList values;
-    for (int i = 0; i < record.count(); ++i) {
-        if (record.isNull(i))
-            continue;
-        columns << QLatin1Char('"') + record.fieldName(i) + QLatin1Char('"');
-        marks << QStringLiteral("?");
-        values << record.value(i);
-    }
-    QSqlQuery insert(db);
-    bool inserted = insert.prepare(QStringLiteral("INSERT INTO contacts (%1) VALUES (%2)")
-                                       .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    if (inserted) {
-        for (const QVariant &value : std::as_const(values))
-            insert.addBindValue(value);
-        inserted = insert.exec();
-    }
-    if (!inserted) {
-        const QString error = insert.lastError().text();
-        qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
+    QString error;
+    if (!insertContact(record, idField, error)) {
         qCDebug(lcRuntime) << record;
         // The contact is still in the form: the operator must know that it is not in the log.
         QMessageBox::critical(this, tr("Tuvo Error"),
                               tr("The contact could not be saved. It stays in the form.") + QStringLiteral("\n\n")
                                   + error);
         return;
-    }
-
-    // The insert's own row id: another connection may have inserted meanwhile.
-    const QVariant id = insert.lastInsertId();
-    if (id.isValid()) {
-        record.insert(0, idField);
-        record.setValue(0, id);
-        qCDebug(lcRuntime) << "Last Inserted ID: " << id;
     }
 
     updateNearestSpotDupe();
@@ -1647,10 +1615,14 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
             LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_SRX),
             LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_STX),
         };
-        QMessageBox::warning(this, tr("Tuvo Warning"),
-                             tr("The fields <b>%0</b> will not be saved because the <b>%1</b> is not filled.")
-                                 .arg(titles.join(QStringLiteral(", ")),
-                                      LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_CONTEST_ID)));
+        // A box would let the next contact from another program in through its event loop.
+        if (storingExternal)
+            qCWarning(lcRuntime) << "Exchange fields not stored without a contest ID:" << titles;
+        else
+            QMessageBox::warning(this, tr("Tuvo Warning"),
+                                 tr("The fields <b>%0</b> will not be saved because the <b>%1</b> is not filled.")
+                                     .arg(titles.join(QStringLiteral(", ")),
+                                          LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_CONTEST_ID)));
     }
 
     if (formStation && fieldVisible(uiDynamic->rxPWREdit) && !uiDynamic->rxPWREdit->text().isEmpty())
@@ -2368,36 +2340,810 @@ void NewContactWidget::tuneDx(DxSpot spot)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Behaviour that the callbook, rig coupling, profile, reference, contest and band-map parts of
-// the form bring. Until then these do nothing.
+// Behaviour that the rig coupling of the form brings. Until then these do nothing.
 
-void NewContactWidget::refreshRigProfileCombo() {}
-void NewContactWidget::saveExternalContact(QSqlRecord) {}
-void NewContactWidget::prepareWSJTXQSO(const QString &, const QString &, const QString &) {}
 void NewContactWidget::changeFrequency(VFOID, double, double, double) {}
 void NewContactWidget::changeSplit(VFOID, bool) {}
-void NewContactWidget::refreshAntProfileCombo() {}
-void NewContactWidget::setValuesFromActivity(const QString &) {}
-void NewContactWidget::resetSTXSeq() {}
-void NewContactWidget::stopContest() {}
-void NewContactWidget::changeSRXStringLink(int) {}
-void NewContactWidget::frequencyTXChanged() {}
-void NewContactWidget::frequencyRXChanged() {}
 void NewContactWidget::changeMode() {}
 void NewContactWidget::subModeChanged() {}
-void NewContactWidget::propModeChanged(const QString &) {}
-void NewContactWidget::satNameChanged() {}
-void NewContactWidget::rigProfileComboChanged(const QString &) {}
-void NewContactWidget::antProfileComboChanged(const QString &) {}
-void NewContactWidget::refreshSIGCompleter() {}
-void NewContactWidget::refreshContestCompleter() {}
-void NewContactWidget::setContestFieldsState() {}
 
-// Contest sequence and nearest-spot bookkeeping come with the contest and band-map parts of
-// the form; the record completion and the save call them already.
-bool NewContactWidget::shouldStartContest(const QString &) const
+// ---------------------------------------------------------------------------------------------
+// Contest serials and the received exchange
+
+namespace {
+
+// Serials are shown with at least three digits.
+QString serialText(int number)
 {
-    return false;
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
-void NewContactWidget::startContest(const QDateTime &) {}
-void NewContactWidget::setSTXSeq(int) {}
+
+} // namespace
+
+bool NewContactWidget::shouldStartContest(const QString &contestID) const
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString stored = LogParam::getContestId();
+    qCDebug(lcRuntime) << "Prev Contest" << stored << "Current" << contestID;
+    // Exact: a contest ID in other letter case is another contest.
+    return contestID != stored;
+}
+
+void NewContactWidget::startContest(const QDateTime &date)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << date;
+
+    resetSTXSeq();
+    const QString contestID = uiDynamic->contestIDEdit->text();
+    LogParam::setContestId(contestID);
+    LogParam::setContestDupeDate(date);
+    emit contestStarted(contestID, date);
+}
+
+void NewContactWidget::stopContest()
+{
+    TUVO_TRACE_ENTRY;
+
+    LogParam::setContestId(QString());
+    LogParam::removeContestDupeDate();
+    resetSTXSeq();
+    resetContact();
+    nearestSpot.dupeCount = 0;
+    setNearestSpotColor();
+}
+
+void NewContactWidget::resetSTXSeq()
+{
+    TUVO_TRACE_ENTRY;
+
+    LogParam::removeContestSeqnos();
+    setSTXSeq();
+}
+
+namespace {
+
+// The band whose sequence counts: empty (the single sequence) unless numbering is per band.
+QString serialBand(const QString &bandShown)
+{
+    return LogParam::getContestSeqnoType() == 1 ? QString() : bandShown;
+}
+
+} // namespace
+
+void NewContactWidget::setSTXSeq()
+{
+    uiDynamic->stxEdit->setText(serialText(LogParam::getContestSeqno(serialBand(ui->bandTXLabel->text()))));
+}
+
+void NewContactWidget::setSTXSeq(int next)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << next;
+
+    LogParam::setContestSeqno(next, serialBand(ui->bandTXLabel->text()));
+    uiDynamic->stxEdit->setText(serialText(next));
+}
+
+void NewContactWidget::changeSRXStringLink(int column)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << column;
+
+    disconnect(srxLinkFrom);
+    disconnect(srxLinkTo);
+    srxLinkFrom = {};
+    srxLinkTo = {};
+
+    NewContactEditLine *linked = nullptr;
+    bool withValidator = true;
+    QString style;
+    switch (column) {
+    case LogbookModel::COLUMN_GRIDSQUARE:
+        linked = uiDynamic->gridEdit;
+        style = QStringLiteral("QLineEdit {text-transform: uppercase;}");
+        break;
+    case LogbookModel::COLUMN_CQZ:
+        linked = uiDynamic->cqzEdit;
+        break;
+    case LogbookModel::COLUMN_ITUZ:
+        linked = uiDynamic->ituEdit;
+        break;
+    case LogbookModel::COLUMN_STATE:
+        linked = uiDynamic->stateEdit;
+        withValidator = false;
+        break;
+    case LogbookModel::COLUMN_AGE:
+        linked = uiDynamic->ageEdit;
+        break;
+    case LogbookModel::COLUMN_NAME_INTL:
+        linked = uiDynamic->nameEdit;
+        withValidator = false;
+        break;
+    case LogbookModel::COLUMN_QTH_INTL:
+        linked = uiDynamic->qthEdit;
+        withValidator = false;
+        break;
+    case LogbookModel::COLUMN_RX_PWR:
+        linked = uiDynamic->rxPWREdit;
+        break;
+    default:
+        break;
+    }
+
+    NewContactEditLine *exchange = uiDynamic->srxStringEdit;
+    exchange->setValidator(linked && withValidator ? linked->validator() : nullptr);
+    exchange->setStyleSheet(style);
+    exchange->setText(linked ? linked->text() : QString());
+    if (!linked)
+        return;
+
+    // Each copy is written with the other field's signals blocked, so the two never call each
+    // other back.
+    srxLinkFrom = connect(linked, &QLineEdit::textChanged, this, [exchange](const QString &text) {
+        const QSignalBlocker blocker(exchange);
+        exchange->setText(text);
+    });
+    srxLinkTo = connect(exchange, &QLineEdit::textChanged, this, [linked](const QString &text) {
+        const QSignalBlocker blocker(linked);
+        linked->setText(text);
+    });
+}
+
+void NewContactWidget::setContestFieldsState()
+{
+    TUVO_TRACE_ENTRY;
+
+    const bool enabled = !uiDynamic->contestIDEdit->text().isEmpty();
+    const QString tip = enabled ? QString() : tr("Contest ID must be filled in to activate");
+    for (QWidget *field : {uiDynamic->srxEdit, uiDynamic->srxStringEdit, uiDynamic->stxEdit, uiDynamic->stxStringEdit}) {
+        field->setEnabled(enabled);
+        field->setToolTip(tip);
+    }
+}
+
+namespace {
+
+void setCompleterList(QCompleter *completer, const QStringList &list)
+{
+    auto *model = qobject_cast<QStringListModel *>(completer->model());
+    if (!model) {
+        model = new QStringListModel(completer);
+        completer->setModel(model);
+    }
+    model->setStringList(list);
+}
+
+} // namespace
+
+void NewContactWidget::refreshContestCompleter()
+{
+    TUVO_TRACE_ENTRY;
+
+    setCompleterList(contestCompleter, Data::instance()->contestList());
+}
+
+void NewContactWidget::refreshSIGCompleter()
+{
+    TUVO_TRACE_ENTRY;
+
+    setCompleterList(sigCompleter, Data::instance()->sigIDList());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Profiles and activities
+
+namespace {
+
+// Replaces the box's list and selects current; false when the box has no list model.
+bool fillProfileBox(QComboBox *box, const QStringList &names)
+{
+    auto *model = qobject_cast<QStringListModel *>(box->model());
+    if (!model)
+        return false;
+    model->setStringList(names);
+    return true;
+}
+
+} // namespace
+
+void NewContactWidget::refreshRigProfileCombo()
+{
+    TUVO_TRACE_ENTRY;
+
+    RigProfilesManager *manager = RigProfilesManager::instance();
+    QString selected;
+    {
+        const QSignalBlocker blocker(ui->rigEdit);
+        const QString shown = ui->rigEdit->currentText();
+        const QStringList names = manager->profileNameList();
+        if (!fillProfileBox(ui->rigEdit, names))
+            return;
+        const QString current = manager->getCurProfile1().profile_name;
+        if (current.isEmpty() && !names.isEmpty()) {
+            ui->rigEdit->setCurrentText(names.first());
+            rigProfileComboChanged(names.first());
+        } else {
+            // In manual mode the rig profile does not change.
+            ui->rigEdit->setCurrentText(isManualMode ? shown : current);
+        }
+        selected = ui->rigEdit->currentText();
+    }
+
+    if (isManualMode)
+        return;
+    const RigProfile profile = manager->getProfile(selected);
+    const double base = realRigFreq;
+    __changeFrequency(VFO1, base, base + profile.rit_offset, base + profile.xit_offset);
+    // Without a rig profile there is no default power: the stored one stays.
+    if (!selected.isEmpty())
+        uiDynamic->powerEdit->setValue(profile.default_pwr);
+}
+
+void NewContactWidget::rigProfileComboChanged(const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << profileName;
+
+    RigProfilesManager *manager = RigProfilesManager::instance();
+    uiDynamic->powerEdit->setValue(manager->getProfile(profileName).default_pwr);
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    manager->setCurProfile1(profileName);
+    const RigProfile current = manager->getCurProfile1();
+    const double base = realRigFreq;
+    ui->freqRXEdit->setValue(base + current.rit_offset);
+    ui->freqTXEdit->setValue(base + current.xit_offset);
+    emit rigProfileChanged();
+}
+
+void NewContactWidget::refreshAntProfileCombo()
+{
+    TUVO_TRACE_ENTRY;
+
+    AntProfilesManager *manager = AntProfilesManager::instance();
+    const QSignalBlocker blocker(ui->antennaEdit);
+    const QStringList names = manager->profileNameList();
+    if (!fillProfileBox(ui->antennaEdit, names))
+        return;
+    const QString current = manager->getCurProfile1().profile_name;
+    if (current.isEmpty() && !names.isEmpty()) {
+        ui->antennaEdit->setCurrentText(names.first());
+        antProfileComboChanged(names.first());
+    } else {
+        ui->antennaEdit->setCurrentText(current);
+    }
+}
+
+void NewContactWidget::antProfileComboChanged(const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << profileName;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    AntProfilesManager::instance()->setCurProfile1(profileName);
+}
+
+void NewContactWidget::setValuesFromActivity(const QString &name)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << name;
+
+    const ActivityProfile profile = ActivityProfilesManager::instance()->getProfile(name);
+    const auto preset = [&profile](LogbookModel::ColumnID column, const std::function<void(const QString &)> &apply) {
+        const QVariant value = profile.fieldValues.value(column);
+        if (!value.isNull())
+            apply(value.toString());
+    };
+    preset(LogbookModel::COLUMN_CONTEST_ID, [this](const QString &v) { uiDynamic->contestIDEdit->setText(v); });
+    preset(LogbookModel::COLUMN_STX_STRING, [this](const QString &v) { uiDynamic->stxStringEdit->setText(v); });
+    preset(LogbookModel::COLUMN_PROP_MODE, [this](const QString &v) { ui->propagationModeEdit->setCurrentText(v); });
+    preset(LogbookModel::COLUMN_SAT_MODE, [this](const QString &v) { uiDynamic->satModeEdit->setCurrentText(v); });
+    preset(LogbookModel::COLUMN_SAT_NAME, [this](const QString &v) { uiDynamic->satNameEdit->setText(v); });
+    setContestFieldsState();
+}
+
+void NewContactWidget::setComboBaseData(QComboBox *combo, const QString &value)
+{
+    const int index = combo->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frequencies, bands, propagation and satellite
+
+void NewContactWidget::__changeFrequency(VFOID vfo, double vfoFreq, double ritFreq, double xitFreq)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << vfo << vfoFreq << ritFreq << xitFreq;
+
+    realRigFreq = vfoFreq;
+    if (!isSplit) {
+        {
+            const QSignalBlocker blocker(ui->freqTXEdit);
+            ui->freqTXEdit->setValue(xitFreq);
+        }
+        updateTXBand(xitFreq);
+    }
+    {
+        const QSignalBlocker blocker(ui->freqRXEdit);
+        ui->freqRXEdit->setValue(ritFreq);
+    }
+    updateRXBand(ritFreq);
+}
+
+// A typed frequency moves the bands; the rig follows once the form drives it.
+void NewContactWidget::frequencyRXChanged()
+{
+    TUVO_TRACE_ENTRY;
+
+    const double value = ui->freqRXEdit->value();
+    if (isManualMode) {
+        updateRXBand(value);
+        ui->freqTXEdit->setValue(value);
+        return;
+    }
+    const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
+    const double base = value - profile.rit_offset;
+    __changeFrequency(VFO1, base, value, base + profile.xit_offset);
+}
+
+void NewContactWidget::frequencyTXChanged()
+{
+    TUVO_TRACE_ENTRY;
+
+    const double value = ui->freqTXEdit->value();
+    if (isManualMode || isSplit) {
+        updateTXBand(value);
+        return;
+    }
+    const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
+    const double base = value - profile.xit_offset;
+    __changeFrequency(VFO1, base, base + profile.rit_offset, value);
+}
+
+void NewContactWidget::setBandLabel(const QString &text)
+{
+    ui->bandRXLabel->setText(text);
+}
+
+void NewContactWidget::updateRXBand(double freq)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << freq;
+
+    rxBand = BandPlan::freq2Band(freq);
+    const QString shown = rxBand.name.isEmpty() ? QStringLiteral("OOB!") : rxBand.name;
+    if (ui->bandRXLabel->text() != shown)
+        setBandLabel(shown);
+    updateSatMode();
+
+    // Rig reports come in bursts within a band: what follows depends on the band only. The
+    // serial too, so that a number the operator typed stays until the band changes.
+    if (rxBandWorkDone && statusRXBand == shown)
+        return;
+    statusRXBand = shown;
+    rxBandWorkDone = true;
+    setSTXSeq();
+    refreshCallsignsColors();
+}
+
+void NewContactWidget::updateTXBand(double freq)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << freq;
+
+    txBand = BandPlan::freq2Band(freq);
+    const QString shown = txBand.name.isEmpty() ? QStringLiteral("OOB!") : txBand.name;
+    if (ui->bandTXLabel->text() != shown)
+        ui->bandTXLabel->setText(shown);
+    updateSatMode();
+
+    if (txBandWorkDone && statusTXBand == shown)
+        return;
+    statusTXBand = shown;
+    txBandWorkDone = true;
+    // With numbering per band the serial follows the transmit band, also in split.
+    setSTXSeq();
+    updateDxccStatus();
+    // Without a callsign there is nothing to look up or tabulate (the tables were cleared).
+    if (!callsign.isEmpty())
+        queryPota();
+    if (dxccEntity.dxcc != 0 || !ui->callsignEdit->text().isEmpty())
+        showDxccTables(dxccEntity.dxcc, ui->callsignEdit->text(), BandPlan::freq2Band(ui->freqTXEdit->value()));
+}
+
+void NewContactWidget::updateSatMode()
+{
+    Data *data = Data::instance();
+    if (data->propagationModeTextToID(ui->propagationModeEdit->currentText()) != QLatin1String("SAT"))
+        return;
+    const QString up = txBand.satDesignator;
+    const QString down = rxBand.satDesignator;
+    if (up.isEmpty() || down.isEmpty())
+        return;
+    const QString name = data->satModeIDToText(up + down);
+    if (!name.isEmpty())
+        uiDynamic->satModeEdit->setCurrentText(name);
+}
+
+void NewContactWidget::propModeChanged(const QString &text)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << text;
+
+    const QString satellite = Data::instance()->propagationModeIDToText(QStringLiteral("SAT"));
+    const bool isSatellite = !satellite.isEmpty() && text == satellite;
+    if (isSatellite) {
+        uiDynamic->satNameEdit->setText(LogParam::getNewContactSatName());
+        updateSatMode();
+    } else {
+        uiDynamic->satModeEdit->setCurrentIndex(-1);
+        uiDynamic->satNameEdit->clear();
+    }
+    uiDynamic->satModeEdit->setEnabled(isSatellite);
+    uiDynamic->satNameEdit->setEnabled(isSatellite);
+}
+
+void NewContactWidget::satNameChanged()
+{
+    TUVO_TRACE_ENTRY;
+
+    // Only a name typed for a satellite contact is remembered, not the clearing on leaving it.
+    if (Data::instance()->propagationModeTextToID(ui->propagationModeEdit->currentText()) == QLatin1String("SAT"))
+        LogParam::setNewContactSatName(uiDynamic->satNameEdit->text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts from other programs
+
+void NewContactWidget::saveExternalContact(QSqlRecord record)
+{
+    TUVO_TRACE_ENTRY;
+
+    externalQueue.append(record);
+    storeExternalContacts();
+}
+
+void NewContactWidget::storeExternalContacts()
+{
+    TUVO_TRACE_ENTRY;
+
+    // Already storing: the running loop takes the new one next.
+    if (storingExternal)
+        return;
+
+    LogWriteHold *hold = LogWriteHold::instance();
+    if (hold->isHeld()) {
+        qCDebug(lcRuntime) << "An import holds the log - the contact waits";
+        if (!externalHoldConnection)
+            externalHoldConnection = connect(hold, &LogWriteHold::released, this,
+                                             &NewContactWidget::storeExternalContacts);
+        return;
+    }
+    disconnect(externalHoldConnection);
+    externalHoldConnection = {};
+
+    storingExternal = true;
+    while (!externalQueue.isEmpty() && !hold->isHeld())
+        storeExternalContact(externalQueue.takeFirst());
+    storingExternal = false;
+
+    if (!externalQueue.isEmpty())
+        storeExternalContacts();
+}
+
+void NewContactWidget::storeExternalContact(QSqlRecord record)
+{
+    TUVO_TRACE_ENTRY;
+
+    // Stored upper case, as the form stores callsigns: a sender in lower case is still a dupe.
+    const QString callsignValue = record.value(QStringLiteral("callsign")).toString().toUpper();
+    if (callsignValue.isEmpty())
+        return;
+    record.setValue(QStringLiteral("callsign"), callsignValue);
+
+    QSqlDatabase db = QSqlDatabase::database();
+    QSqlQuery dupe(db);
+    if (!dupe.prepare(QStringLiteral(
+            "SELECT id FROM contacts WHERE strftime('%Y-%m-%d %H:%M:%S', start_time) = strftime('%Y-%m-%d %H:%M:%S', "
+            ":starttime)       AND callsign = :callsign       AND (freq = :freq OR band = :band)       AND mode = "
+            ":mode LIMIT 1"))) {
+        qCWarning(lcRuntime) << "Cannot prepared select statement for the External Dupe Check";
+        return;
+    }
+    dupe.bindValue(QStringLiteral(":callsign"), callsignValue);
+    dupe.bindValue(QStringLiteral(":freq"), record.value(QStringLiteral("freq")));
+    dupe.bindValue(QStringLiteral(":mode"), record.value(QStringLiteral("mode")));
+    dupe.bindValue(QStringLiteral(":band"), record.value(QStringLiteral("band")));
+    dupe.bindValue(QStringLiteral(":starttime"), record.value(QStringLiteral("start_time")));
+    if (!dupe.exec()) {
+        qCWarning(lcRuntime) << "Duplicate check failed:" << dupe.lastError().text();
+        return;
+    }
+    if (dupe.next()) {
+        qCWarning(lcRuntime) << "Contact with callsign" << callsignValue << record.value(QStringLiteral("freq"))
+                             << record.value(QStringLiteral("band")) << record.value(QStringLiteral("mode"))
+                             << record.value(QStringLiteral("start_time")) << "already exists, skipping insert.";
+        return;
+    }
+    dupe.finish();
+
+    const QSqlRecord table = db.record(QStringLiteral("contacts"));
+    const QSqlField idField = table.field(QStringLiteral("id"));
+    if (record.indexOf(QStringLiteral("id")) >= 0)
+        record.remove(record.indexOf(QStringLiteral("id")));
+
+    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
+        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
+        if (!band.isEmpty())
+            record.setValue(QStringLiteral("band"), band);
+    }
+
+    const int dxccNumber = record.value(QStringLiteral("dxcc")).toInt();
+    const DxccEntity entity = dxccNumber != 0 ? Data::instance()->lookupDxccID(dxccNumber)
+                                              : Data::instance()->lookupDxcc(callsignValue);
+    if (entity.dxcc != 0) {
+        record.setValue(QStringLiteral("dxcc"), entity.dxcc);
+        record.setValue(QStringLiteral("country_intl"), entity.country);
+        setIfEmpty(record, "cqz", entity.cqz);
+        setIfEmpty(record, "ituz", entity.ituz);
+        setIfEmpty(record, "cont", entity.cont);
+    }
+
+    AdiFormat::normalizeGridFields(record);
+
+    if (callsignValue == ui->callsignEdit->text().toUpper())
+        takeFormValues(record);
+
+    const StationProfile profile = StationProfilesManager::instance()->getCurProfile1();
+    reconcileIntlFields(record);
+    addAddlFields(record, profile);
+    reconcileIntlFields(record);
+
+    qCDebug(lcRuntime) << record;
+
+    QString error;
+    if (!insertContact(record, idField, error))
+        return;
+
+    updateNearestSpotDupe();
+    setNearestSpotColor();
+    emit contactAdded(record);
+}
+
+// Only the columns of the table that carry a value: the others keep the table's defaults, and a
+// field name a sender made up never reaches the statement. On success the record gets the
+// insert's own row id in front, not the highest one: another connection may have written since.
+bool NewContactWidget::insertContact(QSqlRecord &record, const QSqlField &idField, QString &error)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    const QSqlRecord table = db.record(QStringLiteral("contacts"));
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.isNull(i) || table.indexOf(record.fieldName(i)) < 0)
+            continue;
+        columns << QLatin1Char('"') + record.fieldName(i) + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        values << record.value(i);
+    }
+    QSqlQuery insert(db);
+    bool inserted = insert.prepare(QStringLiteral("INSERT INTO contacts (%1) VALUES (%2)")
+                                       .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    if (inserted) {
+        for (const QVariant &value : std::as_const(values))
+            insert.addBindValue(value);
+        inserted = insert.exec();
+    }
+    if (!inserted) {
+        error = insert.lastError().text();
+        qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
+        return false;
+    }
+
+    const QVariant id = insert.lastInsertId();
+    if (id.isValid()) {
+        record.insert(0, idField);
+        record.setValue(0, id);
+        qCDebug(lcRuntime) << "Last Inserted ID: " << id;
+    }
+    return true;
+}
+
+// The operator has this station in the form: what the sender left empty comes from the form.
+void NewContactWidget::takeFormValues(QSqlRecord &record)
+{
+    TUVO_TRACE_ENTRY;
+
+    stopContactTimer();
+    updateTime();
+
+    const auto take = [&record](const char *name, const QLineEdit *edit) {
+        if (!edit->text().isEmpty())
+            setIfEmpty(record, name, edit->text());
+    };
+    if (isEmptyValue(record, "name_intl") && isEmptyValue(record, "name"))
+        take("name_intl", uiDynamic->nameEdit);
+    take("email", uiDynamic->emailEdit);
+    take("qsl_via", ui->qslViaEdit);
+    take("web", uiDynamic->urlEdit);
+    take("darc_dok", uiDynamic->dokEdit);
+
+    // A locator of another square is another place: nothing of the form's place applies.
+    const QString recordGrid = record.value(QStringLiteral("gridsquare")).toString();
+    const QString formGrid = uiDynamic->gridEdit->text();
+    if (!recordGrid.startsWith(formGrid, Qt::CaseInsensitive) && !formGrid.startsWith(recordGrid, Qt::CaseInsensitive))
+        return;
+    if (formGrid.size() > recordGrid.size())
+        record.setValue(QStringLiteral("gridsquare"), formGrid.toUpper());
+    if (isEmptyValue(record, "qth_intl") && isEmptyValue(record, "qth"))
+        take("qth_intl", uiDynamic->qthEdit);
+    take("iota", uiDynamic->iotaEdit);
+    take("cnty", uiDynamic->countyEdit);
+    take("state", uiDynamic->stateEdit);
+    take("pota_ref", uiDynamic->potaEdit);
+    take("sota_ref", uiDynamic->sotaEdit);
+    take("sig_intl", uiDynamic->sigEdit);
+    take("sig_info_intl", uiDynamic->sigInfoEdit);
+    take("wwff_ref", uiDynamic->wwffEdit);
+    // The form's zones win, an emptied field too: the operator corrected them.
+    for (const auto &[name, edit] : {std::pair<const char *, QLineEdit *>{"ituz", uiDynamic->ituEdit},
+                                     std::pair<const char *, QLineEdit *>{"cqz", uiDynamic->cqzEdit}}) {
+        const QString formValue = edit->text();
+        if (record.value(QLatin1String(name)).toString() != formValue)
+            record.setValue(QLatin1String(name), formValue.isEmpty() ? QVariant() : QVariant(formValue.toInt()));
+    }
+}
+
+void NewContactWidget::prepareWSJTXQSO(const QString &receivedCallsign, const QString &grid, const QString &id)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << receivedCallsign << grid << id;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    resetContact();
+    if (receivedCallsign.isEmpty())
+        return;
+
+    qsoFreq = ui->freqRXEdit->value();
+    if (rigOnline)
+        startContactTimer();
+
+    callsign = receivedCallsign;
+    ui->callsignEdit->setText(receivedCallsign);
+    if (!grid.isEmpty())
+        uiDynamic->gridEdit->setText(grid);
+
+    checkDupe();
+    setDxccInfo(callsign);
+    queryPota();
+
+    if (!grid.isEmpty() || id.contains(QLatin1String("WRITELOG"))) {
+        useFieldsFromPrevQSO(callsign, grid);
+        finalizeCallsignEdit();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form values for other panels
+
+QString NewContactWidget::getCallsign() const
+{
+    return ui->callsignEdit->text().toUpper();
+}
+
+QString NewContactWidget::getName() const
+{
+    return uiDynamic->nameEdit->text();
+}
+
+QString NewContactWidget::getQTH() const
+{
+    return uiDynamic->qthEdit->text();
+}
+
+QString NewContactWidget::getRST() const
+{
+    return ui->rstSentEdit->text();
+}
+
+QString NewContactWidget::getMyCallsign() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().callsign;
+}
+
+QString NewContactWidget::getMyName() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().operator_name;
+}
+
+QString NewContactWidget::getMyQTH() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().qth_name;
+}
+
+QString NewContactWidget::getMyLocator() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().locator;
+}
+
+QString NewContactWidget::getMySIG() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().sig;
+}
+
+QString NewContactWidget::getMySIGInfo() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().sig_info;
+}
+
+QString NewContactWidget::getMyIOTA() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().iota;
+}
+
+QString NewContactWidget::getMySOTA() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().sota;
+}
+
+QString NewContactWidget::getMyWWFT() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().wwff;
+}
+
+QString NewContactWidget::getMyVUCC() const
+{
+    return StationProfilesManager::instance()->getCurProfile1().vucc;
+}
+
+QString NewContactWidget::getMyPWR() const
+{
+    const double power = uiDynamic->powerEdit->value();
+    return QString::number(power, 'f', power != 0.0 && power < 1.0 ? 1 : 0);
+}
+
+QString NewContactWidget::getSentExch() const
+{
+    return fieldVisible(uiDynamic->stxStringEdit) ? uiDynamic->stxStringEdit->text() : QString();
+}
+
+QString NewContactWidget::getSentNr() const
+{
+    return fieldVisible(uiDynamic->stxEdit) ? uiDynamic->stxEdit->text() : QString();
+}
+
+QString NewContactWidget::getBand() const
+{
+    return ui->bandRXLabel->text();
+}
+
+QString NewContactWidget::getMode() const
+{
+    return ui->modeEdit->currentText();
+}
+
+double NewContactWidget::getQSOBearing() const
+{
+    const QString text = ui->bearingInfo->text();
+    if (text.isEmpty())
+        return qQNaN();
+    return text.section(QStringLiteral("°"), 0, 0).toDouble();
+}
+
+double NewContactWidget::getQSODistance() const
+{
+    return qsoDistance;
+}

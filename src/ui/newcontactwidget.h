@@ -30,7 +30,9 @@ class ModeSelectionController;
 class MultiselectCompleter;
 class NewContactDynamicWidgets;
 class PropConditions;
+class QComboBox;
 class QCompleter;
+class QSqlField;
 class QFormLayout;
 class QHBoxLayout;
 class QTimer;
@@ -79,6 +81,33 @@ public:
     void addAddlFields(QSqlRecord &record, const StationProfile &profile);
     // Whether the tab pages are expanded.
     bool getTabCollapseState() const;
+
+    // The contact in progress and its station, as other panels read them (CW macros, chat,
+    // rotator, map, DX panel). Read only; the station values come from the current profile.
+    QString getCallsign() const;
+    QString getName() const;
+    QString getQTH() const;
+    QString getRST() const;
+    QString getMyCallsign() const;
+    QString getMyName() const;
+    QString getMyQTH() const;
+    QString getMyLocator() const;
+    QString getMySIG() const;
+    QString getMySIGInfo() const;
+    QString getMyIOTA() const;
+    QString getMySOTA() const;
+    QString getMyWWFT() const;
+    QString getMyVUCC() const;
+    QString getMyPWR() const;
+    QString getSentExch() const;
+    QString getSentNr() const;
+    QString getBand() const;
+    QString getMode() const;
+    // The short-path bearing shown, NaN while none is shown.
+    double getQSOBearing() const;
+    double getQSODistance() const;
+    // Selects the entry whose data is value; a value no entry carries leaves the selection alone.
+    static void setComboBaseData(QComboBox *combo, const QString &value);
 
 signals:
     void contactAdded(QSqlRecord record);
@@ -302,6 +331,34 @@ private:
     // Now, in UTC. Tests set their own clock.
     std::function<QDateTime()> utcClock;
     QDateTime nowUtc() const;
+
+    // Contest serials, the received-exchange link, bands and contacts from other programs.
+    friend class NewContactContestTest;
+    friend class FormFreqBench;
+    void setSTXSeq();
+    void updateRXBand(double freq);
+    void updateTXBand(double freq);
+    void setBandLabel(const QString &text);
+    void updateSatMode();
+    // Writes both frequency fields (signals blocked) and follows them with the band labels.
+    void __changeFrequency(VFOID vfo, double vfoFreq, double ritFreq, double xitFreq);
+    // Stores the waiting contacts from other programs one after another, once no import holds
+    // the log.
+    void storeExternalContacts();
+    void storeExternalContact(QSqlRecord record);
+    void takeFormValues(QSqlRecord &record);
+    // Writes the record as a new row; false with the driver's error text when refused.
+    bool insertContact(QSqlRecord &record, const QSqlField &idField, QString &error);
+    QMetaObject::Connection srxLinkFrom;   // linked field -> received exchange
+    QMetaObject::Connection srxLinkTo;     // received exchange -> linked field
+    QList<QSqlRecord> externalQueue;
+    QMetaObject::Connection externalHoldConnection;
+    bool storingExternal = false;
+    // The band the band-dependent work last ran for; the same band shows the same screen.
+    QString statusTXBand;
+    QString statusRXBand;
+    bool txBandWorkDone = false;
+    bool rxBandWorkDone = false;
 };
 
 #endif // UI_NEWCONTACTWIDGET_H_INCLUDED

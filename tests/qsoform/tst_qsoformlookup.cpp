@@ -882,8 +882,17 @@ void NewContactLookupTest::savedFields()
             edit->setText(value);
         else if (auto *note = qobject_cast<QTextEdit *>(target))
             note->setPlainText(value);
-        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(target))
+        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(target)) {
+            // An edited field moves the other one too; as in split, the other keeps its value.
+            auto *other = form.findChild<QDoubleSpinBox *>(
+                widget == QLatin1String("freqRXEdit") ? QStringLiteral("freqTXEdit") : QStringLiteral("freqRXEdit"));
+            const double kept = other ? other->value() : 0.0;
             spin->setValue(value.toDouble());
+            if (other && other != spin) {
+                const QSignalBlocker blocker(other);
+                other->setValue(kept);
+            }
+        }
     }
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
     form.saveContact();
@@ -1046,6 +1055,8 @@ void NewContactLookupTest::saveKeepsCarriedValues()
 {
     useLayout({LogbookModel::COLUMN_NAME_INTL, LogbookModel::COLUMN_CONTEST_ID, LogbookModel::COLUMN_STX,
                LogbookModel::COLUMN_SRX, LogbookModel::COLUMN_RX_PWR});
+    // The contest runs already: its serial goes on from the field.
+    LogParam::setContestId(QStringLiteral("CQ-WW-SSB"));
     NewContactWidget form;
     child<QDoubleSpinBox>(form, "freqRXEdit")->setValue(14.025);
     child<QDoubleSpinBox>(form, "freqTXEdit")->setValue(14.025);
@@ -1082,6 +1093,7 @@ void NewContactLookupTest::receivedExchangeOnlyForFormCallsign()
 {
     useLayout({LogbookModel::COLUMN_CONTEST_ID, LogbookModel::COLUMN_SRX, LogbookModel::COLUMN_STX,
                LogbookModel::COLUMN_RX_PWR});
+    LogParam::setContestId(QStringLiteral("TEST"));
     NewContactWidget form;
     child<QLineEdit>(form, "contestIDEdit")->setText(QStringLiteral("TEST"));
     type(form, QStringLiteral("DK9ZZ"));
@@ -1097,7 +1109,8 @@ void NewContactLookupTest::receivedExchangeOnlyForFormCallsign()
         const bool own = call == QLatin1String("DK9ZZ");
         QCOMPARE(textOf(record, "srx"), own ? QStringLiteral("042") : QString());
         QCOMPARE(textOf(record, "rx_pwr"), own ? QStringLiteral("400") : QString());
-        QCOMPARE(record.value(QStringLiteral("stx")).toString(), QStringLiteral("005"));
+        // Each contact takes the next serial.
+        QCOMPARE(record.value(QStringLiteral("stx")).toString(), own ? QStringLiteral("005") : QStringLiteral("006"));
         QCOMPARE(record.value(QStringLiteral("contest_id")).toString(), QStringLiteral("TEST"));
     }
 }
