@@ -91,15 +91,25 @@ QString uploadStatusUpdate(const QString &column, const QString &condition = QSt
 
 bool listRefreshEnabled = true;
 
-// The own callsigns of the log and the locators used with each are listed whenever the export
-// dialog opens: with this index that reads the index, not every row of a large log.
-bool createOwnStationIndex()
+// Indexes no migration script holds, made after every migration run:
+// - the own callsigns of the log and the locators used with each are listed whenever the export
+//   dialog opens: this index answers that without reading every row of a large log;
+// - the DXCC status of a spot or decode reads, per entity, only these columns: with them in one
+//   index the first status of a busy entity reads the index instead of thousands of rows.
+bool createLookupIndexes()
 {
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS contacts_station_callsign_idx "
-                                   "ON contacts (station_callsign, my_gridsquare)"))) {
-        qCCritical(lcRuntime) << "Cannot create the own station index" << query.lastError().text();
-        return false;
+    static const char *const statements[] = {
+        "CREATE INDEX IF NOT EXISTS contacts_station_callsign_idx "
+        "ON contacts (station_callsign, my_gridsquare)",
+        "CREATE INDEX IF NOT EXISTS contacts_dxcc_status_idx "
+        "ON contacts (dxcc, band, mode, qsl_rcvd, lotw_qsl_rcvd, eqsl_qsl_rcvd, my_dxcc)",
+    };
+    for (const char *statement : statements) {
+        QSqlQuery query;
+        if (!query.exec(QString::fromLatin1(statement))) {
+            qCCritical(lcRuntime) << "Cannot create a lookup index" << query.lastError().text();
+            return false;
+        }
     }
     return true;
 }
@@ -214,7 +224,7 @@ bool DBSchemaMigration::run(bool force)
         closeProgress();
         return false;
     }
-    if (!createOwnStationIndex()) {
+    if (!createLookupIndexes()) {
         closeProgress();
         return false;
     }
