@@ -162,6 +162,9 @@ bool DBSchemaMigration::run(bool force)
 
     if (currentVersion == latestVersion) {
         qCDebug(lcRuntime) << "Database schema already up to date";
+        // A log brought to this version before the indexes existed gets them now; they only
+        // make lookups faster, so a log that cannot take them still opens.
+        createLookupIndexes();
         if (listRefreshEnabled)
             updateExternalResource(force);
         return true;

@@ -92,11 +92,19 @@ void TestDbMigration::currentDatabaseOnlyRefreshes()
         QStringLiteral("tuvo_backup_%1.adx").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     QVERIFY(QFile::remove(backup));
     QVERIFY(execSql(QStringLiteral("DROP TRIGGER update_contacts_upload_status")));
+    // A log brought to this version before the lookup indexes existed.
+    QVERIFY(execSql(QStringLiteral("DROP INDEX contacts_station_callsign_idx")));
+    QVERIFY(execSql(QStringLiteral("DROP INDEX contacts_dxcc_status_idx")));
 
     QVERIFY(DBSchemaMigration().run(false));
     // No backup, no rebuilt trigger: nothing was migrated.
     QVERIFY(!QFile::exists(backup));
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'")).toInt(), 2);
+    // The lookup indexes are there again.
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name IN "
+                                   "('contacts_station_callsign_idx', 'contacts_dxcc_status_idx')"))
+                 .toInt(),
+             2);
 }
 
 void TestDbMigration::databaseFromTheFuture()
