@@ -133,6 +133,8 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     // frequency field would be set (and the rig tuned) to a value never read.
     realRigFreq = LogParam::getNewContactFreq();
 
+    // Hidden until RX and TX may differ; the rig profile applied below may show them.
+    showRXTXFreqs(false);
     ui->rigEdit->setModel(new QStringListModel(this));
     refreshRigProfileCombo();
     ui->antennaEdit->setModel(new QStringListModel(this));
@@ -200,11 +202,6 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     addShortcut(Qt::Key_F10, &NewContactWidget::saveContact);
     addShortcut(Qt::Key_F9, &NewContactWidget::stopContactTimer);
     addShortcut(Qt::Key_F8, &NewContactWidget::startContactTimer);
-
-    ui->freqTXEdit->setVisible(false);
-    ui->bandTXLabel->setVisible(false);
-    ui->freqRXLabel->setVisible(false);
-    ui->freqTXLabel->setVisible(false);
 
     readWidgetSettings();
     readGlobalSettings();
@@ -1184,7 +1181,7 @@ void NewContactWidget::handleDateTimeChangeFromUser()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Manual mode (the form's side; the rig's side comes with the rig coupling)
+// Manual mode: an old contact typed by hand, the rig ignored
 
 void NewContactWidget::setManualMode(bool on)
 {
@@ -1202,6 +1199,7 @@ void NewContactWidget::setManualMode(bool on)
             edit->setReadOnly(false);
             edit->setFocusPolicy(Qt::StrongFocus);
         }
+        showRXTXFreqs(true);
         ui->qsoDurationEdit->setCurrentSection(QDateTimeEdit::MinuteSection);
         setTabOrder(ui->dateEdit, ui->timeOnEdit);
         setTabOrder(ui->timeOnEdit, ui->qsoDurationEdit);
@@ -1209,6 +1207,8 @@ void NewContactWidget::setManualMode(bool on)
         isManualMode = false;
         realRigFreq = rigFreqWhileManual;
         exitManualMode();
+        const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
+        showRXTXFreqs(profile.rit_offset != 0.0 || profile.xit_offset != 0.0);
     }
 
     const QString style = on ? QStringLiteral("background-color: orange;") : QString();
@@ -1231,6 +1231,13 @@ void NewContactWidget::exitManualMode()
                                 static_cast<QDateTimeEdit *>(ui->qsoDurationEdit)}) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::ClickFocus);
+    }
+    // The rig went on while the form ignored it: it reports its whole state again.
+    if (rig->isRigConnected()) {
+        rigConnected();
+        rig->sendState();
+    } else {
+        rigDisconnected();
     }
     refreshRigProfileCombo();
     refreshAntProfileCombo();
@@ -2340,12 +2347,135 @@ void NewContactWidget::tuneDx(DxSpot spot)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Behaviour that the rig coupling of the form brings. Until then these do nothing.
+// Frequency, split and the operator's mode, between the form and the rig
 
-void NewContactWidget::changeFrequency(VFOID, double, double, double) {}
-void NewContactWidget::changeSplit(VFOID, bool) {}
-void NewContactWidget::changeMode() {}
-void NewContactWidget::subModeChanged() {}
+void NewContactWidget::changeFrequency(VFOID vfo, double vfoFreq, double ritFreq, double xitFreq)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << vfo << vfoFreq << ritFreq << xitFreq;
+
+    if (vfo == VFOID::VFO2) {
+        // The TX VFO is tracked even in manual mode: QSY wiping compares against it.
+        prevTxFreq = txFreq;
+        txFreq = vfoFreq;
+        if (!isManualMode) {
+            {
+                const QSignalBlocker blocker(ui->freqTXEdit);
+                ui->freqTXEdit->setValue(vfoFreq);
+            }
+            updateTXBand(vfoFreq);
+        }
+        return;
+    }
+
+    rigFreqWhileManual = vfoFreq;
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    __changeFrequency(vfo, vfoFreq, ritFreq, xitFreq);
+}
+
+void NewContactWidget::changeSplit(VFOID vfo, bool on)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << vfo << on;
+
+    isSplit = on;
+    const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
+    if (!on) {
+        const double tx = realRigFreq + profile.xit_offset;
+        {
+            const QSignalBlocker blocker(ui->freqTXEdit);
+            ui->freqTXEdit->setValue(tx);
+        }
+        updateTXBand(tx);
+    }
+    // In split the TX field shows the TX VFO; the operator tunes it on the rig.
+    ui->freqTXEdit->setEnabled(!on);
+    showRXTXFreqs(isSplit || profile.rit_offset != 0.0 || profile.xit_offset != 0.0 || isManualMode);
+}
+
+void NewContactWidget::showRXTXFreqs(bool show)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << show;
+
+    ui->freqTXEdit->setVisible(show);
+    ui->bandTXLabel->setVisible(show);
+    ui->freqRXLabel->setVisible(show);
+    ui->freqTXLabel->setVisible(show);
+}
+
+void NewContactWidget::QSYContactWiping(double newRxFreq)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << newRxFreq;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+
+    int passband = passbandWidth;
+    if (passband <= 0) {
+        passband = Rig::getNormalBandwidth(ui->modeEdit->currentText(), ui->submodeEdit->currentText());
+        qCDebug(lcRuntime) << "Passband is not defined - derived value " << passband;
+    }
+    // Two thirds of the passband: still audible, so the contact may go on there.
+    const double threshold = passband / 1000000.0 / 1.5;
+    const double diffRx = qAbs(qsoFreq - newRxFreq);
+    const double diffTx = qAbs(txFreq - newRxFreq);
+    const double diffPrevTx = qAbs(prevTxFreq - newRxFreq);
+    const bool wiping = RigProfilesManager::instance()->getCurProfile1().qsy_wiping;
+    const bool timerRunning = isQSOTimeStarted();
+
+    qCDebug(lcRuntime) << "Rig online: " << rigOnline << "QSO Freq: " << qsoFreq << "QSO TX Freq: " << txFreq
+                       << "QSO prev TX Freq: " << prevTxFreq << "QSO Time: " << timerRunning
+                       << "Mode/submode: " << ui->modeEdit->currentText() << ui->submodeEdit->currentText()
+                       << "RIG Filter width: " << passbandWidth
+                       << "QSYWipingWidth: " << QString::number(passband / 1000000.0, 'f', 5)
+                       << "Diff RX: " << diffRx << "Diff TX: " << diffTx << "Diff prevTX: " << diffPrevTx
+                       << "Rig Profile QSO Wiping: " << wiping;
+
+    // Tuned to the partner's split TX frequency (or back from it) is not leaving the contact.
+    if (wiping && rigOnline && qsoFreq > 0.0 && !timerRunning && passband != 0 && diffRx > threshold
+        && (txFreq <= 0.0 || diffTx > threshold) && (prevTxFreq <= 0.0 || diffPrevTx > threshold))
+        resetContact();
+}
+
+// What the operator chose goes to the rig and the band map; the rig's own reports come through
+// changeModefromRig with the boxes' signals blocked, so they never come back here.
+void NewContactWidget::sendModeToRig()
+{
+    const QString mode = ui->modeEdit->currentText();
+    const QString submode = ui->submodeEdit->currentText();
+    rig->setMode(mode, submode, false);
+    emit userModeChanged(VFOID::VFO1, QString(), mode, submode, passbandWidth);
+}
+
+void NewContactWidget::changeMode()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!modeSelectionController)
+        return;
+    __modeChanged();
+    if (isManualMode)
+        return;
+    sendModeToRig();
+}
+
+void NewContactWidget::subModeChanged()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
+        return;
+    }
+    sendModeToRig();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Contest serials and the received exchange
@@ -2664,6 +2794,7 @@ void NewContactWidget::__changeFrequency(VFOID vfo, double vfoFreq, double ritFr
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << vfo << vfoFreq << ritFreq << xitFreq;
 
+    QSYContactWiping(ritFreq);
     realRigFreq = vfoFreq;
     if (!isSplit) {
         {
@@ -2677,22 +2808,33 @@ void NewContactWidget::__changeFrequency(VFOID vfo, double vfoFreq, double ritFr
         ui->freqRXEdit->setValue(ritFreq);
     }
     updateRXBand(ritFreq);
+
+    const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
+    showRXTXFreqs(isSplit || ritFreq != xitFreq || profile.rit_offset != 0.0 || profile.xit_offset != 0.0
+                  || isManualMode);
 }
 
-// A typed frequency moves the bands; the rig follows once the form drives it.
+// A typed frequency tunes the rig (without the profile's offsets) and moves the band map.
 void NewContactWidget::frequencyRXChanged()
 {
     TUVO_TRACE_ENTRY;
 
     const double value = ui->freqRXEdit->value();
     if (isManualMode) {
+        // An old contact typed by hand: the rig stays where it is.
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore freq change";
         updateRXBand(value);
         ui->freqTXEdit->setValue(value);
         return;
     }
     const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
     const double base = value - profile.rit_offset;
-    __changeFrequency(VFO1, base, value, base + profile.xit_offset);
+    const double tx = base + profile.xit_offset;
+    realRigFreq = base;
+    __changeFrequency(VFO1, base, value, tx);
+    qCDebug(lcRuntime) << "rig real freq: " << base;
+    rig->setFrequency(base * 1000000.0);
+    emit userFrequencyChanged(VFOID::VFO1, base, value, tx);
 }
 
 void NewContactWidget::frequencyTXChanged()
@@ -2700,13 +2842,25 @@ void NewContactWidget::frequencyTXChanged()
     TUVO_TRACE_ENTRY;
 
     const double value = ui->freqTXEdit->value();
-    if (isManualMode || isSplit) {
+    if (isManualMode) {
+        qCDebug(lcRuntime) << "Manual mode enabled - ignore freq change";
         updateTXBand(value);
+        return;
+    }
+    if (isSplit) {
+        updateTXBand(value);
+        qCDebug(lcRuntime) << "split TX freq: " << value;
+        rig->setFrequency(VFOID::VFO2, value * 1000000.0);
         return;
     }
     const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
     const double base = value - profile.xit_offset;
-    __changeFrequency(VFO1, base, base + profile.rit_offset, value);
+    const double rx = base + profile.rit_offset;
+    realRigFreq = base;
+    __changeFrequency(VFO1, base, rx, value);
+    qCDebug(lcRuntime) << "rig real freq: " << base;
+    rig->setFrequency(base * 1000000.0);
+    emit userFrequencyChanged(VFOID::VFO1, base, rx, value);
 }
 
 void NewContactWidget::setBandLabel(const QString &text)

@@ -284,6 +284,7 @@ private:
     friend class QsoFormAnswersTest;
     friend class QsoFormReferencesTest;
     friend class QsoFormRigReportsTest;
+    friend class QsoFormRigTest;
     // Asks the club member lists about the current callsign; the answer comes as
     // setMembershipList.
     void queryMemberList();
@@ -342,6 +343,12 @@ private:
     void updateSatMode();
     // Writes both frequency fields (signals blocked) and follows them with the band labels.
     void __changeFrequency(VFOID vfo, double vfoFreq, double ritFreq, double xitFreq);
+    // Clears a half-entered contact once the rig has been tuned away from it (newRxFreq in MHz).
+    void QSYContactWiping(double newRxFreq);
+    // The TX field, its band and both field labels are shown only where RX and TX may differ.
+    void showRXTXFreqs(bool show);
+    // Sends the operator's mode and submode to the rig and announces them.
+    void sendModeToRig();
     // Stores the waiting contacts from other programs one after another, once no import holds
     // the log.
     void storeExternalContacts();

@@ -373,6 +373,9 @@ void NewContactWidgetTest::settingsRestored()
 
         form.finalizeBeforeAppExit();
     }
+    // The operator's choices above went to the rig; restoring them must not.
+    QCoreApplication::processEvents();
+    rigCommands.count = 0;
 
     QCOMPARE(LogParam::getNewContactFreq(), 14.074);
     QCOMPARE(LogParam::getNewContactPropMode(), propId);
@@ -416,7 +419,9 @@ void NewContactWidgetTest::qsoFreqCapture_data()
                              "stx_stringEdit", "srxEdit", "rx_pwrEdit", "rigDXEdit", "qslMsgSEdit", "skccEdit",
                              "uksmgEdit", "fistsEdit", "fistsccEdit"})
         QTest::newRow(name) << QString::fromLatin1(name) << true;
-    for (const char *name : {"freqRXEdit", "freqTXEdit", "modeEdit", "submodeEdit", "dateEdit", "timeOnEdit",
+    // A mode chosen by the operator rewrites both reports with the mode's default.
+    QTest::newRow("modeEdit") << QStringLiteral("modeEdit") << true;
+    for (const char *name : {"freqRXEdit", "freqTXEdit", "submodeEdit", "dateEdit", "timeOnEdit",
                              "powerEdit", "stxEdit", "satNameEdit", "satModeEdit", "rigEdit", "antennaEdit",
                              "stationProfileCombo", "propagationModeEdit"})
         QTest::newRow(name) << QString::fromLatin1(name) << false;
