@@ -449,6 +449,18 @@ void MainWindow::connectPanels()
 
     connect(wsjtxWidget, &WsjtxWidget::CQSpot, notification, &NetworkNotification::WSJTXCQSpot);
     connect(wsjtxWidget, &WsjtxWidget::CQSpot, evaluator, &AlertEvaluator::WSJTXCQSpot);
+    connect(wsjtxWidget, &WsjtxWidget::filteredCQSpot, wsjtx, &WsjtxUDPReceiver::sendHighlightCallsign);
+    connect(wsjtxWidget, &WsjtxWidget::filteredCQSpot, onlineMap, &OnlineMapWidget::drawWSJTXSpot);
+    connect(wsjtxWidget, &WsjtxWidget::updatedCQSpot, wsjtx, &WsjtxUDPReceiver::sendClearHighlightCallsign);
+    connect(wsjtxWidget, &WsjtxWidget::spotsCleared, wsjtx, &WsjtxUDPReceiver::sendClearAllHighlightCallsign);
+    connect(wsjtxWidget, &WsjtxWidget::spotsCleared, onlineMap, &OnlineMapWidget::clearWSJTXSpots);
+    connect(wsjtxWidget, &WsjtxWidget::reply, wsjtx, &WsjtxUDPReceiver::sendReply);
+    // Without a rig the frequency and mode WSJT-X reports stand in for the rig's.
+    connect(wsjtxWidget, &WsjtxWidget::frequencyChanged, form, &NewContactWidget::changeFrequency);
+    connect(wsjtxWidget, &WsjtxWidget::frequencyChanged, onlineMap, &OnlineMapWidget::setIBPBand);
+    connect(wsjtxWidget, &WsjtxWidget::frequencyChanged, bandmap, &BandmapWidget::updateTunedFrequency);
+    connect(wsjtxWidget, &WsjtxWidget::frequencyChanged, dx, &DxWidget::setTunedFrequency);
+    connect(wsjtxWidget, &WsjtxWidget::modeChanged, form, &NewContactWidget::changeModefromRig);
 
     connect(this, &MainWindow::settingsChanged, wsjtx, &WsjtxUDPReceiver::reloadSetting);
     connect(this, &MainWindow::settingsChanged, adifRecoveryManager, &AdifRecoveryManager::reloadSettings);
@@ -460,6 +472,7 @@ void MainWindow::connectPanels()
     connect(this, &MainWindow::settingsChanged, logbook, &LogbookWidget::reloadSetting);
     connect(this, &MainWindow::settingsChanged, dx, &DxWidget::reloadSetting);
     connect(this, &MainWindow::settingsChanged, dx, &DxWidget::refreshStatusColors);
+    connect(this, &MainWindow::settingsChanged, wsjtxWidget, &WsjtxWidget::refreshStatusColors);
     connect(this, &MainWindow::settingsChanged, bandmap, &BandmapWidget::recalculateDxccStatus);
     connect(this, &MainWindow::settingsChanged, alerts, &AlertWidget::recalculateDxccStatus);
     connect(this, &MainWindow::settingsChanged, chat, &ChatWidget::recalculateDxccStatus);
@@ -499,6 +512,7 @@ void MainWindow::connectPanels()
     connect(form, &NewContactWidget::contactAdded, bandmap, &BandmapWidget::updateSpotsStatusWhenQSOAdded);
     connect(form, &NewContactWidget::contactAdded, alerts, &AlertWidget::updateSpotsStatusWhenQSOAdded);
     connect(form, &NewContactWidget::contactAdded, chat, &ChatWidget::updateSpotsStatusWhenQSOAdded);
+    connect(form, &NewContactWidget::contactAdded, wsjtxWidget, &WsjtxWidget::updateSpotsStatusWhenQSOAdded);
     connect(form, &NewContactWidget::contactAdded, dx, &DxWidget::setLastQSO);
     connect(form, &NewContactWidget::contactAdded, clublogRT, &ClubLogUploader::insertQSOImmediately);
     connect(form, &NewContactWidget::contestStarted, this, &MainWindow::startContest);
@@ -535,9 +549,11 @@ void MainWindow::connectPanels()
     connect(bandmap, &BandmapWidget::tuneDx, form, &NewContactWidget::tuneDx);
     connect(bandmap, &BandmapWidget::nearestSpotFound, form, &NewContactWidget::setNearestSpot);
     connect(bandmap, &BandmapWidget::requestNewNonVfoBandmapWindow, this, &MainWindow::openNonVfoBandmap);
+    connect(wsjtxWidget, &WsjtxWidget::callsignSelected, form, &NewContactWidget::prepareWSJTXQSO);
     connect(chat, &ChatWidget::prepareQSOInfo, form, &NewContactWidget::fillCallsignGrid);
     connect(chat, &ChatWidget::beamingRequested, rotator, &RotatorWidget::setBearing);
     connect(onlineMap, &OnlineMapWidget::chatCallsignPressed, chat, &ChatWidget::setChatCallsign);
+    connect(onlineMap, &OnlineMapWidget::wsjtxCallsignPressed, wsjtxWidget, &WsjtxWidget::callsignClicked);
     connect(alerts, &AlertWidget::rulesChanged, evaluator, &AlertEvaluator::loadRules);
     connect(alerts, &AlertWidget::alertsCleared, this, &MainWindow::clearAlertEvent);
     connect(alerts, &AlertWidget::tuneDx, form, &NewContactWidget::tuneDx);

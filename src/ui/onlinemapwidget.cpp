@@ -65,3 +65,13 @@ void OnlineMapWidget::mufDataUpdate()
 {
     qCDebug(lcParams) << "mufDataUpdate";
 }
+
+void OnlineMapWidget::drawWSJTXSpot(const WsjtxEntry &spot)
+{
+    qCDebug(lcParams) << "drawWSJTXSpot" << spot.callsign;
+}
+
+void OnlineMapWidget::clearWSJTXSpots()
+{
+    qCDebug(lcParams) << "clearWSJTXSpots";
+}

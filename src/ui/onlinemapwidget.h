@@ -2,6 +2,7 @@
 #define UI_ONLINEMAPWIDGET_H
 
 #include <QWidget>
+#include "core/wsjtxentry.h"
 #include "rig/rig.h"
 
 class NewContactWidget;
@@ -27,6 +28,8 @@ public slots:
     void setTarget(double lat, double lon);
     void auroraDataUpdate();
     void mufDataUpdate();
+    void drawWSJTXSpot(const WsjtxEntry &spot);
+    void clearWSJTXSpots();
 
 signals:
     void chatCallsignPressed(QString callsign);

@@ -62,5 +62,35 @@ void WsjtxWidget::decodeReceived(WsjtxDecode decode)
     if (!grid.isEmpty())
         Gridsquare(profile.locator).distanceTo(Gridsquare(grid), entry.distance);
 
+    m_lastCQ.insert(callsign, entry);
     emit CQSpot(entry);
+}
+
+// As a click in the table would: the station's own CQ is answered and the form prepared.
+void WsjtxWidget::callsignClicked(QString callsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << "callsignClicked" << callsign;
+
+    const auto it = m_lastCQ.constFind(callsign);
+    if (it == m_lastCQ.constEnd())
+        return;
+    const WsjtxEntry entry = it.value();
+    emit reply(entry);
+    emit callsignSelected(entry.callsign, entry.grid, entry.decode.id);
+}
+
+void WsjtxWidget::refreshStatusColors()
+{
+    qCDebug(lcParams) << "refreshStatusColors";
+}
+
+void WsjtxWidget::updateSpotsStatusWhenQSOAdded(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsStatusWhenQSOAdded" << record.value(QStringLiteral("callsign")).toString();
+}
+
+void WsjtxWidget::finalizeBeforeAppExit()
+{
+    qCDebug(lcParams) << "finalizeBeforeAppExit";
 }

@@ -5,9 +5,11 @@ tuvo_add_test(NAME tst_mainwindowmodes LABEL mainwindowwiring SOURCES ${dir}/tst
               ${dir}/logrecorder.cpp ${dir}/logrecorder.h)
 tuvo_add_test(NAME tst_dxclustercredentials LABEL mainwindowwiring KEYRING SOURCES
               ${dir}/tst_dxclustercredentials.cpp)
+tuvo_add_test(NAME tst_mainwindowwsjtx LABEL mainwindowwiring SOURCES ${dir}/tst_mainwindowwsjtx.cpp
+              ${dir}/logrecorder.cpp ${dir}/logrecorder.h)
 # Every main window listens on the fldigi port, as the program does: never beside the test that
 # checks that port.
 set_tests_properties(tst_mainwindowwiring tst_mainwindowmodes tst_mainwindow tst_mainwindowequipment
-                     tst_fldigitcpserver PROPERTIES RESOURCE_LOCK fldigiport)
+                     tst_fldigitcpserver tst_mainwindowwsjtx PROPERTIES RESOURCE_LOCK fldigiport)
 add_test(NAME bench_savecontact COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_savecontact.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_savecontact PROPERTIES LABELS mainwindowwiring TIMEOUT 300 RESOURCE_LOCK fldigiport)

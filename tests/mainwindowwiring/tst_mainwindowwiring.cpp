@@ -183,6 +183,7 @@ void TestMainWindowWiring::savedContactReachesReceiversInOrder()
                              {cat("ui.bandmapwidget", params), "updateSpotsStatusWhenQSOAdded"},
                              {cat("ui.alertwidget", params), "updateSpotsStatusWhenQSOAdded"},
                              {cat("ui.chatwidget", params), "updateSpotsStatusWhenQSOAdded"},
+                             {cat("ui.wsjtxswidget", params), "updateSpotsStatusWhenQSOAdded \"OK1ABC\""},
                              {cat("ui.dxwidget", params), "setLastQSO"},
                              {cat("service.clublog.uploader", params), "insertQSOImmediately"}},
                             &why),
