@@ -85,6 +85,9 @@ private slots:
     void copiedDetailsAreComplete();
 
 private:
+    // Imports the file through the dialog; a ModalScript of the caller answers the boxes.
+    void runImport(const QString &adi);
+
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_tmp;
 };
@@ -103,6 +106,16 @@ void TestImportDetails::init()
     forgetFileDialogHistory();
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
+}
+
+void TestImportDetails::runImport(const QString &adi)
+{
+    ImportDialog dialog;
+    dialog.form().fileEdit->setText(adi);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.form().buttonBox->button(QDialogButtonBox::Ok)->click(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
 }
 
 void TestImportDetails::shownAndSavedDetailsAreTheEngineLines_data()
@@ -150,12 +163,9 @@ void TestImportDetails::shownAndSavedDetailsAreTheEngineLines()
         return false;   // the script then presses "Save Details..."
     };
 
-    ImportDialog dialog;
-    dialog.form().fileEdit->setText(adi);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.form().buttonBox->button(QDialogButtonBox::Ok)->click(); });
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
+    runImport(adi);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(script.titles(), (QStringList{QStringLiteral("Import Result"), QStringLiteral("Save to File")}));
     QVERIFY(script.seen.first().buttons.contains(QStringLiteral("Show Details...")));
     QCOMPARE(script.seen.first().text, ImportDialog::resultText(0, 0, ulong(records)));
@@ -209,12 +219,9 @@ void TestImportDetails::copiedDetailsAreComplete()
         return false;
     };
 
-    ImportDialog dialog;
-    dialog.form().fileEdit->setText(adi);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.form().buttonBox->button(QDialogButtonBox::Ok)->click(); });
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
+    runImport(adi);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(script.titles(), QStringList{QStringLiteral("Import Result")});
     QVERIFY(detailsHidden);
 
