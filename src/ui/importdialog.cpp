@@ -14,6 +14,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +25,7 @@
 #include <QSpacerItem>
 #include <QSqlRecord>
 #include <QStringListModel>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,6 +65,59 @@ bool selectByData(QComboBox *combo, const QString &value)
     combo->setCurrentIndex(index);
     return true;
 }
+
+// The message box lays its details out as a text document, about a second for 100,000 lines,
+// which every large import would wait for although the details are mostly not looked at. The
+// box gets the first lines, so that it has its "Show Details..." button; the whole text goes
+// in when the details are first shown or the box is copied (Ctrl+C, on platforms whose boxes
+// copy), so what the operator sees, copies and saves stays the same.
+class DeferredDetails : public QObject
+{
+public:
+    DeferredDetails(QMessageBox *box, const QString &details)
+        : QObject(box)
+        , m_box(box)
+        , m_details(details)
+    {
+        qsizetype end = -1;
+        for (qsizetype line = 0; line < ImportDialog::resultDetailLinesAtOnce; ++line) {
+            end = details.indexOf(QLatin1Char('\n'), end + 1);
+            if (end < 0 || end + 1 == details.size())
+                break;
+        }
+        if (end < 0 || end + 1 >= details.size()) {
+            box->setDetailedText(details);
+            return;
+        }
+        box->setDetailedText(details.left(end + 1));
+        m_edit = box->findChild<QTextEdit *>();
+        if (!m_edit) {
+            box->setDetailedText(details);
+            return;
+        }
+        m_edit->installEventFilter(this);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_edit && ((watched == m_edit && event->type() == QEvent::Show)
+                       || (watched == m_box && event->type() == QEvent::KeyPress
+                           && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)))) {
+            m_edit->removeEventFilter(this);
+            m_box->removeEventFilter(this);
+            m_edit->setPlainText(m_details);
+            m_edit = nullptr;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox *m_box;
+    QTextEdit *m_edit = nullptr;
+    const QString m_details;
+};
 
 } // namespace
 
@@ -537,7 +593,7 @@ void ImportDialog::runImport()
     box.setWindowTitle(tr("Import Result"));
     box.setIcon(QMessageBox::Information);
     box.setText(resultText(count, warnings, errors));
-    box.setDetailedText(details);
+    new DeferredDetails(&box, details);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     QPushButton *saveButton = nullptr;

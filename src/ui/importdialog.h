@@ -76,6 +76,10 @@ public:
     // The result box's text for these counts (rich text).
     static QString resultText(unsigned long count, unsigned long warnings, unsigned long errors);
 
+    // Details longer than this many lines go into the result box whole only when the operator
+    // shows or copies them; until then the box holds their first lines.
+    static constexpr qsizetype resultDetailLinesAtOnce = 1000;
+
     // While an import runs the dialog cannot be closed (Escape, the window's close button):
     // the run cannot be stopped half-way, and its progress stays in view.
     void reject() override;
