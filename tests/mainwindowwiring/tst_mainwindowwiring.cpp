@@ -27,7 +27,7 @@
 #include "data/activityprofile.h"
 #include "data/dxspot.h"
 #include "data/mainlayoutprofile.h"
-#include "logrecorder.h"
+#include "wiredwindow.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "service/clublog/clubloguploader.h"
@@ -44,21 +44,6 @@ using Marks = QList<std::pair<QString, QString>>;
 
 const QString entered = QStringLiteral(".function.entered");
 const QString params = QStringLiteral(".function.parameters");
-
-QString cat(const char *module, const QString &suffix)
-{
-    return QStringLiteral("tuvo.") + QString::fromLatin1(module) + suffix;
-}
-
-// The window's destructor closes the log's connection, as the program's end does.
-bool reopenLog()
-{
-    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-    if (db.isOpen())
-        return true;
-    return db.open() && LogDatabase::instance()->setConnectionPragmas()
-           && LogDatabase::instance()->createSQLFunctions();
-}
 
 QSqlRecord insertContact(const QString &callsign, const QDateTime &start, const QString &contestId = QString())
 {
@@ -126,25 +111,15 @@ private:
         return m_window->findChild<T *>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<LogRecorder> m_log;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<DialogAnswerer> m_answerer;
-    std::unique_ptr<MainWindow> m_window;
+    WiredWindow m_wired;
+    std::unique_ptr<LogRecorder> &m_log = m_wired.log;
+    std::unique_ptr<DialogAnswerer> &m_answerer = m_wired.answerer;
+    std::unique_ptr<MainWindow> &m_window = m_wired.window;
 };
 
 void TestMainWindowWiring::initTestCase()
 {
-    m_log = std::make_unique<LogRecorder>();
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    LogParam::setEnabledMemberlists({});
-    registerMetaTypes();
-    startRigThread();
-    startRotThread();
-    startCWKeyerThread();
-    QVERIFY(rigThread && rotThread && cwKeyerThread);
-    m_answerer = std::make_unique<DialogAnswerer>();
-    m_window = std::make_unique<MainWindow>();
+    QVERIFY(m_wired.setUp());
 }
 
 void TestMainWindowWiring::init()
@@ -157,10 +132,7 @@ void TestMainWindowWiring::init()
 
 void TestMainWindowWiring::cleanupTestCase()
 {
-    m_window.reset();
-    m_answerer.reset();
-    m_db.reset();
-    m_log.reset();
+    m_wired.tearDown();
 }
 
 void TestMainWindowWiring::savedContactReachesReceiversInOrder()

@@ -19,7 +19,7 @@
 #include "core/startup.h"
 #include "core/wsjtxentry.h"
 #include "cwkey/cwkeyer.h"
-#include "logrecorder.h"
+#include "wiredwindow.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/mainwindow.h"
@@ -31,11 +31,6 @@ namespace {
 
 const QString entered = QStringLiteral(".function.entered");
 const QString params = QStringLiteral(".function.parameters");
-
-QString cat(const char *module, const QString &suffix)
-{
-    return QStringLiteral("tuvo.") + QString::fromLatin1(module) + suffix;
-}
 
 WsjtxDecode cqDecode(const QString &message, const QString &id = QStringLiteral("WSJT-X"))
 {
@@ -75,26 +70,16 @@ private slots:
     void mapClickPreparesForm();
 
 private:
-    std::unique_ptr<LogRecorder> m_log;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<DialogAnswerer> m_answerer;
-    std::unique_ptr<MainWindow> m_window;
+    WiredWindow m_wired;
+    std::unique_ptr<LogRecorder> &m_log = m_wired.log;
+    std::unique_ptr<DialogAnswerer> &m_answerer = m_wired.answerer;
+    std::unique_ptr<MainWindow> &m_window = m_wired.window;
     WsjtxWidget *m_wsjtx = nullptr;
 };
 
 void TestMainWindowWsjtx::initTestCase()
 {
-    m_log = std::make_unique<LogRecorder>();
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    LogParam::setEnabledMemberlists({});
-    registerMetaTypes();
-    startRigThread();
-    startRotThread();
-    startCWKeyerThread();
-    QVERIFY(rigThread && rotThread && cwKeyerThread);
-    m_answerer = std::make_unique<DialogAnswerer>();
-    m_window = std::make_unique<MainWindow>();
+    QVERIFY(m_wired.setUp());
     m_wsjtx = m_window->findChild<WsjtxWidget *>(QStringLiteral("wsjtxWidget"));
     QVERIFY(m_wsjtx);
 }
@@ -108,10 +93,7 @@ void TestMainWindowWsjtx::init()
 
 void TestMainWindowWsjtx::cleanupTestCase()
 {
-    m_window.reset();
-    m_answerer.reset();
-    m_db.reset();
-    m_log.reset();
+    m_wired.tearDown();
 }
 
 // Each signal separately: its receivers in the order the window connected them, and nothing of
