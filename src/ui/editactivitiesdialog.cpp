@@ -77,15 +77,27 @@ void EditActivitiesDialog::removeButton()
     qCDebug(lcParams) << name;
 
     // removeProfile clears the selection of the current profile quietly, without profileChanged.
+    // A refused write takes nothing away: the manager gets back what the table still holds, and
+    // the layout stays while its activity does.
     ActivityProfilesManager *activities = ActivityProfilesManager::instance();
+    const bool hadActivity = activities->profileNameList().contains(name);
+    const ActivityProfile oldActivity = activities->getProfile(name);
     activities->removeProfile(name);
-    const bool activitiesSaved = activities->save();
+    bool removed = activities->save();
+    if (!removed && hadActivity)
+        activities->addProfile(name, oldActivity);
 
-    MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
-    layouts->removeProfile(name);
-    const bool layoutsSaved = layouts->save();
+    if (removed) {
+        MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
+        const bool hadLayout = layouts->profileNameList().contains(name);
+        const MainLayoutProfile oldLayout = layouts->getProfile(name);
+        layouts->removeProfile(name);
+        removed = layouts->save();
+        if (!removed && hadLayout)
+            layouts->addProfile(name, oldLayout);
+    }
 
-    if (!activitiesSaved || !layoutsSaved)
+    if (!removed)
         QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot remove the activity from the database."),
                               QMessageBox::Ok);
 

@@ -1122,11 +1122,18 @@ void MainWindow::saveProfileLayoutGeometry()
     layout.main_state = saveState(0);
     layout.dark_mode = ui->actionThemeDark->isChecked() ? 1 : ui->actionThemeLight->isChecked() ? 2 : 0;
     layout.tabsexpanded = ui->newContactWidget->getTabCollapseState();
+    const MainLayoutProfile stored = layouts->getProfile(layout.profile_name);
     layouts->addProfile(layout.profile_name, layout);
     // Saving announces the profiles again, which would lay the window out anew.
     const bool blocked = layouts->blockSignals(true);
-    layouts->save();
+    const bool saved = layouts->save();
     layouts->blockSignals(blocked);
+    if (!saved) {
+        // Nothing was stored: the profile keeps what the table holds, and the operator knows.
+        layouts->addProfile(stored.profile_name, stored);
+        QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save the arrangement to the database."),
+                              QMessageBox::Ok);
+    }
 }
 
 /* --------------------------------------------------- alerts, conditions */
@@ -1839,8 +1846,11 @@ void MainWindow::startLotwDXCCCreditDownload()
             [this, downloader, progress = QPointer<QProgressDialog>(progress)](const QString &message) {
                 if (progress)
                     progress->done(QDialog::Accepted);
-                QMessageBox::critical(this, tr("Tuvo Error"), tr("LoTW DXCC credit import failed: ") + message,
-                                      QMessageBox::Ok);
+                // The service's words are shown as they are, never as markup.
+                QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"),
+                                tr("LoTW DXCC credit import failed: ") + message, QMessageBox::Ok, this);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
                 downloader->deleteLater();
             });
     // A cancel closes the progress dialog for good, and the downloader is cut off before it is

@@ -204,6 +204,8 @@ private slots:
     void listEditWithoutActivities();
     void listRemoveCurrent();
     void listRemoveFailureReported();
+    void listRemoveFailureKeepsWhatStays_data();
+    void listRemoveFailureKeepsWhatStays();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -962,6 +964,60 @@ void TestActivityEditor::listRemoveFailureReported()
     QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
     // The table kept its row.
     QVERIFY(storedActivity(QStringLiteral("Alpha")));
+}
+
+// A removal the database refuses takes nothing away: the activity the table still holds keeps
+// its list row and its layout, and a later save of the list does not drop it after all.
+void TestActivityEditor::listRemoveFailureKeepsWhatStays_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("activityStays");
+
+    QTest::newRow("activity delete refused")
+        << "CREATE TRIGGER fail_activities BEFORE DELETE ON activity_profiles BEGIN SELECT RAISE(ABORT, 'locked'); END"
+        << true;
+    QTest::newRow("layout delete refused")
+        << "CREATE TRIGGER fail_layouts BEFORE DELETE ON main_layout_profiles BEGIN SELECT RAISE(ABORT, 'locked'); END"
+        << false;
+}
+
+void TestActivityEditor::listRemoveFailureKeepsWhatStays()
+{
+    QFETCH(QString, trigger);
+    QFETCH(bool, activityStays);
+
+    MainLayoutProfile layout = MainLayoutProfile::getClassicLayout();
+    layout.row_A = {LogbookModel::COLUMN_NAME_INTL, LogbookModel::COLUMN_GRIDSQUARE};
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Bravo")}) {
+        addLayout(name, layout);
+        addActivity(ActivityProfile(name, QJsonDocument::fromJson(R"({})")));
+    }
+    execSql(trigger);
+
+    EditActivitiesDialog dialog;
+    auto *view = child<QListView>(&dialog, "listView");
+    view->setCurrentIndex(view->model()->index(0, 0));
+    DialogAnswerer answerer;
+    child<QPushButton>(&dialog, "removeButton")->click();
+    QVERIFY(answerer.waitForAnswered(1));
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+    execSql(QStringLiteral("DROP TRIGGER IF EXISTS fail_activities"));
+    execSql(QStringLiteral("DROP TRIGGER IF EXISTS fail_layouts"));
+
+    const QStringList expected = activityStays ? QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}
+                                               : QStringList{QStringLiteral("Bravo")};
+    QCOMPARE(rows(&dialog, "listView"), expected);
+    QCOMPARE(ActivityProfilesManager::instance()->profileNameList(), expected);
+    QCOMPARE(storedActivity(QStringLiteral("Alpha")).has_value(), activityStays);
+    // The layout the table kept is still known, and it stays through the next saves.
+    const auto kept = storedLayout(QStringLiteral("Alpha"));
+    QVERIFY(kept.has_value());
+    QCOMPARE(kept->rowA, storedLayout(QStringLiteral("Bravo"))->rowA);
+    QVERIFY(MainLayoutProfilesManager::instance()->profileNameList().contains(QStringLiteral("Alpha")));
+    QVERIFY(ActivityProfilesManager::instance()->save());
+    QVERIFY(MainLayoutProfilesManager::instance()->save());
+    QCOMPARE(storedActivity(QStringLiteral("Alpha")).has_value(), activityStays);
+    QVERIFY(storedLayout(QStringLiteral("Alpha")).has_value());
 }
 
 QTEST_MAIN(TestActivityEditor)

@@ -3,9 +3,11 @@
 // entity choice, progress, summary, failure and cancel.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -99,6 +101,7 @@ private slots:
     void creditsFinish_data();
     void creditsFinish();
     void creditsCancelled();
+    void creditsFailureShownAsText();
 
 private:
     QAction *action(const char *name) const;
@@ -472,6 +475,30 @@ void TestMenuDialogs::creditsFinish()
     QVERIFY(progressGone);
     // The log is refreshed on success only.
     QCOMPARE(updated.count() > 0, complete);
+}
+
+// The service's own words reach the box as they are: a tag in them is text, never markup.
+void TestMenuDialogs::creditsFailureShownAsText()
+{
+    addContact(QStringLiteral("OK1AAA"), 503, QStringLiteral("Czech Republic"), QStringLiteral("OK1ABC"));
+    LotwDXCCCreditDownloader *downloader = startCredits();
+    QVERIFY(downloader);
+
+    QList<Qt::TextFormat> formats;
+    DialogAnswerer answerer;
+    answerer.setObserver([&formats](const DialogAnswerer::Answered &) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible())
+                formats.append(box->textFormat());
+        }
+    });
+    const QString reply = QStringLiteral("<b>Login</b> <a href=\"https://example.invalid\">expired</a>");
+    emit downloader->downloadFailed(reply);
+    QVERIFY(answerer.waitForAnswered(1));
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+    QCOMPARE(answerer.answered().first().text, QStringLiteral("LoTW DXCC credit import failed: ") + reply);
+    QCOMPARE(formats, QList<Qt::TextFormat>{Qt::PlainText});
 }
 
 void TestMenuDialogs::creditsCancelled()

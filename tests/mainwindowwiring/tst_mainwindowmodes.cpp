@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTranslator>
@@ -32,21 +33,12 @@
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"
 #include "ui/newcontactwidget.h"
-#include "logrecorder.h"
+#include "wiredwindow.h"
 #include "ui/bandmapwidget.h"
 #include "ui/component/smartsearchbox.h"
 #include "ui/mainwindow.h"
 
 namespace {
-
-bool reopenLog()
-{
-    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-    if (db.isOpen())
-        return true;
-    return db.open() && LogDatabase::instance()->setConnectionPragmas()
-           && LogDatabase::instance()->createSQLFunctions();
-}
 
 // A language whose key names and field titles differ from the English ones.
 class RenamingTranslator : public QTranslator
@@ -125,6 +117,7 @@ private slots:
     void layoutSources();
     void switchingLayoutsSwapsBandmaps();
     void saveArrangement();
+    void saveArrangementFailureReported();
     void activitiesMenu();
     void activityChange_data();
     void activityChange();
@@ -721,6 +714,41 @@ void TestMainWindowModes::saveArrangement()
         QCOMPARE(window().pos(), place);
         layouts->setCurProfile1(QString());
     }
+    layouts->removeProfile(layout.profile_name);
+    QVERIFY(layouts->save());
+    m_window.reset();
+}
+
+// A write the database refuses is said, and the profile keeps what the table holds.
+void TestMainWindowModes::saveArrangementFailureReported()
+{
+    MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
+    MainLayoutProfile layout;
+    layout.profile_name = QStringLiteral("Portable");
+    layouts->addProfile(layout.profile_name, layout);
+    QVERIFY(layouts->save());
+    layouts->setCurProfile1(layout.profile_name);
+    window().openNonVfoBandmap(QStringLiteral("bmrefused"), QStringLiteral("15m"));
+
+    QSqlQuery query;
+    QVERIFY2(query.exec(QStringLiteral("CREATE TRIGGER fail_layouts BEFORE INSERT ON main_layout_profiles "
+                                       "BEGIN SELECT RAISE(ABORT, 'locked'); END")),
+             qPrintable(query.lastError().text()));
+    window().saveProfileLayoutGeometry();
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER fail_layouts")));
+
+    QVERIFY(m_answerer->waitForAnswered(1));
+    QCOMPARE(m_answerer->answered().constFirst().title, QStringLiteral("Tuvo Error"));
+    QCOMPARE(layouts->getProfile(layout.profile_name), layout);
+
+    // Pressed again once the database takes it, the arrangement is stored.
+    m_answerer->clear();
+    window().saveProfileLayoutGeometry();
+    QVERIFY(!layouts->getProfile(layout.profile_name).main_geometry.isEmpty());
+    QTest::qWait(60);
+    QCOMPARE(m_answerer->answered().size(), 0);
+
+    layouts->setCurProfile1(QString());
     layouts->removeProfile(layout.profile_name);
     QVERIFY(layouts->save());
     m_window.reset();
