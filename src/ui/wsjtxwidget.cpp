@@ -1,6 +1,8 @@
 #include "ui/wsjtxwidget.h"
 
+#include <QLabel>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include "core/debuglog.h"
 #include "data/bandplan.h"
@@ -14,6 +16,11 @@ WsjtxWidget::WsjtxWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("wsjtxWidget"));
+    // Until the decode table exists the dock shows whose panel it is, never a blank area.
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(tr("WSJT-X"), this);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
 }
 
 void WsjtxWidget::statusReceived(WsjtxStatus status)

@@ -1,0 +1,288 @@
+// Every window and dialog the main window's menus open, opened the way the operator does it, on a
+// real database file: each is photographed (the picture is kept when the test fails), must be
+// drawn and not blank, and must show its name.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "common/screenshot.h"
+#include "common/testdatabase.h"
+#include "core/logparam.h"
+#include "data/stationprofile.h"
+#include "ui/mainwindow.h"
+
+namespace {
+
+int colourCount(const QImage &image, const QRect &area, int step)
+{
+    QSet<QRgb> colours;
+    const QRect rect = area.intersected(image.rect());
+    for (int y = rect.top(); y <= rect.bottom(); y += step)
+        for (int x = rect.left(); x <= rect.right(); x += step)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// A visible label of the widget whose text holds the name, drawn in the picture of the widget.
+bool nameDrawn(QWidget *widget, const QImage &image, const QString &name)
+{
+    const QList<QLabel *> labels = widget->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisible() || !label->text().contains(name))
+            continue;
+        const QRect area(label->mapTo(widget, QPoint(0, 0)), label->size());
+        if (area.width() >= 4 && area.height() >= 4 && colourCount(image, area, 1) > 2)
+            return true;
+    }
+    return false;
+}
+
+// The action stands in a menu of the window (the menu bar or a status-bar button's menu).
+bool inWindowMenu(QAction *action, QWidget *window)
+{
+    const QList<QObject *> holders = action->associatedObjects();
+    for (QObject *holder : holders) {
+        auto *menu = qobject_cast<QMenu *>(holder);
+        for (QWidget *up = menu; up; up = up->parentWidget()) {
+            if (up == window)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestMenuWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void dialogs_data();
+    void dialogs();
+    void panels_data();
+    void panels();
+
+private:
+    // What the watcher found of the first dialog that opened.
+    struct Seen
+    {
+        QString className;
+        QString title;
+        QImage image;
+        bool nameShown = false;
+    };
+    void watchDialogs();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<MainWindow> m_window;
+    QTimer m_watcher;
+    QString m_expectedName;
+    Seen m_seen;
+};
+
+void TestMenuWindows::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    // No club list download at start, and no settings dialog on the first show.
+    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    StationProfile station;
+    station.profile_name = QStringLiteral("Home");
+    station.callsign = QStringLiteral("OK1ABC");
+    station.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(station.profile_name, station);
+    QVERIFY(StationProfilesManager::instance()->save());
+    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    // An own entity for the LoTW credit download to offer.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, end_time, band, mode, freq, "
+                                      "station_callsign, my_dxcc, my_country_intl) VALUES ('W1AW', "
+                                      "'2024-05-01T10:00:00', '2024-05-01T10:01:00', '20m', 'CW', 14.025, "
+                                      "'OK1ABC', 503, 'Czech Republic')")));
+
+    m_window = std::make_unique<MainWindow>();
+    m_window->resize(1100, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    m_watcher.setInterval(20);
+    connect(&m_watcher, &QTimer::timeout, this, &TestMenuWindows::watchDialogs);
+}
+
+void TestMenuWindows::cleanupTestCase()
+{
+    m_watcher.stop();
+    m_window.reset();
+    m_db.reset();
+}
+
+// Runs inside the dialog's own event loop: photographs the first dialog shown, modal or not,
+// and closes it.
+void TestMenuWindows::watchDialogs()
+{
+    const QList<QWidget *> widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        if (m_seen.className.isEmpty()) {
+            m_seen.className = QString::fromLatin1(dialog->metaObject()->className());
+            m_seen.title = dialog->windowTitle();
+            m_seen.image = dialog->grab().toImage();
+            m_seen.nameShown = m_expectedName.isEmpty() || nameDrawn(dialog, m_seen.image, m_expectedName);
+        }
+        dialog->done(QDialog::Rejected);
+    }
+}
+
+void TestMenuWindows::dialogs_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");   // a label that must be drawn; empty: the title is enough
+
+    // File
+    QTest::newRow("settings") << "actionSettings" << "SettingsDialog" << "Settings" << "Settings";
+    QTest::newRow("pack data") << "actionDumpDB" << "ExportPasswordDialog" << "Pack Data & Settings" << "";
+    QTest::newRow("unpack data") << "actionLoadDB" << "LoadDatabaseDialog" << "Unpack Data & Settings" << "";
+    // Logbook
+    QTest::newRow("qso filters") << "actionQSOFilters" << "QSOFilterDialog" << "QSO Filters" << "";
+    QTest::newRow("import") << "actionImport" << "ImportDialog" << "Import" << "";
+    QTest::newRow("export") << "actionExport" << "ExportDialog" << "Export QSOs" << "";
+    QTest::newRow("awards") << "actionAwards" << "AwardsDialog" << "Awards" << "Awards";
+    QTest::newRow("dxcc submission") << "actionDXCCSubmission" << "DXCCSubmissionDialog" << "DXCC Submission"
+                                     << "DXCC Submission";
+    QTest::newRow("qsl gallery") << "actionQSLGallery" << "QSLGalleryDialog" << "QSL Gallery" << "QSL Gallery";
+    QTest::newRow("print qsl labels") << "actionPrintQslLabels" << "QSLPrintLabelDialog" << "Print QSL Labels"
+                                      << "Print QSL Labels";
+    // Contest
+    QTest::newRow("cabrillo") << "actionExportCabrillo" << "CabrilloExportDialog" << "Export Cabrillo"
+                              << "Export Cabrillo";
+    // Services
+    QTest::newRow("upload") << "actionServiceUpload" << "UploadQSODialog" << "Upload QSOs" << "Upload QSOs";
+    QTest::newRow("download qsl") << "actionServiceDownload" << "DownloadQSLDialog" << "Download QSLs"
+                                  << "Download QSLs";
+    QTest::newRow("lotw dxcc credits") << "actionServiceDownloadLotwDXCCCredits" << "QInputDialog"
+                                       << "LoTW DXCC Credits" << "Select the local DXCC entity";
+    // Help
+    QTest::newRow("developer tools") << "actionDeveloperTools" << "DevToolsDialog" << "Developer Tools" << "";
+    QTest::newRow("about") << "actionAbout" << "QMessageBox" << "About" << "";
+    // The activity button's menu in the status bar
+    QTest::newRow("edit activities") << "actionActivitiesEdit" << "EditActivitiesDialog" << "Edit Activities" << "";
+}
+
+void TestMenuWindows::dialogs()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, className);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+
+    auto *menuAction = m_window->findChild<QAction *>(action);
+    QVERIFY(menuAction);
+    QVERIFY2(inWindowMenu(menuAction, m_window.get()), "not in a menu of the window");
+    QVERIFY(menuAction->isEnabled());
+
+    LogParam::setLotwUsername(QStringLiteral("ok1abc"));
+    Screenshot shot(QStringLiteral("menu-%1.png").arg(action));
+    m_seen = Seen();
+    m_expectedName = name;
+    m_watcher.start();
+    menuAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_seen.className.isEmpty(), 10000);
+    m_watcher.stop();
+
+    QVERIFY(shot.save(m_seen.image));
+    QCOMPARE(m_seen.className, className);
+    QCOMPARE(m_seen.title, title);
+    QVERIFY2(colourCount(m_seen.image, m_seen.image.rect(), 3) >= 8, "blank");
+    QVERIFY2(m_seen.nameShown, qPrintable(name));
+}
+
+void TestMenuWindows::panels_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dock");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("name");   // a label of the panel that must be drawn; empty: drawn is enough
+
+    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Alerts";
+    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap";
+    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock";
+    QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat";
+    QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW Console";
+    QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget" << "dxWidget" << "DX Cluster";
+    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "Map";
+    // Empty until a callbook sends a picture: its dock is looked at.
+    QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "";
+    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map";
+    QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "";
+    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Rotator";
+    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "WSJT-X";
+}
+
+void TestMenuWindows::panels()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dock);
+    QFETCH(QString, panel);
+    QFETCH(QString, name);
+
+    auto *menuAction = m_window->findChild<QAction *>(action);
+    auto *dockWidget = m_window->findChild<QDockWidget *>(dock);
+    QVERIFY(menuAction && dockWidget);
+    QVERIFY2(inWindowMenu(menuAction, m_window.get()), "not in a menu of the window");
+
+    dockWidget->close();
+    menuAction->trigger();
+    QTRY_VERIFY(dockWidget->isVisible());
+    QTest::qWait(100);
+
+    Screenshot shot(QStringLiteral("panel-%1.png").arg(dock));
+    const QImage image = dockWidget->grab().toImage();
+    QVERIFY(shot.save(image));
+    QVERIFY2(colourCount(image, image.rect(), 1) > 2, "blank dock");
+    if (!panel.isEmpty()) {
+        auto *widget = dockWidget->findChild<QWidget *>(panel);
+        QVERIFY(widget);
+        QVERIFY(widget->isVisible());
+        const QRect area(widget->mapTo(dockWidget, QPoint(0, 0)), widget->size());
+        QVERIFY2(area.width() >= 4 && area.height() >= 4, "no room");
+        QVERIFY2(colourCount(image, area, 1) > 2, "blank panel");
+    }
+    if (!name.isEmpty())
+        QVERIFY2(nameDrawn(dockWidget, image, name), qPrintable(name));
+    dockWidget->close();
+}
+
+int main(int argc, char *argv[])
+{
+    // The QSO form holds a web view; the engine needs shared contexts and, as root, no sandbox.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    TestMenuWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_menuwindows.moc"
