@@ -1454,6 +1454,7 @@ void NewContactWidget::saveContact()
     QString error;
     if (!insertContact(record, idField, error)) {
         qCDebug(lcRuntime) << record;
+        giveBackSerial();
         // The contact is still in the form: the operator must know that it is not in the log.
         QMessageBox::critical(this, tr("Tuvo Error"),
                               tr("The contact could not be saved. It stays in the form.") + QStringLiteral("\n\n")
@@ -1472,6 +1473,7 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
     TUVO_TRACE_ENTRY;
 
     const QString recordCallsign = record.value(QStringLiteral("callsign")).toString();
+    serialTaken = 0;
 
     if (isEmptyValue(record, "pfx")) {
         const QString pfx = Callsign(recordCallsign).getWPXPrefix();
@@ -1610,7 +1612,8 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
             setIfEmpty(record, "srx", uiDynamic->srxEdit->text());
         if (fieldVisible(uiDynamic->stxEdit)) {
             setIfEmpty(record, "stx", uiDynamic->stxEdit->text());
-            setSTXSeq(uiDynamic->stxEdit->text().toInt() + 1);
+            serialTaken = uiDynamic->stxEdit->text().toInt();
+            setSTXSeq(serialTaken + 1);
         }
     } else if ((fieldVisible(uiDynamic->srxStringEdit) && !uiDynamic->srxStringEdit->text().isEmpty())
                || (fieldVisible(uiDynamic->stxStringEdit) && !uiDynamic->stxStringEdit->text().isEmpty())
@@ -2547,6 +2550,15 @@ void NewContactWidget::setSTXSeq()
     uiDynamic->stxEdit->setText(serialText(LogParam::getContestSeqno(serialBand(ui->bandTXLabel->text()))));
 }
 
+// A contact the log refused has not used up its serial: without this the form would show the
+// next number and the retry would store a number the station was never given.
+void NewContactWidget::giveBackSerial()
+{
+    if (serialTaken > 0)
+        setSTXSeq(serialTaken);
+    serialTaken = 0;
+}
+
 void NewContactWidget::setSTXSeq(int next)
 {
     TUVO_TRACE_ENTRY;
@@ -3065,8 +3077,10 @@ void NewContactWidget::storeExternalContact(QSqlRecord record)
     qCDebug(lcRuntime) << record;
 
     QString error;
-    if (!insertContact(record, idField, error))
+    if (!insertContact(record, idField, error)) {
+        giveBackSerial();
         return;
+    }
 
     updateNearestSpotDupe();
     setNearestSpotColor();

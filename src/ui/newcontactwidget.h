@@ -337,6 +337,10 @@ private:
     friend class NewContactContestTest;
     friend class FormFreqBench;
     void setSTXSeq();
+    // Puts back the serial the last completed record took from the form (after a refused
+    // insert); serialTaken is that number, 0 when the record took none.
+    void giveBackSerial();
+    int serialTaken = 0;
     void updateRXBand(double freq);
     void updateTXBand(double freq);
     void setBandLabel(const QString &text);
