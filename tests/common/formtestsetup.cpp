@@ -10,6 +10,7 @@
 #include "core/logparam.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
+#include "data/rigprofile.h"
 #include "data/stationprofile.h"
 
 namespace FormTestSetup {
@@ -84,6 +85,19 @@ void useHomeStation()
     profile.callsign = QStringLiteral("OK1TST");
     profile.locator = QStringLiteral("JN89");
     useStations({profile}, profile.profile_name);
+}
+
+bool useRigs(const QList<RigProfile> &profiles, const QString &current)
+{
+    RigProfilesManager *manager = RigProfilesManager::instance();
+    manager->setCurProfile1(QString());
+    for (const QString &name : manager->profileNameList())
+        manager->removeProfile(name);
+    for (const RigProfile &profile : profiles)
+        manager->addProfile(profile.profile_name, profile);
+    const bool saved = manager->save();
+    manager->setCurProfile1(current);
+    return saved;
 }
 
 void useClassicLayout()

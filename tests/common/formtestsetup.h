@@ -9,8 +9,9 @@
 #include <QWidget>
 
 class QSqlRecord;
-class TestDatabase;
+class RigProfile;
 class StationProfile;
+class TestDatabase;
 
 // What the QSO form tests share: a fresh log with the real country file, and the log, station
 // and layout every test case starts from.
@@ -37,6 +38,10 @@ void useStations(const QList<StationProfile> &profiles, const QString &current);
 
 // The only station profile, current: "Home", OK1TST in JN89.
 void useHomeStation();
+
+// Replaces every rig profile by profiles; current names the selected one ("" for none). False
+// when the profiles cannot be stored.
+bool useRigs(const QList<RigProfile> &profiles, const QString &current);
 
 // The classic layout: no stored layout, none selected.
 void useClassicLayout();

@@ -26,17 +26,11 @@ namespace {
 
 void useRig(bool reportsPower, double defaultPower)
 {
-    RigProfilesManager *manager = RigProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
     RigProfile profile;
     profile.profile_name = QStringLiteral("Shack");
     profile.get_pwr = reportsPower;
     profile.default_pwr = defaultPower;
-    manager->addProfile(profile.profile_name, profile);
-    QVERIFY(manager->save());
-    manager->setCurProfile1(profile.profile_name);
+    QVERIFY(FormTestSetup::useRigs({profile}, profile.profile_name));
 }
 
 } // namespace

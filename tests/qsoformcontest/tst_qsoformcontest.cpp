@@ -72,18 +72,6 @@ StationProfile stationProfile(const QString &name, const QString &callsign, cons
     return profile;
 }
 
-void useRigs(const QList<RigProfile> &profiles, const QString &current)
-{
-    RigProfilesManager *manager = RigProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
-    for (const RigProfile &profile : profiles)
-        manager->addProfile(profile.profile_name, profile);
-    manager->save();
-    manager->setCurProfile1(current);
-}
-
 const QList<int> contestRow = {LogbookModel::COLUMN_NAME_INTL,  LogbookModel::COLUMN_QTH_INTL,
                                LogbookModel::COLUMN_GRIDSQUARE, LogbookModel::COLUMN_CONTEST_ID,
                                LogbookModel::COLUMN_SRX,        LogbookModel::COLUMN_SRX_STRING,
@@ -122,6 +110,7 @@ QSqlRecord storedRow(const QString &where)
 using FormTestSetup::exec;
 using FormTestSetup::textOf;
 using FormTestSetup::useLayout;
+using FormTestSetup::useRigs;
 using FormTestSetup::useStations;
 
 class NewContactContestTest : public QObject
@@ -214,7 +203,7 @@ void NewContactContestTest::init()
     LogParam::setNewContactFreq(14.025);
     useStations({stationProfile(QStringLiteral("Home"), QStringLiteral("OK1TST"), QStringLiteral("JN89"))},
                 QStringLiteral("Home"));
-    useRigs({}, QString());
+    QVERIFY(useRigs({}, QString()));
     useLayout(contestRow);
     m_answerer = std::make_unique<DialogAnswerer>();
 }
@@ -547,7 +536,7 @@ void NewContactContestTest::rigProfileOffsetAndPower()
     offset.rit_offset = 0.0015;
     offset.xit_offset = -0.001;
     offset.default_pwr = 5;
-    useRigs({plain, offset}, QString());
+    QVERIFY(useRigs({plain, offset}, QString()));
     LogParam::setNewContactFreq(7.010);
 
     NewContactWidget form;
@@ -576,7 +565,7 @@ void NewContactContestTest::rigProfileOffsetAndPower()
     QCOMPARE(changed.count(), 1);
     setManual(form, false);
     QCOMPARE(box->currentText(), QStringLiteral("Plain"));
-    useRigs({}, QString());
+    QVERIFY(useRigs({}, QString()));
 }
 
 void NewContactContestTest::activityPresets_data()
