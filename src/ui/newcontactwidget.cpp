@@ -1088,6 +1088,12 @@ void NewContactWidget::clearMemberQueryFields()
 
     memberList.clear();
     updateMemberListLabel();
+    // Else the number of the station asked about first would be stored with the next one.
+    for (auto it = memberIdsWritten.cbegin(); it != memberIdsWritten.cend(); ++it) {
+        if (it.key()->text() == it.value())
+            it.key()->clear();
+    }
+    memberIdsWritten.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1868,8 +1874,10 @@ void NewContactWidget::setMembershipList(const QString &memberCallsign, QMap<QSt
             continue;
         const QString club = it.key().toUpper();
         for (const auto &field : memberIdFields) {
-            if (club == QLatin1String(field.club) && field.edit->text().isEmpty())
+            if (club == QLatin1String(field.club) && field.edit->text().isEmpty()) {
                 field.edit->setText(memberId);
+                memberIdsWritten.insert(field.edit, memberId);
+            }
         }
     }
     toolTip += QStringLiteral("</table></qt>");

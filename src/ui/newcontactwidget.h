@@ -29,6 +29,7 @@
 class ModeSelectionController;
 class MultiselectCompleter;
 class NewContactDynamicWidgets;
+class NewContactEditLine;
 class PropConditions;
 class QComboBox;
 class QCompleter;
@@ -279,6 +280,9 @@ private:
     bool prevQSOBaseCallMatchQueryReady = false;
     DxSpot nearestSpot;
     QStringList memberList;
+    // The member numbers the club answer wrote, by field: they belong to the callsign asked
+    // about and go with it, unless the operator changed them.
+    QMap<NewContactEditLine *, QString> memberIdsWritten;
 
     // ---- Callbook and club answers, award references, the nearest band-map spot
     friend class QsoFormAnswersTest;

@@ -1,6 +1,7 @@
-// What a save of the QSO entry form leaves behind when the log refuses the contact, on a real
-// database (a trigger refuses the insert) with the real country file: the contest serial the
-// station was given must still be the one sent once the log takes the contact.
+// What a save of the QSO entry form stores, on a real database with the real country file: the
+// contest serial the station was given, also after the log refused the contact once (a trigger
+// refuses the insert), and the club member numbers of the station saved, not of a callsign the
+// operator typed before.
 
 #include <memory>
 
@@ -14,7 +15,9 @@
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
+#include "core/clubstatusquery.h"
 #include "core/logparam.h"
+#include "core/membershipqe.h"
 #include "models/logbookmodel.h"
 #include "ui/newcontactwidget.h"
 
@@ -72,6 +75,8 @@ private slots:
 
     void refusedSaveKeepsSerial_data();
     void refusedSaveKeepsSerial();
+    void memberNumberOfTheStationSaved_data();
+    void memberNumberOfTheStationSaved();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -152,6 +157,87 @@ void QsoFormSaveTest::refusedSaveKeepsSerial()
     QCOMPARE(textOf(added.at(0).at(0).value<QSqlRecord>(), "srx"), QStringLiteral("042"));
     // The next number follows the one stored.
     QCOMPARE(child<QLineEdit>(form, "stxEdit")->text().toInt(), sent + 1);
+}
+
+void QsoFormSaveTest::memberNumberOfTheStationSaved_data()
+{
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("firstCall");   // typed first; its clubs answer with number 1234
+    QTest::addColumn<QString>("operatorText"); // what the operator then types into the field, "" nothing
+    QTest::addColumn<QString>("savedCall");    // typed over the first
+    QTest::addColumn<QString>("savedAnswer");  // the saved station's number in its answer, "" no answer
+    QTest::addColumn<QString>("stored");
+
+    const struct
+    {
+        const char *club;
+        const char *field;
+        const char *column;
+    } clubs[] = {{"SKCC", "skccEdit", "skcc"}, {"UKSMG", "uksmgEdit", "uksmg"}, {"FISTS", "fistsEdit", "fists"}};
+    for (const auto &c : clubs) {
+        const auto row = [&c](const char *name) -> QTestData & { return QTest::addRow("%s: %s", c.club, name); };
+        row("callsign corrected, no answer for it") << c.club << c.field << c.column << "DL1AB" << "" << "DL1ABC"
+                                                    << "" << "";
+        row("callsign corrected, its own answer") << c.club << c.field << c.column << "DL1AB" << "" << "DL1ABC"
+                                                  << "5678" << "5678";
+        row("another station typed over") << c.club << c.field << c.column << "W1AW" << "" << "DL1ABC" << ""
+                                          << "";
+        row("callsign kept") << c.club << c.field << c.column << "DL1ABC" << "" << "DL1ABC" << "" << "1234";
+        row("number typed by the operator") << c.club << c.field << c.column << "DL1AB" << "777" << "DL1ABC"
+                                            << "5678" << "777";
+    }
+}
+
+void QsoFormSaveTest::memberNumberOfTheStationSaved()
+{
+    QFETCH(QString, club);
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(QString, firstCall);
+    QFETCH(QString, operatorText);
+    QFETCH(QString, savedCall);
+    QFETCH(QString, savedAnswer);
+    QFETCH(QString, stored);
+
+    const auto answer = [&club](const QString &number) {
+        ClubStatusQuery::ClubInfo info;
+        info.status = ClubStatusQuery::NewClub;
+        info.memberId = number;
+        return QMap<QString, ClubStatusQuery::ClubInfo>{{club, info}};
+    };
+
+    FormTestSetup::useClassicLayout();
+    NewContactWidget form;
+    QSignalSpy added(&form, &NewContactWidget::contactAdded);
+    auto *callsignEdit = child<QLineEdit>(form, "callsignEdit");
+    auto *numberEdit = child<QLineEdit>(form, qPrintable(field));
+    QTest::keyClicks(callsignEdit, firstCall);
+    emit MembershipQE::instance()->clubStatusResult(firstCall, answer(QStringLiteral("1234")));
+    QCOMPARE(numberEdit->text(), QStringLiteral("1234"));
+    if (!operatorText.isEmpty()) {
+        numberEdit->clear();
+        QTest::keyClicks(numberEdit, operatorText);
+    }
+
+    // A corrected callsign is typed on; another one over the first.
+    if (savedCall.startsWith(firstCall)) {
+        QTest::keyClicks(callsignEdit, savedCall.mid(firstCall.size()));
+    } else {
+        callsignEdit->selectAll();
+        QTest::keyClicks(callsignEdit, savedCall);
+    }
+    if (!savedAnswer.isEmpty())
+        emit MembershipQE::instance()->clubStatusResult(savedCall, answer(savedAnswer));
+
+    form.saveContact();
+    QCOMPARE(added.count(), 1);
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("SELECT callsign, %1 FROM contacts").arg(column)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), savedCall);
+    QCOMPARE(query.value(1).toString(), stored);
 }
 
 QTEST_MAIN(QsoFormSaveTest)
