@@ -1088,6 +1088,12 @@ void NewContactWidget::clearMemberQueryFields()
 
     memberList.clear();
     updateMemberListLabel();
+    // Else the number of the station asked about first would be stored with the next one.
+    for (auto it = memberIdsWritten.cbegin(); it != memberIdsWritten.cend(); ++it) {
+        if (it.key()->text() == it.value())
+            it.key()->clear();
+    }
+    memberIdsWritten.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1454,6 +1460,7 @@ void NewContactWidget::saveContact()
     QString error;
     if (!insertContact(record, idField, error)) {
         qCDebug(lcRuntime) << record;
+        giveBackSerial();
         // The contact is still in the form: the operator must know that it is not in the log.
         QMessageBox::critical(this, tr("Tuvo Error"),
                               tr("The contact could not be saved. It stays in the form.") + QStringLiteral("\n\n")
@@ -1472,6 +1479,7 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
     TUVO_TRACE_ENTRY;
 
     const QString recordCallsign = record.value(QStringLiteral("callsign")).toString();
+    serialTaken = 0;
 
     if (isEmptyValue(record, "pfx")) {
         const QString pfx = Callsign(recordCallsign).getWPXPrefix();
@@ -1610,7 +1618,8 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
             setIfEmpty(record, "srx", uiDynamic->srxEdit->text());
         if (fieldVisible(uiDynamic->stxEdit)) {
             setIfEmpty(record, "stx", uiDynamic->stxEdit->text());
-            setSTXSeq(uiDynamic->stxEdit->text().toInt() + 1);
+            serialTaken = uiDynamic->stxEdit->text().toInt();
+            setSTXSeq(serialTaken + 1);
         }
     } else if ((fieldVisible(uiDynamic->srxStringEdit) && !uiDynamic->srxStringEdit->text().isEmpty())
                || (fieldVisible(uiDynamic->stxStringEdit) && !uiDynamic->stxStringEdit->text().isEmpty())
@@ -1865,8 +1874,10 @@ void NewContactWidget::setMembershipList(const QString &memberCallsign, QMap<QSt
             continue;
         const QString club = it.key().toUpper();
         for (const auto &field : memberIdFields) {
-            if (club == QLatin1String(field.club) && field.edit->text().isEmpty())
+            if (club == QLatin1String(field.club) && field.edit->text().isEmpty()) {
                 field.edit->setText(memberId);
+                memberIdsWritten.insert(field.edit, memberId);
+            }
         }
     }
     toolTip += QStringLiteral("</table></qt>");
@@ -2547,6 +2558,15 @@ void NewContactWidget::setSTXSeq()
     uiDynamic->stxEdit->setText(serialText(LogParam::getContestSeqno(serialBand(ui->bandTXLabel->text()))));
 }
 
+// A contact the log refused has not used up its serial: without this the form would show the
+// next number and the retry would store a number the station was never given.
+void NewContactWidget::giveBackSerial()
+{
+    if (serialTaken > 0)
+        setSTXSeq(serialTaken);
+    serialTaken = 0;
+}
+
 void NewContactWidget::setSTXSeq(int next)
 {
     TUVO_TRACE_ENTRY;
@@ -3065,8 +3085,10 @@ void NewContactWidget::storeExternalContact(QSqlRecord record)
     qCDebug(lcRuntime) << record;
 
     QString error;
-    if (!insertContact(record, idField, error))
+    if (!insertContact(record, idField, error)) {
+        giveBackSerial();
         return;
+    }
 
     updateNearestSpotDupe();
     setNearestSpotColor();

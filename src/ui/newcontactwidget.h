@@ -29,6 +29,7 @@
 class ModeSelectionController;
 class MultiselectCompleter;
 class NewContactDynamicWidgets;
+class NewContactEditLine;
 class PropConditions;
 class QComboBox;
 class QCompleter;
@@ -279,6 +280,9 @@ private:
     bool prevQSOBaseCallMatchQueryReady = false;
     DxSpot nearestSpot;
     QStringList memberList;
+    // The member numbers the club answer wrote, by field: they belong to the callsign asked
+    // about and go with it, unless the operator changed them.
+    QMap<NewContactEditLine *, QString> memberIdsWritten;
 
     // ---- Callbook and club answers, award references, the nearest band-map spot
     friend class QsoFormAnswersTest;
@@ -337,6 +341,10 @@ private:
     friend class NewContactContestTest;
     friend class FormFreqBench;
     void setSTXSeq();
+    // Puts back the serial the last completed record took from the form (after a refused
+    // insert); serialTaken is that number, 0 when the record took none.
+    void giveBackSerial();
+    int serialTaken = 0;
     void updateRXBand(double freq);
     void updateTXBand(double freq);
     void setBandLabel(const QString &text);

@@ -21,8 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
+#include "common/formtestsetup.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/genericcallbook.h"
@@ -37,31 +37,14 @@
 
 namespace {
 
-template<typename T = QWidget>
-T *child(const QWidget &form, const char *name)
-{
-    T *widget = form.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-bool exec(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(statement)) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    return true;
-}
+using FormTestSetup::child;
+using FormTestSetup::exec;
+using FormTestSetup::textOf;
+using FormTestSetup::useClassicLayout;
+using FormTestSetup::useLayout;
 
 void useStation(const QString &callsign, const QString &locator, const QString &operatorCall = QString())
 {
-    StationProfilesManager *manager = StationProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
     StationProfile profile;
     profile.profile_name = QStringLiteral("Home");
     profile.callsign = callsign;
@@ -74,20 +57,7 @@ void useStation(const QString &callsign, const QString &locator, const QString &
     profile.cqz = 15;
     profile.ituz = 28;
     profile.sota = QStringLiteral("ok/jm-001");
-    manager->addProfile(profile.profile_name, profile);
-    // The table refuses a profile without callsign or locator; the form reads the manager.
-    manager->save();
-    manager->setCurProfile1(profile.profile_name);
-}
-
-void useLayout(const QList<int> &rowA)
-{
-    MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
-    MainLayoutProfile layout = MainLayoutProfile::getClassicLayout();
-    layout.profile_name = QStringLiteral("qsoform");
-    layout.row_A = rowA;
-    manager->addProfile(layout.profile_name, layout);
-    manager->setCurProfile1(layout.profile_name);
+    FormTestSetup::useStations({profile}, profile.profile_name);
 }
 
 // No stored template: the built-in page applies.
@@ -95,14 +65,6 @@ void removeWebLookupTemplate()
 {
     QVERIFY(exec(QStringLiteral("DELETE FROM log_param WHERE name = 'callbook/weblookupurl'")));
     LogParam::clearCache();
-}
-
-void useClassicLayout()
-{
-    MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
 }
 
 // An earlier contact of the log; the trigger of the schema fills its base callsign.
@@ -127,13 +89,6 @@ void logContact(const QString &callsign, const QString &start, const QVariant &g
     query.bindValue(QStringLiteral(":contest"), contest.isEmpty() ? QVariant() : QVariant(contest));
     QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
     Data::instance()->clearDXCCStatusCache();
-}
-
-// A record's value as text; a null value (of any type) is the empty text.
-QString textOf(const QSqlRecord &record, const char *name)
-{
-    const QVariant value = record.value(QLatin1String(name));
-    return value.isNull() ? QString() : value.toString();
 }
 
 int countOf(const QString &text, const QString &part)
@@ -247,24 +202,16 @@ private:
 
 void NewContactLookupTest::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
-    QVERIFY(Data::instance());
-    // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
+    m_db = FormTestSetup::openLog();
+    QVERIFY(m_db);
 }
 
 void NewContactLookupTest::init()
 {
-    QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
-    QVERIFY(exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contacts")));
-    LogParam::setContestId(QString());
-    LogParam::removeContestDupeDate();
+    QVERIFY(FormTestSetup::startEmpty());
     removeWebLookupTemplate();
     useStation(QStringLiteral("OK1TST"), QStringLiteral("JN89"));
     useClassicLayout();
-    Data::instance()->clearDXCCStatusCache();
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 

@@ -12,20 +12,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
-#include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "qsoformanswers/formfixture.h"
 #include "core/callbookmanager.h"
-#include "core/logparam.h"
 #include "core/membershipqe.h"
-#include "data/data.h"
-#include "data/mainlayoutprofile.h"
-#include "data/stationprofile.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
@@ -153,26 +146,20 @@ void QsoFormAnswersTest::waitForMembershipQueue(QSignalSpy &spy)
 
 void QsoFormAnswersTest::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
-    QVERIFY(Data::instance());
+    m_db = FormTestSetup::openLog();
+    QVERIFY(m_db);
     QVERIFY(MembershipQE::instance());
-    // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
 }
 
 void QsoFormAnswersTest::init()
 {
-    QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(FormTestSetup::startEmpty());
     useStation();
     // The classic layout places every field these tests read.
-    MainLayoutProfilesManager::instance()->setCurProfile1(QString());
+    FormTestSetup::useClassicLayout();
     CallbookManager::clearCache();
     CallbookManager::setStandInAnswer(Answer::NotFound);
     CallbookManager::setStandInActive(false);
-    Data::instance()->clearDXCCStatusCache();
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 

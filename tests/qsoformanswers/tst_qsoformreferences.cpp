@@ -20,7 +20,6 @@
 #include <QStringListModel>
 #include <QTest>
 
-#include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
@@ -29,7 +28,6 @@
 #include "core/potaqe.h"
 #include "data/callsign.h"
 #include "data/data.h"
-#include "data/mainlayoutprofile.h"
 #include "data/stationprofile.h"
 #include "ui/component/freqqspinbox.h"
 #include "ui/component/multiselectcompleter.h"
@@ -41,16 +39,6 @@ using FormFixture::child;
 using FormFixture::useStation;
 
 namespace {
-
-bool exec(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(statement)) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    return true;
-}
 
 QByteArray fixture(const QString &name)
 {
@@ -151,36 +139,34 @@ private:
 
 void QsoFormReferencesTest::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
-
     // The lists must be there before the lookup object reads them for the completers.
-    QVERIFY(exec(QStringLiteral(
-        "INSERT INTO pota_directory (reference, name, active, entityID, locationDesc, latitude, longitude, grid) VALUES"
-        " ('US-0001', 'Acadia National Park', 1, 291, 'US-ME', 44.31, -68.2, 'fn54rh'),"
-        " ('US-0002', 'Park Without Grid', 1, 291, 'US-ME', 0, 0, ''),"
-        " ('US-0003', 'Another Park', 1, 291, 'US-ME', 0, 0, 'FN44'),"
-        " ('US-9999', '', 1, 291, 'US-ME', 0, 0, 'FN54'),"
-        " ('DE-0001', 'Harz', 1, 230, 'DE-NI', 51.7, 10.6, 'JO51')")));
-    QVERIFY(exec(QStringLiteral(
-        "INSERT INTO sota_summits (summit_code, association_name, region_name, summit_name, altm, altft,"
-        " gridref1, gridref2, longitude, latitude, points, bonus_points, valid_from, valid_to) VALUES"
-        " ('OK/KR-001', 'Czech Republic', 'Krkonose', 'Snezka', 1603, 5259, 15.7397, 50.736, 15.7397, 50.736,"
-        "  10, 3, '2010-01-01', '2099-12-31'),"
-        " ('OK/KR-002', 'Czech Republic', 'Krkonose', 'Studnicni hora', 1554, 5098, 0, 0, 15.71, 50.73,"
-        "  10, 3, '2010-01-01', '2099-12-31'),"
-        " ('W1/HA-001', 'USA', 'Maine', '', 1606, 5267, 0, 0, -68.9, 45.9, 10, 3, '2010-01-01', '2099-12-31')")));
-    QVERIFY(exec(QStringLiteral(
-        "INSERT INTO wwff_directory (reference, status, name, program, dxcc, state, county, continent, iota,"
-        " iaruLocator, latitude, longitude, iucncat, valid_from, valid_to) VALUES"
-        " ('OKFF-0001', 'active', 'Krkonose', 'OKFF', '503', '', '', 'EU', '-', 'JO70', 50.7, 15.6, 'II',"
-        "  '2010-01-01', ''),"
-        " ('GIFF-0002', 'active', 'Rathlin Island', 'GIFF', '265', '', '', 'EU', 'eu-122', 'IO65', 55.3, -6.2, '',"
-        "  '2010-01-01', ''),"
-        " ('KFF-0001', 'active', 'Acadia', 'KFF', '291', 'ME', '', 'NA', '', 'FN54', 44.3, -68.2, 'II',"
-        "  '2010-01-01', '')")));
-    QVERIFY(Data::instance());
+    m_db = FormTestSetup::openLog({
+        QStringLiteral(
+            "INSERT INTO pota_directory (reference, name, active, entityID, locationDesc, latitude, longitude, grid) VALUES"
+            " ('US-0001', 'Acadia National Park', 1, 291, 'US-ME', 44.31, -68.2, 'fn54rh'),"
+            " ('US-0002', 'Park Without Grid', 1, 291, 'US-ME', 0, 0, ''),"
+            " ('US-0003', 'Another Park', 1, 291, 'US-ME', 0, 0, 'FN44'),"
+            " ('US-9999', '', 1, 291, 'US-ME', 0, 0, 'FN54'),"
+            " ('DE-0001', 'Harz', 1, 230, 'DE-NI', 51.7, 10.6, 'JO51')"),
+        QStringLiteral(
+            "INSERT INTO sota_summits (summit_code, association_name, region_name, summit_name, altm, altft,"
+            " gridref1, gridref2, longitude, latitude, points, bonus_points, valid_from, valid_to) VALUES"
+            " ('OK/KR-001', 'Czech Republic', 'Krkonose', 'Snezka', 1603, 5259, 15.7397, 50.736, 15.7397, 50.736,"
+            "  10, 3, '2010-01-01', '2099-12-31'),"
+            " ('OK/KR-002', 'Czech Republic', 'Krkonose', 'Studnicni hora', 1554, 5098, 0, 0, 15.71, 50.73,"
+            "  10, 3, '2010-01-01', '2099-12-31'),"
+            " ('W1/HA-001', 'USA', 'Maine', '', 1606, 5267, 0, 0, -68.9, 45.9, 10, 3, '2010-01-01', '2099-12-31')"),
+        QStringLiteral(
+            "INSERT INTO wwff_directory (reference, status, name, program, dxcc, state, county, continent, iota,"
+            " iaruLocator, latitude, longitude, iucncat, valid_from, valid_to) VALUES"
+            " ('OKFF-0001', 'active', 'Krkonose', 'OKFF', '503', '', '', 'EU', '-', 'JO70', 50.7, 15.6, 'II',"
+            "  '2010-01-01', ''),"
+            " ('GIFF-0002', 'active', 'Rathlin Island', 'GIFF', '265', '', '', 'EU', 'eu-122', 'IO65', 55.3, -6.2, '',"
+            "  '2010-01-01', ''),"
+            " ('KFF-0001', 'active', 'Acadia', 'KFF', '291', 'ME', '', 'NA', '', 'FN54', 44.3, -68.2, 'II',"
+            "  '2010-01-01', '')"),
+    });
+    QVERIFY(m_db);
 
     // The POTA spot cache reads the activator list once it starts.
     m_server = std::make_unique<HttpFixtureServer>();
@@ -196,12 +182,9 @@ void QsoFormReferencesTest::initTestCase()
 
 void QsoFormReferencesTest::init()
 {
-    QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
-    LogParam::setContestId(QString());
-    LogParam::removeContestDupeDate();
+    QVERIFY(FormTestSetup::startEmpty());
     useStation();
-    MainLayoutProfilesManager::instance()->setCurProfile1(QString());
-    Data::instance()->clearDXCCStatusCache();
+    FormTestSetup::useClassicLayout();
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 

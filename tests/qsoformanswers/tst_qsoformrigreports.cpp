@@ -9,16 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 
-#include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "qsoformanswers/formfixture.h"
-#include "core/logparam.h"
-#include "data/data.h"
-#include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/newcontactdynamicwidgets.h"
@@ -31,17 +26,11 @@ namespace {
 
 void useRig(bool reportsPower, double defaultPower)
 {
-    RigProfilesManager *manager = RigProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
     RigProfile profile;
     profile.profile_name = QStringLiteral("Shack");
     profile.get_pwr = reportsPower;
     profile.default_pwr = defaultPower;
-    manager->addProfile(profile.profile_name, profile);
-    QVERIFY(manager->save());
-    manager->setCurProfile1(profile.profile_name);
+    QVERIFY(FormTestSetup::useRigs({profile}, profile.profile_name));
 }
 
 } // namespace
@@ -84,21 +73,16 @@ private:
 
 void QsoFormRigReportsTest::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
-    QVERIFY(Data::instance());
-    // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
+    m_db = FormTestSetup::openLog();
+    QVERIFY(m_db);
 }
 
 void QsoFormRigReportsTest::init()
 {
-    QSqlQuery query;
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(FormTestSetup::startEmpty());
     useStation();
     useRig(false, 100.0);
-    MainLayoutProfilesManager::instance()->setCurProfile1(QString());
+    FormTestSetup::useClassicLayout();
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 

@@ -20,7 +20,7 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 
-#include "common/ctyfileloader.h"
+#include "common/formtestsetup.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
@@ -35,23 +35,11 @@
 
 namespace {
 
+// Most fields read here are line edits.
 template<typename T = QLineEdit>
 T *child(const QWidget &form, const char *name)
 {
-    T *widget = form.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-bool exec(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(statement)) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    return true;
+    return FormTestSetup::child<T>(form, name);
 }
 
 QVariant firstValue(const QString &statement)
@@ -84,45 +72,10 @@ StationProfile stationProfile(const QString &name, const QString &callsign, cons
     return profile;
 }
 
-// Replaces every station profile by the given ones; current names the selected one ("" none).
-void useStations(const QList<StationProfile> &profiles, const QString &current)
-{
-    StationProfilesManager *manager = StationProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
-    for (const StationProfile &profile : profiles)
-        manager->addProfile(profile.profile_name, profile);
-    manager->save();
-    manager->setCurProfile1(current);
-}
-
-void useRigs(const QList<RigProfile> &profiles, const QString &current)
-{
-    RigProfilesManager *manager = RigProfilesManager::instance();
-    manager->setCurProfile1(QString());
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
-    for (const RigProfile &profile : profiles)
-        manager->addProfile(profile.profile_name, profile);
-    manager->save();
-    manager->setCurProfile1(current);
-}
-
 const QList<int> contestRow = {LogbookModel::COLUMN_NAME_INTL,  LogbookModel::COLUMN_QTH_INTL,
                                LogbookModel::COLUMN_GRIDSQUARE, LogbookModel::COLUMN_CONTEST_ID,
                                LogbookModel::COLUMN_SRX,        LogbookModel::COLUMN_SRX_STRING,
                                LogbookModel::COLUMN_STX,        LogbookModel::COLUMN_STX_STRING};
-
-void useLayout(const QList<int> &rowA)
-{
-    MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
-    MainLayoutProfile layout = MainLayoutProfile::getClassicLayout();
-    layout.profile_name = QStringLiteral("contest");
-    layout.row_A = rowA;
-    manager->addProfile(layout.profile_name, layout);
-    manager->setCurProfile1(layout.profile_name);
-}
 
 QDateTime utc(int hour, int minute, int second, int ms = 0)
 {
@@ -152,13 +105,13 @@ QSqlRecord storedRow(const QString &where)
     return query.record();
 }
 
-QString textOf(const QSqlRecord &record, const char *name)
-{
-    const QVariant value = record.value(QLatin1String(name));
-    return value.isNull() ? QString() : value.toString();
-}
-
 } // namespace
+
+using FormTestSetup::exec;
+using FormTestSetup::textOf;
+using FormTestSetup::useLayout;
+using FormTestSetup::useRigs;
+using FormTestSetup::useStations;
 
 class NewContactContestTest : public QObject
 {
@@ -236,18 +189,13 @@ private:
 
 void NewContactContestTest::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
-    QVERIFY(Data::instance());
+    m_db = FormTestSetup::openLog();
+    QVERIFY(m_db);
 }
 
 void NewContactContestTest::init()
 {
-    QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
-    QVERIFY(exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contacts")));
-    LogParam::setContestId(QString());
-    LogParam::removeContestDupeDate();
+    QVERIFY(FormTestSetup::startEmpty());
     LogParam::removeContestSeqnos();
     LogParam::setContestSeqnoType(1);
     LogParam::setNewContactSatName(QString());
@@ -255,9 +203,8 @@ void NewContactContestTest::init()
     LogParam::setNewContactFreq(14.025);
     useStations({stationProfile(QStringLiteral("Home"), QStringLiteral("OK1TST"), QStringLiteral("JN89"))},
                 QStringLiteral("Home"));
-    useRigs({}, QString());
+    QVERIFY(useRigs({}, QString()));
     useLayout(contestRow);
-    Data::instance()->clearDXCCStatusCache();
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
@@ -589,7 +536,7 @@ void NewContactContestTest::rigProfileOffsetAndPower()
     offset.rit_offset = 0.0015;
     offset.xit_offset = -0.001;
     offset.default_pwr = 5;
-    useRigs({plain, offset}, QString());
+    QVERIFY(useRigs({plain, offset}, QString()));
     LogParam::setNewContactFreq(7.010);
 
     NewContactWidget form;
@@ -618,7 +565,7 @@ void NewContactContestTest::rigProfileOffsetAndPower()
     QCOMPARE(changed.count(), 1);
     setManual(form, false);
     QCOMPARE(box->currentText(), QStringLiteral("Plain"));
-    useRigs({}, QString());
+    QVERIFY(useRigs({}, QString()));
 }
 
 void NewContactContestTest::activityPresets_data()

@@ -1,0 +1,121 @@
+#include "common/formtestsetup.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/ctyfileloader.h"
+#include "common/testdatabase.h"
+#include "core/logparam.h"
+#include "data/data.h"
+#include "data/mainlayoutprofile.h"
+#include "data/rigprofile.h"
+#include "data/stationprofile.h"
+
+namespace FormTestSetup {
+
+std::unique_ptr<TestDatabase> openLog(const QStringList &beforeData)
+{
+    auto db = std::make_unique<TestDatabase>();
+    if (!db->isValid()) {
+        qWarning() << "the test log cannot be opened";
+        return nullptr;
+    }
+    if (!CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv"))) {
+        qWarning() << "the country file cannot be loaded";
+        return nullptr;
+    }
+    for (const QString &statement : beforeData) {
+        if (!exec(statement))
+            return nullptr;
+    }
+    if (!Data::instance()) {
+        qWarning() << "the data service does not start";
+        return nullptr;
+    }
+    // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
+    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
+    return db;
+}
+
+bool exec(const QString &statement)
+{
+    QSqlQuery query;
+    if (!query.exec(statement)) {
+        qWarning() << statement << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString textOf(const QSqlRecord &record, const char *name)
+{
+    const QVariant value = record.value(QLatin1String(name));
+    return value.isNull() ? QString() : value.toString();
+}
+
+bool startEmpty()
+{
+    if (!exec(QStringLiteral("DELETE FROM contacts")) || !exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contacts")))
+        return false;
+    LogParam::setContestId(QString());
+    LogParam::removeContestDupeDate();
+    Data::instance()->clearDXCCStatusCache();
+    return true;
+}
+
+void useStations(const QList<StationProfile> &profiles, const QString &current)
+{
+    StationProfilesManager *manager = StationProfilesManager::instance();
+    manager->setCurProfile1(QString());
+    for (const QString &name : manager->profileNameList())
+        manager->removeProfile(name);
+    for (const StationProfile &profile : profiles)
+        manager->addProfile(profile.profile_name, profile);
+    // The table refuses a profile without callsign or locator; the form reads the manager.
+    manager->save();
+    manager->setCurProfile1(current);
+}
+
+void useHomeStation()
+{
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("Home");
+    profile.callsign = QStringLiteral("OK1TST");
+    profile.locator = QStringLiteral("JN89");
+    useStations({profile}, profile.profile_name);
+}
+
+bool useRigs(const QList<RigProfile> &profiles, const QString &current)
+{
+    RigProfilesManager *manager = RigProfilesManager::instance();
+    manager->setCurProfile1(QString());
+    for (const QString &name : manager->profileNameList())
+        manager->removeProfile(name);
+    for (const RigProfile &profile : profiles)
+        manager->addProfile(profile.profile_name, profile);
+    const bool saved = manager->save();
+    manager->setCurProfile1(current);
+    return saved;
+}
+
+void useClassicLayout()
+{
+    MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
+    manager->setCurProfile1(QString());
+    for (const QString &name : manager->profileNameList())
+        manager->removeProfile(name);
+}
+
+void useLayout(const QList<int> &rowA)
+{
+    MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
+    MainLayoutProfile layout = MainLayoutProfile::getClassicLayout();
+    layout.profile_name = QStringLiteral("form");
+    layout.row_A = rowA;
+    manager->addProfile(layout.profile_name, layout);
+    manager->setCurProfile1(layout.profile_name);
+}
+
+} // namespace FormTestSetup

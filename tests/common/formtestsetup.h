@@ -1,0 +1,64 @@
+#ifndef TESTS_COMMON_FORMTESTSETUP_H
+#define TESTS_COMMON_FORMTESTSETUP_H
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QSqlRecord;
+class RigProfile;
+class StationProfile;
+class TestDatabase;
+
+// What the QSO form tests share: a fresh log with the real country file, and the log, station
+// and layout every test case starts from.
+namespace FormTestSetup {
+
+// A fresh log (real SQLite file, migrated) with the real country file loaded, the statements
+// of beforeData run, and then the data service started, so that lists it reads at its start
+// (reference directories) can be filled first. Callsign lookups never reach the POTA service.
+// Null, with a warning, when any step fails.
+std::unique_ptr<TestDatabase> openLog(const QStringList &beforeData = {});
+
+// Runs one statement on the default connection; false, with the driver's error, on failure.
+bool exec(const QString &statement);
+
+// A value of a record as text; a null value (of any type) is the empty text.
+QString textOf(const QSqlRecord &record, const char *name);
+
+// The log as each test case starts: no contacts, no trigger refusing them, no contest running
+// and no cached entity statuses.
+bool startEmpty();
+
+// Replaces every station profile by profiles; current names the selected one ("" for none).
+void useStations(const QList<StationProfile> &profiles, const QString &current);
+
+// The only station profile, current: "Home", OK1TST in JN89.
+void useHomeStation();
+
+// Replaces every rig profile by profiles; current names the selected one ("" for none). False
+// when the profiles cannot be stored.
+bool useRigs(const QList<RigProfile> &profiles, const QString &current);
+
+// The classic layout: no stored layout, none selected.
+void useClassicLayout();
+
+// The classic layout with rowA as its first row of fields, selected.
+void useLayout(const QList<int> &rowA);
+
+// A widget of the form by its object name; a missing one ends the test run.
+template<typename T = QWidget>
+T *child(const QWidget &form, const char *name)
+{
+    T *widget = form.findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+} // namespace FormTestSetup
+
+#endif // TESTS_COMMON_FORMTESTSETUP_H

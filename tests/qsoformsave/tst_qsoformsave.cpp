@@ -1,0 +1,244 @@
+// What a save of the QSO entry form stores, on a real database with the real country file: the
+// contest serial the station was given, also after the log refused the contact once (a trigger
+// refuses the insert), and the club member numbers of the station saved, not of a callsign the
+// operator typed before.
+
+#include <memory>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include "common/dialoganswerer.h"
+#include "common/formtestsetup.h"
+#include "common/testdatabase.h"
+#include "core/clubstatusquery.h"
+#include "core/logparam.h"
+#include "core/membershipqe.h"
+#include "models/logbookmodel.h"
+#include "ui/newcontactwidget.h"
+
+using FormTestSetup::child;
+using FormTestSetup::exec;
+using FormTestSetup::textOf;
+
+namespace {
+
+const QList<int> contestRow = {LogbookModel::COLUMN_CONTEST_ID, LogbookModel::COLUMN_SRX,
+                               LogbookModel::COLUMN_SRX_STRING, LogbookModel::COLUMN_STX,
+                               LogbookModel::COLUMN_STX_STRING};
+
+bool refuseContacts(bool refuse)
+{
+    return exec(refuse ? QStringLiteral("CREATE TRIGGER refuse_contacts BEFORE INSERT ON contacts"
+                                        " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
+                       : QStringLiteral("DROP TRIGGER refuse_contacts"));
+}
+
+// A contact as a digital-mode program hands it over.
+QSqlRecord external(const QString &callsign, const QDateTime &start)
+{
+    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
+    record.setValue(QStringLiteral("callsign"), callsign);
+    record.setValue(QStringLiteral("start_time"), start);
+    record.setValue(QStringLiteral("end_time"), start.addSecs(60));
+    record.setValue(QStringLiteral("freq"), 14.074);
+    record.setValue(QStringLiteral("band"), QStringLiteral("20m"));
+    record.setValue(QStringLiteral("mode"), QStringLiteral("FT8"));
+    return record;
+}
+
+// -1 when no contact of callsign is stored.
+int storedSerial(const QString &callsign)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT stx FROM contacts WHERE callsign = :call ORDER BY id DESC"));
+    query.bindValue(QStringLiteral(":call"), callsign);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+class QsoFormSaveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void refusedSaveKeepsSerial_data();
+    void refusedSaveKeepsSerial();
+    void memberNumberOfTheStationSaved_data();
+    void memberNumberOfTheStationSaved();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+};
+
+void QsoFormSaveTest::initTestCase()
+{
+    m_db = FormTestSetup::openLog();
+    QVERIFY(m_db);
+}
+
+void QsoFormSaveTest::init()
+{
+    QVERIFY(FormTestSetup::startEmpty());
+    LogParam::removeContestSeqnos();
+    LogParam::setNewContactFreq(14.025);
+    FormTestSetup::useHomeStation();
+    FormTestSetup::useLayout(contestRow);
+    m_answerer = std::make_unique<DialogAnswerer>();
+}
+
+void QsoFormSaveTest::cleanup()
+{
+    m_answerer.reset();
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contacts"));
+}
+
+void QsoFormSaveTest::refusedSaveKeepsSerial_data()
+{
+    QTest::addColumn<int>("seqnoType");      // 1: one sequence; 2: one per band
+    QTest::addColumn<QString>("running");    // the contest already stored, "" none
+    QTest::addColumn<QString>("typedSerial"); // what the operator leaves in the field
+    QTest::addColumn<bool>("external");      // the refused contact came from another program
+    QTest::addColumn<int>("sent");           // the serial the form's station must be stored with
+
+    QTest::newRow("running contest") << 1 << "TEST" << "005" << false << 5;
+    QTest::newRow("running contest, number typed without zeros") << 1 << "TEST" << "17" << false << 17;
+    QTest::newRow("running contest, per band") << 2 << "TEST" << "012" << false << 12;
+    QTest::newRow("first contact of a new contest") << 1 << "" << "057" << false << 1;
+    QTest::newRow("another contest running") << 1 << "OLD" << "057" << false << 1;
+    QTest::newRow("refused contact from another program") << 1 << "TEST" << "005" << true << 5;
+    QTest::newRow("refused contact from another program, per band") << 2 << "TEST" << "009" << true << 9;
+}
+
+void QsoFormSaveTest::refusedSaveKeepsSerial()
+{
+    QFETCH(int, seqnoType);
+    QFETCH(QString, running);
+    QFETCH(QString, typedSerial);
+    QFETCH(bool, external);
+    QFETCH(int, sent);
+
+    LogParam::setContestSeqnoType(seqnoType);
+    LogParam::setContestId(running);
+    NewContactWidget form;
+    QSignalSpy added(&form, &NewContactWidget::contactAdded);
+    child<QLineEdit>(form, "contestIDEdit")->setText(QStringLiteral("TEST"));
+    child<QLineEdit>(form, "stxEdit")->setText(typedSerial);
+    QTest::keyClicks(child<QLineEdit>(form, "callsignEdit"), QStringLiteral("DL1ABC"));
+    child<QLineEdit>(form, "srxEdit")->setText(QStringLiteral("042"));
+
+    QVERIFY(refuseContacts(true));
+    if (external) {
+        form.saveExternalContact(::external(QStringLiteral("OK2XYZ"), QDateTime::currentDateTimeUtc()));
+    } else {
+        form.saveContact();
+        // The operator is told, and the contact stays in the form.
+        QVERIFY(m_answerer->waitForAnswered(1));
+        QCOMPARE(child<QLineEdit>(form, "callsignEdit")->text(), QStringLiteral("DL1ABC"));
+    }
+    QCOMPARE(added.count(), 0);
+    QVERIFY(refuseContacts(false));
+
+    form.saveContact();
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(storedSerial(QStringLiteral("DL1ABC")), sent);
+    QCOMPARE(textOf(added.at(0).at(0).value<QSqlRecord>(), "srx"), QStringLiteral("042"));
+    // The next number follows the one stored.
+    QCOMPARE(child<QLineEdit>(form, "stxEdit")->text().toInt(), sent + 1);
+}
+
+void QsoFormSaveTest::memberNumberOfTheStationSaved_data()
+{
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("firstCall");   // typed first; its clubs answer with number 1234
+    QTest::addColumn<QString>("operatorText"); // what the operator then types into the field, "" nothing
+    QTest::addColumn<QString>("savedCall");    // typed over the first
+    QTest::addColumn<QString>("savedAnswer");  // the saved station's number in its answer, "" no answer
+    QTest::addColumn<QString>("stored");
+
+    const struct
+    {
+        const char *club;
+        const char *field;
+        const char *column;
+    } clubs[] = {{"SKCC", "skccEdit", "skcc"}, {"UKSMG", "uksmgEdit", "uksmg"}, {"FISTS", "fistsEdit", "fists"}};
+    for (const auto &c : clubs) {
+        const auto row = [&c](const char *name) -> QTestData & { return QTest::addRow("%s: %s", c.club, name); };
+        row("callsign corrected, no answer for it") << c.club << c.field << c.column << "DL1AB" << "" << "DL1ABC"
+                                                    << "" << "";
+        row("callsign corrected, its own answer") << c.club << c.field << c.column << "DL1AB" << "" << "DL1ABC"
+                                                  << "5678" << "5678";
+        row("another station typed over") << c.club << c.field << c.column << "W1AW" << "" << "DL1ABC" << ""
+                                          << "";
+        row("callsign kept") << c.club << c.field << c.column << "DL1ABC" << "" << "DL1ABC" << "" << "1234";
+        row("number typed by the operator") << c.club << c.field << c.column << "DL1AB" << "777" << "DL1ABC"
+                                            << "5678" << "777";
+    }
+}
+
+void QsoFormSaveTest::memberNumberOfTheStationSaved()
+{
+    QFETCH(QString, club);
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(QString, firstCall);
+    QFETCH(QString, operatorText);
+    QFETCH(QString, savedCall);
+    QFETCH(QString, savedAnswer);
+    QFETCH(QString, stored);
+
+    const auto answer = [&club](const QString &number) {
+        ClubStatusQuery::ClubInfo info;
+        info.status = ClubStatusQuery::NewClub;
+        info.memberId = number;
+        return QMap<QString, ClubStatusQuery::ClubInfo>{{club, info}};
+    };
+
+    FormTestSetup::useClassicLayout();
+    NewContactWidget form;
+    QSignalSpy added(&form, &NewContactWidget::contactAdded);
+    auto *callsignEdit = child<QLineEdit>(form, "callsignEdit");
+    auto *numberEdit = child<QLineEdit>(form, qPrintable(field));
+    QTest::keyClicks(callsignEdit, firstCall);
+    emit MembershipQE::instance()->clubStatusResult(firstCall, answer(QStringLiteral("1234")));
+    QCOMPARE(numberEdit->text(), QStringLiteral("1234"));
+    if (!operatorText.isEmpty()) {
+        numberEdit->clear();
+        QTest::keyClicks(numberEdit, operatorText);
+    }
+
+    // A corrected callsign is typed on; another one over the first.
+    if (savedCall.startsWith(firstCall)) {
+        QTest::keyClicks(callsignEdit, savedCall.mid(firstCall.size()));
+    } else {
+        callsignEdit->selectAll();
+        QTest::keyClicks(callsignEdit, savedCall);
+    }
+    if (!savedAnswer.isEmpty())
+        emit MembershipQE::instance()->clubStatusResult(savedCall, answer(savedAnswer));
+
+    form.saveContact();
+    QCOMPARE(added.count(), 1);
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("SELECT callsign, %1 FROM contacts").arg(column)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), savedCall);
+    QCOMPARE(query.value(1).toString(), stored);
+}
+
+QTEST_MAIN(QsoFormSaveTest)
+#include "tst_qsoformsave.moc"
