@@ -98,7 +98,7 @@ public:
 
     ~RigReports()
     {
-        QObject::disconnect(Rig::instance(), nullptr, &m_form, nullptr);
+        QObject::disconnect(Rig::instance(), nullptr, nullptr, nullptr);
         Rig::instance()->shutdown();
         stopWorkerThread(rigThread, QStringLiteral("Rig"));
     }
