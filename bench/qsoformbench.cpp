@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -21,7 +20,7 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
-#include "data/stationprofile.h"
+#include "qsoformbenchsetup.h"
 #include "ui/newcontactwidget.h"
 
 class QsoFormBench
@@ -40,14 +39,6 @@ public:
 };
 
 namespace {
-
-QString firstValue(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(statement) || !query.next())
-        return QString();
-    return query.value(0).toString();
-}
 
 double maxOf(const QList<double> &values)
 {
@@ -68,20 +59,10 @@ int runQsoFormBench(const QStringList &args)
 
     const QString busiest = firstValue(QStringLiteral(
         "SELECT callsign FROM contacts WHERE callsign <> '' GROUP BY callsign ORDER BY COUNT(*) DESC LIMIT 1"));
-    const QString entity = firstValue(QStringLiteral(
-        "SELECT dxcc FROM contacts WHERE dxcc > 0 GROUP BY dxcc ORDER BY COUNT(*) DESC LIMIT 1"));
-    const QString entityContacts = firstValue(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE dxcc = ") + entity);
-    QStringList entityCalls;
-    {
-        QSqlQuery query;
-        query.prepare(QStringLiteral("SELECT callsign FROM contacts WHERE dxcc = ? AND callsign NOT LIKE '%/%'"
-                                     " GROUP BY callsign ORDER BY COUNT(*) DESC LIMIT 2"));
-        query.addBindValue(entity.toInt());
-        if (query.exec()) {
-            while (query.next())
-                entityCalls << query.value(0).toString();
-        }
-    }
+    const int entity = busiestEntity();
+    const QString entityContacts =
+        firstValue(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE dxcc = ") + QString::number(entity));
+    const QStringList entityCalls = entityCallsigns(entity, 2);
     if (busiest.isEmpty() || entityCalls.isEmpty()) {
         std::fprintf(stderr, "the log has no callsign or no entity to type\n");
         return 1;
@@ -89,13 +70,7 @@ int runQsoFormBench(const QStringList &args)
     const QStringList script = QStringList{busiest} + entityCalls
                                + QStringList{busiest + QStringLiteral("/P"), QStringLiteral("Q1ZZZ")};
 
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("bench");
-    profile.callsign = QStringLiteral("OK1XYZ");
-    profile.locator = QStringLiteral("JN79US");
-    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    StationProfilesManager::instance()->save();
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    addBenchStationProfile();
 
     NewContactWidget form;
     form.resize(1100, 420);
@@ -155,7 +130,7 @@ int runQsoFormBench(const QStringList &args)
     figures.insert(QStringLiteral("keystrokes_change"), int(changing.size()));
     figures.insert(QStringLiteral("saves"), int(saves.size()));
     figures.insert(QStringLiteral("contacts"), contacts);
-    figures.insert(QStringLiteral("entity"), entity.toInt());
+    figures.insert(QStringLiteral("entity"), entity);
     figures.insert(QStringLiteral("entity_contacts"), entityContacts.toInt());
     figures.insert(QStringLiteral("busiest_callsign"), busiest);
     figures.insert(QStringLiteral("runs"), runs);

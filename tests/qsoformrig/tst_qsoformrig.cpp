@@ -22,7 +22,9 @@
 #include "core/logparam.h"
 #include "core/startup.h"
 #include "core/threadcall.h"
+#include "data/bandplan.h"
 #include "data/data.h"
+#include "data/dxspot.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "qsoformanswers/formfixture.h"
@@ -86,8 +88,13 @@ private slots:
     void reportsFillTheFormWithoutEcho();
     void operatorEditsReachTheRig_data();
     void operatorEditsReachTheRig();
+    void pollsKeepTheTypedFrequency_data();
+    void pollsKeepTheTypedFrequency();
     void splitFollowsTheTxVfo();
     void txVfoReports();
+    void leavingSplitRestoresTheTxOffset_data();
+    void leavingSplitRestoresTheTxOffset();
+    void spotsTuneTheRig();
     void qsyWiping_data();
     void qsyWiping();
     void manualModeLeavesTheRigAlone();
@@ -304,6 +311,112 @@ void QsoFormRigTest::operatorEditsReachTheRig()
     QCOMPARE(hz(realRigFreq(form)), sentHz);
 }
 
+// After an edit the rig's reports come back: with fixed offsets (rigs whose RIT and XIT are not
+// read) they carry the offsets, so the fields keep what was typed; a rig whose RIT or XIT is
+// read shows its own offset instead.
+void QsoFormRigTest::pollsKeepTheTypedFrequency_data()
+{
+    QTest::addColumn<double>("ritOffset");
+    QTest::addColumn<double>("xitOffset");
+    QTest::addColumn<bool>("readRit");
+    QTest::addColumn<bool>("readXit");
+    QTest::addColumn<QStringList>("rigSetUp");   // rigctl commands before the edit
+    QTest::addColumn<bool>("editTx");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<qint64>("sentHz");
+    QTest::addColumn<qint64>("rxHz");            // the fields once the rig has reported
+    QTest::addColumn<qint64>("txHz");
+
+    const QStringList none;
+    QTest::newRow("no offsets") << 0.0 << 0.0 << false << false << none << false << 14.0265 << qint64(14026500)
+                                << qint64(14026500) << qint64(14026500);
+    QTest::newRow("RX offset +0.0015") << 0.0015 << 0.0 << false << false << none << false << 14.0265
+                                       << qint64(14025000) << qint64(14026500) << qint64(14025000);
+    QTest::newRow("RX offset -0.0015") << -0.0015 << 0.0 << false << false << none << false << 14.0235
+                                       << qint64(14025000) << qint64(14023500) << qint64(14025000);
+    QTest::newRow("RX offset +0.0015, TX edit") << 0.0015 << 0.0 << false << false << none << true << 7.0301
+                                                << qint64(7030100) << qint64(7031600) << qint64(7030100);
+    QTest::newRow("TX offset 0.002, TX edit") << 0.0 << 0.002 << false << false << none << true << 21.012
+                                              << qint64(21010000) << qint64(21010000) << qint64(21012000);
+    QTest::newRow("TX offset -0.0015, RX edit") << 0.0 << -0.0015 << false << false << none << false << 3.5305
+                                                << qint64(3530500) << qint64(3530500) << qint64(3529000);
+    QTest::newRow("transverter TX offset") << 0.0 << 116.0 << false << false << none << false << 28.150
+                                           << qint64(28150000) << qint64(28150000) << qint64(144150000);
+    QTest::newRow("RX and TX offsets") << 0.0005 << -0.001 << false << false << none << false << 10.1205
+                                       << qint64(10120000) << qint64(10120500) << qint64(10119000);
+    // RIT and XIT read from the rig: the rig's own offsets, the settings leave no fixed ones.
+    QTest::newRow("RIT read, off on the rig") << 0.0 << 0.0 << true << true << none << false << 14.0265
+                                              << qint64(14026500) << qint64(14026500) << qint64(14026500);
+    QTest::newRow("RIT read, 500 Hz on the rig")
+        << 0.0 << 0.0 << true << true << QStringList{"U", "RIT", "1", "J", "500"} << false << 14.025
+        << qint64(14025000) << qint64(14025500) << qint64(14025000);
+    QTest::newRow("XIT read, 300 Hz on the rig")
+        << 0.0 << 0.0 << true << true << QStringList{"U", "XIT", "1", "Z", "300"} << false << 14.025
+        << qint64(14025000) << qint64(14025000) << qint64(14025300);
+    // A profile that both reads the RIT and holds a fixed RX offset: what the rig reads wins
+    // once it has been read, so the fields follow the rig.
+    QTest::newRow("RIT read replaces a fixed RX offset") << 0.0015 << 0.0 << true << false << none << false
+                                                         << 14.0265 << qint64(14025000) << qint64(14025000)
+                                                         << qint64(14025000);
+}
+
+void QsoFormRigTest::pollsKeepTheTypedFrequency()
+{
+    QFETCH(double, ritOffset);
+    QFETCH(double, xitOffset);
+    QFETCH(bool, readRit);
+    QFETCH(bool, readXit);
+    QFETCH(QStringList, rigSetUp);
+    QFETCH(bool, editTx);
+    QFETCH(double, typed);
+    QFETCH(qint64, sentHz);
+    QFETCH(qint64, rxHz);
+    QFETCH(qint64, txHz);
+
+    PeerProcess rigctld;
+    QVERIFY2(startRigctld(rigctld, true), qPrintable(rigctld.errorString()));
+    if (!rigSetUp.isEmpty())
+        QCOMPARE(turnKnob(rigctld.port(), rigSetUp), 0);
+    RigProfile profile = rigctldProfile(QStringLiteral("Offsets"), rigctld.port());
+    profile.rit_offset = ritOffset;
+    profile.xit_offset = xitOffset;
+    profile.get_rit = readRit;
+    profile.get_xit = readXit;
+    selectProfile(profile);
+
+    NewContactWidget form;
+    wireToRig(form);
+    auto *rx = child<QDoubleSpinBox>(form, "freqRXEdit");
+    auto *tx = child<QDoubleSpinBox>(form, "freqTXEdit");
+    int reports = 0;
+    QObject counter;
+    connect(Rig::instance(), &Rig::frequencyChanged, &counter, [&reports](VFOID vfo) {
+        if (vfo == VFOID::VFO1)
+            ++reports;
+    });
+    openRig();
+    QTRY_COMPARE_WITH_TIMEOUT(hz(realRigFreq(form)), 145000000, 10000);
+
+    const qsizetype mark = rigctld.output().size();
+    (editTx ? tx : rx)->setValue(typed);
+    QVERIFY(rigSetSince(rigctld, mark, "rig_set_freq called"));
+    QVERIFY2(rigctld.output().mid(mark).contains(QByteArray::number(sentHz)), rigctld.output().mid(mark).constData());
+
+    // The new frequency read back, then a whole poll that reports everything: its frequency,
+    // RIT and XIT steps all reach the form.
+    QTRY_COMPARE_WITH_TIMEOUT(hz(realRigFreq(form)), sentHz, 10000);
+    const int seen = reports;
+    Rig::instance()->sendState();
+    QTRY_VERIFY_WITH_TIMEOUT(reports > seen, 10000);
+    QVERIFY(invokeAndWait(Rig::instance(), [] {}, 10000));
+    QCoreApplication::processEvents();
+    QCOMPARE(hz(realRigFreq(form)), sentHz);
+    QCOMPARE(hz(rx->value()), rxHz);
+    QCOMPARE(hz(tx->value()), txHz);
+    QCOMPARE(child<QLabel>(form, "bandRXLabel")->text(), BandPlan::freq2Band(rxHz / 1e6).name);
+    QCOMPARE(child<QLabel>(form, "bandTXLabel")->text(), BandPlan::freq2Band(txHz / 1e6).name);
+}
+
 void QsoFormRigTest::splitFollowsTheTxVfo()
 {
     RigProfile profile = dummyProfile(QStringLiteral("Split"), 100);
@@ -389,6 +502,109 @@ void QsoFormRigTest::txVfoReports()
     QCOMPARE(hz(txFreq(form)), 28001000);
     QCOMPARE(hz(prevTxFreq(form)), 0);   // entering manual mode reset the contact
     QVERIFY(hz(tx->value()) != 28001000);
+}
+
+void QsoFormRigTest::leavingSplitRestoresTheTxOffset_data()
+{
+    QTest::addColumn<double>("xitOffset");
+    QTest::addColumn<double>("rigMhz");
+
+    for (const double offset : {0.0, 0.001, -0.0025}) {
+        for (const double rig : {1.8405, 14.020, 28.500}) {
+            QTest::addRow("TX offset %g, rig on %g", offset, rig) << offset << rig;
+        }
+    }
+    // A 2 m transverter on a 10 m rig.
+    for (const double rig : {28.000, 28.150, 29.999})
+        QTest::addRow("TX offset 116, rig on %g", rig) << 116.0 << rig;
+}
+
+// In split the TX field shows the TX VFO; once split ends it is the rig frequency shifted by the
+// profile's TX offset again, and both bands follow.
+void QsoFormRigTest::leavingSplitRestoresTheTxOffset()
+{
+    QFETCH(double, xitOffset);
+    QFETCH(double, rigMhz);
+
+    RigProfile profile = dummyProfile(QStringLiteral("Offline"));
+    profile.xit_offset = xitOffset;
+    selectProfile(profile);
+    NewContactWidget form;
+    auto *rx = child<QDoubleSpinBox>(form, "freqRXEdit");
+    auto *tx = child<QDoubleSpinBox>(form, "freqTXEdit");
+    form.changeFrequency(VFOID::VFO1, rigMhz, rigMhz, rigMhz + xitOffset);
+
+    form.changeSplit(VFOID::VFO1, true);
+    QVERIFY(!tx->isEnabled());
+    form.changeFrequency(VFOID::VFO2, 7.0301, 7.0301, 7.0301);
+    QCOMPARE(hz(tx->value()), 7030100);
+    QCOMPARE(child<QLabel>(form, "bandTXLabel")->text(), QStringLiteral("40m"));
+
+    QSignalSpy userFreq(&form, &NewContactWidget::userFrequencyChanged);
+    form.changeSplit(VFOID::VFO1, false);
+    QVERIFY(tx->isEnabled());
+    QCOMPARE(hz(tx->value()), hz(rigMhz + xitOffset));
+    QCOMPARE(hz(rx->value()), hz(rigMhz));
+    QCOMPARE(hz(realRigFreq(form)), hz(rigMhz));
+    QCOMPARE(child<QLabel>(form, "bandTXLabel")->text(), BandPlan::freq2Band(rigMhz + xitOffset).name);
+    // Only the display changed: the rig is not retuned.
+    QCOMPARE(userFreq.count(), 0);
+}
+
+// A clicked spot retunes the rig: its frequency, and for a digital spot USB (its data variant
+// where the rig lists one); in manual mode the rig stays where it is.
+void QsoFormRigTest::spotsTuneTheRig()
+{
+    selectProfile(dummyProfile(QStringLiteral("Spots"), 100));
+    NewContactWidget form;
+    wireToRig(form);
+    auto *rx = child<QDoubleSpinBox>(form, "freqRXEdit");
+    auto *mode = child<QComboBox>(form, "modeEdit");
+    double rigMhz = 0.0;
+    QString rigMode;
+    QObject reports;
+    connect(Rig::instance(), &Rig::frequencyChanged, &reports, [&rigMhz](VFOID vfo, double freq) {
+        if (vfo == VFOID::VFO1)
+            rigMhz = freq;
+    });
+    connect(Rig::instance(), &Rig::modeChanged, &reports,
+            [&rigMode](VFOID, const QString &rawMode) { rigMode = rawMode; });
+    openRig();
+    QTRY_COMPARE_WITH_TIMEOUT(hz(rx->value()), 145000000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rigMode.isEmpty(), 10000);
+    QVERIFY(rigMode != QStringLiteral("USB"));
+
+    DxSpot spot;
+    spot.callsign = QStringLiteral("OK2XYZ");
+    spot.freq = 14.074;
+    spot.bandPlanMode = BandPlan::BAND_MODE_FT8;
+    form.tuneDx(spot);
+    QCOMPARE(mode->currentText(), QStringLiteral("FT8"));
+    QCOMPARE(child<QLineEdit>(form, "callsignEdit")->text(), QStringLiteral("OK2XYZ"));
+    QTRY_COMPARE_WITH_TIMEOUT(hz(rigMhz), 14074000, 10000);
+    // Hamlib's dummy lists no data variant of USB, so the rig gets USB itself.
+    QTRY_COMPARE_WITH_TIMEOUT(rigMode, QStringLiteral("USB"), 10000);
+    QCOMPARE(hz(realRigFreq(form)), 14074000);
+    QCOMPARE(hz(rx->value()), 14074000);
+
+    // In manual mode a spot changes neither the form nor the rig.
+    form.setManualMode(true);
+    const QString shownMode = mode->currentText();
+    spot.callsign = QStringLiteral("DL1ABC");
+    spot.freq = 7.025;
+    spot.bandPlanMode = BandPlan::BAND_MODE_CW;
+    form.tuneDx(spot);
+    QCOMPARE(mode->currentText(), shownMode);
+    QCOMPARE(hz(rx->value()), 14074000);
+    QCOMPARE(child<QLineEdit>(form, "callsignEdit")->text(), QString());
+    // Whatever was queued has reached the rig; its whole state says where it is.
+    rigMhz = 0.0;
+    rigMode.clear();
+    Rig::instance()->sendState();
+    QTRY_VERIFY_WITH_TIMEOUT(rigMhz > 0.0 && !rigMode.isEmpty(), 10000);
+    QCOMPARE(hz(rigMhz), 14074000);
+    QCOMPARE(rigMode, QStringLiteral("USB"));
+    form.setManualMode(false);
 }
 
 void QsoFormRigTest::qsyWiping_data()
