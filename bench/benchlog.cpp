@@ -57,6 +57,21 @@ qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args, const s
     return count.value(0).toLongLong();
 }
 
+BenchLog openBenchLog(const QTemporaryDir &dir, const QStringList &args, const char *usage, int defaultRuns)
+{
+    BenchLog log;
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: tuvo-bench %s\n", usage);
+        log.exitCode = 2;
+        return log;
+    }
+    log.runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QString::number(defaultRuns)).toInt());
+    log.contacts = importBenchLog(dir, args);
+    if (log.contacts < 0)
+        log.exitCode = 1;
+    return log;
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty())

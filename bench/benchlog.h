@@ -17,6 +17,17 @@ class QTemporaryDir;
 qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args,
                       const std::function<bool()> &beforeLookups = {});
 
+// The start every mode "MODE FILE [--runs N] ..." shares: without arguments it prints "usage:
+// tuvo-bench <usage>" and gives exit code 2; otherwise it reads --runs (at least 1, default
+// defaultRuns) and imports the log into dir as importBenchLog does, exit code 1 when it cannot.
+struct BenchLog
+{
+    int exitCode = 0; // not 0: the mode ends with it
+    int runs = 0;
+    qint64 contacts = -1;
+};
+BenchLog openBenchLog(const QTemporaryDir &dir, const QStringList &args, const char *usage, int defaultRuns = 5);
+
 // The median of the values; 0 for none.
 double median(QList<double> values);
 

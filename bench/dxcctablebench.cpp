@@ -17,8 +17,8 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/dxcctablereference.h"
 #include "data/bandplan.h"
-#include "data/stationprofile.h"
 #include "models/dxcctablemodel.h"
 #include "ui/dxcctablewidget.h"
 
@@ -48,34 +48,6 @@ double medianMs(int runs, const std::function<void()> &call)
     return median(times);
 }
 
-QString quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
-// The statement with its values in the text: the reference the bound form is measured against.
-QString referenceStatement(const QList<Band> &bands, const QString &stationFilter, const QString &condition)
-{
-    QStringList summary;
-    QStringList output;
-    for (const Band &band : bands) {
-        const QString name = quoted(band.name);
-        const QString alias = QString(band.name).replace(u'\'', QStringLiteral("''"));
-        for (const char *service : {"eqsl", "lotw", "paper"}) {
-            const QString column = QLatin1String(service) == QLatin1String("paper")
-                                       ? QStringLiteral("qsl_rcvd")
-                                       : QLatin1String(service) + QStringLiteral("_qsl_rcvd");
-            summary << QStringLiteral(" MAX(CASE WHEN band = %1 THEN CASE WHEN (%2 = 'Y') THEN 2 ELSE 1 END ELSE 0 END) as '%3_%4'")
-                           .arg(name, column, alias, QLatin1String(service));
-        }
-        output << QStringLiteral(" c.'%1_eqsl' || c.'%1_lotw' || c.'%1_paper' as '%1'").arg(alias);
-    }
-    return QStringLiteral("WITH dxcc_summary AS ( SELECT m.dxcc, %1 FROM contacts c LEFT OUTER JOIN modes m on c.mode = m.name"
-                          " WHERE %2 AND %3 GROUP BY m.dxcc ) SELECT translate_to_locale(m.dxcc), %4 FROM"
-                          " (SELECT DISTINCT dxcc FROM modes) m LEFT OUTER JOIN dxcc_summary c ON c.dxcc = m.dxcc ORDER BY m.dxcc")
-        .arg(summary.join(u','), stationFilter, condition, output.join(u','));
-}
-
 // The most frequent value of an expression over the contacts, with its count.
 std::pair<QVariant, qint64> mostFrequent(const QString &expression, const QString &where)
 {
@@ -89,15 +61,10 @@ std::pair<QVariant, qint64> mostFrequent(const QString &expression, const QStrin
 
 int runDxccTableBench(const QStringList &args)
 {
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: tuvo-bench dxcctable FILE [--runs N] [--cty FILE]\n");
-        return 2;
-    }
-    const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("11")).toInt());
     QTemporaryDir dir;
-    const qint64 contacts = importBenchLog(dir, args);
-    if (contacts < 0)
-        return 1;
+    const auto [exitCode, runs, contacts] = openBenchLog(dir, args, "dxcctable FILE [--runs N] [--cty FILE]", 11);
+    if (exitCode != 0)
+        return exitCode;
 
     const auto [entity, entityContacts] = mostFrequent(QStringLiteral("dxcc"), QStringLiteral("dxcc > 0"));
     const auto [callsign, callsignContacts] = mostFrequent(QStringLiteral("callsign"), QStringLiteral("callsign <> ''"));
@@ -128,30 +95,24 @@ int runDxccTableBench(const QStringList &args)
                        }));
         const int callsignRows = table.model()->rowCount();
         figures.insert(QStringLiteral("reference_setDxcc") + suffix + QStringLiteral("_ms"), medianMs(runs, [&] {
-                           reference.setQuery(referenceStatement(bands, stationFilter, QStringLiteral("c.dxcc = %1").arg(dxcc)));
+                           reference.setQuery(dxccTablePlainStatement(bands, stationFilter, QStringLiteral("c.dxcc = %1").arg(dxcc)));
                            readCells(&reference);
                        }));
         const int referenceEntityRows = reference.rowCount();
         figures.insert(QStringLiteral("reference_setDxCallsign") + suffix + QStringLiteral("_ms"), medianMs(runs, [&] {
-                           reference.setQuery(referenceStatement(bands, stationFilter,
-                                                                 QStringLiteral("c.callsign = ") + quoted(call.toUpper())));
+                           reference.setQuery(dxccTablePlainStatement(bands, stationFilter,
+                                                                      QStringLiteral("c.callsign = ") + sqlQuoted(call.toUpper())));
                            readCells(&reference);
                        }));
         return entityRows > 0 && entityRows == referenceEntityRows && callsignRows == reference.rowCount();
     };
 
-    StationProfilesManager::instance()->setCurProfile1(QString());
+    useStationProfile(QString(), 0);
     bool ok = measure(QString(), QStringLiteral("1 = 1"));
 
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("bench");
-    profile.callsign = QStringLiteral("OK1XYZ");
-    profile.locator = QStringLiteral("JN79US");
-    profile.dxcc = myDxcc.toInt();
-    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    StationProfilesManager::instance()->save();
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
-    ok = measure(QStringLiteral("_profile"), QStringLiteral("1 = 1 AND c.my_dxcc = %1").arg(profile.dxcc)) && ok;
+    const int profileDxcc = myDxcc.toInt();
+    ok = useStationProfile(QStringLiteral("bench"), profileDxcc)
+         && measure(QStringLiteral("_profile"), QStringLiteral("1 = 1 AND c.my_dxcc = %1").arg(profileDxcc)) && ok;
     if (!ok) {
         std::fprintf(stderr, "the table and its reference differ: %s\n", qPrintable(reference.lastError().text()));
         return 1;
@@ -164,7 +125,7 @@ int runDxccTableBench(const QStringList &args)
     figures.insert(QStringLiteral("entity_contacts"), entityContacts);
     figures.insert(QStringLiteral("callsign"), call);
     figures.insert(QStringLiteral("callsign_contacts"), callsignContacts);
-    figures.insert(QStringLiteral("profile_dxcc"), profile.dxcc);
+    figures.insert(QStringLiteral("profile_dxcc"), profileDxcc);
     figures.insert(QStringLiteral("peak_rss_mb"), peakRssMb());
     printJson(figures);
     return 0;

@@ -61,15 +61,10 @@ qint64 shownCount(LogbookWidget *panel)
 
 int runLogbookFilterBench(const QStringList &args)
 {
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: tuvo-bench logbookfilter FILE [--runs N] [--cty FILE]\n");
-        return 2;
-    }
-    const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     QTemporaryDir dir;
-    const qint64 contacts = importBenchLog(dir, args);
-    if (contacts < 0)
-        return 1;
+    const auto [exitCode, runs, contacts] = openBenchLog(dir, args, "logbookfilter FILE [--runs N] [--cty FILE]");
+    if (exitCode != 0)
+        return exitCode;
 
     // Callsigns worked once or twice (a search that matches few contacts), and the busiest band.
     QStringList calls;

@@ -78,15 +78,10 @@ Figures measure(LogbookModel &model, int runs)
 
 int runLogbookModelBench(const QStringList &args)
 {
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: tuvo-bench logbookmodel FILE [--runs N]\n");
-        return 2;
-    }
-    const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     QTemporaryDir dir;
-    const qint64 contacts = importBenchLog(dir, args);
-    if (contacts < 0)
-        return 1;
+    const auto [exitCode, runs, contacts] = openBenchLog(dir, args, "logbookmodel FILE [--runs N]");
+    if (exitCode != 0)
+        return exitCode;
 
     LogbookModel model(nullptr, QSqlDatabase::database());
     const Figures figures = measure(model, runs);

@@ -84,15 +84,10 @@ std::unique_ptr<LogbookWidget> showPanel()
 
 int runLogbookViewBench(const QStringList &args)
 {
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: tuvo-bench logbookview FILE [--runs N] [--cty FILE]\n");
-        return 2;
-    }
-    const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     QTemporaryDir dir;
-    const qint64 contacts = importBenchLog(dir, args);
-    if (contacts < 0)
-        return 1;
+    const auto [exitCode, runs, contacts] = openBenchLog(dir, args, "logbookview FILE [--runs N] [--cty FILE]");
+    if (exitCode != 0)
+        return exitCode;
 
     DialogAnswerer answerer;
     answerer.setMessageBoxButton(QMessageBox::Yes);

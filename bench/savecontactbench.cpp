@@ -60,15 +60,10 @@ QList<double> timeSaves(NewContactWidget *form, int runs, int &serial, const QSt
 
 int runSaveContactBench(const QStringList &args)
 {
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: tuvo-bench savecontact FILE [--runs N] [--cty FILE]\n");
-        return 2;
-    }
-    const int runs = std::max(1, optionValue(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     QTemporaryDir dir;
-    const qint64 contacts = importBenchLog(dir, args);
-    if (contacts < 0)
-        return 1;
+    const auto [exitCode, runs, contacts] = openBenchLog(dir, args, "savecontact FILE [--runs N] [--cty FILE]");
+    if (exitCode != 0)
+        return exitCode;
     // No club list download while the window starts.
     LogParam::setEnabledMemberlists({});
 

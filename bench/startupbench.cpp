@@ -22,13 +22,12 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/tuvoprocess.h"
 #include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 
 namespace {
-
-const QByteArray paintedLine = QByteArrayLiteral("startup: main window painted");
 
 // The addresses of every reference list: empty ones keep the start off the network.
 const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
@@ -83,31 +82,6 @@ bool makeBackupDue()
     return true;
 }
 
-// A private home for the started copies: settings, temporary files (the single-instance
-// guard lives there) and no session bus, so they meet neither the operator's program nor
-// another benchmark.
-QProcessEnvironment isolatedEnvironment(const QTemporaryDir &root)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const auto directory = [&root](const QString &name) {
-        const QString path = root.filePath(name);
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return path;
-    };
-    environment.insert(QStringLiteral("HOME"), directory(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), directory(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), directory(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), directory(QStringLiteral("run")));
-    environment.insert(QStringLiteral("TMPDIR"), directory(QStringLiteral("tmp")));
-    // XDG_DATA_HOME already points at the benchmark's database.
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TUVO_STARTUP_TIMING"), QStringLiteral("1"));
-    return environment;
-}
-
 // One start: milliseconds from the process start to its painted main window, or -1.
 double timeOneStart(const QString &tuvo, const QProcessEnvironment &environment, const QString &errorFile)
 {
@@ -126,7 +100,7 @@ double timeOneStart(const QString &tuvo, const QProcessEnvironment &environment,
         if (!process.waitForReadyRead(100))
             continue;
         output += process.readAllStandardOutput();
-        if (output.contains(paintedLine)) {
+        if (output.contains(tuvoPaintedLine)) {
             ms = double(timer.nsecsElapsed()) / 1e6;
             break;
         }
@@ -168,7 +142,7 @@ int runStartupBench(const QStringList &args)
     QTemporaryDir dataDir;
     if (!root.isValid() || !prepareLog(dataDir, contacts, args))
         return 1;
-    const QProcessEnvironment environment = isolatedEnvironment(root);
+    const QProcessEnvironment environment = isolatedTuvoEnvironment(root);
 
     QList<double> startMs;
     QJsonArray each;

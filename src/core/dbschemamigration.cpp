@@ -441,7 +441,8 @@ bool DBSchemaMigration::updateExternalResource(bool force)
     connect(&dialog, &QProgressDialog::canceled, &downloader, &LOVDownloader::abortRequest);
 
     const int total = int(std::size(refreshedLists));
-    for (int step = 0; step < total; ++step)
+    // Turned off while it runs when the program is told to end: no further list is fetched.
+    for (int step = 0; step < total && listRefreshEnabled; ++step)
         updateExternalResourceProgress(dialog, downloader, refreshedLists[step].type,
                                        QStringLiteral("(%1/%2)").arg(step + 1).arg(total), force);
     return true;
@@ -476,7 +477,7 @@ void DBSchemaMigration::updateExternalResourceProgress(QProgressDialog &dialog, 
         return;
     }
 
-    if (dialog.exec() == 0)
+    if (dialog.exec() == 0 && listRefreshEnabled)
         QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), name + tr(" Update Failed"));
 }
 

@@ -78,7 +78,8 @@ public:
                                         const LOVDownloader::SourceType &sourceType, const QString &counter,
                                         bool force);
     // Whether run() ends with updateExternalResource (on by default). Tests and tools that build
-    // throwaway databases turn it off, so that they never reach the list providers.
+    // throwaway databases turn it off, so that they never reach the list providers. Turned off
+    // during a refresh, it ends the refresh after the current list, without a failure warning.
     static void setListRefreshEnabled(bool enabled);
 
     // Writes every contact to "tuvo_backup_<today as yyyyMMdd>.adx" in the data directory when

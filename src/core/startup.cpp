@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSplashScreen>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -115,6 +116,23 @@ void showSplashMessage(QSplashScreen *splash, const QString &text)
 void criticalBox(const QString &text)
 {
     QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Error"), text);
+}
+
+// Once the program is told to end during its start, a dialog of the start that waits for the
+// operator (a list's download progress, a failed download's warning) would hold it open for
+// ever, offscreen or with nobody at the desk: each one is closed as it comes, like the
+// operator's Cancel or OK, until the start is over.
+void dismissStartDialogs(QObject *owner)
+{
+    const auto closeModal = [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    };
+    closeModal();
+    auto *timer = new QTimer(owner);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, owner, closeModal);
+    timer->start();
 }
 
 } // namespace
@@ -298,17 +316,26 @@ int runApplication(int argc, char *argv[])
     if (!styleGiven)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    // A termination signal closes the window like the operator would and ends the loop; one
-    // that comes during start-up ends the program as soon as the window stands.
+    // A termination signal closes the window like the operator would and ends the loop. One
+    // that comes during the start stops the reference list refresh, dismisses the start's
+    // dialogs and ends the program once the database step is over, before the main window is
+    // built; one that comes while the window is built closes it as soon as it stands.
     bool terminationRequested = false;
     QPointer<MainWindow> mainWindow;
+    QObject startDialogs;
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
-        terminationRequested = true;
         if (mainWindow) {
+            terminationRequested = true;
             QApplication::closeAllWindows();
             QCoreApplication::quit();
+            return;
         }
+        if (terminationRequested)
+            return;
+        terminationRequested = true;
+        DBSchemaMigration::setListRefreshEnabled(false);
+        dismissStartDialogs(&startDialogs);
     });
 
     qInstallMessageHandler(debugMessageOutput);
@@ -368,6 +395,12 @@ int runApplication(int argc, char *argv[])
         }
     }
 
+    if (terminationRequested) {
+        qCInfo(lcRuntime) << "Ended during the start";
+        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
+        return 0;
+    }
+
     showSplashMessage(&splash, QObject::tr("Starting Application"));
     startRigThread();
     startRotThread();
@@ -390,8 +423,12 @@ int runApplication(int argc, char *argv[])
         window->setLayoutGeometry();
         window->checkNewVersion();
 
+        // A signal that came while the window was built has not closed it yet: it is closed as
+        // the operator would, so that its panels keep what they hold, and the loop never runs.
         if (!terminationRequested)
             result = QApplication::exec();
+        else if (window->isVisible())
+            window->close();
         mainWindow = nullptr;
     }
 

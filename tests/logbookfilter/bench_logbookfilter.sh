@@ -2,21 +2,12 @@
 # bench_logbookfilter.sh TUVO_BENCH: the logbook search and filter benchmark on a small generated
 # log, to prove that it runs and that every filter shows the contacts the database counts.
 set -eu
-bench=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+# shellcheck source-path=SCRIPTDIR source=../common/benchsmoke.sh
+. "$(dirname "$0")/../common/benchsmoke.sh"
 
-"$bench" generate 1500 "$dir/log.adi" >/dev/null
+generate_log 1500
 out=$("$bench" logbookfilter "$dir/log.adi" --runs 2)
 echo "$out"
-for figure in search_callsign_ms form_callsign_ms band_filter_ms user_filter_ms band_rows; do
-  case "$out" in
-    *"\"$figure\""*) ;;
-    *) echo "no figure $figure"; exit 1 ;;
-  esac
-done
+require_figures "$out" search_callsign_ms form_callsign_ms band_filter_ms user_filter_ms band_rows
 
-if "$bench" logbookfilter "$dir/missing.adi" >/dev/null 2>&1; then
-  echo "an unreadable file was not reported"
-  exit 1
-fi
+require_unreadable_reported logbookfilter

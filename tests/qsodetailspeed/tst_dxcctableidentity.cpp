@@ -15,10 +15,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "common/dxcctablereference.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/bandplan.h"
-#include "data/stationprofile.h"
 #include "models/dxcctablemodel.h"
 #include "ui/dxcctablewidget.h"
 
@@ -31,35 +31,6 @@ bool exec(const QString &sql)
         return true;
     qWarning() << sql << query.lastError().text();
     return false;
-}
-
-QString quoted(const QString &text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
-// The statement with band names and subject in its text, in the layout the table has always
-// been described by.
-QString plainStatement(const QList<Band> &bands, const QString &stationFilter, const QString &condition)
-{
-    QStringList summary;
-    QStringList output;
-    for (const Band &band : bands) {
-        const QString name = quoted(band.name);
-        const QString alias = QString(band.name).replace(u'\'', QStringLiteral("''"));
-        for (const char *service : {"eqsl", "lotw", "paper"}) {
-            const QString column = QLatin1String(service) == QLatin1String("paper")
-                                       ? QStringLiteral("qsl_rcvd")
-                                       : QLatin1String(service) + QStringLiteral("_qsl_rcvd");
-            summary << QStringLiteral(" MAX(CASE WHEN band = %1 THEN  CASE WHEN (%2 = 'Y') THEN 2 ELSE 1 END  ELSE 0 END) as '%3_%4'")
-                           .arg(name, column, alias, QLatin1String(service));
-        }
-        output << QStringLiteral(" c.'%1_eqsl' || c.'%1_lotw'|| c.'%1_paper' as '%1'").arg(alias);
-    }
-    return QStringLiteral("WITH dxcc_summary AS ( SELECT m.dxcc , %1 FROM contacts c LEFT OUTER JOIN modes m on c.mode = m.name"
-                          " WHERE %2 AND %3 GROUP BY m.dxcc ) SELECT translate_to_locale(m.dxcc), %4 FROM"
-                          " (SELECT DISTINCT dxcc FROM modes) m LEFT OUTER JOIN dxcc_summary c ON c.dxcc = m.dxcc ORDER BY m.dxcc")
-        .arg(summary.join(u','), stationFilter, condition, output.join(u','));
 }
 
 // Every cell in the roles a view asks for, and the raw value; rows by "\n", cells by "|".
@@ -88,23 +59,6 @@ QString dump(const QAbstractItemModel *model)
         lines << cells.join(u'|');
     }
     return lines.join(u'\n');
-}
-
-void useProfile(const QString &name, int dxcc)
-{
-    StationProfilesManager *manager = StationProfilesManager::instance();
-    if (name.isEmpty()) {
-        manager->setCurProfile1(QString());
-        return;
-    }
-    StationProfile profile;
-    profile.profile_name = name;
-    profile.callsign = QStringLiteral("OK1XYZ");
-    profile.locator = QStringLiteral("JN79US");
-    profile.dxcc = dxcc;
-    manager->addProfile(name, profile);
-    QVERIFY(manager->save());
-    manager->setCurProfile1(name);
 }
 
 } // namespace
@@ -174,7 +128,7 @@ void TestDxccTableIdentity::initTestCase()
 
 void TestDxccTableIdentity::cleanupTestCase()
 {
-    useProfile(QString(), 0);
+    QVERIFY(useStationProfile(QString(), 0));
     m_db.reset();
 }
 
@@ -196,7 +150,7 @@ void TestDxccTableIdentity::sameAsPlainStatement()
     QFETCH(int, profileDxcc);
     QFETCH(bool, eqslCounts);
 
-    useProfile(profile, profileDxcc);
+    QVERIFY(useStationProfile(profile, profileDxcc));
     LogParam::setDxccConfirmedByEqsl(eqslCounts);
     const QString stationFilter = profile.isEmpty() ? QStringLiteral("1 = 1")
                                                     : QStringLiteral("1 = 1 AND c.my_dxcc = %1").arg(profileDxcc);
@@ -213,7 +167,7 @@ void TestDxccTableIdentity::sameAsPlainStatement()
     int step = 0;
     const auto highlighted = [&bands, &step]() { return step % (bands.size() + 1) < bands.size() ? bands.at(step % (bands.size() + 1)) : Band(); };
     const auto compareWith = [&](const QString &condition, const Band &band) {
-        reference.setQuery(plainStatement(bands, stationFilter, condition));
+        reference.setQuery(dxccTablePlainStatement(bands, stationFilter, condition));
         QVERIFY2(!reference.lastError().isValid(), qPrintable(reference.lastError().text()));
         reference.setHeaderData(0, Qt::Horizontal, QStringLiteral("Mode"));
         for (int i = 0; i < bands.size(); ++i) {
@@ -243,7 +197,7 @@ void TestDxccTableIdentity::sameAsPlainStatement()
         ++step;
         // Typed in lower case half of the time.
         table.setDxCallsign(step % 2 ? callsign.toLower() : callsign, band);
-        compareWith(QStringLiteral("c.callsign = ") + quoted(callsign), band);
+        compareWith(QStringLiteral("c.callsign = ") + sqlQuoted(callsign), band);
     }
     table.setDxCallsign(QStringLiteral("NOBODY"), Band());
     compareWith(QStringLiteral("c.callsign = 'NOBODY'"), Band());
@@ -254,13 +208,13 @@ void TestDxccTableIdentity::sameAsPlainStatement()
 // on this connection, a commit by another, inside a transaction and after its rollback.
 void TestDxccTableIdentity::followsEveryChangeOfTheLog()
 {
-    useProfile(QString(), 0);
+    QVERIFY(useStationProfile(QString(), 0));
     const QList<Band> bands = BandPlan::bandsList(false, true);
     DxccTableWidget table;
     DxccTableModel reference;
     QSignalSpy resets(table.model(), &QAbstractItemModel::modelReset);
     const auto sameAsReference = [&](const QString &condition) {
-        reference.setQuery(plainStatement(bands, QStringLiteral("1 = 1"), condition));
+        reference.setQuery(dxccTablePlainStatement(bands, QStringLiteral("1 = 1"), condition));
         reference.setHeaderData(0, Qt::Horizontal, QStringLiteral("Mode"));
         for (int i = 0; i < bands.size(); ++i)
             reference.setHeaderData(i + 1, Qt::Horizontal, bands.at(i).name);
@@ -320,10 +274,10 @@ void TestDxccTableIdentity::followsEveryChangeOfTheLog()
     table.setDxCallsign(m_callsigns.first(), Band());
     table.setDxcc(291, Band());
     QCOMPARE(resets.count(), 8);
-    useProfile(QStringLiteral("home"), 503);
+    QVERIFY(useStationProfile(QStringLiteral("home"), 503));
     table.setDxcc(291, Band());
     QCOMPARE(resets.count(), 9);
-    useProfile(QString(), 0);
+    QVERIFY(useStationProfile(QString(), 0));
     table.clear();
     table.setDxcc(291, Band());
     QVERIFY(sameAsReference(entity));

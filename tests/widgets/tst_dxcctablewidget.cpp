@@ -11,10 +11,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "common/dxcctablereference.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/bandplan.h"
-#include "data/stationprofile.h"
 #include "models/modeltesthelpers.h"
 #include "models/dxcctablemodel.h"
 #include "ui/dxcctablewidget.h"
@@ -103,23 +103,6 @@ bool near(const QColor &a, const QColor &b)
     return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
 }
 
-void useProfile(const QString &name, int dxcc)
-{
-    StationProfilesManager *manager = StationProfilesManager::instance();
-    if (name.isEmpty()) {
-        manager->setCurProfile1(QString());
-        return;
-    }
-    StationProfile profile;
-    profile.profile_name = name;
-    profile.callsign = QStringLiteral("OK1XYZ");
-    profile.locator = QStringLiteral("JN79US");
-    profile.dxcc = dxcc;
-    manager->addProfile(name, profile);
-    QVERIFY(manager->save());
-    manager->setCurProfile1(name);
-}
-
 const QString header = QStringLiteral("Mode|40m|20m|15m|6m");
 
 } // namespace
@@ -170,7 +153,7 @@ void TestDxccTableWidget::init()
     QVERIFY(exec(QStringLiteral("DELETE FROM bands")));
     QVERIFY(exec(QStringLiteral("INSERT INTO bands SELECT * FROM bands_seeded")));
     QVERIFY(exec(QStringLiteral("UPDATE bands SET enabled = (name IN ('40m', '20m', '15m', '6m'))")));
-    useProfile(QString(), 0);
+    QVERIFY(useStationProfile(QString(), 0));
     LogParam::setDxccConfirmedByLotw(true);
     LogParam::setDxccConfirmedByPaper(true);
     LogParam::setDxccConfirmedByEqsl(false);
@@ -224,7 +207,7 @@ void TestDxccTableWidget::table()
     QFETCH(QString, callsign);
     QFETCH(QString, expected);
 
-    useProfile(profile, profileDxcc);
+    QVERIFY(useStationProfile(profile, profileDxcc));
     const int contacts = contactCount();
     if (callsign.isEmpty())
         m_table->setDxcc(dxcc, band(QStringLiteral("20m")));

@@ -1,0 +1,202 @@
+// The real tuvo program, started offscreen on a log whose reference lists are all due, ended by
+// a termination signal: while every list download hangs on a local server that accepts and
+// never answers, while one trickles a byte at a time, while each fails at once on a closed port
+// (its failure warning waiting for an operator), and after the main window stands. Each time it
+// must end within a generous bound, with exit code 0, and the log must be whole.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "common/testdatabase.h"
+#include "common/tuvoprocess.h"
+#include "core/logparam.h"
+#include "core/scopeddbconnection.h"
+#include "data/stationprofile.h"
+
+namespace {
+
+// Every reference list address the start downloads from.
+const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
+                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
+                                       "LOV/pota_url", "LOV/membershipcontent_url"};
+
+constexpr int storedContacts = 3;
+
+// An HTTP server on 127.0.0.1 that takes every request and answers nothing (silent) or a
+// header that promises a large body and then one byte of it every half second (trickling).
+class StallingServer : public QTcpServer
+{
+public:
+    explicit StallingServer(bool trickle)
+        : m_trickle(trickle)
+    {
+        connect(this, &QTcpServer::newConnection, this, &StallingServer::take);
+        m_drip.setInterval(500);
+        connect(&m_drip, &QTimer::timeout, this, [this] {
+            for (QTcpSocket *socket : std::as_const(m_answering))
+                socket->write("x");
+        });
+    }
+
+    int requests() const { return m_requests; }
+
+private:
+    void take()
+    {
+        while (QTcpSocket *socket = nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                ++m_requests;
+                if (!m_trickle)
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 10000000\r\n\r\n");
+                m_answering << socket;
+                m_drip.start();
+            });
+        }
+    }
+
+    bool m_trickle;
+    int m_requests = 0;
+    QList<QTcpSocket *> m_answering;
+    QTimer m_drip;
+};
+
+// A port on 127.0.0.1 that nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+class TestStartupShutdown : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void endsOnTermination_data();
+    void endsOnTermination();
+};
+
+void TestStartupShutdown::initTestCase()
+{
+    // The started copy runs with --namespace shutdown and so uses this process's data directory.
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-shutdown"));
+    QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
+}
+
+void TestStartupShutdown::endsOnTermination_data()
+{
+    QTest::addColumn<QString>("server");
+
+    QTest::newRow("downloads hang on a silent server") << QStringLiteral("silent");
+    QTest::newRow("downloads trickle a byte at a time") << QStringLiteral("trickle");
+    QTest::newRow("downloads refused, failure warning open") << QStringLiteral("refused");
+    QTest::newRow("no list addresses, main window up") << QStringLiteral("none");
+}
+
+void TestStartupShutdown::endsOnTermination()
+{
+    QFETCH(QString, server);
+
+    TestDatabase database;
+    QVERIFY(database.isValid());
+    const QString dbPath = database.dbPath();
+
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("home");
+    profile.callsign = QStringLiteral("OK1XYZ");
+    profile.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
+    QVERIFY(StationProfilesManager::instance()->save());
+    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+
+    for (int serial = 0; serial < storedContacts; ++serial) {
+        QSqlQuery insert;
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO contacts (start_time, callsign, band, mode) "
+                                              "VALUES (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), :call, '20m', 'CW')")));
+        insert.bindValue(QStringLiteral(":call"), QStringLiteral("OK%1ABC").arg(serial));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+
+    std::unique_ptr<StallingServer> stalling;
+    QString address;
+    if (server == QLatin1String("silent") || server == QLatin1String("trickle")) {
+        stalling = std::make_unique<StallingServer>(server == QLatin1String("trickle"));
+        QVERIFY(stalling->listen(QHostAddress::LocalHost));
+        address = QStringLiteral("http://127.0.0.1:%1/list").arg(stalling->serverPort());
+    } else if (server == QLatin1String("refused")) {
+        const quint16 port = closedPort();
+        QVERIFY(port != 0);
+        address = QStringLiteral("http://127.0.0.1:%1/list").arg(port);
+    }
+    for (const char *key : listAddressKeys)
+        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), address));
+    database.close();
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcess tuvo;
+    tuvo.setProcessEnvironment(isolatedTuvoEnvironment(root));
+    tuvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("shutdown")});
+    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
+    const auto killLeftover = qScopeGuard([&tuvo] {
+        if (tuvo.state() != QProcess::NotRunning) {
+            tuvo.kill();
+            tuvo.waitForFinished(10000);
+        }
+    });
+
+    // The moment of the signal: a download under way, some time into the failing ones, or the
+    // painted main window.
+    if (stalling) {
+        QTRY_VERIFY_WITH_TIMEOUT(stalling->requests() > 0, 120000);
+        QTest::qWait(1000);
+    } else if (server == QLatin1String("refused")) {
+        QTest::qWait(3000);
+    } else {
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(tuvoPaintedLine), 120000);
+    }
+    QCOMPARE(tuvo.state(), QProcess::Running);
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    tuvo.terminate();
+    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
+    qInfo("ended %lld ms after the signal", sinceSignal.elapsed());
+    QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tuvo.exitCode(), 0);
+
+    ScopedDbConnection connection(QStringLiteral("ShutdownCheck"), dbPath);
+    QVERIFY2(connection.open(), qPrintable(connection.errorText()));
+    QSqlQuery check(connection.database());
+    QVERIFY(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
+    QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+    QVERIFY(check.exec(QStringLiteral("SELECT COUNT(*) FROM contacts")) && check.next());
+    QCOMPARE(check.value(0).toInt(), storedContacts);
+}
+
+QTEST_MAIN(TestStartupShutdown)
+#include "tst_startupshutdown.moc"
