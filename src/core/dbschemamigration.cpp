@@ -90,6 +90,9 @@ QString uploadStatusUpdate(const QString &column, const QString &condition = QSt
 }
 
 bool listRefreshEnabled = true;
+// Set when the program is told to end while it starts: the refresh under way fetches no further
+// list and warns of nothing.
+bool listRefreshStopped = false;
 
 // Indexes no migration script holds, made after every migration run:
 // - the own callsigns of the log and the locators used with each are listed whenever the export
@@ -419,6 +422,12 @@ void DBSchemaMigration::setListRefreshEnabled(bool enabled)
     listRefreshEnabled = enabled;
 }
 
+void DBSchemaMigration::stopListRefresh()
+{
+    listRefreshEnabled = false;
+    listRefreshStopped = true;
+}
+
 bool DBSchemaMigration::updateExternalResource(bool force)
 {
     TUVO_TRACE_ENTRY;
@@ -441,8 +450,8 @@ bool DBSchemaMigration::updateExternalResource(bool force)
     connect(&dialog, &QProgressDialog::canceled, &downloader, &LOVDownloader::abortRequest);
 
     const int total = int(std::size(refreshedLists));
-    // Turned off while it runs when the program is told to end: no further list is fetched.
-    for (int step = 0; step < total && listRefreshEnabled; ++step)
+    // Stopped while it runs when the program is told to end: no further list is fetched.
+    for (int step = 0; step < total && !listRefreshStopped; ++step)
         updateExternalResourceProgress(dialog, downloader, refreshedLists[step].type,
                                        QStringLiteral("(%1/%2)").arg(step + 1).arg(total), force);
     return true;
@@ -477,7 +486,7 @@ void DBSchemaMigration::updateExternalResourceProgress(QProgressDialog &dialog, 
         return;
     }
 
-    if (dialog.exec() == 0 && listRefreshEnabled)
+    if (dialog.exec() == 0 && !listRefreshStopped)
         QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), name + tr(" Update Failed"));
 }
 

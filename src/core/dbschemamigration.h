@@ -78,9 +78,11 @@ public:
                                         const LOVDownloader::SourceType &sourceType, const QString &counter,
                                         bool force);
     // Whether run() ends with updateExternalResource (on by default). Tests and tools that build
-    // throwaway databases turn it off, so that they never reach the list providers. Turned off
-    // during a refresh, it ends the refresh after the current list, without a failure warning.
+    // throwaway databases turn it off, so that they never reach the list providers.
     static void setListRefreshEnabled(bool enabled);
+    // Turns the refresh off for good and ends one under way after its current list, without a
+    // failure warning: the program was told to end while it starts.
+    static void stopListRefresh();
 
     // Writes every contact to "tuvo_backup_<today as yyyyMMdd>.adx" in the data directory when
     // forced, when the last backup is 7 days old or more (or there is none) and no backup of

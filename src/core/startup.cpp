@@ -334,7 +334,7 @@ int runApplication(int argc, char *argv[])
         if (terminationRequested)
             return;
         terminationRequested = true;
-        DBSchemaMigration::setListRefreshEnabled(false);
+        DBSchemaMigration::stopListRefresh();
         dismissStartDialogs(&startDialogs);
     });
 
