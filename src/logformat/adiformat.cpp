@@ -270,6 +270,31 @@ QString textOf(const QMap<QString, QVariant> &contact, const QString &name)
     return contact.value(name).toString();
 }
 
+// The date and time of a start or end time in the forms the database holds,
+// "yyyy-MM-ddThh:mm:ss", optionally ".zzz", then "Z" or nothing (UTC either way); false for
+// any other text.
+bool storedUtc(const QString &text, QDate &date, QTime &time)
+{
+    const qsizetype size = text.size();
+    if ((size == 19 || size == 20 || size == 23 || size == 24) && text.at(13) == QLatin1Char(':')
+        && text.at(16) == QLatin1Char(':') && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' '))) {
+        const bool zulu = size == 20 || size == 24;
+        const bool millis = size >= 23;
+        const QDate day = isoDate(text);
+        const int hour = digits(text, 11, 2);
+        const int minute = digits(text, 14, 2);
+        const int second = digits(text, 17, 2);
+        const int ms = millis && text.at(19) == QLatin1Char('.') ? digits(text, 20, 3) : (millis ? -1 : 0);
+        if (day.isValid() && hour >= 0 && minute >= 0 && second >= 0 && ms >= 0
+            && (!zulu || text.back() == QLatin1Char('Z')) && QTime::isValid(hour, minute, second, ms)) {
+            date = day;
+            time = QTime(hour, minute, second, ms);
+            return true;
+        }
+    }
+    return false;
+}
+
 // A stored start or end time in UTC. The database keeps UTC; a text without a zone is UTC
 // too, not the local time of the machine that reads it.
 QDateTime utcDateTime(const QVariant &value)
@@ -278,22 +303,10 @@ QDateTime utcDateTime(const QVariant &value)
         return value.toDateTime().toUTC();
     const QString text = value.toString();
 
-    // The forms the database holds: "yyyy-MM-ddThh:mm:ss", optionally ".zzz", then "Z" or
-    // nothing; anything else goes to the general parser.
-    const qsizetype size = text.size();
-    if ((size == 19 || size == 20 || size == 23 || size == 24) && text.at(13) == QLatin1Char(':')
-        && text.at(16) == QLatin1Char(':') && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' '))) {
-        const bool zulu = size == 20 || size == 24;
-        const bool millis = size >= 23;
-        const QDate date = isoDate(text);
-        const int hour = digits(text, 11, 2);
-        const int minute = digits(text, 14, 2);
-        const int second = digits(text, 17, 2);
-        const int ms = millis && text.at(19) == QLatin1Char('.') ? digits(text, 20, 3) : (millis ? -1 : 0);
-        if (date.isValid() && hour >= 0 && minute >= 0 && second >= 0 && ms >= 0
-            && (!zulu || text.back() == QLatin1Char('Z')) && QTime::isValid(hour, minute, second, ms))
-            return QDateTime(date, QTime(hour, minute, second, ms), Qt::UTC);
-    }
+    QDate date;
+    QTime time;
+    if (storedUtc(text, date, time))
+        return QDateTime(date, time, Qt::UTC);
 
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid())
@@ -322,6 +335,16 @@ QString formatText(const QVariant &value)
     return variantText(value);
 }
 
+// Each value as exactly its width of decimal digits, one after the other.
+QString digitText(std::initializer_list<std::pair<int, int>> parts)
+{
+    QString text;
+    text.reserve(8);
+    for (const auto &[value, width] : parts)
+        appendDigits(text, value, width);
+    return text;
+}
+
 QString formatDate(const QDate &date)
 {
     if (!date.isValid())
@@ -329,12 +352,7 @@ QString formatDate(const QDate &date)
     if (date.year() < 1 || date.year() > 9999)
         return date.toString(QStringLiteral("yyyyMMdd"));
 
-    QString text;
-    text.reserve(8);
-    appendDigits(text, date.year(), 4);
-    appendDigits(text, date.month(), 2);
-    appendDigits(text, date.day(), 2);
-    return text;
+    return digitText({{date.year(), 4}, {date.month(), 2}, {date.day(), 2}});
 }
 
 QString formatDate(const QVariant &value)
@@ -362,12 +380,7 @@ QString formatTime(const QTime &time)
     if (!time.isValid())
         return QString();
 
-    QString text;
-    text.reserve(6);
-    appendDigits(text, time.hour(), 2);
-    appendDigits(text, time.minute(), 2);
-    appendDigits(text, time.second(), 2);
-    return text;
+    return digitText({{time.hour(), 2}, {time.minute(), 2}, {time.second(), 2}});
 }
 
 QString formatQslStatus(const QVariant &value)
@@ -398,27 +411,13 @@ QString formatAdi(int formatCode, const QVariant &value)
 // formatters give them; straight from the digits for the forms the database holds in UTC.
 void startEndTexts(const QVariant &value, QString &date, QString &time)
 {
-    if (value.typeId() == QMetaType::QString) {
-        const QString &text = *static_cast<const QString *>(value.constData());
-        const qsizetype size = text.size();
-        // The forms of utcDateTime's own reading, "yyyy-MM-ddThh:mm:ss[.zzz][Z]", all UTC.
-        if ((size == 19 || size == 20 || size == 23 || size == 24) && text.at(13) == QLatin1Char(':')
-            && text.at(16) == QLatin1Char(':')
-            && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' '))) {
-            const bool zulu = size == 20 || size == 24;
-            const bool millis = size >= 23;
-            const QDate day = isoDate(text);
-            const int hour = digits(text, 11, 2);
-            const int minute = digits(text, 14, 2);
-            const int second = digits(text, 17, 2);
-            const int ms = millis && text.at(19) == QLatin1Char('.') ? digits(text, 20, 3) : (millis ? -1 : 0);
-            if (day.isValid() && hour >= 0 && minute >= 0 && second >= 0 && ms >= 0
-                && (!zulu || text.back() == QLatin1Char('Z')) && QTime::isValid(hour, minute, second, ms)) {
-                date = formatDate(day);
-                time = formatTime(QTime(hour, minute, second));
-                return;
-            }
-        }
+    QDate day;
+    QTime clock;
+    if (value.typeId() == QMetaType::QString
+        && storedUtc(*static_cast<const QString *>(value.constData()), day, clock)) {
+        date = formatDate(day);
+        time = formatTime(clock);
+        return;
     }
     const QDateTime utc = utcDateTime(value);
     date = formatDate(utc.date());
@@ -809,8 +808,13 @@ void AdiFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> 
     writeStartEnd(valueOf(endIndex, ruleColumnName(EndTimeColumn)), QStringLiteral("qso_date_off"),
                   QStringLiteral("time_off"));
 
-    // ADIF fields kept from an import: a text, or an object with "value" and "type".
-    const QVariant keptJson = valueOf(fieldsIndex, ruleColumnName(FieldsColumn));
+    writeKeptFields(valueOf(fieldsIndex, ruleColumnName(FieldsColumn)), extraFields);
+}
+
+// ADIF fields kept from an import (a text, or an object with "value" and "type"), then the
+// extra fields.
+void AdiFormat::writeKeptFields(const QVariant &keptJson, QMap<QString, QString> *extraFields)
+{
     const QJsonObject kept = keptJson.isNull() ? QJsonObject() : QJsonDocument::fromJson(keptJson.toByteArray()).object();
     for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
         if (!isValidFieldName(it.key())) {
@@ -1000,28 +1004,7 @@ void AdiFormat::writeRowDirect(const ExportRow &row, QMap<QString, QString> *ext
         appendField(timeName, time, QString());
     }
 
-    // ADIF fields kept from an import: a text, or an object with "value" and "type".
-    if (m_directFields >= 0 && hasValue[m_directFields]) {
-        const QJsonObject kept = QJsonDocument::fromJson(rowValue(row, m_directFields).toByteArray()).object();
-        for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
-            if (!isValidFieldName(it.key())) {
-                qCDebug(lcRuntime) << "Skipping invalid ADIF field from fields JSON:" << it.key();
-                continue;
-            }
-            if (it.value().isObject()) {
-                const QJsonObject field = it.value().toObject();
-                appendField(it.key(), field.value(QLatin1String("value")).toString(),
-                            field.value(QLatin1String("type")).toString());
-            } else {
-                appendField(it.key(), it.value().toString(), QString());
-            }
-        }
-    }
-
-    if (extraFields) {
-        for (auto it = extraFields->cbegin(); it != extraFields->cend(); ++it)
-            appendField(it.key(), it.value(), QString());
-    }
+    writeKeptFields(m_directFields >= 0 ? rowValue(row, m_directFields) : QVariant(), extraFields);
 }
 
 QString AdiFormat::formatValue(int formatCode, const QVariant &value)

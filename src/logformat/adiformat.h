@@ -160,6 +160,7 @@ private:
     // The plain ADI format's writeSQLRecord of the export run's row.
     void writeRowDirect(const ExportRow &row, QMap<QString, QString> *extraFields);
     void appendValue(const ExportFieldParams &params, const QVariant &value);
+    void writeKeptFields(const QVariant &keptJson, QMap<QString, QString> *extraFields);
 
     // What the writer found each column of the last record to be, by position.
     struct WriteColumn
