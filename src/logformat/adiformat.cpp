@@ -317,7 +317,7 @@ QDateTime utcDateTime(const QVariant &value)
 }
 
 // AdiFormat's value formatters. The virtual ones call these; a whole export of the plain ADI
-// format calls them directly (see writeSQLRecord).
+// format calls them directly (writeRowDirect).
 
 // The text of a value as QVariant gives it; a text value without the conversion machinery.
 QString variantText(const QVariant &value)
