@@ -204,6 +204,28 @@ QVariant SqliteStatement::columnValue(int column) const
     }
 }
 
+void SqliteStatement::readColumn(int column, QVariant &value) const
+{
+    if (m_statement && value.typeId() == QMetaType::QString && !value.isNull()
+        && sqlite3_column_type(m_statement, column) == SQLITE_TEXT) {
+        const auto *text = reinterpret_cast<const unsigned char *>(sqlite3_column_text(m_statement, column));
+        const int bytes = sqlite3_column_bytes(m_statement, column);
+        if (text && bytes > 0) {
+            auto *target = static_cast<QString *>(value.data());
+            target->resize(bytes);
+            QChar *out = target->data();
+            int i = 0;
+            while (i < bytes && text[i] < 0x80) {
+                out[i] = QChar(char16_t(text[i]));
+                ++i;
+            }
+            if (i == bytes)
+                return;
+        }
+    }
+    value = columnValue(column);
+}
+
 void SqliteStatement::reset()
 {
     if (m_statement)

@@ -46,6 +46,9 @@ public:
     // A column of the current row as Qt's driver gives it: NULL as a null text, INTEGER as
     // qlonglong, REAL as double, TEXT as text, BLOB as bytes.
     QVariant columnValue(int column) const;
+    // The same into value; a text that is ASCII goes into the text value holds, in the storage
+    // it has, so that a loop reading column after column of row after row does not allocate.
+    void readColumn(int column, QVariant &value) const;
     // Ready to run again; the bound values stay.
     void reset();
     void finish();

@@ -9,8 +9,11 @@
 #include <QTextStream>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <typeinfo>
 
 #include "core/debuglog.h"
 #include "data/data.h"
@@ -43,18 +46,6 @@ void appendDigits(QString &text, int value, int width)
         value /= 10;
     }
     text.append(out, width);
-}
-
-// Appends a number that is not negative in decimal.
-void appendNumber(QString &text, qsizetype value)
-{
-    QChar digits[20];
-    int first = 20;
-    do {
-        digits[--first] = QChar(u'0' + int(value % 10));
-        value /= 10;
-    } while (value > 0);
-    text.append(digits + first, 20 - first);
 }
 
 // A date in the ISO form the database keeps ("yyyy-MM-dd"), or an invalid date.
@@ -279,6 +270,31 @@ QString textOf(const QMap<QString, QVariant> &contact, const QString &name)
     return contact.value(name).toString();
 }
 
+// The date and time of a start or end time in the forms the database holds,
+// "yyyy-MM-ddThh:mm:ss", optionally ".zzz", then "Z" or nothing (UTC either way); false for
+// any other text.
+bool storedUtc(const QString &text, QDate &date, QTime &time)
+{
+    const qsizetype size = text.size();
+    if ((size == 19 || size == 20 || size == 23 || size == 24) && text.at(13) == QLatin1Char(':')
+        && text.at(16) == QLatin1Char(':') && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' '))) {
+        const bool zulu = size == 20 || size == 24;
+        const bool millis = size >= 23;
+        const QDate day = isoDate(text);
+        const int hour = digits(text, 11, 2);
+        const int minute = digits(text, 14, 2);
+        const int second = digits(text, 17, 2);
+        const int ms = millis && text.at(19) == QLatin1Char('.') ? digits(text, 20, 3) : (millis ? -1 : 0);
+        if (day.isValid() && hour >= 0 && minute >= 0 && second >= 0 && ms >= 0
+            && (!zulu || text.back() == QLatin1Char('Z')) && QTime::isValid(hour, minute, second, ms)) {
+            date = day;
+            time = QTime(hour, minute, second, ms);
+            return true;
+        }
+    }
+    return false;
+}
+
 // A stored start or end time in UTC. The database keeps UTC; a text without a zone is UTC
 // too, not the local time of the machine that reads it.
 QDateTime utcDateTime(const QVariant &value)
@@ -287,22 +303,10 @@ QDateTime utcDateTime(const QVariant &value)
         return value.toDateTime().toUTC();
     const QString text = value.toString();
 
-    // The forms the database holds: "yyyy-MM-ddThh:mm:ss", optionally ".zzz", then "Z" or
-    // nothing; anything else goes to the general parser.
-    const qsizetype size = text.size();
-    if ((size == 19 || size == 20 || size == 23 || size == 24) && text.at(13) == QLatin1Char(':')
-        && text.at(16) == QLatin1Char(':') && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' '))) {
-        const bool zulu = size == 20 || size == 24;
-        const bool millis = size >= 23;
-        const QDate date = isoDate(text);
-        const int hour = digits(text, 11, 2);
-        const int minute = digits(text, 14, 2);
-        const int second = digits(text, 17, 2);
-        const int ms = millis && text.at(19) == QLatin1Char('.') ? digits(text, 20, 3) : (millis ? -1 : 0);
-        if (date.isValid() && hour >= 0 && minute >= 0 && second >= 0 && ms >= 0
-            && (!zulu || text.back() == QLatin1Char('Z')) && QTime::isValid(hour, minute, second, ms))
-            return QDateTime(date, QTime(hour, minute, second, ms), Qt::UTC);
-    }
+    QDate date;
+    QTime time;
+    if (storedUtc(text, date, time))
+        return QDateTime(date, time, Qt::UTC);
 
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid())
@@ -310,6 +314,114 @@ QDateTime utcDateTime(const QVariant &value)
     if (parsed.timeSpec() == Qt::LocalTime)
         return QDateTime(parsed.date(), parsed.time(), Qt::UTC);
     return parsed.toUTC();
+}
+
+// AdiFormat's value formatters. The virtual ones call these; a whole export of the plain ADI
+// format calls them directly (writeRowDirect).
+
+// The text of a value as QVariant gives it; a text value without the conversion machinery.
+QString variantText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(value.constData());
+    return value.toString();
+}
+
+QString formatText(const QVariant &value)
+{
+    // Shortest decimal form that reads back to the same number, never with an exponent.
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return variantText(value);
+}
+
+// Each value as exactly its width of decimal digits, one after the other.
+QString digitText(std::initializer_list<std::pair<int, int>> parts)
+{
+    QString text;
+    text.reserve(8);
+    for (const auto &[value, width] : parts)
+        appendDigits(text, value, width);
+    return text;
+}
+
+QString formatDate(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    if (date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("yyyyMMdd"));
+
+    return digitText({{date.year(), 4}, {date.month(), 2}, {date.day(), 2}});
+}
+
+QString formatDate(const QVariant &value)
+{
+    QDate date;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        date = value.toDate();
+        break;
+    default: {
+        const QString text = variantText(value);
+        if (text.isEmpty())
+            return QString();
+        date = text.size() == 10 ? isoDate(text) : QDate();
+        if (!date.isValid())
+            date = value.toDate();
+    }
+    }
+    return formatDate(date);
+}
+
+QString formatTime(const QTime &time)
+{
+    if (!time.isValid())
+        return QString();
+
+    return digitText({{time.hour(), 2}, {time.minute(), 2}, {time.second(), 2}});
+}
+
+QString formatQslStatus(const QVariant &value)
+{
+    QString text = variantText(value);
+    return text == QLatin1String("N") ? QString() : text;
+}
+
+QString formatAdi(int formatCode, const QVariant &value)
+{
+    switch (formatCode) {
+    case AdiFormat::LOWER:
+        return variantText(value).toLower();
+    case AdiFormat::UPPER:
+        return variantText(value).toUpper();
+    case AdiFormat::DATE:
+        return formatDate(value);
+    case AdiFormat::TIME:
+        return formatTime(value.toTime());
+    case AdiFormat::QSLSTATUS:
+        return formatQslStatus(value);
+    default:
+        return formatText(value);
+    }
+}
+
+// The ADI date and time of a stored start or end time, as utcDateTime and the date and time
+// formatters give them; straight from the digits for the forms the database holds in UTC.
+void startEndTexts(const QVariant &value, QString &date, QString &time)
+{
+    QDate day;
+    QTime clock;
+    if (value.typeId() == QMetaType::QString
+        && storedUtc(*static_cast<const QString *>(value.constData()), day, clock)) {
+        date = formatDate(day);
+        time = formatTime(clock);
+        return;
+    }
+    const QDateTime utc = utcDateTime(value);
+    date = formatDate(utc.date());
+    time = formatTime(utc.time());
 }
 
 } // namespace
@@ -628,6 +740,12 @@ void AdiFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> 
     // The export run's row is read from its values: every read of a QSqlRecord allocates.
     const ExportRow *row = rowBeingWritten(record);
     const int count = row ? int(row->names.size()) : record.count();
+    // The plain ADI format formats and writes the run's row itself: a virtual formatter and
+    // writer per column cost a fifth of a whole export. Derived formats go through theirs.
+    if (row && typeid(*this) == typeid(AdiFormat)) {
+        writeRowDirect(*row, extraFields);
+        return;
+    }
 
     // The columns with rules of their own are noted on the way. What each column is, is kept
     // from the last record by position: a whole export has one column order, and comparing a
@@ -690,8 +808,13 @@ void AdiFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> 
     writeStartEnd(valueOf(endIndex, ruleColumnName(EndTimeColumn)), QStringLiteral("qso_date_off"),
                   QStringLiteral("time_off"));
 
-    // ADIF fields kept from an import: a text, or an object with "value" and "type".
-    const QVariant keptJson = valueOf(fieldsIndex, ruleColumnName(FieldsColumn));
+    writeKeptFields(valueOf(fieldsIndex, ruleColumnName(FieldsColumn)), extraFields);
+}
+
+// ADIF fields kept from an import (a text, or an object with "value" and "type"), then the
+// extra fields.
+void AdiFormat::writeKeptFields(const QVariant &keptJson, QMap<QString, QString> *extraFields)
+{
     const QJsonObject kept = keptJson.isNull() ? QJsonObject() : QJsonDocument::fromJson(keptJson.toByteArray()).object();
     for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
         if (!isValidFieldName(it.key())) {
@@ -713,6 +836,13 @@ void AdiFormat::writeSQLRecord(const QSqlRecord &record, QMap<QString, QString> 
     }
 }
 
+bool AdiFormat::exportReadsRecordValues() const
+{
+    // The plain format reads the run's row only (writeContactFields); the record is printed
+    // while parameters are traced.
+    return typeid(*this) != typeid(AdiFormat) || lcParams().isDebugEnabled();
+}
+
 void AdiFormat::writeStartEnd(const QVariant &value, const QString &dateName, const QString &timeName)
 {
     TUVO_TRACE_ENTRY;
@@ -730,6 +860,11 @@ void AdiFormat::writeField(const QString &name, bool exported, const QString &va
 
     if (!exported)
         return;
+    appendField(name, value, type);
+}
+
+void AdiFormat::appendField(const QString &name, QStringView value, const QString &type)
+{
     if (value.isEmpty()) {
         // Most columns of a contact are empty: nothing to transliterate or write.
         qCDebug(lcRuntime) << "Accentless: " << value;
@@ -745,25 +880,131 @@ void AdiFormat::writeField(const QString &name, bool exported, const QString &va
             break;
         }
     }
-    const QString text = plain ? value
-                               : normalizeLineBreaks(Data::removeAccents(value), isMultilineField(name, type),
-                                                     QStringLiteral("\r\n"));
-    qCDebug(lcRuntime) << "Accentless: " << text;
-    if (text.isEmpty())
+    QString converted;
+    if (!plain) {
+        converted = normalizeLineBreaks(Data::removeAccents(value.toString()), isMultilineField(name, type),
+                                        QStringLiteral("\r\n"));
+        value = converted;
+    }
+    qCDebug(lcRuntime) << "Accentless: " << value;
+    if (value.isEmpty())
         return;
 
     // The field goes to the record being gathered (exportContact), or to the stream in one
-    // write; the stream's number formatting costs more than the rest.
+    // write; the stream's number formatting costs more than the rest. It is laid out in place:
+    // one resize, where an append per part costs more than the copying.
     QString &field = m_bufferRecord ? m_recordBuffer : m_fieldBuffer;
     if (!m_bufferRecord)
         field.resize(0);
-    field.append(QLatin1Char('<')).append(name).append(QLatin1Char(':'));
-    appendNumber(field, text.size());
-    if (!type.isEmpty())
-        field.append(QLatin1Char(':')).append(type);
-    field.append(QLatin1Char('>')).append(text).append(QLatin1Char('\n'));
+    char16_t length[20];
+    int lengthDigits = 0;
+    for (qsizetype rest = value.size(); lengthDigits == 0 || rest > 0; rest /= 10)
+        length[20 - ++lengthDigits] = char16_t(u'0' + rest % 10);
+    const qsizetype start = field.size();
+    field.resize(start + 1 + name.size() + 1 + lengthDigits + (type.isEmpty() ? 0 : 1 + type.size()) + 1
+                 + value.size() + 1);
+    char16_t *out = reinterpret_cast<char16_t *>(field.data()) + start;
+    const auto put = [&out](QStringView part) {
+        std::copy(part.utf16(), part.utf16() + part.size(), out);
+        out += part.size();
+    };
+    *out++ = u'<';
+    put(name);
+    *out++ = u':';
+    put(QStringView(length + 20 - lengthDigits, lengthDigits));
+    if (!type.isEmpty()) {
+        *out++ = u':';
+        put(type);
+    }
+    *out++ = u'>';
+    put(value);
+    *out++ = u'\n';
     if (!m_bufferRecord)
         stream << field;
+}
+
+void AdiFormat::appendValue(const ExportFieldParams &params, const QVariant &value)
+{
+    // Texts and whole numbers, nearly every value, without a formatted copy.
+    if (params.formatCode == TEXT) {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            appendField(params.adifName, *static_cast<const QString *>(value.constData()), params.adifType);
+            return;
+        case QMetaType::LongLong: {
+            // As QString::number writes it.
+            qlonglong number = *static_cast<const qlonglong *>(value.constData());
+            char16_t digits[24];
+            int size = 0;
+            const bool negative = number < 0;
+            qulonglong magnitude = negative ? 0 - qulonglong(number) : qulonglong(number);
+            do {
+                digits[24 - ++size] = char16_t(u'0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude > 0);
+            if (negative)
+                digits[24 - ++size] = u'-';
+            appendField(params.adifName, QStringView(digits + 24 - size, size), params.adifType);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    appendField(params.adifName, formatAdi(params.formatCode, value), params.adifType);
+}
+
+void AdiFormat::writeRowDirect(const ExportRow &row, QMap<QString, QString> *extraFields)
+{
+    // The layout is looked at once a run: the exported columns whose fields are valid (an
+    // invalid one writes nothing), and the first column of each rule.
+    if (m_directLayoutId != row.layoutId) {
+        m_directColumns.clear();
+        m_directStart = m_directEnd = m_directFields = -1;
+        for (int i = 0; i < row.names.size(); ++i) {
+            const QString &name = row.names.at(i);
+            const auto tableRow = exportFieldTable.constFind(name);
+            if (tableRow != exportFieldTable.cend()) {
+                if (tableRow->exported && row.valid.at(i))
+                    m_directColumns.append({i, &tableRow.value()});
+            } else if (name == ruleColumnName(StartTimeColumn)) {
+                if (m_directStart < 0)
+                    m_directStart = i;
+            } else if (name == ruleColumnName(EndTimeColumn)) {
+                if (m_directEnd < 0)
+                    m_directEnd = i;
+            } else if (name == ruleColumnName(FieldsColumn)) {
+                if (m_directFields < 0)
+                    m_directFields = i;
+            }
+        }
+        m_directLayoutId = row.layoutId;
+    }
+
+    const bool *hasValue = row.hasValue.constData();
+    for (const DirectColumn &column : std::as_const(m_directColumns)) {
+        const int i = column.index;
+        // The normalised locator stands in for the stored one (rowValue).
+        if (i == m_rowGridIndex && m_rowGrid.isValid())
+            appendValue(*column.params, m_rowGrid);
+        else if (i == m_rowGridExtIndex && m_rowGridExt.isValid())
+            appendValue(*column.params, m_rowGridExt);
+        else if (hasValue[i])
+            appendValue(*column.params, row.values.at(i));
+    }
+
+    QString date, time;
+    for (const auto &[index, dateName, timeName] :
+         {std::tuple(m_directStart, QStringLiteral("qso_date"), QStringLiteral("time_on")),
+          std::tuple(m_directEnd, QStringLiteral("qso_date_off"), QStringLiteral("time_off"))}) {
+        if (index < 0)
+            continue;
+        startEndTexts(rowValue(row, index), date, time);
+        appendField(dateName, date, QString());
+        appendField(timeName, time, QString());
+    }
+
+    writeKeptFields(m_directFields >= 0 ? rowValue(row, m_directFields) : QVariant(), extraFields);
 }
 
 QString AdiFormat::formatValue(int formatCode, const QVariant &value)
@@ -788,75 +1029,37 @@ QString AdiFormat::formatValue(int formatCode, const QVariant &value)
 QString AdiFormat::toString(const QVariant &value)
 {
     TUVO_TRACE_ENTRY;
-    // Shortest decimal form that reads back to the same number, never with an exponent.
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    return value.toString();
+    return formatText(value);
 }
 
 QString AdiFormat::toLower(const QVariant &value)
 {
     TUVO_TRACE_ENTRY;
-    return value.toString().toLower();
+    return formatAdi(LOWER, value);
 }
 
 QString AdiFormat::toUpper(const QVariant &value)
 {
     TUVO_TRACE_ENTRY;
-    return value.toString().toUpper();
+    return formatAdi(UPPER, value);
 }
 
 QString AdiFormat::toDate(const QVariant &value)
 {
     TUVO_TRACE_ENTRY;
-    QDate date;
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        date = value.toDate();
-        break;
-    default: {
-        const QString text = value.toString();
-        if (text.isEmpty())
-            return QString();
-        date = text.size() == 10 ? isoDate(text) : QDate();
-        if (!date.isValid())
-            date = value.toDate();
-    }
-    }
-    if (!date.isValid())
-        return QString();
-    if (date.year() < 1 || date.year() > 9999)
-        return date.toString(QStringLiteral("yyyyMMdd"));
-
-    QString text;
-    text.reserve(8);
-    appendDigits(text, date.year(), 4);
-    appendDigits(text, date.month(), 2);
-    appendDigits(text, date.day(), 2);
-    return text;
+    return formatDate(value);
 }
 
 QString AdiFormat::toTime(const QVariant &value)
 {
     TUVO_TRACE_ENTRY;
-    const QTime time = value.toTime();
-    if (!time.isValid())
-        return QString();
-
-    QString text;
-    text.reserve(6);
-    appendDigits(text, time.hour(), 2);
-    appendDigits(text, time.minute(), 2);
-    appendDigits(text, time.second(), 2);
-    return text;
+    return formatTime(value.toTime());
 }
 
 QString AdiFormat::toQSLStatus(const QVariant &value)
 {
     TUVO_TRACE_ENTRY;
-    const QString text = value.toString();
-    return text == QLatin1String("N") ? QString() : text;
+    return formatQslStatus(value);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -121,6 +121,7 @@ public:
     static void preprocessINTLFields(QSqlRecord &record);
 
 protected:
+    bool exportReadsRecordValues() const override;
     // What the last mapping wrote (mapContact2SQLRecord).
     const QList<ImportedValue> *importedValues() const override;
     // Writes the contact's fields through writeSQLRecord with its locator normalised (the
@@ -154,6 +155,12 @@ private:
     int columnIndex(const QSqlRecord &record, int slot, const QString &column);
     bool isCreditReport(const QMap<QString, QVariant> &contact) const;
     void writeStartEnd(const QVariant &value, const QString &dateName, const QString &timeName);
+    // writeField's writing of an exported field (not virtual).
+    void appendField(const QString &name, QStringView value, const QString &type);
+    // The plain ADI format's writeSQLRecord of the export run's row.
+    void writeRowDirect(const ExportRow &row, QMap<QString, QString> *extraFields);
+    void appendValue(const ExportFieldParams &params, const QVariant &value);
+    void writeKeptFields(const QVariant &keptJson, QMap<QString, QString> *extraFields);
 
     // What the writer found each column of the last record to be, by position.
     struct WriteColumn
@@ -170,6 +177,18 @@ private:
     QString m_recordBuffer; // the fields of the record exportContact is writing
     bool m_bufferRecord = false;
     QList<WriteColumn> m_writeLayout;
+    // writeRowDirect's view of the run's layout: the exported valid columns, and where the
+    // start, the end and the kept fields are (-1: none).
+    struct DirectColumn
+    {
+        int index;
+        const ExportFieldParams *params;
+    };
+    QList<DirectColumn> m_directColumns;
+    quint64 m_directLayoutId = 0;
+    int m_directStart = -1;
+    int m_directEnd = -1;
+    int m_directFields = -1;
     quint64 m_writeLayoutId = 0;  // the export run's layout m_writeLayout holds; 0: checked by name
     // The export run's row being written (writeContactFields to writeSQLRecord), its locator
     // columns normalised (read in place of the row's values where set), and where the locator

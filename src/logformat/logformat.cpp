@@ -1231,6 +1231,11 @@ const LogFormat::ExportRow *LogFormat::exportRow(const QSqlRecord &record) const
     return m_exportRow.record && m_exportRow.record == &record ? &m_exportRow : nullptr;
 }
 
+bool LogFormat::exportReadsRecordValues() const
+{
+    return true;
+}
+
 QString LogFormat::outputError() const
 {
     return QString();
@@ -1309,24 +1314,28 @@ long LogFormat::runExport()
         m_exportRow.names << field.name();
         m_exportRow.valid << field.isValid();
     }
-    // Per column: whether the record holds a value; a column that holds none now and held
-    // none before needs no write to the record.
-    QList<bool> held(count, true);
+    // Per column: whether the row holds a value; a column that holds none now and held none
+    // before needs no write to the row (or the record).
+    m_exportRow.hasValue = QList<bool>(count, true);
+    bool *held = m_exportRow.hasValue.data();
     for (QVariant &value : m_exportRow.values)
         value = QVariant(QMetaType::fromType<QString>());
 
+    const bool syncRecord = exportReadsRecordValues();
+    QVariant *values = m_exportRow.values.data();  // not resized, and read only, during the run
     long written = 0;
     SqliteStatement::StepResult step;
     while ((step = select.step()) == SqliteStatement::Row) {
         for (int i = 0; i < count; ++i) {
             // Most columns are NULL row after row: nothing to do for them.
-            if (!held.at(i) && select.isNull(i))
+            if (!held[i] && select.isNull(i))
                 continue;
-            QVariant value = select.columnValue(i);
+            QVariant &value = values[i];
+            select.readColumn(i, value);
             const bool hasValue = !value.isNull();
-            record.setValue(i, value);
+            if (syncRecord)
+                record.setValue(i, value);
             held[i] = hasValue;
-            m_exportRow.values[i] = std::move(value);
         }
         m_exportRow.record = &record;
         exportContact(record);

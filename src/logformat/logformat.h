@@ -222,12 +222,17 @@ protected:
     {
         const QSqlRecord *record = nullptr;
         QList<QVariant> values;
+        QList<bool> hasValue;  // by column: the value is not null
         QList<bool> valid;
         QStringList names;
         quint64 layoutId = 0;
     };
     // The export row when record is the one runExport is handing over; null otherwise.
     const ExportRow *exportRow(const QSqlRecord &record) const;
+    // Whether exportContact reads the values of the record runExport hands over; a writer that
+    // reads only the export row says no, and the run then leaves the record's values empty
+    // (copying every value into it costs a tenth of a whole export).
+    virtual bool exportReadsRecordValues() const;
 
     void addReadProblem(ImportLogSeverity severity, const QString &text, bool wholeFile = false);
     void clearReadProblems();
