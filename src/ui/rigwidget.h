@@ -6,6 +6,7 @@
 
 #include "rig/rig.h"
 
+class HRDLogUploader;
 class QColor;
 class QLabel;
 class QSqlTableModel;
@@ -77,6 +78,7 @@ private:
     bool rigOnline = false;
     bool split = false;
     Ui::RigWidget *ui;
+    HRDLogUploader *hrdLogUploader;
     QSqlTableModel *bandTableModel = nullptr;
     QStringListModel *rigProfileModel = nullptr;
     QStringListModel *modeModel = nullptr;
