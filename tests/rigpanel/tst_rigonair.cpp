@@ -22,6 +22,7 @@
 #include "core/threadcall.h"
 #include "rig/rig.h"
 #include "rig/righelpers.h"
+#include "rigpanel/rigpanelwiring.h"
 #include "service/hrdlog/hrdlogbase.h"
 #include "service/hrdlog/hrdloguploader.h"
 #include "ui/component/freqqspinbox.h"
@@ -36,24 +37,27 @@ const QByteArray formType = "application/x-www-form-urlencoded";
 const QString inFlightWarning =
     QStringLiteral("processing a new request but the previous one hasn't been completed yet !!!");
 
-// Every message of the HRDLog module, collected while a test runs.
+// Every message of the program, collected while a test runs, so that a secret can be looked
+// for in all of them. Debug lines are kept out of the test's output.
 QMutex logMutex;
-QStringList hrdlogMessages;
+QStringList logMessages;
 QtMessageHandler previousHandler = nullptr;
 
 void collectMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (context.category && QByteArray(context.category).startsWith("tuvo.core.hrdlog")) {
+    {
         QMutexLocker locker(&logMutex);
-        hrdlogMessages << message;
+        logMessages << QString::fromLatin1(context.category ? context.category : "") + QLatin1String(": ")
+                              + message;
     }
-    previousHandler(type, context, message);
+    if (type != QtDebugMsg)
+        previousHandler(type, context, message);
 }
 
 QString collectedLog()
 {
     QMutexLocker locker(&logMutex);
-    return hrdlogMessages.join('\n');
+    return logMessages.join('\n');
 }
 
 QByteArray onAirBody(const QByteArray &callsign, const QByteArray &code, const QByteArray &freqHz,
@@ -111,7 +115,7 @@ void TestRigOnAir::initTestCase()
     startRigThread();
     QVERIFY(rigThread);
     m_answerer = new DialogAnswerer(this);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\ntuvo.core.hrdlog.*=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tuvo.*=true"));
     previousHandler = qInstallMessageHandler(collectMessages);
 }
 
@@ -124,7 +128,7 @@ void TestRigOnAir::init()
     HRDLogBase::saveOnAirEnabled(false);
     {
         QMutexLocker locker(&logMutex);
-        hrdlogMessages.clear();
+        logMessages.clear();
     }
     m_answerer->clear();
 }
@@ -166,11 +170,7 @@ HttpFixtureServer::Request TestRigOnAir::waitForRequest(int index)
 RigWidget *TestRigOnAir::makePanel()
 {
     m_panel = std::make_unique<RigWidget>();
-    Rig *rig = Rig::instance();
-    connect(rig, &Rig::frequencyChanged, m_panel.get(), &RigWidget::updateFrequency);
-    connect(rig, &Rig::modeChanged, m_panel.get(), &RigWidget::updateMode);
-    connect(rig, &Rig::rigConnected, m_panel.get(), &RigWidget::rigConnected);
-    connect(rig, &Rig::rigDisconnected, m_panel.get(), &RigWidget::rigDisconnected);
+    wirePanelAsTheWindowDoes(m_panel.get());
     return m_panel.get();
 }
 
@@ -288,8 +288,9 @@ void TestRigOnAir::onAirForm()
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(errors.count(), 0);
 
-    // The code never reaches the log, in clear or encoded.
+    // The form is logged, but the code reaches no log line of any module, in clear or encoded.
     const QString log = collectedLog();
+    QVERIFY2(log.contains(QLatin1String("tuvo.core.hrdlog.runtime: \"Callsign=")), qPrintable(log));
     QVERIFY2(log.contains(QLatin1String("***MASKED***")), qPrintable(log));
     if (!code.isEmpty()) {
         QVERIFY2(!log.contains(code), qPrintable(log));
