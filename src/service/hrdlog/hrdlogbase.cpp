@@ -15,7 +15,7 @@ namespace {
 const bool credentialsRegistered = [] {
     CredentialRegistry::instance()->add([] {
         return QList<CredentialDescriptor>{
-            {QStringLiteral("HRDLog"), &HRDLogBase::getRegisteredCallsign}};
+            {HRDLogBase::SECURE_STORAGE_KEY, &HRDLogBase::getRegisteredCallsign}};
     });
     return true;
 }();
