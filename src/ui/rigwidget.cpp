@@ -16,11 +16,11 @@
 #include "core/debuglog.h"
 #include "core/emergencyfrequency.h"
 #include "core/ibpbeacon.h"
-#include "core/logparam.h"
 #include "data/bandmapguide.h"
 #include "data/bandplan.h"
 #include "data/data.h"
 #include "data/rigprofile.h"
+#include "service/hrdlog/hrdloguploader.h"
 #include "ui_rigwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.rigwidget")
@@ -76,6 +76,7 @@ void setupFreqBox(FreqQSpinBox *box)
 RigWidget::RigWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::RigWidget)
+    , hrdLogUploader(new HRDLogUploader(this))
 {
     TUVO_TRACE_ENTRY;
 
@@ -129,6 +130,7 @@ RigWidget::RigWidget(QWidget *parent)
 
 RigWidget::~RigWidget()
 {
+    hrdLogUploader->deleteLater();
     delete ui;
 }
 
@@ -474,10 +476,9 @@ void RigWidget::sendOnAirState()
     TUVO_TRACE_ENTRY;
 
     // Nothing is queued while offline: the next report after connecting is current again.
-    if (!rigOnline || !LogParam::getHRDLogOnAir())
+    if (!rigOnline || !HRDLogBase::getOnAirEnabled())
         return;
-    qCDebug(lcRuntime) << "On-air state" << lastSeenFreq << currentMode;
-    // The HRDLog on-air upload is not built yet; the report goes out once it is.
+    hrdLogUploader->sendOnAir(lastSeenFreq, currentMode);
 }
 
 void RigWidget::updatePTTVisibility(bool getPTT)

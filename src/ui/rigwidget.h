@@ -6,6 +6,7 @@
 
 #include "rig/rig.h"
 
+class HRDLogUploader;
 class QColor;
 class QLabel;
 class QSqlTableModel;
@@ -19,6 +20,8 @@ class RigWidget;
 // power, PTT, RIT and XIT), lets the operator pick the rig profile, band and mode and tune by
 // editing the frequency, and keeps each band's last frequency in the band table. Badges tell
 // what the current frequency is: its band-map guide range, an emergency or beacon frequency.
+// Every minute, while a rig is online and HRDLog on-air reporting is on, the last frequency and
+// mode go to HRDLog.
 //
 // GUI thread only. The rig's signals arrive queued from the rig thread and reach the slots of
 // the same name; commands go to Rig::instance() in Hz and return at once. Frequencies shown
@@ -77,6 +80,7 @@ private:
     bool rigOnline = false;
     bool split = false;
     Ui::RigWidget *ui;
+    HRDLogUploader *hrdLogUploader;
     QSqlTableModel *bandTableModel = nullptr;
     QStringListModel *rigProfileModel = nullptr;
     QStringListModel *modeModel = nullptr;

@@ -38,17 +38,25 @@ void HttpFixtureServer::serve(QTcpSocket *socket)
         socket->setProperty("buffered", buffered);
         return;
     }
-    socket->setProperty("buffered", QByteArray());
 
     const QList<QByteArray> lines = buffered.left(headEnd).split('\n');
     Request request;
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
     request.target = requestLine.value(1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines.at(i).indexOf(':');
         if (colon > 0)
             request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
     }
+    // A posted body may come in later segments than the head.
+    const qsizetype bodyLength = request.headers.value("content-length").toLongLong();
+    if (buffered.size() - (headEnd + 4) < bodyLength) {
+        socket->setProperty("buffered", buffered);
+        return;
+    }
+    socket->setProperty("buffered", QByteArray());
+    request.body = buffered.mid(headEnd + 4, bodyLength);
     m_requests.append(request);
 
     const auto it = m_replies.constFind(request.target);

@@ -14,7 +14,7 @@ class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 in the test's own event loop. Each request target
 // (path and query) gets a prepared reply; unknown targets get 404. Every request is recorded
-// with its headers.
+// with its method, headers and body.
 class HttpFixtureServer : public QObject
 {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
     {
         QByteArray target;
         QHash<QByteArray, QByteArray> headers;   // names in lower case
+        QByteArray method;
+        QByteArray body;   // as many bytes as the Content-Length header announced
     };
 
     explicit HttpFixtureServer(QObject *parent = nullptr);

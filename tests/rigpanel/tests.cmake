@@ -1,5 +1,13 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_rigwidget LABEL rig SOURCES ${dir}/tst_rigwidget.cpp
-  ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
+  ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h ${dir}/rigpanelwiring.h)
 # A failing screenshot test keeps its picture here.
 target_compile_definitions(tst_rigwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The HRDLog on-air report; its upload code lives in a real Secret Service.
+tuvo_add_test(NAME tst_rigonair LABEL rig KEYRING SOURCES ${dir}/tst_rigonair.cpp
+  ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h ${dir}/rigpanelwiring.h)
+# The main window with the rig connected; every main window listens on the fldigi port.
+tuvo_add_test(NAME tst_rigpanelwindow LABEL rig SOURCES ${dir}/tst_rigpanelwindow.cpp
+  ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
+target_compile_definitions(tst_rigpanelwindow PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+set_tests_properties(tst_rigpanelwindow PROPERTIES RESOURCE_LOCK fldigiport)

@@ -25,6 +25,7 @@
 #include "data/rigprofile.h"
 #include "rig/rig.h"
 #include "rig/righelpers.h"
+#include "rigpanel/rigpanelwiring.h"
 #include "ui/component/freqqspinbox.h"
 #include "ui/rigwidget.h"
 
@@ -175,21 +176,8 @@ void TestRigWidget::cleanupTestCase()
 RigWidget *TestRigWidget::makePanel()
 {
     m_panel = std::make_unique<RigWidget>();
-    RigWidget *panel = m_panel.get();
-    Rig *rig = Rig::instance();
-    connect(rig, &Rig::frequencyChanged, panel, &RigWidget::updateFrequency);
-    connect(rig, &Rig::splitChanged, panel, &RigWidget::updateSplit);
-    connect(rig, &Rig::modeChanged, panel, &RigWidget::updateMode);
-    connect(rig, &Rig::powerChanged, panel, &RigWidget::updatePWR);
-    connect(rig, &Rig::vfoChanged, panel, &RigWidget::updateVFO);
-    connect(rig, &Rig::ritChanged, panel, &RigWidget::updateRIT);
-    connect(rig, &Rig::xitChanged, panel, &RigWidget::updateXIT);
-    connect(rig, &Rig::pttChanged, panel, &RigWidget::updatePTT);
-    connect(rig, &Rig::rigConnected, panel, &RigWidget::rigConnected);
-    connect(rig, &Rig::rigDisconnected, panel, &RigWidget::rigDisconnected);
-    connect(RigProfilesManager::instance(), &RigProfilesManager::profileChanged, panel,
-            &RigWidget::refreshRigProfileCombo);
-    return panel;
+    wirePanelAsTheWindowDoes(m_panel.get());
+    return m_panel.get();
 }
 
 void TestRigWidget::makeBadgePanel()

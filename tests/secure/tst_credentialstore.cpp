@@ -186,14 +186,17 @@ void TestCredentialStore::deleteAllRemovesOnlyConfiguredUsers()
 
 void TestCredentialStore::registryKeepsOrderAndAsksEveryTime()
 {
+    // The program's services register before main, so their entries come before this test's.
+    configuredUsers().clear();
+    const qsizetype builtIn = CredentialRegistry::instance()->allDescriptors().size();
     configuredUsers() = {{QStringLiteral("Cloudlog"), QStringLiteral("logbookapi")},
                     {QStringLiteral("Cloudlog"), QStringLiteral("logbookapi")}};
-    QList<CredentialDescriptor> descriptors = CredentialRegistry::instance()->allDescriptors();
+    QList<CredentialDescriptor> descriptors = CredentialRegistry::instance()->allDescriptors().mid(builtIn);
     QCOMPARE(descriptors.size(), 2);   // no de-duplication
     QCOMPARE(descriptors.at(0).storageKey, QStringLiteral("Cloudlog"));
 
     configuredUsers() = {{QStringLiteral("LoTW"), QStringLiteral("a")}, {QStringLiteral("eQSL"), QStringLiteral("b")}};
-    descriptors = CredentialRegistry::instance()->allDescriptors();
+    descriptors = CredentialRegistry::instance()->allDescriptors().mid(builtIn);
     QCOMPARE(descriptors.size(), 2);
     QCOMPARE(descriptors.at(0).storageKey, QStringLiteral("LoTW"));
     QCOMPARE(descriptors.at(1).usernameProvider(), QStringLiteral("b"));
