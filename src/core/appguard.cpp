@@ -58,7 +58,17 @@ bool AppGuard::tryToRun()
         return false;
 
     memLock.acquire();
-    const bool result = sharedMem.create(sizeof(quint64));
+    bool result = sharedMem.create(sizeof(quint64));
+    if (!result && sharedMem.error() == QSharedMemory::AlreadyExists) {
+        // A copy that died without detaching left its segment, and its key file has gone since
+        // (a cleaned temporary directory): the check above could not reach the segment without
+        // the file. The failed create has made the file again, so the segment can now be
+        // reached, and it is removed when nobody holds it; a live copy still keeps it.
+        QSharedMemory stale(sharedmemKey);
+        if (stale.attach())
+            stale.detach();
+        result = sharedMem.create(sizeof(quint64));
+    }
     memLock.release();
     if (!result) {
         qCWarning(lcRuntime) << "Cannot create the guard segment -" << sharedMem.errorString();
