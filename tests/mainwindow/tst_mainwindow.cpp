@@ -23,6 +23,7 @@
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "common/webviewtestmain.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "core/spotalert.h"
@@ -739,15 +740,6 @@ void TestMainWindow::screenshot()
             <= window->findChild<QWidget *>(QStringLiteral("newContactWidget"))->geometry().top());
 }
 
-int main(int argc, char *argv[])
-{
-    // The QSO form holds a web view; the engine needs shared contexts and, as root, no sandbox.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+TUVO_WEBVIEW_TEST_MAIN(TestMainWindow)
 
 #include "tst_mainwindow.moc"

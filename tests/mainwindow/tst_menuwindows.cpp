@@ -21,6 +21,7 @@
 
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "common/webviewtestmain.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
 #include "ui/mainwindow.h"
@@ -274,15 +275,6 @@ void TestMenuWindows::panels()
     dockWidget->close();
 }
 
-int main(int argc, char *argv[])
-{
-    // The QSO form holds a web view; the engine needs shared contexts and, as root, no sandbox.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    TestMenuWindows test;
-    return QTest::qExec(&test, argc, argv);
-}
+TUVO_WEBVIEW_TEST_MAIN(TestMenuWindows)
 
 #include "tst_menuwindows.moc"

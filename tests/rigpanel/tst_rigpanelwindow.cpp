@@ -15,6 +15,7 @@
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "common/webviewtestmain.h"
 #include "core/logparam.h"
 #include "core/startup.h"
 #include "core/threadcall.h"
@@ -158,15 +159,6 @@ void TestRigPanelWindow::connectShowsTheRigInDockAndForm()
     QVERIFY(!panelBand->isEnabled());
 }
 
-int main(int argc, char *argv[])
-{
-    // The QSO form holds a web view; the engine needs shared contexts and, as root, no sandbox.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    TestRigPanelWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+TUVO_WEBVIEW_TEST_MAIN(TestRigPanelWindow)
 
 #include "tst_rigpanelwindow.moc"
