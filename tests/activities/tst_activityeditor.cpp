@@ -83,6 +83,17 @@ void pressOk(QDialog *dialog)
     child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
 }
 
+// Removes the first activity of the list while the database refuses it: the operator is told.
+void removeFirstRefused(QDialog *dialog)
+{
+    auto *view = child<QListView>(dialog, "listView");
+    view->setCurrentIndex(view->model()->index(0, 0));
+    DialogAnswerer answerer;
+    child<QPushButton>(dialog, "removeButton")->click();
+    QVERIFY(answerer.waitForAnswered(1));
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+}
+
 template<typename Manager>
 void removeAll(Manager *manager)
 {
@@ -956,12 +967,9 @@ void TestActivityEditor::listRemoveFailureReported()
         "CREATE TRIGGER fail_activities BEFORE DELETE ON activity_profiles BEGIN SELECT RAISE(ABORT, 'locked'); END"));
 
     EditActivitiesDialog dialog;
-    auto *view = child<QListView>(&dialog, "listView");
-    view->setCurrentIndex(view->model()->index(0, 0));
-    DialogAnswerer answerer;
-    child<QPushButton>(&dialog, "removeButton")->click();
-    QVERIFY(answerer.waitForAnswered(1));
-    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+    removeFirstRefused(&dialog);
+    if (QTest::currentTestFailed())
+        return;
     // The table kept its row.
     QVERIFY(storedActivity(QStringLiteral("Alpha")));
 }
@@ -995,12 +1003,9 @@ void TestActivityEditor::listRemoveFailureKeepsWhatStays()
     execSql(trigger);
 
     EditActivitiesDialog dialog;
-    auto *view = child<QListView>(&dialog, "listView");
-    view->setCurrentIndex(view->model()->index(0, 0));
-    DialogAnswerer answerer;
-    child<QPushButton>(&dialog, "removeButton")->click();
-    QVERIFY(answerer.waitForAnswered(1));
-    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+    removeFirstRefused(&dialog);
+    if (QTest::currentTestFailed())
+        return;
     execSql(QStringLiteral("DROP TRIGGER IF EXISTS fail_activities"));
     execSql(QStringLiteral("DROP TRIGGER IF EXISTS fail_layouts"));
 
