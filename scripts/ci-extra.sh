@@ -3,9 +3,16 @@
 set -eu
 cd "$(dirname "$0")/.."
 rc=0
-# The ADI reader, then the whole import of an ADI file, each against a minute of fuzzed input.
-sh scripts/fuzz-adi.sh 60 reader || rc=$?
-sh scripts/fuzz-adi.sh 60 import || rc=$?
+# Every fuzzer is built first, in one build; then they run in pairs, each of a pair on a core of
+# its own on a two-core machine, so a pair takes the time of one.
+sh scripts/fuzz-build.sh fuzz-adi-reader fuzz-adi-import fuzz-wsjtx-datagram fuzz-fldigi-request || rc=$?
+[ "$rc" -eq 0 ] || exit $rc
+export TUVO_FUZZ_BUILT=1
+# The ADI reader, and the whole import of an ADI file, each against a minute of fuzzed input.
+sh scripts/fuzz-adi.sh 60 reader & p1=$!
+sh scripts/fuzz-adi.sh 60 import & p2=$!
+wait $p1 || rc=$?
+wait $p2 || rc=$?
 # The WSJT-X datagram reader and the fldigi request parser, 15 seconds each.
 sh scripts/fuzz-digital.sh 15 || rc=$?
 exit $rc

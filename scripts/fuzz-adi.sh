@@ -10,7 +10,6 @@ cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-60}
 TARGET=${2:-reader}
 BUILD_DIR=build-fuzz
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 
 # The import's run keeps caches of Qt and SQLite between inputs, which a leak check after
 # every input would take for leaks (and spend most of the time on).
@@ -20,11 +19,7 @@ case "$TARGET" in
   *) echo "fuzz-adi: unknown target $TARGET (reader, import)" >&2; exit 2 ;;
 esac
 
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTUVO_FUZZ=ON -DBUILD_TESTING=OFF -DTUVO_USE_PCH=ON >/dev/null
-fi
-cmake --build "$BUILD_DIR" --target "fuzz-adi-$TARGET"
+sh scripts/fuzz-build.sh "fuzz-adi-$TARGET"
 
 # New inputs go to a scratch corpus; the committed seeds stay as they are.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-adi.XXXXXX")

@@ -1,27 +1,20 @@
 #!/bin/sh
 # fuzz-digital.sh [SECONDS]: builds the fuzzers of the digital-mode links (the WSJT-X datagram
-# reader and the fldigi request parser) with clang in build-fuzz/ and runs each for SECONDS
+# reader and the fldigi request parser) with clang in build-fuzz/ and runs both at once for SECONDS
 # (default 15) on its seed corpus. A crashing input is written to build-fuzz/fuzz-artifacts/.
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-15}
 BUILD_DIR=build-fuzz
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTUVO_FUZZ=ON -DBUILD_TESTING=OFF -DTUVO_USE_PCH=OFF >/dev/null
-fi
-cmake --build "$BUILD_DIR" --target fuzz-wsjtx-datagram fuzz-fldigi-request
+sh scripts/fuzz-build.sh fuzz-wsjtx-datagram fuzz-fldigi-request
 
 ARTIFACTS="$BUILD_DIR/fuzz-artifacts"
 mkdir -p "$ARTIFACTS"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-digital.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 
-rc=0
-for pair in "fuzz-wsjtx-datagram wsjtx 4096" "fuzz-fldigi-request fldigi 65536"; do
-  set -- $pair
+# The two run side by side, each on a core of its own where there are two.
+run_one() {
   target=$1; corpus=$2; maxlen=$3
   mkdir -p "$WORK/$corpus"
   LOG="$BUILD_DIR/$target.log"
@@ -32,9 +25,15 @@ for pair in "fuzz-wsjtx-datagram wsjtx 4096" "fuzz-fldigi-request fldigi 65536";
   if [ "$trc" -ne 0 ]; then
     tail -n 80 "$LOG" >&2
     echo "$target: failed on an input kept in $ARTIFACTS/" >&2
-    rc=$trc
   else
     echo "$target:"; grep -E '^(Done|stat::number_of_executed_units)' "$LOG" || true
   fi
-done
+  return $trc
+}
+
+rc=0
+run_one fuzz-wsjtx-datagram wsjtx 4096 & p1=$!
+run_one fuzz-fldigi-request fldigi 65536 & p2=$!
+wait $p1 || rc=$?
+wait $p2 || rc=$?
 exit $rc

@@ -15,15 +15,32 @@ t2=$(now)
 rm -f "${BUILD_DIR:-build}/src/tuvolib_autogen/timestamp"
 cmake --build build
 t3=$(now)
-# Tests that embed the web engine run as root in CI.
-export QTWEBENGINE_DISABLE_SANDBOX=1
+# Most tests wait on peers, timers and child processes rather than compute, so twice as many
+# run at once as there are cores.
+jobs=$(( $(nproc) * 2 ))
 rc=0
-# A test that fails is run once more before it counts: the rig worker's shared-daemon test sometimes
-# loses its first poll to an "IO error" from the verbose daemon, and the rerun shows a real fault twice.
-ctest --test-dir build --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" || rc=$?
+rm -f build/Testing/Temporary/LastTestsFailed.log
+ctest --test-dir build --output-on-failure -j "$jobs" "$@" || rc=$?
+# A failed test runs once more, alone, so that a fault shows twice; a pass on that rerun still
+# counts as a pass but is named as a warning here and at the end, for it hides a race.
+flaky=""
+if [ "$rc" -ne 0 ] && [ -s build/Testing/Temporary/LastTestsFailed.log ]; then
+  failed=$(sed 's/^[0-9]*://' build/Testing/Temporary/LastTestsFailed.log)
+  rc=0
+  for t in $failed; do
+    if ctest --test-dir build --output-on-failure -R "^${t}\$" >/dev/null 2>&1; then
+      echo "WARNING: $t failed, then passed when run again: a race to mend"
+      flaky="$flaky $t"
+    else
+      echo "FAILED twice: $t"
+      rc=1
+    fi
+  done
+fi
 t4=$(now)
 if [ -x scripts/ci-extra.sh ] && [ -n "${CI:-}" ]; then sh scripts/ci-extra.sh || rc=$?; fi
 t5=$(now)
 echo "times: packages $((t1 - t0)) s, configure $((t2 - t1)) s, build $((t3 - t2)) s, tests $((t4 - t3)) s, extra $((t5 - t4)) s"
+[ -n "$flaky" ] && echo "WARNING: passed only when run again:$flaky"
 command -v ccache >/dev/null && ccache -s | head -n 8 || true
 exit $rc

@@ -233,7 +233,8 @@ void TestCWKeyerKeys::winKeyRelaysTheKeyer()
     keyer()->close();
     settle();
     QCOMPARE(m_events, QStringList{"disconnected"});
-    QCOMPARE(m_emu->received(), hex("06010A 0003"));
+    // The emulator reads its end of the line on its own time.
+    QTRY_COMPARE(m_emu->received(), hex("06010A 0003"));
 }
 
 void TestCWKeyerKeys::potAndCommandsWhileTextIsHeld()
@@ -257,7 +258,8 @@ void TestCWKeyerKeys::potAndCommandsWhileTextIsHeld()
     keyer()->setSpeed(30);
     QTRY_COMPARE(m_events, (QStringList{"wpm:10", "wpm:30"}));
     settle();
-    QCOMPARE(m_emu->received(), hex("020A 021E"));
+    // Text leaking past the full buffer would come first, so the bytes never match then.
+    QTRY_COMPARE(m_emu->received(), hex("020A 021E"));
 
     // The rest leaves once the keyer has room; a pot reading meanwhile is taken too.
     QVERIFY(m_emu->send(hex("C0")));

@@ -18,6 +18,9 @@ export XDG_CACHE_HOME="$HOME/.cache"
 export XDG_RUNTIME_DIR="$TMPD/run"
 export TMPDIR="$TMPD/tmp"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# The web engine refuses to start as root (as CI runs) unless its sandbox is off; plain ctest
+# must pass as well as scripts/test.sh does.
+export QTWEBENGINE_DISABLE_SANDBOX=1
 unset DBUS_SESSION_BUS_ADDRESS
 
 if [ "$keyring" = 0 ]; then
