@@ -7,9 +7,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "benchregistry.h"
+#include "common/peerprocess.h"
 #include "core/startup.h"
 #include "data/rigprofile.h"
 #include "rig/drivers/hamlibrigdrv.h"
@@ -92,32 +90,6 @@ double pollCycleMs(const RigProfile &profile, int cycles, int *signalsPerCycle)
     return median(times);
 }
 
-bool startRigctld(QProcess &process, quint16 &port)
-{
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        port = probe.serverPort();
-    }
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("rigctld"), {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                                              QStringLiteral("127.0.0.1"), QStringLiteral("-t"),
-                                              QString::number(port), QStringLiteral("-P"), QStringLiteral("RIG")});
-    if (!process.waitForStarted(5000))
-        return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(200))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
 // Microseconds per driver report forwarded by a worker on its own thread to a receiver here.
 double workerReportUs(int reports)
 {
@@ -188,11 +160,16 @@ int runRigPollBench(const QStringList &args)
     int inProcessSignals = 0;
     const double inProcessMs = pollCycleMs(benchProfile(true), cycles, &inProcessSignals);
 
-    QProcess rigctld;
-    quint16 port = 0;
+    // Ready once it listens: a probe connection just before the rig's own can cost the rig its
+    // connection, as rigctld may close a client that connects while another one leaves.
+    PeerProcess rigctld;
     double rigctldMs = -1.0;
     int rigctldSignals = 0;
-    if (startRigctld(rigctld, port)) {
+    if (rigctld.start(QStringLiteral("rigctld"),
+                      {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"), QStringLiteral("127.0.0.1"),
+                       QStringLiteral("-t"), QStringLiteral("{port}"), QStringLiteral("-P"), QStringLiteral("RIG")},
+                      PeerProcess::freeTcpPort(), PeerProcess::Readiness::TcpListen)) {
+        const quint16 port = rigctld.port();
         RigProfile profile = benchProfile(true);
         profile.model = HAMLIB_NETRIGCTL_MODEL;
         profile.hostname = QStringLiteral("127.0.0.1");
@@ -201,8 +178,7 @@ int runRigPollBench(const QStringList &args)
     } else {
         std::fprintf(stderr, "cannot start rigctld\n");
     }
-    rigctld.terminate();
-    rigctld.waitForFinished(3000);
+    rigctld.stop();
 
     const double reportUs = workerReportUs(reports);
 
