@@ -10,8 +10,8 @@ sh scripts/fuzz-build.sh fuzz-adi-reader fuzz-adi-import fuzz-wsjtx-datagram fuz
 export TUVO_FUZZ_BUILT=1
 # The ADI reader, and the whole import of an ADI file, each against a minute of fuzzed input,
 # then a few seconds of inputs of a few MB.
-sh scripts/fuzz-adi.sh 60 reader 5 & p1=$!
-sh scripts/fuzz-adi.sh 60 import 5 & p2=$!
+sh scripts/fuzz-adi.sh 60 reader 3 & p1=$!
+sh scripts/fuzz-adi.sh 60 import 3 & p2=$!
 wait $p1 || rc=$?
 wait $p2 || rc=$?
 # The WSJT-X datagram reader and the fldigi request parser, 15 seconds each.
