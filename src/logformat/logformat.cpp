@@ -11,8 +11,8 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
+#include <climits>
 
 #include "core/debuglog.h"
 #include "core/loglocale.h"
@@ -818,7 +818,7 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
         run.countSeverity(ERROR);
         if (run.takesLine(kind)) {
             run.entries.append({importLine(line.recordNo,
-                                           tr("Error") + QStringLiteral(" - ") + tr("Cannot insert to database")
+                                           severityPrefix(ERROR) + tr("Cannot insert to database")
                                                + QStringLiteral(" - ") + message,
                                            line.text),
                                 kind});
@@ -831,7 +831,7 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     // that nothing was kept, and lists none as imported.
     run.entries.removeIf([](const ImportRun::LogEntry &entry) { return entry.kind == QLatin1String("Imported"); });
     run.omittedLines.remove(QStringLiteral("Imported"));
-    run.entries.prepend({tr("Error") + QStringLiteral(" - ") + message + QStringLiteral(" - ")
+    run.entries.prepend({severityPrefix(ERROR) + message + QStringLiteral(" - ")
                              + tr("nothing was imported: the import was rolled back, and the log is as it was "
                                   "before it")
                              + QLatin1Char('\n'),
@@ -860,7 +860,7 @@ void LogFormat::writeImportLogEntries(ImportRun &run)
                            nullptr, int(std::min<unsigned long>(run.importedWithoutCountryList, INT_MAX)));
         }
         m_importNotices << notice;
-        run.log << tr("Error") << " - " << notice << '\n';
+        run.log << severityPrefix(ERROR) << notice << '\n';
     }
 
     QHash<QString, qsizetype> lastOfKind;
