@@ -6,10 +6,18 @@
 //       --vs-raw                    first inserts the file as rawinsert does, into a copy of the
 //                                   fresh database, and prints both times and their ratio
 //   tuvo-bench roundtrip FILE       imports, exports to ADI and ADX, imports each again, compares
+//   tuvo-bench importpeak FILE      imports an ADI file, keeping the import log in memory as the
+//                                   import dialog does, and prints the counts, the log's size and
+//                                   the peak resident memory
+//   tuvo-bench hostileimport [--records N] [--hostile-mb M]
+//                                   runs importpeak, each in a process of its own, on a generated
+//                                   log of N contacts (default 100000) and on M MB (default 50) of
+//                                   broken tags "<A:>", and prints both peaks and their ratio
 // import and roundtrip load the country file (--cty FILE, default the test fixture), check
 // duplicates and fill missing DXCC entities. import also checks that contacts_autovalue holds
 // what its trigger would have stored. Each prints one JSON line; the exit code is not 0 only
 // when the mode could not run (unreadable file, database failure).
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -543,6 +552,109 @@ int runImportBench(const QStringList &args)
     return 0;
 }
 
+int runImportPeak(const QStringList &args)
+{
+    const QString path = args.value(0);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "usage: tuvo-bench importpeak FILE (cannot read %s)\n", qPrintable(path));
+        return 1;
+    }
+    const std::unique_ptr<TestDatabase> db = openDatabase(args);
+    if (!db)
+        return 1;
+
+    QTextStream stream(&file);
+    std::unique_ptr<LogFormat> format(LogFormat::open(QStringLiteral("adi"), stream));
+    format->setFillMissingDxcc(true);
+    format->setDuplicateQSOCallback(&skipDuplicate);
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("Home");
+    profile.callsign = QStringLiteral("OK1XYZ");
+    profile.dxcc = 503;
+
+    // As the import dialog does: the whole log in one text.
+    QString details;
+    QTextStream detailsStream(&details, QIODevice::ReadWrite);
+    unsigned long warnings = 0, errors = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const unsigned long imported = format->runImport(detailsStream, &profile, &warnings, &errors);
+    detailsStream.flush();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+
+    printJson(QJsonObject{{QStringLiteral("file_bytes"), file.size()},
+                          {QStringLiteral("records_read"), qint64(format->importedRecordsRead())},
+                          {QStringLiteral("imported"), qint64(imported)},
+                          {QStringLiteral("warnings"), qint64(warnings)},
+                          {QStringLiteral("errors"), qint64(errors)},
+                          {QStringLiteral("log_chars"), details.size()},
+                          {QStringLiteral("log_lines"), details.count(QLatin1Char('\n'))},
+                          {QStringLiteral("seconds"), seconds},
+                          {QStringLiteral("peak_rss_mb"), peakRssMb()}});
+    return 0;
+}
+
+// importpeak on a file, in a process of its own so that its peak is its own; null on failure.
+QJsonObject importPeakOf(const QString &path, const QStringList &args)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("importpeak"), path};
+    const QString cty = optionValue(args, QStringLiteral("--cty"));
+    if (!cty.isEmpty())
+        arguments << QStringLiteral("--cty") << cty;
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QJsonObject();
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    return QJsonDocument::fromJson(lines.constLast()).object();
+}
+
+int runHostileImport(const QStringList &args)
+{
+    bool ok = false;
+    const int records = optionValue(args, QStringLiteral("--records"), QStringLiteral("100000")).toInt(&ok);
+    const int hostileMb = optionValue(args, QStringLiteral("--hostile-mb"), QStringLiteral("50")).toInt();
+    if (!ok || records < 1 || hostileMb < 1) {
+        std::fprintf(stderr, "usage: tuvo-bench hostileimport [--records N] [--hostile-mb M]\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString clean = dir.filePath(QStringLiteral("clean.adi"));
+    const QString hostile = dir.filePath(QStringLiteral("hostile.adi"));
+    if (!dir.isValid() || runModeQuietly(QStringLiteral("generate"), {QString::number(records), clean}) != 0) {
+        std::fprintf(stderr, "cannot generate the clean log\n");
+        return 1;
+    }
+    QFile out(hostile);
+    if (!out.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(hostile));
+        return 1;
+    }
+    const QByteArray megabyte = QByteArray("<A:>").repeated(1024 * 1024 / 4);
+    for (int i = 0; i < hostileMb; ++i) {
+        if (out.write(megabyte) != megabyte.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(hostile));
+            return 1;
+        }
+    }
+    out.close();
+
+    const QJsonObject cleanFigures = importPeakOf(clean, args);
+    const QJsonObject hostileFigures = importPeakOf(hostile, args);
+    if (cleanFigures.isEmpty() || hostileFigures.isEmpty()) {
+        std::fprintf(stderr, "an import did not run\n");
+        return 1;
+    }
+    const double cleanPeak = cleanFigures.value(QStringLiteral("peak_rss_mb")).toDouble();
+    const double hostilePeak = hostileFigures.value(QStringLiteral("peak_rss_mb")).toDouble();
+    printJson(QJsonObject{{QStringLiteral("clean"), cleanFigures},
+                          {QStringLiteral("hostile"), hostileFigures},
+                          {QStringLiteral("peak_ratio"), cleanPeak > 0 ? hostilePeak / cleanPeak : 0.0}});
+    return 0;
+}
+
 // Writes the whole log; the seconds spent, or a negative number when the export failed.
 double exportFile(const QString &type, const QString &path, qint64 &written)
 {
@@ -710,3 +822,5 @@ int runRoundtripBench(const QStringList &args)
 TUVO_BENCH_MODE(generate, runGenerate)
 TUVO_BENCH_MODE(import, runImportBench)
 TUVO_BENCH_MODE(roundtrip, runRoundtripBench)
+TUVO_BENCH_MODE(importpeak, runImportPeak)
+TUVO_BENCH_MODE(hostileimport, runHostileImport)

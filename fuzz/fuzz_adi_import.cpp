@@ -101,15 +101,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const unsigned long imported = format.runImport(logStream, options & 2 ? &profile : nullptr, &warnings, &errors);
     logStream.flush();
 
+    // Of each kind of warning or error only the first lines are written; a line after the last
+    // of them says how many more there were, and they count as the line before it.
     qsizetype importedLines = 0, warningLines = 0, errorLines = 0;
+    qsizetype *last = nullptr;
+    qsizetype lines = 0;
     for (const QString &line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        ++lines;
+        if (line.startsWith(QStringLiteral("… and "))) {
+            check(last != nullptr, "a count of more lines after no warning or error");
+            bool ok = false;
+            const qsizetype more = line.mid(6, line.indexOf(QLatin1Char(' '), 6) - 6).remove(QLatin1Char(',')).toLongLong(&ok);
+            check(ok && more > 0, "a count of more lines without its number");
+            *last += more;
+            continue;
+        }
         const qsizetype message = line.startsWith(QLatin1String("[QSO#")) ? line.indexOf(QLatin1String("]: ")) + 3 : 0;
         check(message >= 0, "a record line without its number");
         const QStringView text = QStringView(line).mid(message);
         importedLines += text.startsWith(QLatin1String("Imported ("));
-        warningLines += text.startsWith(QLatin1String("Warning - "));
-        errorLines += text.startsWith(QLatin1String("Error - "));
+        last = text.startsWith(QLatin1String("Warning - ")) ? &warningLines
+               : text.startsWith(QLatin1String("Error - ")) ? &errorLines
+                                                             : nullptr;
+        if (last)
+            ++*last;
     }
+    // However broken the input, the log stays short but for the contacts it lists as imported.
+    check(lines - importedLines <= 64 * LogFormat::ImportLinesPerKind, "the import log grows with the input");
     check(qsizetype(imported) == importedLines, "the result is not the number of Imported lines");
     check(qsizetype(warnings) == warningLines, "a warning line was not counted, or counted twice");
     check(qsizetype(errors) == errorLines, "an error line was not counted, or counted twice");

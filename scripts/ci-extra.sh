@@ -8,9 +8,10 @@ rc=0
 sh scripts/fuzz-build.sh fuzz-adi-reader fuzz-adi-import fuzz-wsjtx-datagram fuzz-fldigi-request || rc=$?
 [ "$rc" -eq 0 ] || exit $rc
 export TUVO_FUZZ_BUILT=1
-# The ADI reader, and the whole import of an ADI file, each against a minute of fuzzed input.
-sh scripts/fuzz-adi.sh 60 reader & p1=$!
-sh scripts/fuzz-adi.sh 60 import & p2=$!
+# The ADI reader, and the whole import of an ADI file, each against a minute of fuzzed input,
+# then a few seconds of inputs of a few MB.
+sh scripts/fuzz-adi.sh 60 reader 3 & p1=$!
+sh scripts/fuzz-adi.sh 60 import 3 & p2=$!
 wait $p1 || rc=$?
 wait $p2 || rc=$?
 # The WSJT-X datagram reader and the fldigi request parser, 15 seconds each.

@@ -1,5 +1,6 @@
 #include "core/adifrecoverymanager.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMetaType>
@@ -251,8 +252,13 @@ void AdifRecoveryManager::importRecoveredContacts(const AdifRecoveryScanResult &
         return;
     }
 
-    QString content = result.content;
-    QTextStream input(&content, QIODevice::ReadOnly);
+    // The records as the bytes of the file (the scan took one character per byte), read as the
+    // import reads a file: lengths count bytes and UTF-8 values are decoded, so the records
+    // end exactly where the scan found them.
+    QByteArray bytes = result.content.toLatin1();
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QTextStream input(&device);
     // Deleted before the stream it reads.
     const std::unique_ptr<LogFormat> format(LogFormat::open(QStringLiteral("adi"), input));
     if (!format) {
@@ -282,13 +288,52 @@ void AdifRecoveryManager::importRecoveredContacts(const AdifRecoveryScanResult &
                                 nullptr, int(errors))
                                  .arg(fileNameOf(config.path));
         qCWarning(lcRuntime).noquote() << text << details;
-        emit problem(text);
+        emit problem(text + reasons(details));
+        return;
+    }
+    // The import must have read every record the scan counted: the load point moves behind the
+    // last of them only when none was left unread.
+    if (format->importedRecordsRead() != static_cast<unsigned long>(result.recordCount)) {
+        const QString text = tr("Startup ADI from %1: %2 of %3 new record(s) could be read; load point was not "
+                                "advanced.")
+                                 .arg(fileNameOf(config.path))
+                                 .arg(format->importedRecordsRead())
+                                 .arg(result.recordCount);
+        qCWarning(lcRuntime).noquote() << text << details;
+        emit problem(text + reasons(details));
         return;
     }
 
     saveRecoveryState(result, config, result.nextOffset, QString());
     if (count > 0)
         emit contactsRecovered(int(count));
+}
+
+// The first lines of an import log that say what went wrong, as a paragraph for the problem box:
+// errors first, then warnings, at most a few.
+QString AdifRecoveryManager::reasons(const QString &details)
+{
+    constexpr int MaxReasons = 5;
+    const QStringList lines = details.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList errors, warnings;
+    const QString error = LogFormat::tr("Error") + QStringLiteral(" - ");
+    const QString warning = LogFormat::tr("Warning") + QStringLiteral(" - ");
+    for (const QString &line : lines) {
+        if (line.contains(error))
+            errors << line;
+        else if (line.contains(warning) || line.startsWith(QStringLiteral("…")))
+            warnings << line;
+    }
+    QStringList shown = errors.mid(0, MaxReasons);
+    if (shown.size() < MaxReasons)
+        shown << warnings.mid(0, MaxReasons - shown.size());
+    if (shown.isEmpty())
+        return QString();
+    QString text = QStringLiteral("\n\n") + shown.join(QLatin1Char('\n'));
+    const qsizetype rest = errors.size() + warnings.size() - shown.size();
+    if (rest > 0)
+        text += QLatin1Char('\n') + tr("… and %n more line(s) in the import log", nullptr, int(rest));
+    return text;
 }
 
 QMap<QString, QString> AdifRecoveryManager::buildQslSentDefaults(const AdifRecoveryConfig &config)

@@ -54,6 +54,8 @@ private:
     void disableMissingProfileConfigs(const QSet<QString> &profileNames);
     void importRecoveredContacts(const AdifRecoveryScanResult &result, const AdifRecoveryConfig &config);
     QMap<QString, QString> buildQslSentDefaults(const AdifRecoveryConfig &config);
+    // The first lines of an import log that say why it failed, to follow a problem text.
+    static QString reasons(const QString &details);
     void saveRecoveryState(const AdifRecoveryScanResult &result, const AdifRecoveryConfig &config, qint64 offset,
                            const QString &message);
     AdifRecoveryConfig configForKey(const QString &stateKey) const;

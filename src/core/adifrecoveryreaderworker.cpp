@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstring>
+#include <QTextStream>
 
 #include "core/debuglog.h"
+#include "logformat/aditagscanner.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.adifrecovery")
 
@@ -17,11 +17,6 @@ constexpr qint64 chunkSize = 256 * 1024;
 bool isSeparator(char byte)
 {
     return byte >= 0x01 && byte <= 0x20;
-}
-
-char asciiLower(char byte)
-{
-    return (byte >= 'A' && byte <= 'Z') ? char(byte + ('a' - 'A')) : byte;
 }
 
 } // namespace
@@ -139,44 +134,39 @@ void AdifRecoveryReaderWorker::readTail(const AdifRecoveryConfig &config, const 
         return finish();
     }
 
-    // Count the record ends in any letter case as the chunks pass.
+    // The records are cut where the import will cut them: by the same tag scanner, with every
+    // field's length respected, so that an "<eor>" inside a value (a comment that quotes one, or
+    // a record still being written) ends no record. Long values are passed over, not held.
     const qint64 start = position;
+    if (!file.seek(start)) {
+        result.message = tr("Cannot seek Startup ADI file: %1").arg(config.path);
+        return finish();
+    }
+    buffer = QByteArray();
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::Latin1);
+    stream.setAutoDetectUnicode(false);
+    QMap<QString, QVariant> header;
+    AdiTagScanner scanner(stream, header);
+    scanner.setKeepValues(false);
     qint64 lastRecordEnd = -1;
-    int matched = 0;
-    for (;;) {
-        const char *data = buffer.constData();
-        qint64 k = position - base;
-        while (k < length) {
-            if (matched == 0) {
-                const void *found = std::memchr(data + k, tagStart, size_t(length - k));
-                if (!found)
-                    break;
-                k = static_cast<const char *>(found) - data + 1;
-                matched = 1;
-                continue;
-            }
-            const char byte = asciiLower(data[k++]);
-            if (byte == recordEndTag[matched]) {
-                if (++matched < int(sizeof(recordEndTag) - 1))
-                    continue;
-                matched = 0;
-                ++result.recordCount;
-                if (maxContacts >= 1 && result.recordCount > maxContacts) {
-                    result.tooManyRecords = true;
-                    result.nextOffset = result.fileSize;
-                    result.message = tr("Too many ADIF records for automatic recovery");
-                    return finish();
-                }
-                lastRecordEnd = base + k;
-            } else {
-                matched = byte == tagStart ? 1 : 0;
-            }
-        }
-        if (!readNextChunk())
-            return finish();
-        if (length == 0)
+    while (true) {
+        QMap<QString, QVariant> contact;
+        if (!scanner.readContact(contact))
             break;
-        position = base;
+        ++result.recordCount;
+        if (maxContacts >= 1 && result.recordCount > maxContacts) {
+            result.tooManyRecords = true;
+            result.nextOffset = result.fileSize;
+            result.message = tr("Too many ADIF records for automatic recovery");
+            return finish();
+        }
+        lastRecordEnd = start + scanner.consumed();
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.recordCount = 0;
+        result.message = tr("Cannot read Startup ADI file: %1").arg(file.errorString());
+        return finish();
     }
 
     if (lastRecordEnd < 0) {

@@ -15,16 +15,16 @@ public:
     explicit AdifRecoveryReaderWorker(QObject *parent = nullptr);
 
 public slots:
-    // Emits scanFinished exactly once. maxContacts below 1 means no cap. The file is read in
-    // chunks and the records are counted as they pass, so a tail over the cap is refused after
-    // reading just past the cap, and only the bytes of the records taken are held in memory.
+    // Emits scanFinished exactly once. maxContacts below 1 means no cap. The records are found
+    // by the import's own tag scanner (field lengths respected) and counted as they pass, so a
+    // tail over the cap is refused after reading just past the cap, and only the bytes of the
+    // records taken are held in memory.
     void readTail(const AdifRecoveryConfig &config, const AdifRecoveryState &state, int maxContacts);
 
 signals:
     void scanFinished(const AdifRecoveryScanResult &result);
 
 private:
-    static constexpr char recordEndTag[] = "<eor>";
     static constexpr char tagStart = '<';
 };
 

@@ -466,17 +466,109 @@ bool AdiFormat::importNext(QSqlRecord &record)
                        true);
         return false;
     }
+    checkShortFields(contact);
     mapContact2SQLRecord(contact, record);
     qCDebug(lcParams) << record;
     return true;
+}
+
+namespace {
+
+// Fields whose values are short by nature, with the most characters a sound value has: a
+// value beyond that, or with a control character inside, is no callsign, band, date ... but
+// broken or hostile input, which must not become a contact.
+struct ShortField
+{
+    const char *name;
+    int maxLength;
+};
+
+constexpr int CallsignLength = 32;
+constexpr int DateTimeLength = 16;
+constexpr ShortField shortFields[] = {
+    {"call", CallsignLength},
+    {"station_callsign", CallsignLength},
+    {"operator", CallsignLength},
+    {"owner_callsign", CallsignLength},
+    {"contacted_op", CallsignLength},
+    {"eq_call", CallsignLength},
+    {"band", 16},
+    {"band_rx", 16},
+    {"mode", 32},
+    {"submode", 32},
+    {"gridsquare", 16},
+    {"gridsquare_ext", 16},
+    {"my_gridsquare", 16},
+    {"my_gridsquare_ext", 16},
+    {"vucc_grids", 64},
+    {"my_vucc_grids", 64},
+    {"qso_date", DateTimeLength},
+    {"qso_date_off", DateTimeLength},
+    {"time_on", DateTimeLength},
+    {"time_off", DateTimeLength},
+    {"qslrdate", DateTimeLength},
+    {"qslsdate", DateTimeLength},
+    {"lotw_qslrdate", DateTimeLength},
+    {"lotw_qslsdate", DateTimeLength},
+    {"eqsl_qslrdate", DateTimeLength},
+    {"eqsl_qslsdate", DateTimeLength},
+    {"dcl_qslrdate", DateTimeLength},
+    {"dcl_qslsdate", DateTimeLength},
+    {"clublog_qso_upload_date", DateTimeLength},
+    {"hamlogeu_qso_upload_date", DateTimeLength},
+    {"hamqth_qso_upload_date", DateTimeLength},
+    {"hrdlog_qso_upload_date", DateTimeLength},
+    {"qrzcom_qso_upload_date", DateTimeLength},
+    {"qrzcom_qso_download_date", DateTimeLength},
+};
+
+bool hasControlCharacter(QStringView text)
+{
+    // Blanks and line breaks around a value are a sloppy writer's, not a broken value.
+    for (const QChar c : text.trimmed()) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void AdiFormat::checkShortFields(const QMap<QString, QVariant> &contact)
+{
+    for (const ShortField &field : shortFields) {
+        const auto found = contact.constFind(QLatin1String(field.name));
+        if (found == contact.cend())
+            continue;
+        const QString value = found.value().toString();
+        QString reason;
+        if (value.size() > field.maxLength) {
+            reason = tr("its value has %L1 characters, at most %2 are expected").arg(value.size()).arg(field.maxLength);
+        } else if (hasControlCharacter(value)) {
+            reason = tr("its value holds control characters");
+        } else {
+            continue;
+        }
+        ReadProblem problem;
+        problem.severity = ERROR;
+        problem.text = tr("The field %1 cannot be what it stands for: %2").arg(found.key().toUpper(), reason);
+        problem.kind = QStringLiteral("short field ") + found.key();
+        problem.rejectsRecord = true;
+        addReadProblem(problem);
+    }
 }
 
 bool AdiFormat::readContact(QMap<QString, QVariant> &contact)
 {
     TUVO_TRACE_ENTRY;
     const bool complete = m_scanner.readContact(contact);
-    for (const QString &problem : m_scanner.takeProblems())
-        addReadProblem(WARNING, problem);
+    for (const AdiTagScanner::Problem &problem : m_scanner.takeProblems()) {
+        ReadProblem read;
+        read.text = problem.text;
+        read.kind = QStringLiteral("adi reader %1").arg(int(problem.kind));
+        read.repeats = problem.repeats;
+        addReadProblem(read);
+    }
     // Comments and notes between records are allowed: one line says how many there were.
     if (!complete && !m_endReported) {
         m_endReported = true;

@@ -74,6 +74,9 @@ public:
     // The next record as lower-case field names to their texts; false at the end of the input.
     // Problems of the input are kept for takeReadProblems.
     virtual bool readContact(QMap<QString, QVariant> &contact);
+    // A read problem that rejects the record for each field of a short form (callsign, band,
+    // mode, grid, date, time) whose value cannot be one: too long, or with control characters.
+    void checkShortFields(const QMap<QString, QVariant> &contact);
     virtual QString toString(const QVariant &value);
     virtual QString toLower(const QVariant &value);
     virtual QString toUpper(const QVariant &value);

@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QTextStream>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 #include "core/debuglog.h"
+#include "logformat/logformat.h"
 
 // The scanner is the reading half of AdiFormat and logs under its module.
 TUVO_LOGGING_MODULE("tuvo.logformat.adiformat")
@@ -24,6 +27,10 @@ constexpr qint64 MaxRead = 1 << 24;
 constexpr qint64 MaxValue = std::numeric_limits<qsizetype>::max() / 4;
 // A field tag looked for where a value's length ran into it: name, length and type fit.
 constexpr qsizetype MaxTagLength = 80;
+
+// At most this much of a field name or of a length's text is kept: no name or number is
+// longer, and a "<" followed by megabytes without ":" or ">" must not fill the memory.
+constexpr qsizetype MaxTagText = 1024;
 
 // How much of skipped text a problem line quotes.
 constexpr qsizetype QuoteLength = 40;
@@ -113,6 +120,7 @@ void AdiTagScanner::reset()
     TUVO_TRACE_ENTRY;
     if (m_pos >= m_buffer.size()) {
         // Nothing read ahead: the stream may have gone back to its start.
+        m_bufferStart += m_buffer.size();
         m_buffer.clear();
         m_pos = 0;
     }
@@ -125,7 +133,10 @@ void AdiTagScanner::reset()
     m_waitingIndex.clear();
     m_nextWaiting = 0;
     m_heldProblems.clear();
+    m_heldCounts = {};
     m_heldNotes = 0;
+    m_problems.clear();
+    m_counts = {};
     m_notes = 0;
     m_fieldsInRecord = 0;
     m_stretch = StretchDone;
@@ -144,7 +155,7 @@ void AdiTagScanner::checkByteOrderMark()
     if (device->peek(3) != QByteArrayView("\xEF\xBB\xBF"))
         return;
     m_stream.setAutoDetectUnicode(false);
-    m_stream.read(3);
+    m_bufferStart += m_stream.read(3).size();
     m_utf8Marked = true;
 }
 
@@ -154,6 +165,7 @@ bool AdiTagScanner::fill()
         return true;
     if (!m_markChecked)
         checkByteOrderMark();
+    m_bufferStart += m_buffer.size();
     m_buffer = m_stream.read(ChunkSize);
     m_pos = 0;
     return !m_buffer.isEmpty();
@@ -170,6 +182,7 @@ bool AdiTagScanner::ensure(qsizetype count)
         checkByteOrderMark();
     if (m_pos > 0) {
         m_buffer.remove(0, m_pos);
+        m_bufferStart += m_pos;
         m_pos = 0;
     }
     while (m_buffer.size() < count) {
@@ -190,18 +203,34 @@ bool AdiTagScanner::atEnd()
     return !fill();
 }
 
-QStringList AdiTagScanner::takeProblems()
+QList<AdiTagScanner::Problem> AdiTagScanner::takeProblems()
 {
-    return std::exchange(m_problems, {});
+    QList<Problem> problems = std::exchange(m_problems, {});
+    for (int kind = 0; kind < ProblemKinds; ++kind) {
+        if (m_counts.omitted[kind] > 0)
+            problems.append({ProblemKind(kind), QString(), std::exchange(m_counts.omitted[kind], 0)});
+    }
+    return problems;
+}
+
+// Whether a problem of this kind still gets its line; once the input has had its share of
+// them, it is only counted (and its text never made).
+bool AdiTagScanner::takesProblem(ProblemKind kind)
+{
+    const bool held = m_phase == Undecided;
+    const qint64 kept = m_counts.kept[kind] + (held ? m_heldCounts.kept[kind] : 0);
+    if (kept < LogFormat::ImportLinesPerKind)
+        return true;
+    ++(held ? m_heldCounts : m_counts).omitted[kind];
+    return false;
 }
 
 // A problem of the fields read so far: while they may be a header it waits for the decision.
-void AdiTagScanner::problem(const QString &text)
+void AdiTagScanner::addProblem(ProblemKind kind, const QString &text)
 {
-    if (m_phase == Undecided)
-        m_heldProblems << text;
-    else
-        m_problems << text;
+    const bool held = m_phase == Undecided;
+    (held ? m_heldProblems : m_problems).append({kind, text});
+    ++(held ? m_heldCounts : m_counts).kept[kind];
 }
 
 // A log repeats the same few dozen field names; each lower-case name is made once and shared
@@ -230,8 +259,10 @@ void AdiTagScanner::takeLength(const QString &name)
 {
     if (m_lengthText.isEmpty()) {
         // "<name:>" says nothing about its data; it reads as length 0.
-        problem(QCoreApplication::translate("LogFormat", "Field \"%1\" has no length; it was read empty")
-                    .arg(quoted(name)));
+        problem(NoLength, [&] {
+            return QCoreApplication::translate("LogFormat", "Field \"%1\" has no length; it was read empty")
+                .arg(quoted(name));
+        });
         m_badLengthNoted = true;
         return;
     }
@@ -239,9 +270,11 @@ void AdiTagScanner::takeLength(const QString &name)
     const qint64 length = parseLength(m_lengthText, &ok);
     m_length = ok ? length : 0;
     if (!ok || length < 0) {
-        problem(QCoreApplication::translate("LogFormat", "Field \"%1\" has the length \"%2\", which is not "
-                                                         "a number of characters; it was read empty")
-                    .arg(quoted(name), quoted(m_lengthText)));
+        problem(BadLength, [&] {
+            return QCoreApplication::translate("LogFormat", "Field \"%1\" has the length \"%2\", which is not "
+                                                            "a number of characters; it was read empty")
+                .arg(quoted(name), quoted(m_lengthText));
+        });
         m_badLengthNoted = true;
     }
 }
@@ -296,7 +329,7 @@ AdiTagScanner::TagKind AdiTagScanner::scanTag(QString &name, QString &value)
             qsizetype i = m_pos;
             while (i < size && data[i] != QLatin1Char(':') && data[i] != QLatin1Char('>'))
                 ++i;
-            name.append(QStringView(data + m_pos, i - m_pos));
+            name.append(QStringView(data + m_pos, std::clamp<qsizetype>(MaxTagText - name.size(), 0, i - m_pos)));
             m_pos = i;
             if (i == size)
                 break;
@@ -317,7 +350,8 @@ AdiTagScanner::TagKind AdiTagScanner::scanTag(QString &name, QString &value)
             qsizetype i = m_pos;
             while (i < size && data[i] != QLatin1Char(':') && data[i] != QLatin1Char('>'))
                 ++i;
-            m_lengthText.append(QStringView(data + m_pos, i - m_pos));
+            m_lengthText.append(
+                QStringView(data + m_pos, std::clamp<qsizetype>(MaxTagText - m_lengthText.size(), 0, i - m_pos)));
             m_pos = i;
             if (i == size)
                 break;
@@ -375,6 +409,10 @@ void AdiTagScanner::decide(Phase phase, bool record)
 
     if (record) {
         m_problems << m_heldProblems;
+        for (int kind = 0; kind < ProblemKinds; ++kind) {
+            m_counts.kept[kind] += m_heldCounts.kept[kind];
+            m_counts.omitted[kind] += m_heldCounts.omitted[kind];
+        }
         m_notes += m_heldNotes;
     } else {
         // Whatever was odd in the header does not concern the contacts.
@@ -384,6 +422,7 @@ void AdiTagScanner::decide(Phase phase, bool record)
         m_encodingNoted = false;
     }
     m_heldProblems.clear();
+    m_heldCounts = {};
     m_heldNotes = 0;
     m_phase = phase;
 }
@@ -471,9 +510,11 @@ bool AdiTagScanner::readContact(QMap<QString, QVariant> &contact)
     } while (!atEnd());
 
     if (!contact.isEmpty()) {
-        problem(QCoreApplication::translate("LogFormat",
-                                            "The input ends inside a record: %n field(s) without <EOR> were not read",
-                                            nullptr, int(contact.size())));
+        problem(RecordCut, [&] {
+            return QCoreApplication::translate("LogFormat",
+                                               "The input ends inside a record: %n field(s) without <EOR> were not read",
+                                               nullptr, int(contact.size()));
+        });
     }
     return false;
 }
@@ -532,20 +573,10 @@ qsizetype AdiTagScanner::advance(qsizetype from, qint64 count, bool utf8, bool l
 // the byte begins none (or its character is cut by the end of the input).
 qsizetype AdiTagScanner::utf8CharacterEnd(qsizetype offset)
 {
-    const char16_t lead = at(offset).unicode();
-    if (lead < 0xC2 || lead > 0xF4)
+    unsigned low = 0, high = 0;
+    const int length = utf8SequenceLength(at(offset).unicode(), &low, &high);
+    if (length < 2)
         return offset + 1;
-    const int length = lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
-    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-    char16_t low = 0x80, high = 0xBF;
-    if (lead == 0xE0)
-        low = 0xA0;
-    else if (lead == 0xED)
-        high = 0x9F;
-    else if (lead == 0xF0)
-        low = 0x90;
-    else if (lead == 0xF4)
-        high = 0x8F;
     ensure(offset + length);
     if (offset + length > available())
         return offset + 1;
@@ -555,6 +586,25 @@ qsizetype AdiTagScanner::utf8CharacterEnd(qsizetype offset)
             return offset + 1;
     }
     return offset + length;
+}
+
+int AdiTagScanner::utf8SequenceLength(unsigned lead, unsigned *secondLow, unsigned *secondHigh)
+{
+    *secondLow = 0x80;
+    *secondHigh = 0xBF;
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2 || lead > 0xF4)
+        return 0;
+    if (lead == 0xE0)
+        *secondLow = 0xA0;
+    else if (lead == 0xED)
+        *secondHigh = 0x9F;
+    else if (lead == 0xF0)
+        *secondLow = 0x90;
+    else if (lead == 0xF4)
+        *secondHigh = 0x8F;
+    return lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
 }
 
 // Whether a value of bytes ending at end stops inside a UTF-8 character that goes on after
@@ -673,9 +723,11 @@ qsizetype AdiTagScanner::fittingEnd(qsizetype end, qint64 length, Counting how, 
         return end;
     if (!m_lengthFitNoted) {
         m_lengthFitNoted = true;
-        problem(QCoreApplication::translate("LogFormat", "Field \"%1\" has a length that does not fit its value; "
-                                                         "the value was read up to the next field")
-                    .arg(quoted(name)));
+        problem(LengthDoesNotFit, [&] {
+            return QCoreApplication::translate("LogFormat", "Field \"%1\" has a length that does not fit its value; "
+                                                            "the value was read up to the next field")
+                .arg(quoted(name));
+        });
     }
     return fitted;
 }
@@ -683,21 +735,64 @@ qsizetype AdiTagScanner::fittingEnd(qsizetype end, qint64 length, Counting how, 
 void AdiTagScanner::readData(QString &value, const QString &name)
 {
     const Counting how = counting();
+    if (!m_keepValues && how != Utf8Characters && m_length > ChunkSize) {
+        skipData(value, name);
+        return;
+    }
     bool complete = true;
     qint64 read = 0;
     qsizetype end = advance(0, m_length, how == Utf8Characters, false, &complete, &read);
     if (!complete) {
-        problem(QCoreApplication::translate("LogFormat",
-                                            "Field \"%1\" has the length %2, but the input ends after %3 characters")
-                    .arg(quoted(name))
-                    .arg(m_length)
-                    .arg(read));
+        // The value took the rest of the input: the line says how much that was, and how
+        // many records it held as far as their end tags show.
+        const QStringView rest = QStringView(m_buffer).mid(m_pos, end);
+        qsizetype records = 0;
+        for (qsizetype at = rest.indexOf(QLatin1String("<eor>"), 0, Qt::CaseInsensitive); at >= 0;
+             at = rest.indexOf(QLatin1String("<eor>"), at + 5, Qt::CaseInsensitive))
+            ++records;
+        problem(InputEnds, [&] {
+            const QLocale locale;
+            const QString skipped = how == Bytes
+                                        ? QCoreApplication::translate("LogFormat", "%1 bytes").arg(locale.toString(read))
+                                        : QCoreApplication::translate("LogFormat", "%1 characters")
+                                              .arg(locale.toString(read));
+            return QCoreApplication::translate("LogFormat",
+                                               "Field \"%1\" has the length %2, but the input ends after %3 "
+                                               "characters: the rest of the input (%4, holding %n record end(s)) "
+                                               "was skipped as its value",
+                                               nullptr, int(std::min<qsizetype>(records, INT_MAX)))
+                .arg(quoted(name))
+                .arg(m_length)
+                .arg(read)
+                .arg(skipped);
+        });
     } else if (!endsAtField(end) || (how != Characters && cutsCharacter(end, nullptr))) {
         end = fittingEnd(end, m_length, how, name);
     }
     value = QStringView(m_buffer).mid(m_pos, end).toString();
     m_pos += end;
     decodeValue(value, name, how);
+}
+
+// A long value that is not kept: read through chunk by chunk, never held whole.
+void AdiTagScanner::skipData(QString &value, const QString &name)
+{
+    value.clear();
+    qint64 left = m_length;
+    while (left > 0 && fill()) {
+        const qsizetype take = qsizetype(std::min<qint64>(left, available()));
+        m_pos += take;
+        left -= take;
+    }
+    if (left > 0) {
+        problem(InputEnds, [&] {
+            return QCoreApplication::translate("LogFormat",
+                                               "Field \"%1\" has the length %2, but the input ends after %3 characters")
+                .arg(quoted(name))
+                .arg(m_length)
+                .arg(m_length - left);
+        });
+    }
 }
 
 // A file read byte by byte: a value whose bytes are valid UTF-8 with multi-byte sequences
@@ -722,9 +817,11 @@ void AdiTagScanner::decodeValue(QString &value, const QString &name, Counting ho
         value = std::move(decoded);
     } else if (how == Utf8Characters && !m_encodingNoted) {
         m_encodingNoted = true;
-        problem(QCoreApplication::translate("LogFormat", "Field \"%1\" is not UTF-8 as the file says it is; it "
-                                                         "was read as Latin-1")
-                    .arg(quoted(name)));
+        problem(NotUtf8, [&] {
+            return QCoreApplication::translate("LogFormat", "Field \"%1\" is not UTF-8 as the file says it is; it "
+                                                            "was read as Latin-1")
+                .arg(quoted(name));
+        });
     }
 }
 
@@ -768,6 +865,8 @@ void AdiTagScanner::classifyStretch(qsizetype first, qsizetype to, bool comment)
     if (m_skippedTextNoted || m_badLengthNoted)
         return;
     m_skippedTextNoted = true;
-    const QString quote = quoted(QStringView(m_buffer).mid(first, to - first)).trimmed();
-    problem(QCoreApplication::translate("LogFormat", "Text outside any field was skipped: \"%1\"").arg(quote));
+    problem(TextSkipped, [&] {
+        const QString quote = quoted(QStringView(m_buffer).mid(first, to - first)).trimmed();
+        return QCoreApplication::translate("LogFormat", "Text outside any field was skipped: \"%1\"").arg(quote);
+    });
 }

@@ -35,6 +35,26 @@ class QTextStream;
 class AdiTagScanner
 {
 public:
+    // The kinds of problem lines; each kind is written up to LogFormat::ImportLinesPerKind times.
+    enum ProblemKind {
+        NoLength,
+        BadLength,
+        InputEnds,
+        LengthDoesNotFit,
+        NotUtf8,
+        TextSkipped,
+        RecordCut,
+        ProblemKinds
+    };
+    // A problem line, or (empty text) a number of further problems of its kind that were only
+    // counted: repeats is the number of problems the entry stands for beyond its own line.
+    struct Problem
+    {
+        ProblemKind kind;
+        QString text;
+        qint64 repeats = 0;
+    };
+
     enum ReaderState {
         StartOfInput = 0,
         BetweenFields = 1,
@@ -51,6 +71,12 @@ public:
     // ahead from the stream stays and is scanned next.
     void reset();
 
+    // A scanner that only finds where records end (the start-up recovery) keeps no long value:
+    // a value longer than a chunk of the stream is passed over as it is read, and reads as
+    // empty, so that memory stays small whatever a length says. Such a value whose length does
+    // not fit is not read up to the next field as a kept one is. Default: values are kept.
+    void setKeepValues(bool keep) { m_keepValues = keep; }
+
     // True when no field is left: none waiting, none in the stream, or the data has ended.
     bool atEnd();
 
@@ -65,12 +91,23 @@ public:
     // the data, when the fields read since the last "<eor>" are not a record.
     bool readContact(QMap<QString, QVariant> &contact);
 
-    // Problem lines (translated, for the import log) gathered since the last call.
-    QStringList takeProblems();
+    // Problem lines (translated, for the import log) gathered since the last call, followed by
+    // one entry without text for each kind whose further problems were only counted.
+    QList<Problem> takeProblems();
 
     // Stretches of text between the fields of the data that were skipped without a problem
     // line: comments after values and text between records (the header's text not counted).
     qsizetype skippedNotes() const { return m_notes; }
+
+    // The number of bytes of the UTF-8 sequence that a byte begins, with the range its second
+    // byte must lie in (which rules out overlong forms, surrogates and code points past
+    // U+10FFFF); 1 for an ASCII byte, 0 for a byte that begins none.
+    static int utf8SequenceLength(unsigned lead, unsigned *secondLow, unsigned *secondHigh);
+
+    // Characters taken from the stream since construction up to where scanning stands (just
+    // behind the "<eor>" of a record that readContact returned): bytes, for a device read as
+    // Latin-1.
+    qint64 consumed() const { return m_bufferStart + m_pos; }
 
     ReaderState state() const { return m_state; }
     // True while the fields read may still be the header.
@@ -103,13 +140,21 @@ private:
     qsizetype available() const { return m_buffer.size() - m_pos; }
 
     QString lowerName(const QString &name);
-    void problem(const QString &text);
+    bool takesProblem(ProblemKind kind);
+    template <typename Text>
+    void problem(ProblemKind kind, Text text)
+    {
+        if (takesProblem(kind))
+            addProblem(kind, text());
+    }
+    void addProblem(ProblemKind kind, const QString &text);
     void beginTag(QString &name);
     void takeLength(const QString &name);
     TagKind endOfTag(QString &value);
     TagKind scanTag(QString &name, QString &value);
     void decide(Phase phase, bool record);
     void readData(QString &value, const QString &name);
+    void skipData(QString &value, const QString &name);
     Counting counting() const;
     qsizetype advance(qsizetype from, qint64 count, bool utf8, bool lineFeedsTwice, bool *complete, qint64 *read);
     qsizetype utf8CharacterEnd(qsizetype offset);
@@ -126,8 +171,10 @@ private:
     QMap<QString, QVariant> &m_headerFields;
     QString m_buffer;
     qsizetype m_pos = 0;
+    qint64 m_bufferStart = 0;             // characters of the stream before m_buffer
     bool m_markChecked = false;
     bool m_utf8Marked = false;            // the input began with the UTF-8 byte-order mark
+    bool m_keepValues = true;
 
     ReaderState m_state = StartOfInput;
     Phase m_phase = Undecided;
@@ -141,11 +188,19 @@ private:
     QList<Waiting> m_waiting;
     QHash<QString, qsizetype> m_waitingIndex;
     qsizetype m_nextWaiting = 0;
+    // Lines kept and problems only counted, by kind.
+    struct ProblemCounts
+    {
+        qint64 kept[ProblemKinds] = {};
+        qint64 omitted[ProblemKinds] = {};
+    };
     // Problems and notes found while undecided: the first record's, or dropped with the header.
-    QStringList m_heldProblems;
+    QList<Problem> m_heldProblems;
+    ProblemCounts m_heldCounts;
     qsizetype m_heldNotes = 0;
 
-    QStringList m_problems;
+    QList<Problem> m_problems;
+    ProblemCounts m_counts;
     qsizetype m_notes = 0;
     qsizetype m_fieldsInRecord = 0;       // tags since the last "<eor>" or "<eoh>"
     Stretch m_stretch = StretchDone;

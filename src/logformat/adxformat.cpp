@@ -1,5 +1,6 @@
 #include "logformat/adxformat.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
 #include <QSqlRecord>
@@ -8,6 +9,7 @@
 #include <QXmlStreamWriter>
 
 #include "core/debuglog.h"
+#include "logformat/aditagscanner.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.adxformat")
 
@@ -213,6 +215,7 @@ void AdxFormat::importStart()
 
     m_readerErrorNoted = false;
     m_recordsFound = false;
+    m_startProblems.clear();
     if (stream.device())
         reader = std::make_unique<QXmlStreamReader>(stream.device());
     else if (stream.string())
@@ -225,6 +228,8 @@ void AdxFormat::importStart()
     int adxDepth = 0;  // depth of the open ADX element, 0 outside it
     while (!reader->atEnd()) {
         reader->readNext();
+        if (reader->isDTD())
+            noteExternalEntities();
         if (reader->isStartElement()) {
             ++depth;
             const QStringView name = reader->name();
@@ -258,17 +263,106 @@ void AdxFormat::importEnd()
     reader.reset();
 }
 
+namespace {
+
+// The line and column (both counted from 1, the column in characters) of the first byte of a
+// device that is no part of valid UTF-8; false when all is valid or the device cannot be read
+// again from its start. The device's position is restored.
+bool findInvalidUtf8(QIODevice *device, qint64 *line, qint64 *column)
+{
+    if (!device || !device->isOpen() || device->isSequential())
+        return false;
+    const qint64 saved = device->pos();
+    if (!device->seek(0))
+        return false;
+    qint64 l = 1, c = 1;             // where the next character begins
+    qint64 leadLine = 1, leadColumn = 1;
+    int needed = 0;                  // continuation bytes still to come
+    unsigned low = 0x80, high = 0xBF;
+    bool found = false;
+    while (!found) {
+        const QByteArray chunk = device->read(1 << 16);
+        if (chunk.isEmpty())
+            break;
+        for (const char byte : chunk) {
+            const auto b = static_cast<unsigned char>(byte);
+            if (needed > 0) {
+                if (b < low || b > high) {
+                    found = true;
+                    break;
+                }
+                low = 0x80;
+                high = 0xBF;
+                if (--needed == 0)
+                    ++c;
+                continue;
+            }
+            leadLine = l;
+            leadColumn = c;
+            const int length = AdiTagScanner::utf8SequenceLength(b, &low, &high);
+            if (length == 0) {
+                found = true;
+                break;
+            }
+            needed = length - 1;
+            if (b == '\n') {
+                ++l;
+                c = 1;
+            } else if (length == 1) {
+                ++c;
+            }
+        }
+    }
+    found = found || needed > 0;
+    device->seek(saved);
+    if (found) {
+        *line = leadLine;
+        *column = leadColumn;
+    }
+    return found;
+}
+
+} // namespace
+
 void AdxFormat::noteReaderError()
 {
     if (m_readerErrorNoted)
         return;
     m_readerErrorNoted = true;
-    qCWarning(lcRuntime) << "ADX import stopped:" << reader->errorString() << reader->lineNumber()
-                         << reader->columnNumber();
+    qint64 line = reader->lineNumber();
+    qint64 column = reader->columnNumber();
+    // The reader decodes the document in large blocks and reports a bad byte where its block
+    // began; the position of the byte itself is found in the document's bytes.
+    const QString encoding = reader->documentEncoding().toString();
+    if (reader->errorString() == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.")
+        && (encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)) {
+        findInvalidUtf8(reader->device(), &line, &column);
+    }
+    qCWarning(lcRuntime) << "ADX import stopped:" << reader->errorString() << line << column;
     addReadProblem(ERROR, tr("The ADX document is not well formed at line %1, column %2: %3")
-                              .arg(reader->lineNumber())
-                              .arg(reader->columnNumber())
+                              .arg(line)
+                              .arg(column)
                               .arg(reader->errorString()));
+}
+
+// An entity declared as an outside resource is never fetched: the reader reads it as empty
+// text. That changes the values that use it, so each one is named.
+void AdxFormat::noteExternalEntities()
+{
+    const QXmlStreamEntityDeclarations declarations = reader->entityDeclarations();
+    for (const QXmlStreamEntityDeclaration &entity : declarations) {
+        if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
+            continue;
+        const QString source = entity.systemId().isEmpty() ? entity.publicId().toString() : entity.systemId().toString();
+        qCWarning(lcRuntime) << "ADX external entity not resolved:" << entity.name() << source;
+        ReadProblem problem;
+        problem.text = tr("The entity \"%1\" refers to \"%2\" outside the file, which is never opened: every "
+                          "value that uses it lacks its text")
+                           .arg(entity.name().left(80).toString(), source.left(200));
+        problem.wholeFile = true;
+        problem.kind = QStringLiteral("adx external entity");
+        m_startProblems.append(problem);
+    }
 }
 
 bool AdxFormat::readContact(QMap<QString, QVariant> &contact)
@@ -277,6 +371,8 @@ bool AdxFormat::readContact(QMap<QString, QVariant> &contact)
 
     if (!reader)
         return false;
+    for (const ReadProblem &problem : std::exchange(m_startProblems, {}))
+        addReadProblem(problem);
     if (reader->hasError()) {
         noteReaderError();
         return false;

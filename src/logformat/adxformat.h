@@ -56,12 +56,15 @@ protected:
 
 private:
     void noteReaderError();
+    void noteExternalEntities();
 
     std::unique_ptr<QXmlStreamWriter> writer;
     std::unique_ptr<QXmlStreamReader> reader;
     bool m_writeFailed = false;
     bool m_readerErrorNoted = false;
     bool m_recordsFound = false;
+    // Problems found by importStart, handed out with the first record read.
+    QList<ReadProblem> m_startProblems;
     // Column positions of the "_intl" twins in the last record written, and the export run's
     // layout they belong to (0: checked by name).
     QList<int> m_intlColumns;

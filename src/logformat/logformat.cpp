@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 
 #include "core/debuglog.h"
 #include "core/loglocale.h"
@@ -182,7 +183,16 @@ QList<LogFormat::ReadProblem> LogFormat::takeReadProblems()
 
 void LogFormat::addReadProblem(ImportLogSeverity severity, const QString &text, bool wholeFile)
 {
-    m_readProblems.append({severity, text, wholeFile});
+    ReadProblem problem;
+    problem.severity = severity;
+    problem.text = text;
+    problem.wholeFile = wholeFile;
+    m_readProblems.append(problem);
+}
+
+void LogFormat::addReadProblem(const ReadProblem &problem)
+{
+    m_readProblems.append(problem);
 }
 
 void LogFormat::clearReadProblems()
@@ -385,6 +395,14 @@ struct LogFormat::ImportRun
     {
         unsigned long recordNo;
         QString text;
+        QString kind;
+    };
+    // A line of the import log, which is written to the caller's stream when the run ends: a
+    // run that is rolled back then says so instead of listing contacts as imported.
+    struct LogEntry
+    {
+        QString text;
+        QString kind;  // empty: a line of its own kind
     };
     // An entity as the run writes it, its country name also without accents.
     struct Entity
@@ -426,6 +444,57 @@ struct LogFormat::ImportRun
     QDate lastLogDate;
     QString lastLogDateText;
     QList<HeldLine> heldLines;
+    QList<LogEntry> entries;
+    // Per kind of line: how many were kept, and how many only counted once the kind had its share.
+    QHash<QString, qint64> keptLines;
+    QHash<QString, qint64> omittedLines;
+    // The country list was empty when the run began: the records it failed are counted for
+    // one notice instead of a line each.
+    bool countryListEmpty = false;
+    unsigned long rejectedWithoutCountryList = 0;
+    unsigned long importedWithoutCountryList = 0;
+    unsigned long lastRecordWithoutCountryList = 0;
+
+    // A warning of the DXCC steps that only the missing country list caused: counted, and the
+    // record noted for the notice.
+    void countWithoutCountryList()
+    {
+        countSeverity(WARNING);
+        if (lastRecordWithoutCountryList != recordNo) {
+            lastRecordWithoutCountryList = recordNo;
+            ++importedWithoutCountryList;
+        }
+    }
+
+    // Whether a line of this kind is still kept; else it is only counted. Every contact
+    // imported keeps its line: the log lists what came into the log.
+    bool takesLine(const QString &kind)
+    {
+        if (kind == QLatin1String("Imported"))
+            return true;
+        qint64 &kept = keptLines[kind];
+        if (kept < ImportLinesPerKind) {
+            ++kept;
+            return true;
+        }
+        ++omittedLines[kind];
+        return false;
+    }
+    void countSeverity(ImportLogSeverity severity, qint64 count = 1)
+    {
+        if (severity == WARNING && warnings)
+            *warnings += count;
+        else if (severity == ERROR && errors)
+            *errors += count;
+    }
+    // A finished line: behind the lines held for records that wait for their insert, if any.
+    void append(const QString &kind, const QString &text)
+    {
+        if (heldLines.isEmpty())
+            entries.append({text, kind});
+        else
+            heldLines.append({0, text, kind});
+    }
     // The values of the current record by column, as the format and the run wrote them (a
     // QSqlRecord costs an allocation for every column read and written, and is made only when
     // one is asked for). present: the columns that may hold a value (some more than once), the
@@ -542,6 +611,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     TUVO_TRACE_ENTRY;
 
     m_lastError.clear();
+    m_importNotices.clear();
     m_recordsRead = 0;
     importStart();
     if (warnings)
@@ -600,6 +670,16 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     }
     run.seen.fill(0, record.count());
     run.current.resize(record.count());
+
+    // Without the country list (a first start offline: it could not be downloaded) no record
+    // can get its entity; that is said once, not on a line for every record.
+    {
+        QSqlQuery countries(db);
+        run.countryListEmpty = countries.exec(QStringLiteral(
+                                   "SELECT EXISTS (SELECT 1 FROM dxcc_prefixes_oskv) "
+                                   "OR EXISTS (SELECT 1 FROM dxcc_prefixes_clublog)"))
+                               && countries.next() && !countries.value(0).toBool();
+    }
 
     if (defaultStationProfile) {
         const StationProfile &profile = *defaultStationProfile;
@@ -671,7 +751,13 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
             break;
         run.position = read.position;
         ++m_recordsRead;
-        transaction = processImportRecord(run);
+        // A value that cannot be what its field holds: its line (written above) rejected it.
+        const bool rejected = std::any_of(read.problems.cbegin(), read.problems.cend(),
+                                          [](const ReadProblem &problem) { return problem.rejectsRecord; });
+        if (rejected)
+            ++run.recordNo;
+        else
+            transaction = processImportRecord(run);
         run.clear();
     }
     reader.stop();
@@ -698,6 +784,7 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     }
     run.inTransaction = false;
 
+    writeImportLogEntries(run);
     emit importPosition(stream.pos());
     emit finished(int(run.inserted));
     importEnd();
@@ -723,17 +810,84 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     QList<ImportRun::HeldLine> held;
     held.swap(run.heldLines);
     for (const ImportRun::HeldLine &line : std::as_const(held)) {
-        run.log << (line.recordNo == 0 ? line.text
-                                       : importLine(run, line.recordNo, ERROR,
-                                                    tr("Cannot insert to database") + QStringLiteral(" - ") + message,
-                                                    line.text));
+        if (line.recordNo == 0) {
+            run.entries.append({line.text, line.kind});
+            continue;
+        }
+        const QString kind = QStringLiteral("insert error");
+        run.countSeverity(ERROR);
+        if (run.takesLine(kind)) {
+            run.entries.append({importLine(line.recordNo,
+                                           severityPrefix(ERROR) + tr("Cannot insert to database")
+                                               + QStringLiteral(" - ") + message,
+                                           line.text),
+                                kind});
+        }
     }
     m_lastError = message;
-    run.log << tr("Error") << " - " << message << '\n';
-    if (run.errors)
-        ++*run.errors;
+    run.countSeverity(ERROR);
     run.inserted = 0;
+    // Every contact listed as imported was rolled back with the rest: the log says at its top
+    // that nothing was kept, and lists none as imported.
+    run.entries.removeIf([](const ImportRun::LogEntry &entry) { return entry.kind == QLatin1String("Imported"); });
+    run.omittedLines.remove(QStringLiteral("Imported"));
+    run.entries.prepend({severityPrefix(ERROR) + message + QStringLiteral(" - ")
+                             + tr("nothing was imported: the import was rolled back, and the log is as it was "
+                                  "before it")
+                             + QLatin1Char('\n'),
+                         QString()});
+    writeImportLogEntries(run);
     return 0;
+}
+
+// The notices of the run, then its lines; after the last line kept of a kind that had more,
+// how many more there were.
+void LogFormat::writeImportLogEntries(ImportRun &run)
+{
+    m_importNotices.clear();
+    if (run.rejectedWithoutCountryList > 0 || run.importedWithoutCountryList > 0) {
+        QString notice = tr("The country list is empty: it could not be downloaded, and the import needs it to "
+                            "find the DXCC entity of each contact.");
+        if (run.rejectedWithoutCountryList > 0) {
+            notice += QLatin1Char(' ')
+                      + tr("%n contact(s) without a DXCC entity number were not imported; import the file again "
+                           "once the list has been downloaded.",
+                           nullptr, int(std::min<unsigned long>(run.rejectedWithoutCountryList, INT_MAX)));
+        }
+        if (run.importedWithoutCountryList > 0) {
+            notice += QLatin1Char(' ')
+                      + tr("%n contact(s) were imported without the details of their DXCC entities.",
+                           nullptr, int(std::min<unsigned long>(run.importedWithoutCountryList, INT_MAX)));
+        }
+        m_importNotices << notice;
+        run.log << severityPrefix(ERROR) << notice << '\n';
+    }
+
+    QHash<QString, qsizetype> lastOfKind;
+    if (!run.omittedLines.isEmpty()) {
+        for (qsizetype i = 0; i < run.entries.size(); ++i) {
+            if (!run.entries.at(i).kind.isEmpty())
+                lastOfKind.insert(run.entries.at(i).kind, i);
+        }
+    }
+    QStringList unplaced;
+    for (auto it = run.omittedLines.cbegin(); it != run.omittedLines.cend(); ++it) {
+        if (!lastOfKind.contains(it.key()))
+            unplaced << tr("… and %L1 more like this").arg(it.value()) + QLatin1Char('\n');
+    }
+    for (qsizetype i = 0; i < run.entries.size(); ++i) {
+        const ImportRun::LogEntry &entry = run.entries.at(i);
+        run.log << entry.text;
+        if (!entry.kind.isEmpty() && lastOfKind.value(entry.kind, -1) == i) {
+            const qint64 more = run.omittedLines.value(entry.kind);
+            if (more > 0)
+                run.log << tr("… and %L1 more like this").arg(more) << '\n';
+        }
+    }
+    for (const QString &line : std::as_const(unplaced))
+        run.log << line;
+    run.entries.clear();
+    run.omittedLines.clear();
 }
 
 void LogFormat::writeImportReadProblems(ImportRun &run, const QList<ReadProblem> &problems)
@@ -741,15 +895,21 @@ void LogFormat::writeImportReadProblems(ImportRun &run, const QList<ReadProblem>
     // They belong to the record just read (or cut off), which is not counted yet, or to the
     // file as a whole.
     for (const ReadProblem &problem : problems) {
+        const QString kind = problem.kind.isEmpty() ? problem.text : problem.kind;
+        if (problem.repeats > 0) {
+            // Problems the reader only counted: they count, and the log says how many.
+            run.countSeverity(problem.severity, problem.repeats);
+            run.omittedLines[kind] += problem.repeats;
+        }
+        if (problem.text.isEmpty())
+            continue;
         if (!problem.wholeFile) {
-            writeImportLine(run, run.recordNo + 1, problem.severity, problem.text);
+            writeImportLine(run, run.recordNo + 1, problem.severity, problem.text, kind);
             continue;
         }
-        const QString line = importLine(run, 0, problem.severity, problem.text, QString());
-        if (run.heldLines.isEmpty())
-            run.log << line;
-        else
-            run.heldLines.append({0, line});
+        run.countSeverity(problem.severity);
+        if (run.takesLine(kind))
+            run.append(kind, importLine(0, severityPrefix(problem.severity) + problem.text, QString()));
     }
 }
 
@@ -772,19 +932,28 @@ void LogFormat::resolveHeldLines(ImportRun &run, const QList<ContactInserter::Ou
     held.swap(run.heldLines);
     for (const ImportRun::HeldLine &line : std::as_const(held)) {
         if (line.recordNo == 0) {
-            run.log << line.text;
+            run.entries.append({line.text, line.kind});
             continue;
         }
         // Outcomes come in the order the records were held.
         const ContactInserter::Outcome *outcome = next < outcomes.size() ? &outcomes.at(next++) : nullptr;
         if (outcome && outcome->inserted) {
             ++run.inserted;
-            run.log << importLine(run, line.recordNo, INFO, tr("Imported"), line.text);
+            const QString kind = QStringLiteral("Imported");
+            if (run.takesLine(kind))
+                run.entries.append({importLine(line.recordNo, tr("Imported"), line.text), kind});
         } else {
             const QString error = outcome ? outcome->error : QString();
             qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
-            run.log << importLine(run, line.recordNo, ERROR,
-                                  tr("Cannot insert to database") + QStringLiteral(" - ") + error, line.text);
+            const QString kind = QStringLiteral("insert error");
+            run.countSeverity(ERROR);
+            if (run.takesLine(kind)) {
+                run.entries.append({importLine(line.recordNo,
+                                               severityPrefix(ERROR) + tr("Cannot insert to database")
+                                                   + QStringLiteral(" - ") + error,
+                                               line.text),
+                                    kind});
+            }
         }
     }
 }
@@ -829,7 +998,8 @@ void LogFormat::frequencyInHz(ImportRun &run, int freqColumn, int bandColumn)
     run.set(freqColumn, mhz);
     writeImportLine(run, run.recordNo, WARNING,
                     tr("The frequency %1 was read as Hz and stored as %2 MHz")
-                        .arg(text.simplified(), QString::number(mhz, 'g', 15)));
+                        .arg(text.simplified(), QString::number(mhz, 'g', 15)),
+                    QStringLiteral("frequency in Hz"));
 }
 
 // The record steps of the import run; false when the transaction is gone.
@@ -863,7 +1033,8 @@ bool LogFormat::processImportRecord(ImportRun &run)
         const QString names = missing.join(QStringLiteral(", "));
         qCWarning(lcRuntime) << "Import does not contain minimal set of fields" << names;
         qCDebug(lcRuntime) << run.record();
-        writeImportLine(run, run.recordNo, ERROR, tr("A minimal set of fields not present (%1)").arg(names));
+        writeImportLine(run, run.recordNo, ERROR, tr("A minimal set of fields not present (%1)").arg(names),
+                        QStringLiteral("minimal fields"));
         return true;
     }
 
@@ -934,7 +1105,9 @@ bool LogFormat::processImportRecord(ImportRun &run)
         const ImportRun::Entity *found = &run.entity(run.entitiesOSKV, dxcc, false);
         if (found->entity.dxcc == 0)
             found = &run.entity(run.entitiesClublog, dxcc, true);
-        if (found->entity.dxcc == 0) {
+        if (found->entity.dxcc == 0 && run.countryListEmpty) {
+            run.countWithoutCountryList();
+        } else if (found->entity.dxcc == 0) {
             writeImportLine(run, run.recordNo, WARNING, tr("DXCC Info is missing"));
         } else {
             run.setEntity(*found, c.dxcc, c.country, c.countryIntl, c.ituz, c.cqz);
@@ -947,6 +1120,12 @@ bool LogFormat::processImportRecord(ImportRun &run)
             entity = data->lookupDxccOSKV(callsign);
             if (entity.dxcc == 0)
                 entity = data->lookupDxccClublog(callsign, startTime);
+        }
+        if (entity.dxcc == 0 && run.countryListEmpty) {
+            // Every record would get the same line: the notice at the top says it once.
+            run.countSeverity(ERROR);
+            ++run.rejectedWithoutCountryList;
+            return true;
         }
         if (entity.dxcc == 0) {
             writeImportLine(run, run.recordNo, ERROR, tr("DXCC Info is missing"));
@@ -970,6 +1149,8 @@ bool LogFormat::processImportRecord(ImportRun &run)
         }
         if (run.ownEntity.entity.dxcc != 0)
             fillMyDxcc(run.ownEntity);
+        else if (run.countryListEmpty)
+            run.countWithoutCountryList();
         else
             writeImportLine(run, run.recordNo, WARNING, tr("Cannot find My DXCC Entity Info"));
     };
@@ -1009,6 +1190,8 @@ bool LogFormat::processImportRecord(ImportRun &run)
         const ImportRun::Entity &own = run.entity(run.entitiesOSKV, myDxcc, false);
         if (own.entity.dxcc != 0)
             fillMyDxcc(own);
+        else if (run.countryListEmpty)
+            run.countWithoutCountryList();
         else
             writeImportLine(run, run.recordNo, WARNING, tr("Cannot find My DXCC Entity Info"));
     } else {
@@ -1054,7 +1237,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
     }
 
     // The record's last line waits for its insert, with every line after it.
-    run.heldLines.append({run.recordNo, importLineContact(run)});
+    run.heldLines.append({run.recordNo, importLineContact(run), QString()});
     QList<ContactInserter::Outcome> outcomes;
     const bool transaction = run.inserter.add(run.recordNo, std::move(values), std::move(key), outcomes);
     resolveHeldLines(run, outcomes);
@@ -1071,38 +1254,38 @@ void LogFormat::writeImportLog(QTextStream &importLogStream, ImportLogSeverity s
     run.current.resize(record.count());
     run.load(record);
     writeImportLine(run, recordNo, severity, message);
+    writeImportLogEntries(run);
 }
 
-// A line about the current record (written at once, or held back behind records that wait for
-// their insert).
+// A line about the current record (kept to the end of the run, behind records that wait for
+// their insert); of each kind only the first lines are kept, the rest counted.
 void LogFormat::writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
-                                const QString &message)
+                                const QString &message, const QString &kind)
 {
-    const QString line = importLine(run, recordNo, severity, message, importLineContact(run));
-    if (run.heldLines.isEmpty())
-        run.log << line;
-    else
-        run.heldLines.append({0, line});
+    const QString &lineKind = kind.isEmpty() ? message : kind;
+    run.countSeverity(severity);
+    if (!run.takesLine(lineKind))
+        return;
+    run.append(lineKind, importLine(recordNo, severityPrefix(severity) + message, importLineContact(run)));
 }
 
-// "[QSO#n]: " (none for record 0: a line about the whole file), the severity, the message and
-// the contact part; counts the severity.
-QString LogFormat::importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity,
-                              const QString &message, const QString &contact)
+QString LogFormat::severityPrefix(ImportLogSeverity severity)
+{
+    if (severity == WARNING)
+        return tr("Warning") + QStringLiteral(" - ");
+    if (severity == ERROR)
+        return tr("Error") + QStringLiteral(" - ");
+    return QString();
+}
+
+// "[QSO#n]: " (none for record 0: a line about the whole file), the message (with its severity
+// before it) and the contact part.
+QString LogFormat::importLine(unsigned long recordNo, const QString &message, const QString &contact)
 {
     QString line;
     line.reserve(48 + message.size() + contact.size());
     if (recordNo != 0)
         line.append(QLatin1String("[QSO#")).append(QString::number(recordNo)).append(QLatin1String("]: "));
-    if (severity == WARNING) {
-        line.append(tr("Warning")).append(QLatin1String(" - "));
-        if (run.warnings)
-            ++*run.warnings;
-    } else if (severity == ERROR) {
-        line.append(tr("Error")).append(QLatin1String(" - "));
-        if (run.errors)
-            ++*run.errors;
-    }
     line.append(message).append(contact).append(QLatin1Char('\n'));
     return line;
 }
@@ -1124,13 +1307,20 @@ QString LogFormat::importLineContact(ImportRun &run)
         run.lastLogDate = date;
         run.lastLogDateText = date.toString(m_importLogDateFormat);
     }
+    // A record's line stays one short line, whatever its callsign or mode hold.
+    constexpr qsizetype MaxShown = 32;
+    const auto shown = [](const QString &text) {
+        QString part = text.size() > MaxShown ? text.left(MaxShown) + QStringLiteral("…") : text;
+        for (QChar &c : part) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = QLatin1Char(' ');
+        }
+        return part;
+    };
     QString contact;
     contact.reserve(8 + run.lastLogDateText.size() + callsign.size() + mode.size());
     contact.append(QLatin1String(" (")).append(run.lastLogDateText).append(QLatin1String("; "));
-    contact.append(callsign).append(QLatin1String("; ")).append(mode).append(QLatin1Char(')'));
-    // A record's line stays one line, whatever its callsign or mode hold.
-    if (contact.contains(QLatin1Char('\n')) || contact.contains(QLatin1Char('\r')))
-        contact.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    contact.append(shown(callsign)).append(QLatin1String("; ")).append(shown(mode)).append(QLatin1Char(')'));
     return contact;
 }
 

@@ -86,6 +86,12 @@ public:
         QDate qsoDate;
     };
 
+    // The import log keeps this many lines of each kind of warning or error (a kind of problem
+    // of the input, "Duplicate" ...) and counts the rest, which one line then names; the
+    // counters count them all. So a file of millions of broken records gives a log of a few
+    // hundred lines. Each imported contact keeps its line.
+    static constexpr int ImportLinesPerKind = 300;
+
     // Something the reader found wrong in the input; the import run writes it to the import
     // log against the record it belongs to, or, for one about the whole file, on a line of
     // its own.
@@ -94,6 +100,13 @@ public:
         ImportLogSeverity severity = WARNING;
         QString text;
         bool wholeFile = false;
+        // Problems of one kind share their share of the import log; empty: the text is the kind.
+        QString kind;
+        // Further problems of the kind that the reader only counted (the text is then empty).
+        qint64 repeats = 0;
+        // The record cannot be imported (a value that cannot be what its field holds); the
+        // line is the record's last.
+        bool rejectsRecord = false;
     };
 
     // One column of a record as a format's importNext wrote it; a null value for none.
@@ -143,10 +156,15 @@ public:
     // connection's log file, or on the default connection when the log has no write-ahead
     // journal or is no file. The default connection must not be inside a write transaction of
     // its own. Every record read gets one line in importLogStream, after at most two warnings
-    // of its DXCC steps and the reader's problems with it. The counters are zeroed first and count the WARNING and ERROR
-    // lines. Returns the number of contacts inserted; when the run cannot finish (a statement
-    // that cannot be prepared, a failed commit) nothing is kept, an ERROR line says why and the
-    // result is 0. finished() carries the same number.
+    // of its DXCC steps and the reader's problems with it; of each kind of warning or error
+    // only the first ImportLinesPerKind lines are written, then how many more there were. A
+    // record with a value that cannot be what its field holds (a callsign of a megabyte, a date
+    // with a NUL) is rejected. The log is written when the run ends, after the notices of
+    // importNotices. The counters are zeroed first and count every WARNING and ERROR, written
+    // or not. Returns the number of contacts inserted; when the run cannot finish (a statement
+    // that cannot be prepared, a failed commit) nothing is kept, the first line says why and
+    // that nothing was imported, no line lists a contact as imported, and the result is 0.
+    // finished() carries the same number.
     unsigned long runImport(QTextStream &importLogStream, const StationProfile *defaultStationProfile,
                             unsigned long *warnings, unsigned long *errors);
     // One import-log line "[QSO#n]: [Warning - |Error - ]message (date; callsign; mode)"; counts
@@ -184,6 +202,9 @@ public:
     const QList<qlonglong> &exportedIds() const { return m_exportedIds; }
     // The number of complete records the last import run read from its input, imported or not.
     unsigned long importedRecordsRead() const { return m_recordsRead; }
+    // What the operator must know of the last import run as a whole, before any count (the
+    // country list it needed was empty, say); the import log begins with the same lines.
+    QStringList importNotices() const { return m_importNotices; }
 
     virtual void importStart();
     virtual void importEnd();
@@ -235,6 +256,7 @@ protected:
     virtual bool exportReadsRecordValues() const;
 
     void addReadProblem(ImportLogSeverity severity, const QString &text, bool wholeFile = false);
+    void addReadProblem(const ReadProblem &problem);
     void clearReadProblems();
     // The operator's date format for the import log and merge lines; made on first use, as most
     // format objects (one per received contact, say) never need it.
@@ -264,9 +286,11 @@ private:
     void frequencyInHz(ImportRun &run, int freqColumn, int bandColumn);
     bool flushImport(ImportRun &run);
     void resolveHeldLines(ImportRun &run, const QList<ContactInsertOutcome> &outcomes);
-    void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message);
-    QString importLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message,
-                       const QString &contact);
+    void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message,
+                         const QString &kind = QString());
+    static QString importLine(unsigned long recordNo, const QString &message, const QString &contact);
+    static QString severityPrefix(ImportLogSeverity severity);
+    void writeImportLogEntries(ImportRun &run);
     QString importLineContact(ImportRun &run);
     void writeImportReadProblems(ImportRun &run, const QList<ReadProblem> &problems);
     unsigned long failImport(ImportRun &run, const QString &message);
@@ -277,6 +301,7 @@ private:
     long failExport(const QString &message);
 
     QList<ReadProblem> m_readProblems;
+    QStringList m_importNotices;
     std::unique_ptr<LogLocale> m_locale;
     QString m_lastError;
     ExportRow m_exportRow;

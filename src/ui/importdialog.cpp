@@ -592,7 +592,11 @@ void ImportDialog::runImport()
     QMessageBox box;
     box.setWindowTitle(tr("Import Result"));
     box.setIcon(QMessageBox::Information);
-    box.setText(resultText(count, warnings, errors));
+    // What concerns the whole import (an empty country list, say) comes before the counts.
+    QString notices;
+    for (const QString &notice : format->importNotices())
+        notices += QStringLiteral("<p>") + notice.toHtmlEscaped() + QStringLiteral("</p>");
+    box.setText(notices + resultText(count, warnings, errors));
     new DeferredDetails(&box, details);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

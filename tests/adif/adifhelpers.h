@@ -37,6 +37,7 @@ struct AdiReadResult
     QString records;
     QString header;
     QStringList problems;
+    qint64 omittedProblems = 0;  // counted by the reader without a line of their own
     int count = 0;
 };
 
@@ -54,8 +55,11 @@ inline AdiReadResult readAdi(const QByteArray &bytes, QIODevice::OpenMode mode =
     while (true) {
         QMap<QString, QVariant> contact;
         const bool complete = format.readContact(contact);
-        for (const LogFormat::ReadProblem &problem : format.takeReadProblems())
-            result.problems << problem.text;
+        for (const LogFormat::ReadProblem &problem : format.takeReadProblems()) {
+            if (!problem.text.isEmpty())
+                result.problems << problem.text;
+            result.omittedProblems += problem.repeats;
+        }
         if (!complete)
             break;
         records << renderContact(contact);

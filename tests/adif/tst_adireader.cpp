@@ -26,6 +26,8 @@ private slots:
     void valuesAcrossReadChunks();
     void misfitLengthsAcrossReadChunks_data();
     void misfitLengthsAcrossReadChunks();
+    void problemLinesOfAKindAreCapped_data();
+    void problemLinesOfAKindAreCapped();
 };
 
 void TestAdiReader::grammar_data()
@@ -174,6 +176,11 @@ void TestAdiReader::problems_data()
     QTest::newRow("value cut short and record without EOR")
         << QByteArray("<CALL:4>DL1A<EOR><NAME:50>Jo")
         << QStringList{"\"NAME\" has the length 50, but the input ends after 2 characters",
+                       "1 field(s) without <EOR>"};
+    QTest::newRow("absurd length: the rest of the input and its records are named")
+        << QByteArray("<CALL:4>DL1A<EOR><NAME:999999>Jo<CALL:4>DL2B<EOR>\n<CALL:4>DL3C<eor>\n")
+        << QStringList{"\"NAME\" has the length 999999, but the input ends after 38 characters: the rest of the "
+                       "input (38 bytes, holding 2 record end(s)) was skipped",
                        "1 field(s) without <EOR>"};
     QTest::newRow("blank first, no EOH")
         << QByteArray("\n<CALL:4>DL1A<EOR><CALL:4>DL2B<EOR>") << QStringList();
@@ -355,3 +362,35 @@ void TestAdiReader::misfitLengthsAcrossReadChunks()
 
 QTEST_GUILESS_MAIN(TestAdiReader)
 #include "tst_adireader.moc"
+
+// A file of millions of broken tags gives a few hundred lines of each kind, and the count of
+// the rest: before the first end tag (where the fields may still be a header), in one record,
+// and one a record.
+void TestAdiReader::problemLinesOfAKindAreCapped_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<int>("otherLines");  // lines of other kinds
+
+    const int cap = LogFormat::ImportLinesPerKind;
+    for (const int count : {1, cap - 1, cap, cap + 1, cap + 2, 5000}) {
+        // The input ends inside the record: one line more says so.
+        QTest::addRow("%d broken tags, no end tag", count) << QByteArray("<A:>").repeated(count) << count << 1;
+        QTest::addRow("%d broken tags in one record", count)
+            << QByteArray("<CALL:4>DL1A<EOR>") + QByteArray("<A:>").repeated(count) + "<EOR>" << count << 0;
+        QTest::addRow("%d records with a broken tag each", count)
+            << QByteArray("<CALL:x>DL1A<EOR>").repeated(count) << count << 0;
+    }
+}
+
+void TestAdiReader::problemLinesOfAKindAreCapped()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, problems);
+    QFETCH(int, otherLines);
+
+    const AdiReadResult result = readAdi(input);
+    const int cap = LogFormat::ImportLinesPerKind;
+    QCOMPARE(result.problems.size(), std::min(problems, cap) + otherLines);
+    QCOMPARE(result.omittedProblems, qint64(std::max(0, problems - cap)));
+}

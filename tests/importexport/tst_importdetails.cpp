@@ -24,18 +24,25 @@
 
 namespace {
 
-// An ADI file of records without a callsign: the engine reports one error line for each and
-// stores nothing, so the details have exactly `records` lines.
-QString writeRecordsWithoutCall(const QString &path, int records)
+// An ADI file of distinct contacts that import: the engine reports one "Imported" line for each
+// (the one kind of line it never shortens), so the details have exactly `records` lines.
+QString writeImportableRecords(const QString &path, int records)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return QString();
     QTextStream out(&file);
     out << "Generated for a test\n<ADIF_VER:5>3.1.6 <EOH>\n";
-    for (int i = 0; i < records; ++i)
-        out << "<QSO_DATE:8>20240105 <TIME_ON:6>12" << QString::number(i % 60).rightJustified(2, QLatin1Char('0'))
-            << "00 <BAND:3>20m <MODE:2>CW <EOR>\n";
+    for (int i = 0; i < records; ++i) {
+        const QString call = QStringLiteral("OK%1%2%3%4")
+                                 .arg(1 + i % 9)
+                                 .arg(QChar(u'A' + (i / 9) % 26))
+                                 .arg(QChar(u'A' + (i / 234) % 26))
+                                 .arg(QChar(u'A' + (i / 6084) % 26));
+        out << "<CALL:6>" << call << " <QSO_DATE:8>20240105 <TIME_ON:6>12"
+            << QString::number(i % 60).rightJustified(2, QLatin1Char('0'))
+            << "00 <BAND:3>20m <MODE:2>CW <DXCC:3>503 <STATION_CALLSIGN:6>OK1XYZ <EOR>\n";
+    }
     return path;
 }
 
@@ -54,6 +61,10 @@ QString engineDetails(const QString &path)
     unsigned long warnings = 0, errors = 0;
     format->runImport(log, nullptr, &warnings, &errors);
     log.flush();
+    // The dialog imports the same contacts next.
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("DELETE FROM contacts")))
+        return QString();
     return details;
 }
 
@@ -135,7 +146,7 @@ void TestImportDetails::shownAndSavedDetailsAreTheEngineLines_data()
 void TestImportDetails::shownAndSavedDetailsAreTheEngineLines()
 {
     QFETCH(int, records);
-    const QString adi = writeRecordsWithoutCall(m_tmp.filePath(QStringLiteral("nocall-%1.adi").arg(records)), records);
+    const QString adi = writeImportableRecords(m_tmp.filePath(QStringLiteral("contacts-%1.adi").arg(records)), records);
     QVERIFY(!adi.isEmpty());
     const QString expected = engineDetails(adi);
     QCOMPARE(linesOf(expected).size(), records + 1);   // each line ends in a line break
@@ -168,7 +179,7 @@ void TestImportDetails::shownAndSavedDetailsAreTheEngineLines()
         return;
     QCOMPARE(script.titles(), (QStringList{QStringLiteral("Import Result"), QStringLiteral("Save to File")}));
     QVERIFY(script.seen.first().buttons.contains(QStringLiteral("Show Details...")));
-    QCOMPARE(script.seen.first().text, ImportDialog::resultText(0, 0, ulong(records)));
+    QCOMPARE(script.seen.first().text, ImportDialog::resultText(ulong(records), 0, 0));
 
     // Until shown, the box may hold fewer lines, never other ones.
     QVERIFY(!beforeShown.isEmpty());
@@ -200,7 +211,7 @@ void TestImportDetails::copiedDetailsAreComplete()
 {
     QFETCH(int, records);
     const QString adi
-        = writeRecordsWithoutCall(m_tmp.filePath(QStringLiteral("nocall-copy-%1.adi").arg(records)), records);
+        = writeImportableRecords(m_tmp.filePath(QStringLiteral("contacts-copy-%1.adi").arg(records)), records);
     QVERIFY(!adi.isEmpty());
     const QString expected = engineDetails(adi);
     QCOMPARE(linesOf(expected).size(), records + 1);

@@ -119,6 +119,8 @@ private slots:
     void formatIdSurvivesTranslation();
     void logHeldWhileImporting();
     void screenshotWithCustomQslRow();
+    void brokenTagsGiveShortDetails();
+    void emptyCountryListIsSaidFirst();
 
 private:
     // Runs the import of the dialog's chosen file; the script answers the boxes.
@@ -668,4 +670,47 @@ void TestImportDialog::screenshotWithCustomQslRow()
 }
 
 QTEST_MAIN(TestImportDialog)
+// Millions of broken tags cost a few hundred lines of details: the first of their kind and how
+// many more there were; the counts are the whole.
+void TestImportDialog::brokenTagsGiveShortDetails()
+{
+    const QString path = m_tmp.filePath(QStringLiteral("broken-tags.adi"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const int broken = 20000;
+    QVERIFY(file.write(QByteArray("<A:>").repeated(broken) + "<EOR>") > 0);
+    file.close();
+
+    ModalScript script;
+    ImportDialog dialog;
+    dialog.form().fileEdit->setText(path);
+    runImport(dialog, script);
+    const ModalScript::Seen *result = script.find(QStringLiteral("Import Result"));
+    QVERIFY(result);
+    QVERIFY2(result->text.contains(QStringLiteral("<b>Warning(s)</b>: %1").arg(broken)), qPrintable(result->text));
+    const QStringList lines = result->detailedText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() <= LogFormat::ImportLinesPerKind + 5, qPrintable(QString::number(lines.size())));
+    QVERIFY2(result->detailedText.contains(
+                 QStringLiteral("… and %L1 more like this").arg(broken - LogFormat::ImportLinesPerKind)),
+             qPrintable(lines.mid(lines.size() - 4).join(QLatin1Char('\n'))));
+}
+
+// Offline on a first start the country list is empty: the result box says so before the
+// counts, once.
+void TestImportDialog::emptyCountryListIsSaidFirst()
+{
+    const EmptiedCountryList emptied;
+    QVERIFY(emptied.isValid());
+    ModalScript script;
+    ImportDialog dialog;
+    dialog.form().fileEdit->setText(fixture("one-contact.adi"));
+    runImport(dialog, script);
+    const ModalScript::Seen *result = script.find(QStringLiteral("Import Result"));
+    QVERIFY(result);
+    QVERIFY2(result->text.startsWith(QStringLiteral("<p>The country list is empty: it could not be downloaded")),
+             qPrintable(result->text));
+    QVERIFY2(result->text.endsWith(ImportDialog::resultText(0, 0, 1)), qPrintable(result->text));
+    QCOMPARE(contactCount(), 0);
+}
+
 #include "tst_importdialog.moc"

@@ -49,3 +49,12 @@ if "$bench" import "$dir/missing.adi" >/dev/null 2>&1; then
   echo "an unreadable file was not reported"
   exit 1
 fi
+
+# Memory of an import on broken tags against a clean log, on small inputs: it runs, and both
+# imports end; the figures are not judged here.
+out=$("$bench" hostileimport --records 300 --hostile-mb 1)
+echo "$out"
+case "$out" in
+  *'"peak_ratio":'*) ;;
+  *) echo "hostileimport printed no ratio"; exit 1 ;;
+esac

@@ -14,6 +14,7 @@
 
 #include "common/ctyfileloader.h"
 #include "common/testdatabase.h"
+#include "data/data.h"
 #include "logformat/logformat.h"
 
 // A fresh log database with the real country file, for the import tests; the import log
@@ -33,6 +34,45 @@ inline std::unique_ptr<TestDatabase> importTestDatabase()
     }
     return db;
 }
+
+// While it lives the country tables are empty and the lookups read them, as in a program whose
+// country list was never downloaded; then they are as before.
+class EmptiedCountryList
+{
+public:
+    EmptiedCountryList()
+    {
+        QSqlQuery query;
+        for (const QString &table : tables()) {
+            m_ok = m_ok && query.exec(QStringLiteral("CREATE TABLE kept_%1 AS SELECT * FROM %1").arg(table))
+                   && query.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        }
+        Data::setDxccLookupCacheEnabled(false);
+        Data::instance()->setFastDxccLookupEnabled(false);
+    }
+    ~EmptiedCountryList()
+    {
+        Data::instance()->setFastDxccLookupEnabled(true);
+        Data::setDxccLookupCacheEnabled(true);
+        QSqlQuery query;
+        for (const QString &table : tables()) {
+            if (!query.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM kept_%1").arg(table))
+                || !query.exec(QStringLiteral("DROP TABLE kept_%1").arg(table)))
+                qWarning() << "cannot restore" << table << query.lastError().text();
+        }
+    }
+    EmptiedCountryList(const EmptiedCountryList &) = delete;
+    EmptiedCountryList &operator=(const EmptiedCountryList &) = delete;
+    bool isValid() const { return m_ok; }
+
+private:
+    static QStringList tables()
+    {
+        return {QStringLiteral("dxcc_prefixes_oskv"), QStringLiteral("dxcc_entities_oskv"),
+                QStringLiteral("dxcc_prefixes_clublog"), QStringLiteral("dxcc_entities_clublog")};
+    }
+    bool m_ok = true;
+};
 
 // Stores one contact with the given columns (names from the test, values bound); the other
 // columns take their defaults. Returns the new id, or -1.

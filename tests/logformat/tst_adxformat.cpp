@@ -33,6 +33,7 @@ private slots:
     void readContacts_data();
     void readContacts();
     void malformedDocumentFile();
+    void badByteFarIntoTheDocument();
     void writeThenReadGivesTheSameContacts();
     void openByName();
 
@@ -319,6 +320,26 @@ void TestAdxFormat::readContacts_data()
         << QByteArray("<CALL:4>DL1A<EOR>") << QStringList()
         << QStringList{"ERROR The ADX document is not well formed at line 1, column 8: Invalid XML name."};
     QTest::newRow("empty records") << QByteArray("<ADX><HEADER/><RECORDS/></ADX>") << QStringList() << QStringList();
+
+    // A byte that is no UTF-8 is reported where it stands (line and column from 1).
+    QTest::newRow("sequence cut by the next character")
+        << QByteArray("<ADX><RECORDS><RECORD><CALL>DL1AB</CALL></RECORD>\n<RECORD><NAME>x\xC3(</NAME></RECORD>"
+                      "</RECORDS></ADX>")
+        << QStringList()
+        << QStringList{"ERROR The ADX document is not well formed at line 2, column 16: Encountered incorrectly "
+                       "encoded content."};
+    // An entity declared as an outside file is never opened; its uses read as nothing, and the
+    // import says so, naming it.
+    QTest::newRow("external entity: named")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE ADX [<!ENTITY ext SYSTEM \"file:///etc/hostname\">]>\n"
+                      "<ADX><RECORDS><RECORD><CALL>DL&ext;1AB</CALL></RECORD></RECORDS></ADX>")
+        << QStringList{"call=DL1AB"}
+        << QStringList{"WARNING The entity \"ext\" refers to \"file:///etc/hostname\" outside the file, which is "
+                       "never opened: every value that uses it lacks its text"};
+    QTest::newRow("internal entity: no warning")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE ADX [<!ENTITY op \"OK\">]>\n"
+                      "<ADX><RECORDS><RECORD><CALL>&op;1AB</CALL></RECORD></RECORDS></ADX>")
+        << QStringList{"call=OK1AB"} << QStringList();
 }
 
 void TestAdxFormat::readContacts()
@@ -330,6 +351,21 @@ void TestAdxFormat::readContacts()
     const ReadResult result = readAdx(document);
     QCOMPARE(result.contacts, contacts);
     QCOMPARE(result.problems, problems);
+}
+
+// The reader decodes the document in large blocks and stops at the block with a bad byte: the
+// line says where the byte itself stands, however far into the document.
+void TestAdxFormat::badByteFarIntoTheDocument()
+{
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n<RECORDS>\n";
+    for (int i = 0; i < 300; ++i)
+        document += "<RECORD><CALL>DL1AB</CALL><NAME>Jos\xC3\xA9</NAME></RECORD>\n";
+    document += "<RECORD><NAME>Jos\xC3\xA9</NAME><CALL>DL2\xFF" "AB</CALL></RECORD>\n</RECORDS></ADX>\n";
+
+    const ReadResult result = readAdx(document);
+    QVERIFY(result.contacts.size() <= 300);
+    QCOMPARE(result.problems, QStringList{"ERROR The ADX document is not well formed at line 304, column 35: "
+                                          "Encountered incorrectly encoded content."});
 }
 
 // The import run keeps the records before the break and says where the document broke.
@@ -346,11 +382,14 @@ void TestAdxFormat::malformedDocumentFile()
     StationProfile profile;
     profile.callsign = QStringLiteral("OK1XYZ");
     QCOMPARE(format.runImport(logStream, &profile, &warnings, &errors), 0UL);
-    // No country data here: the two whole records are rejected for their DXCC.
+    // No country data here: the two whole records are rejected for their DXCC, which the log
+    // says once, at its top.
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
-    QVERIFY(lines.at(1).startsWith(QStringLiteral("[QSO#2]: Error - DXCC Info is missing (")));
-    QCOMPARE(lines.at(2), QStringLiteral("[QSO#3]: Error - The ADX document is not well formed at line 22, "
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("Error - The country list is empty")), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(0).contains(QStringLiteral("2 contact(s) without a DXCC entity number were not imported")),
+             qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("[QSO#3]: Error - The ADX document is not well formed at line 22, "
                                          "column 28: Opening and ending tag mismatch."));
     QCOMPARE(errors, 3UL);
 }

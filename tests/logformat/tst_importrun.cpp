@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -47,6 +48,11 @@ private slots:
     void logWithoutWriteAheadJournal();
     void positionEvery1000Records_data();
     void positionEvery1000Records();
+    void valuesThatCannotBeTheirFieldRejectTheRecord_data();
+    void valuesThatCannotBeTheirFieldRejectTheRecord();
+    void linesOfAKindAreCapped_data();
+    void linesOfAKindAreCapped();
+    void emptyCountryListIsSaidOnce();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -72,6 +78,7 @@ struct ImportResult
     unsigned long warnings = 0;
     unsigned long errors = 0;
     QStringList lines;
+    QStringList notices;
     int positions = 0;
     QList<int> finished;
 };
@@ -114,6 +121,7 @@ ImportResult import(const QByteArray &adi, const QString &options = QStringLiter
     QTextStream logStream(&log);
     result.imported = format.runImport(logStream, withProfile ? &profile : nullptr, &result.warnings, &result.errors);
     result.lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.notices = format.importNotices();
     return result;
 }
 
@@ -609,9 +617,13 @@ void TestImportRun::failedCommitKeepsNothing()
 
     QCOMPARE(int(result.imported), 0);
     QCOMPARE(int(result.errors), 1);
-    QCOMPARE(result.lines.size(), 4);
-    QVERIFY2(result.lines.constLast().startsWith(QStringLiteral("Error - Cannot commit to database - ")),
-             qPrintable(result.lines.constLast()));
+    // Nothing is listed as imported: the log says at its top that the import was rolled back.
+    QCOMPARE(result.lines.size(), 1);
+    QVERIFY2(result.lines.constFirst().startsWith(QStringLiteral("Error - Cannot commit to database - ")),
+             qPrintable(result.lines.constFirst()));
+    QVERIFY2(result.lines.constFirst().endsWith(QStringLiteral("nothing was imported: the import was rolled back, "
+                                                               "and the log is as it was before it")),
+             qPrintable(result.lines.constFirst()));
     QVERIFY(result.finished.isEmpty());
     QCOMPARE(contactCount(), 0);
     QVERIFY(QSqlDatabase::database().transaction());
@@ -683,6 +695,150 @@ void TestImportRun::positionEvery1000Records()
     const ImportResult result = import(adi);
     QCOMPARE(int(result.imported), records - (withoutMode ? 1 : 0));
     QCOMPARE(result.positions, positions);
+}
+
+// A callsign, band, mode, grid, date or time that cannot be one (too long for what it stands
+// for, or with a control character) rejects its record with a line that names the field; text
+// fields keep whatever they hold.
+void TestImportRun::valuesThatCannotBeTheirFieldRejectTheRecord_data()
+{
+    QTest::addColumn<QByteArray>("field");       // replaces or joins the fields of DL1AB's record
+    QTest::addColumn<QString>("rejectedField");  // empty: imported
+
+    const auto tag = [](const char *name, const QByteArray &value) {
+        return QByteArray("<") + name + ':' + QByteArray::number(value.size()) + '>' + value;
+    };
+    QTest::newRow("callsign of 32 characters") << tag("CALL", "DL1AB/" + QByteArray(26, 'P')) << "";
+    QTest::newRow("callsign of 33 characters") << tag("CALL", "DL1AB/" + QByteArray(27, 'P')) << "CALL";
+    QTest::newRow("callsign of 5 MB") << tag("CALL", QByteArray(5 * 1024 * 1024, 'A')) << "CALL";
+    QTest::newRow("callsign with a NUL") << tag("CALL", QByteArray("DL1\0AB", 6)) << "CALL";
+    QTest::newRow("callsign with a control character") << tag("CALL", "DL1\x01" "AB") << "CALL";
+    QTest::newRow("callsign with a line break at its end") << tag("CALL", "DL1AB\r\n") << "";
+    QTest::newRow("station callsign of 100 characters") << tag("STATION_CALLSIGN", QByteArray(100, 'K'))
+                                                        << "STATION_CALLSIGN";
+    QTest::newRow("operator with an escape") << tag("OPERATOR", "OK1\x1bXYZ") << "OPERATOR";
+    QTest::newRow("band of 16 characters") << tag("BAND", "20m" + QByteArray(13, ' ')) << "";
+    QTest::newRow("band of 17 characters") << tag("BAND", QByteArray(17, 'm')) << "BAND";
+    QTest::newRow("mode of 33 characters") << tag("MODE", QByteArray(33, 'C')) << "MODE";
+    QTest::newRow("submode with a DEL") << tag("SUBMODE", "USB\x7f") << "SUBMODE";
+    QTest::newRow("grid of 17 characters") << tag("GRIDSQUARE", QByteArray(17, 'J')) << "GRIDSQUARE";
+    QTest::newRow("own grid with a NUL") << tag("MY_GRIDSQUARE", QByteArray("JO70\0", 5)) << "MY_GRIDSQUARE";
+    QTest::newRow("date of 1 MB") << tag("QSO_DATE", "20240105" + QByteArray(1024 * 1024, '0')) << "QSO_DATE";
+    QTest::newRow("time with a control character") << tag("TIME_ON", "12\x02" "00") << "TIME_ON";
+    QTest::newRow("QSL date of 17 characters") << tag("QSLRDATE", QByteArray(17, '2')) << "QSLRDATE";
+    QTest::newRow("comment of 1 MB") << tag("COMMENT", QByteArray(1024 * 1024, 'c')) << "";
+    QTest::newRow("notes with control characters") << tag("NOTES", "a\x01" "b\x02" "c") << "";
+    QTest::newRow("name with a NUL") << tag("NAME", QByteArray("Jo\0hn", 5)) << "";
+}
+
+void TestImportRun::valuesThatCannotBeTheirFieldRejectTheRecord()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, rejectedField);
+
+    // A later field of the same name replaces the earlier one.
+    const ImportResult result = import(dl1ab + station + field + "<EOR>" + QByteArray(dl1ab).replace("DL1AB", "DL2CD")
+                                       + station + "<EOR>");
+    if (rejectedField.isEmpty()) {
+        QCOMPARE(int(result.imported), 2);
+        QCOMPARE(int(result.errors), 0);
+        return;
+    }
+    QCOMPARE(int(result.imported), 1);
+    QCOMPARE(int(result.errors), 1);
+    QCOMPARE(result.lines.size(), 2);
+    const QString line = result.lines.constFirst();
+    QVERIFY2(line.startsWith(QStringLiteral("[QSO#1]: Error - The field %1 cannot be what it stands for: ")
+                                 .arg(rejectedField)),
+             qPrintable(line.left(200)));
+    // The line stays short, whatever the value.
+    QVERIFY2(line.size() < 200, qPrintable(line.left(200)));
+    QCOMPARE(result.lines.at(1), QStringLiteral("[QSO#2]: Imported (2024-01-05; DL2CD; CW)"));
+    QCOMPARE(contactCount(), 1);
+}
+
+// Of each kind of warning or error the log keeps the first lines and says how many more there
+// were; the counters count them all, and every imported contact keeps its line.
+void TestImportRun::linesOfAKindAreCapped_data()
+{
+    QTest::addColumn<int>("broken");
+
+    const int cap = LogFormat::ImportLinesPerKind;
+    for (const int broken : {cap - 1, cap, cap + 1, cap + 2, 3 * cap})
+        QTest::addRow("%d", broken) << broken;
+}
+
+void TestImportRun::linesOfAKindAreCapped()
+{
+    QFETCH(int, broken);
+    const int cap = LogFormat::ImportLinesPerKind;
+
+    // Each broken record lacks its mode, and has a tag without length; then one good record
+    // for each broken one.
+    QByteArray adi;
+    for (int i = 0; i < broken; ++i)
+        adi += "<CALL:5>DL1AB<QSO_DATE:8>20240105<BAND:3>20m<NAME:>" + station + "<EOR>\n";
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < broken; ++i) {
+        const QDateTime when = start.addSecs(3600LL * i);
+        adi += "<CALL:5>DL2CD<QSO_DATE:8>" + when.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "<TIME_ON:4>"
+               + when.toString(QStringLiteral("hhmm")).toLatin1() + "<BAND:3>20m<MODE:2>CW" + station + "<EOR>\n";
+    }
+    const ImportResult result = import(adi);
+
+    QCOMPARE(int(result.imported), broken);
+    QCOMPARE(int(result.errors), broken);
+    QCOMPARE(int(result.warnings), broken);
+    const QStringList more = result.lines.filter(QRegularExpression(QStringLiteral("^… and ")));
+    const int kept = std::min(broken, cap);
+    QCOMPARE(result.lines.filter(QStringLiteral("Error - A minimal set of fields")).size(), kept);
+    QCOMPARE(result.lines.filter(QStringLiteral("Warning - Field \"NAME\" has no length")).size(), kept);
+    QCOMPARE(result.lines.filter(QStringLiteral("Imported (")).size(), broken);
+    if (broken <= cap) {
+        QVERIFY(more.isEmpty());
+    } else {
+        QCOMPARE(more, (QStringList{QStringLiteral("… and %L1 more like this").arg(broken - cap),
+                                    QStringLiteral("… and %L1 more like this").arg(broken - cap)}));
+        // Each count follows the last line kept of its kind.
+        const qsizetype firstMore = result.lines.indexOf(more.constFirst());
+        QVERIFY(result.lines.at(firstMore - 1).startsWith(QStringLiteral("[QSO#%1]: ").arg(cap)));
+    }
+    QCOMPARE(result.lines.size(), 2 * kept + broken + more.size());
+}
+
+// A log without the country list (the first start offline) rejects every record without a
+// DXCC number: the log says why once, at its top, instead of a line for each.
+void TestImportRun::emptyCountryListIsSaidOnce()
+{
+    QByteArray adi;
+    for (int i = 0; i < 50; ++i)
+        adi += QByteArray(dl1ab).replace("DL1AB", numberedCall("DL", i)) + station + "<EOR>\n";
+    adi += dl1ab + "<DXCC:3>230" + station + "<EOR>\n";
+    ImportResult result;
+    {
+        const EmptiedCountryList emptied;
+        QVERIFY(emptied.isValid());
+        result = import(adi);
+    }
+
+    const QStringList &lines = result.lines;
+    QCOMPARE(int(result.imported), 1);
+    QCOMPARE(int(result.errors), 50);
+    QCOMPARE(result.notices.size(), 1);
+    const QString notice = result.notices.constFirst();
+    QVERIFY2(notice.startsWith(QStringLiteral("The country list is empty: it could not be downloaded")),
+             qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("50 contact(s) without a DXCC entity number were not imported")),
+             qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("1 contact(s) were imported without the details of their DXCC "
+                                            "entities")),
+             qPrintable(notice));
+    // Both of its DXCC steps lacked the list.
+    QCOMPARE(int(result.warnings), 2);
+    QCOMPARE(lines.constFirst(), QStringLiteral("Error - ") + notice);
+    QVERIFY(lines.filter(QStringLiteral("DXCC Info is missing")).isEmpty());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1), QStringLiteral("[QSO#51]: Imported (2024-01-05; DL1AB; CW)"));
 }
 
 QTEST_GUILESS_MAIN(TestImportRun)

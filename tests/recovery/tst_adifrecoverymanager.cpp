@@ -95,6 +95,7 @@ private slots:
     void appendedContactsAreImportedOnce();
     void duplicatesOnlyStillAdvance();
     void importErrorKeepsTheLoadPoint();
+    void endTagInsideAValueEndsNoRecord();
     void tooManyRecordsMoveToTheEnd();
     void missingProfileDisablesItsFileOnce();
     void problemsOfTheScan_data();
@@ -240,19 +241,54 @@ void TestAdifRecoveryManager::importErrorKeepsTheLoadPoint()
     QByteArray noMode = adiRecord(1);
     noMode.replace("<MODE:2>CW", "");
     QVERIFY(writeFile(config.path, adiRecord(0) + noMode + adiRecord(2), true));
+    // The box says why: the error lines of the import follow the text.
     const QString text = QStringLiteral("Startup ADI from errors.adi finished with 1 error(s); load point was not "
-                                        "advanced.");
+                                        "advanced.\n\n[QSO#2]: Error - A minimal set of fields not present (mode) (");
     Start start = runStart();
-    QCOMPARE(start.problems, QStringList{text});
+    QCOMPARE(start.problems.size(), 1);
+    QVERIFY2(start.problems.constFirst().startsWith(text), qPrintable(start.problems.constFirst()));
+    QVERIFY2(start.problems.constFirst().endsWith(QStringLiteral("; OK2AAA; )")), qPrintable(start.problems.constFirst()));
     QCOMPARE(start.recovered, QList<int>{});
     QCOMPARE(contactCount(), 2);
     QCOMPARE(loadPoint(config), before);
 
     // The next start reads the same tail again: the stored contacts are skipped, the error stays.
     start = runStart();
-    QCOMPARE(start.problems, QStringList{text});
+    QCOMPARE(start.problems.size(), 1);
+    QVERIFY2(start.problems.constFirst().startsWith(text), qPrintable(start.problems.constFirst()));
     QCOMPARE(contactCount(), 2);
     QCOMPARE(loadPoint(config), before);
+}
+
+// A record being written whose comment quotes an end tag: the load point stays before it until
+// the record is complete, and then the record comes in.
+void TestAdifRecoveryManager::endTagInsideAValueEndsNoRecord()
+{
+    const AdifRecoveryConfig config = watched(path(QStringLiteral("quoting.adi")));
+    QVERIFY(writeFile(config.path, adiHeader() + adiRecords(0, 1)));
+    LogParam::setAdifRecoveryConfigs({config});
+    QCOMPARE(runStart().problems, QStringList{});
+    const qint64 before = loadPoint(config);
+
+    const QByteArray comment = "he wrote <EOR> in the comment";
+    const QByteArray record = adiRecord(1, "<eor>", " <COMMENT:" + QByteArray::number(comment.size()) + '>' + comment);
+    const qsizetype cut = record.indexOf(" in the comment");
+    QVERIFY(writeFile(config.path, adiRecord(2) + record.left(cut), true));
+    Start start = runStart();
+    QCOMPARE(start.problems, QStringList{});
+    QCOMPARE(start.recovered, QList<int>{1});
+    QCOMPARE(loadPoint(config), before + adiRecord(2).size() - 1);
+
+    // Completed: it is read whole, and the next record after it too.
+    QVERIFY(writeFile(config.path, record.mid(cut) + adiRecord(3), true));
+    start = runStart();
+    QCOMPARE(start.problems, QStringList{});
+    QCOMPARE(start.recovered, QList<int>{2});
+    QCOMPARE(loadPoint(config), QFileInfo(config.path).size() - 1);
+    QSqlQuery query(QStringLiteral("SELECT comment FROM contacts WHERE comment IS NOT NULL"));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QString::fromLatin1(comment));
+    QCOMPARE(contactCount(), 3);
 }
 
 void TestAdifRecoveryManager::tooManyRecordsMoveToTheEnd()

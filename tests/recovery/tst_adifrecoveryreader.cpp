@@ -157,6 +157,21 @@ void TestAdifRecoveryReader::readTail_data()
     QTest::newRow("cap 1, one record") << "file" << header + r0 << loadPoint << 1 << taken(r0) << qint64(-2) << 1
                                        << false << false << "";
 
+    // An end tag inside a value ends no record: the field's length governs, as in the import.
+    const QByteArray comment = "quoted <eor> in a comment, and <EOR> again";
+    const QByteArray quoting = "<CALL:4>DL2B <QSO_DATE:8>20240115 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW <COMMENT:"
+                               + QByteArray::number(comment.size()) + '>' + comment + " <eor>\n";
+    const qsizetype cut = quoting.indexOf(" in a comment");
+    QTest::newRow("end tag inside a value of a record still being written")
+        << "file" << header + r0 + quoting.left(cut) << loadPoint << 2000 << taken(r0)
+        << qint64(loadPoint + taken(r0).size()) << 1 << false << false << "";
+    QTest::newRow("end tag inside a value of a record being written, nothing before it")
+        << "file" << header + quoting.left(cut) << loadPoint << 2000 << QByteArray() << loadPoint << 0 << false
+        << false << "";
+    QTest::newRow("end tag inside a value of a completed record")
+        << "file" << header + r0 + quoting + r1 << loadPoint << 2000 << taken(r0 + quoting + r1) << qint64(-2) << 3
+        << false << false << "";
+
     // Tags that a chunk border cuts: the "<" last in a chunk, and the border inside the tag.
     for (const qint64 shift : {-5, -4, -2, -1, 0, 1}) {
         const QByteArray big = recordWithEndTagAt(chunk + shift);
