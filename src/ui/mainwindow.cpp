@@ -286,6 +286,8 @@ MainWindow::MainWindow(QWidget *parent)
     clublogRT = new ClubLogUploader(this);
     wsjtx = new WsjtxUDPReceiver(this);
     fldigi = new FldigiTCPServer(this);
+    if (!fldigi->listenError().isEmpty())
+        QTimer::singleShot(0, this, [this] { showListenerError(tr("fldigi"), fldigi->listenError()); });
 
     connectPanels();
     conditionsUpdated();
@@ -439,6 +441,8 @@ void MainWindow::connectPanels()
     connect(keyer, &CWKeyer::cwKeyHWHaltPressed, cwConsole, &CWConsoleWidget::haltButtonPressed);
 
     connect(fldigi, &FldigiTCPServer::addContact, form, &NewContactWidget::saveExternalContact);
+    // Direct: fldigi's answer is written once addContact returns.
+    connect(form, &NewContactWidget::externalContactNotStored, fldigi, &FldigiTCPServer::contactNotStored);
     connect(adifRecoveryManager, &AdifRecoveryManager::contactsRecovered, logbook, &LogbookWidget::updateTable);
     // Queued: the box opens from the event loop, after the recovery step that reported it returned.
     connect(adifRecoveryManager, &AdifRecoveryManager::problem, this, &MainWindow::showStartupAdiProblem,
@@ -1441,6 +1445,23 @@ void MainWindow::showStartupAdiProblem(const QString &text)
     QMessageBox box(QMessageBox::Warning, tr("Startup ADI"), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void MainWindow::showListenerError(const QString &link, const QString &error)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << link << error;
+
+    // Not modal: the rest of the program works, and the box must not hold up the start.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Tuvo Warning"),
+                                tr("<b>%1 Link Error:</b> contacts from %1 cannot reach this log.").arg(link.toHtmlEscaped())
+                                    + QStringLiteral("<p>") + tr("<b>Error Detail:</b> ")
+                                    + error.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                                    + QStringLiteral("</p>"),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void MainWindow::showClublogUploadError(const QString &message)
