@@ -287,7 +287,7 @@ MainWindow::MainWindow(QWidget *parent)
     wsjtx = new WsjtxUDPReceiver(this);
     fldigi = new FldigiTCPServer(this);
     if (!fldigi->listenError().isEmpty())
-        QTimer::singleShot(0, this, [this] { showListenerError(tr("fldigi"), fldigi->listenError()); });
+        showListenerError(tr("fldigi"), fldigi->listenError());
 
     connectPanels();
     conditionsUpdated();
@@ -1452,16 +1452,13 @@ void MainWindow::showListenerError(const QString &link, const QString &error)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << link << error;
 
-    // Not modal: the rest of the program works, and the box must not hold up the start.
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Tuvo Warning"),
-                                tr("<b>%1 Link Error:</b> contacts from %1 cannot reach this log.").arg(link.toHtmlEscaped())
-                                    + QStringLiteral("<p>") + tr("<b>Error Detail:</b> ")
-                                    + error.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-                                    + QStringLiteral("</p>"),
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    // In the status bar, not in a box: another logging program holding the port is no reason to
+    // stop the start, and the operator sees it there for as long as it lasts.
+    auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("%1 link: cannot listen").arg(link).toHtmlEscaped()),
+                             this);
+    label->setObjectName(QStringLiteral("listenerErrorLabel"));
+    label->setToolTip(tr("Contacts from %1 cannot reach this log.").arg(link) + QLatin1Char('\n') + error);
+    ui->statusBar->addPermanentWidget(label);
 }
 
 void MainWindow::showClublogUploadError(const QString &message)

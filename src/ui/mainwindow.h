@@ -165,7 +165,7 @@ private:
     void setupActivitiesMenu();
     void connectPanels();
     void showClublogUploadError(const QString &message);
-    // A link to another program that cannot listen (its port taken): told once, not modal.
+    // A link to another program that cannot listen (its port taken): shown in the status bar.
     void showListenerError(const QString &link, const QString &error);
     // Unkeys the transmitter once when the PTT shortcut keyed it.
     void releasePTT();

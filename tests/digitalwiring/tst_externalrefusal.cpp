@@ -1,9 +1,10 @@
 // Contacts from other programs through the real road, on real sockets of a network of the test's
 // own: the WSJT-X receiver and the fldigi server hand them to the QSO form, which stores them in
 // a real log. What is no contact (cut messages, nonsense dates, a callsign that is none) is
-// refused with one warning that names the sender, and nothing reaches the log. The main window
-// says when the fldigi server cannot listen.
+// refused with one warning that names the sender, and nothing reaches the log. The main window's
+// status bar says when the fldigi server cannot listen.
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -19,6 +20,7 @@
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
 #include "core/fldigitcpserver.h"
+#include "core/logdatabase.h"
 #include "core/wsjtxudpreceiver.h"
 #include "digital/wsjtxwire.h"
 #include "ui/mainwindow.h"
@@ -77,8 +79,16 @@ private slots:
     void records_data();
     void records();
     void mainWindowTellsThatFldigiCannotListen();
+    void mainWindowQuietWhenFldigiListens();
 
 private:
+    // The main window closes the log's connection as it goes.
+    bool reopenLog()
+    {
+        m_db->close();
+        return LogDatabase::instance()->openDatabase();
+    }
+
     std::unique_ptr<TestDatabase> m_db;
 };
 
@@ -207,20 +217,30 @@ void TestExternalRefusal::mainWindowTellsThatFldigiCannotListen()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
     QCOMPARE(warnings.matching({QStringLiteral("Cannot listen for fldigi on"), QStringLiteral("127.0.0.1")}).size(), 1);
-    const auto box = [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *message = qobject_cast<QMessageBox *>(widget);
-            if (message && message->isVisible() && message->text().contains(QLatin1String("fldigi Link Error")))
-                return message;
-        }
-        return static_cast<QMessageBox *>(nullptr);
-    };
-    QTRY_VERIFY(box() != nullptr);
-    QVERIFY2(box()->text().contains(QLatin1String("127.0.0.1 port 8421")), qPrintable(box()->text()));
-    // It does not hold up the window.
-    QVERIFY(!box()->isModal());
-    box()->close();
+    // Shown in the status bar for as long as the window stands, with the reason.
+    auto *label = window->findChild<QLabel *>(QStringLiteral("listenerErrorLabel"));
+    QVERIFY(label);
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->text().contains(QLatin1String("fldigi")), qPrintable(label->text()));
+    QVERIFY2(label->toolTip().contains(QLatin1String("127.0.0.1 port 8421")), qPrintable(label->toolTip()));
+    // No window of its own holds up the start.
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QMessageBox *>(widget) || !widget->isVisible());
     window.reset();
+    QVERIFY(reopenLog());
+}
+
+void TestExternalRefusal::mainWindowQuietWhenFldigiListens()
+{
+    QVERIFY(FormTestSetup::startEmpty());
+    DialogAnswerer answerer;
+    answerer.setDialogHandler([](QDialog *dialog) { dialog->reject(); });
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!window->findChild<QLabel *>(QStringLiteral("listenerErrorLabel")));
+    window.reset();
+    QVERIFY(reopenLog());
 }
 
 int main(int argc, char *argv[])
