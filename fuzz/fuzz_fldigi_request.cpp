@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the fldigi logging server's request reading, as they would arrive on
 // a connection: the framing of the HTTP request, then the XML-RPC calls of its body. Besides
-// crashes and sanitizer reports, it fails on a broken promise: a request length outside the
-// received bytes or beyond the limit, a parameter longer than the body.
+// crashes and sanitizer reports, it fails on a broken promise: a request outside the received
+// bytes or beyond the limit, another framing when the bytes arrive in two pieces than in one, a
+// parameter longer than the body.
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/fldigirequestframer.h"
 #include "core/fldigirequestparser.h"
 
 namespace {
@@ -31,18 +33,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray received = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    qsizetype length = -1;
+    FldigiRequestFramer whole;
+    whole.append(received);
     QByteArray request = received;
-    switch (FldigiRequestParser::frame(received, &length)) {
-    case FldigiRequestParser::Framing::Complete:
-        check(length >= 0 && length <= received.size() && length <= FldigiRequestParser::maxRequestBytes);
-        request = received.left(length);
+    switch (whole.state()) {
+    case FldigiRequestFramer::State::Complete:
+        request = whole.request();
+        check(!request.isEmpty() && received.startsWith(request)
+              && request.size() <= FldigiRequestFramer::maxRequestBytes);
         break;
-    case FldigiRequestParser::Framing::Incomplete:
-        check(received.size() <= FldigiRequestParser::maxRequestBytes);
+    case FldigiRequestFramer::State::Incomplete:
+        check(received.size() <= FldigiRequestFramer::maxRequestBytes);
         break;
-    case FldigiRequestParser::Framing::Refused:
+    case FldigiRequestFramer::State::Refused:
         break;
+    }
+
+    // The same bytes in two pieces, split where the first byte says: the same framing, except
+    // that a request without Content-Length ends with the piece that completed its headers.
+    if (size > 1) {
+        const qsizetype split = 1 + qsizetype(data[0]) % qsizetype(size - 1);
+        FldigiRequestFramer pieces;
+        pieces.append(received.left(split));
+        pieces.append(received.mid(split));
+        if (whole.state() != FldigiRequestFramer::State::Complete || pieces.state() != whole.state()) {
+            check(pieces.state() == whole.state()
+                  || (pieces.state() == FldigiRequestFramer::State::Complete
+                      && whole.state() == FldigiRequestFramer::State::Refused));
+        } else {
+            check(request.startsWith(pieces.request()));
+        }
     }
 
     // The body is parsed whatever the framing said, so that every input reaches the XML side.

@@ -9,40 +9,6 @@ TUVO_LOGGING_MODULE("tuvo.core.fldigi")
 const QString FldigiRequestParser::addRecordMethod = QStringLiteral("log.add_record");
 const QString FldigiRequestParser::listMethodsMethod = QStringLiteral("system.listMethods");
 
-FldigiRequestParser::Framing FldigiRequestParser::frame(const QByteArray &received, qsizetype *requestLength)
-{
-    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
-        return received.size() > maxRequestBytes ? Framing::Refused : Framing::Incomplete;
-    const qsizetype bodyStart = headerEnd + 4;
-
-    qint64 contentLength = -1;
-    const QList<QByteArray> lines = received.left(headerEnd).split('\n');
-    for (const QByteArray &line : lines) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length")
-            continue;
-        bool ok = false;
-        contentLength = line.mid(colon + 1).trimmed().toLongLong(&ok);
-        if (!ok || contentLength < 0)
-            return Framing::Refused;
-        break;
-    }
-
-    if (contentLength < 0) {
-        if (received.size() > maxRequestBytes)
-            return Framing::Refused;
-        *requestLength = received.size();
-        return Framing::Complete;
-    }
-    if (contentLength > maxRequestBytes - bodyStart)
-        return Framing::Refused;
-    if (received.size() < bodyStart + contentLength)
-        return Framing::Incomplete;
-    *requestLength = bodyStart + contentLength;
-    return Framing::Complete;
-}
-
 QString FldigiRequestParser::requestBody(const QByteArray &request)
 {
     QString text = QString::fromUtf8(request);

@@ -7,26 +7,12 @@
 
 class QXmlStreamReader;
 
-// Reads the XML-RPC calls that fldigi sends to the logging server: finds where one HTTP request
-// ends in the bytes received so far, and takes the method calls out of its body. Stateless and
-// UI-free; malformed input gives no call, never a failure.
+// Reads the XML-RPC calls that fldigi sends to the logging server: takes the method calls out of
+// the body of one whole request (FldigiRequestFramer collects it). Stateless and UI-free;
+// malformed input gives no call, never a failure.
 class FldigiRequestParser
 {
 public:
-    // A request of more bytes than this (headers included) is refused.
-    static constexpr qsizetype maxRequestBytes = 1024 * 1024;
-
-    enum class Framing
-    {
-        Incomplete,   // wait for more bytes
-        Complete,     // one whole request; its length in bytes is given
-        Refused       // too long, or a Content-Length that is no byte count
-    };
-
-    // Whether the bytes hold a whole request: the headers and then the Content-Length bytes
-    // of the body (without Content-Length, whatever follows the headers so far).
-    static Framing frame(const QByteArray &received, qsizetype *requestLength);
-
     // The XML of the request's body as text, after the headers, with a client-identification
     // instruction ("<?clientid=...") made well-formed.
     static QString requestBody(const QByteArray &request);

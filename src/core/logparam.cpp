@@ -1706,6 +1706,19 @@ void LogParam::setWsjtxWidgetState(const QByteArray &state)
 
 // Network link and notifications
 
+QString LogParam::getNetworkFldigiListenerAddr()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("network/listener/fldigi/addr"), QString()).toString();
+}
+
+void LogParam::setNetworkFldigiListenerAddr(const QString &address)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << address;
+    setParam(QStringLiteral("network/listener/fldigi/addr"), address);
+}
+
 int LogParam::getNetworkWsjtxListenerPort(int defaultPort)
 {
     TUVO_TRACE_ENTRY;

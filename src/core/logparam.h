@@ -273,6 +273,9 @@ public:
     static int getNetworkWsjtxMulticastTTL();
     static void setNetworkWsjtxMulticastTTL(int ttl);
     static QString getNetworkWsjtxForwardAddrs();
+    // The address the fldigi logging server listens on; empty: this computer only.
+    static QString getNetworkFldigiListenerAddr();
+    static void setNetworkFldigiListenerAddr(const QString &address);
     static void setNetworkWsjtxForwardAddrs(const QString &addresses);
     static QString getNetworkNotifQSOAdiAddrs();
     static void setNetworkNotifQSOAdiAddrs(const QString &addresses);

@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 
 #include "core/debuglog.h"
+#include "core/externalcontactcheck.h"
 #include "core/logparam.h"
 #include "data/bandplan.h"
 #include "data/data.h"
@@ -33,6 +34,20 @@ void setText(QSqlRecord &record, const char *column, const QString &value)
 {
     if (!value.isEmpty())
         record.setValue(QLatin1String(column), value);
+}
+
+// The program and address a logged contact came from, for the log.
+QString senderName(const QString &id, const QNetworkDatagram &datagram)
+{
+    // The socket listens on IPv4 and IPv6 at once: an IPv4 sender comes as a mapped address.
+    QHostAddress address = datagram.senderAddress();
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    if (isIPv4)
+        address = QHostAddress(ipv4);
+    return QStringLiteral("WSJT-X link program \"%1\" at %2 port %3")
+        .arg(id.left(64), address.toString())
+        .arg(datagram.senderPort());
 }
 
 void setDateTime(QSqlRecord &record, const char *column, const QDateTime &value)
@@ -234,12 +249,14 @@ void WsjtxUDPReceiver::readPendingDatagrams()
             if (WsjtxMessage::isJTDX(log.id))
                 qCDebug(lcRuntime) << "JTDX detected - adding Timezone information";
             qCDebug(lcRuntime).noquote() << log.toString();
+            m_contactSender = senderName(log.id, datagram);
             insertContact(log);
             break;
         }
         case WsjtxMessage::LoggedADIF: {
             const WsjtxLogADIF log = WsjtxMessage::readLogADIF(data);
             qCDebug(lcRuntime).noquote() << log.toString();
+            m_contactSender = senderName(log.id, datagram);
             insertContact(log);
             break;
         }
@@ -360,6 +377,13 @@ void WsjtxUDPReceiver::insertContact(WsjtxLogADIF log)
 void WsjtxUDPReceiver::contactReady(QSqlRecord record)
 {
     TUVO_TRACE_ENTRY;
+
+    // Checked once the two messages of a contact have met: either may lack what the other has.
+    const QString refusal = ExternalContactCheck::refusal(record);
+    if (!refusal.isEmpty()) {
+        qCWarning(lcRuntime).noquote() << "Contact from" << m_contactSender << "refused -" << refusal;
+        return;
+    }
     emit addContact(record);
 }
 

@@ -16,7 +16,8 @@ class QUdpSocket;
 // The station's end of the WSJT-X link: one UDP port, unicast or in a multicast group. Every
 // datagram with the protocol's magic is copied unchanged to the forwarding addresses; Status
 // and Decode messages go out as records for the WSJT-X panel; the two messages of a logged
-// contact become one "contacts" record (addContact), joined within 500 ms. Replies and
+// contact become one "contacts" record (addContact), joined within 500 ms; a joined record
+// without a valid start or with a callsign that is none is refused with a warning. Replies and
 // highlight requests go to the sender of the last valid datagram.
 //
 // GUI thread only; the default database connection gives the columns of a contact. Failures
@@ -80,6 +81,7 @@ private:
     bool m_highlightOutput = false;      // send highlight requests at all
     QHostAddress m_multicastGroup;       // the group joined; null in unicast
     QString m_warnedForwardList;         // the forwarding list last warned about
+    QString m_contactSender;             // who sent the last logged contact, for warnings
     UpdatableSQLRecord m_contactMerger{500};
 };
 

@@ -286,6 +286,8 @@ MainWindow::MainWindow(QWidget *parent)
     clublogRT = new ClubLogUploader(this);
     wsjtx = new WsjtxUDPReceiver(this);
     fldigi = new FldigiTCPServer(this);
+    if (!fldigi->listenError().isEmpty())
+        showListenerError(tr("fldigi"), fldigi->listenError());
 
     connectPanels();
     conditionsUpdated();
@@ -439,6 +441,8 @@ void MainWindow::connectPanels()
     connect(keyer, &CWKeyer::cwKeyHWHaltPressed, cwConsole, &CWConsoleWidget::haltButtonPressed);
 
     connect(fldigi, &FldigiTCPServer::addContact, form, &NewContactWidget::saveExternalContact);
+    // Direct: fldigi's answer is written once addContact returns.
+    connect(form, &NewContactWidget::externalContactNotStored, fldigi, &FldigiTCPServer::contactNotStored);
     connect(adifRecoveryManager, &AdifRecoveryManager::contactsRecovered, logbook, &LogbookWidget::updateTable);
     // Queued: the box opens from the event loop, after the recovery step that reported it returned.
     connect(adifRecoveryManager, &AdifRecoveryManager::problem, this, &MainWindow::showStartupAdiProblem,
@@ -1441,6 +1445,20 @@ void MainWindow::showStartupAdiProblem(const QString &text)
     QMessageBox box(QMessageBox::Warning, tr("Startup ADI"), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void MainWindow::showListenerError(const QString &link, const QString &error)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << link << error;
+
+    // In the status bar, not in a box: another logging program holding the port is no reason to
+    // stop the start, and the operator sees it there for as long as it lasts.
+    auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("%1 link: cannot listen").arg(link).toHtmlEscaped()),
+                             this);
+    label->setObjectName(QStringLiteral("listenerErrorLabel"));
+    label->setToolTip(tr("Contacts from %1 cannot reach this log.").arg(link) + QLatin1Char('\n') + error);
+    ui->statusBar->addPermanentWidget(label);
 }
 
 void MainWindow::showClublogUploadError(const QString &message)

@@ -165,6 +165,8 @@ private:
     void setupActivitiesMenu();
     void connectPanels();
     void showClublogUploadError(const QString &message);
+    // A link to another program that cannot listen (its port taken): shown in the status bar.
+    void showListenerError(const QString &link, const QString &error);
     // Unkeys the transmitter once when the PTT shortcut keyed it.
     void releasePTT();
     void removeOrphanBandmapSettings();

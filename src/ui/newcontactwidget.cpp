@@ -27,6 +27,7 @@
 
 #include "core/debuglog.h"
 #include "core/logwritehold.h"
+#include "core/unstoredcontacts.h"
 #include "data/activityprofile.h"
 #include "data/antprofile.h"
 #include "data/rigprofile.h"
@@ -225,6 +226,14 @@ NewContactWidget::NewContactWidget(QWidget *parent)
                              << prevQSOBaseCallMatchQuery.lastError().text();
 
     setContestFieldsState();
+
+    // Contacts from other programs that an earlier run could not store; and kept ones once a
+    // save of the form shows that the log takes contacts again.
+    QTimer::singleShot(0, this, &NewContactWidget::storeExternalContacts);
+    connect(this, &NewContactWidget::contactAdded, this, [this] {
+        if (keptExternal && !keptExternal->isEmpty() && !storingExternal)
+            QTimer::singleShot(0, this, &NewContactWidget::storeExternalContacts);
+    });
 }
 
 NewContactWidget::~NewContactWidget()
@@ -728,8 +737,9 @@ void NewContactWidget::setDxccInfo(const DxccEntity &entity)
 
     if (entity.dxcc != 0) {
         ui->dxccInfo->setText(QCoreApplication::translate("DBStrings", entity.country.toUtf8().constData()));
-        uiDynamic->cqzEdit->setText(QString::number(entity.cqz));
-        uiDynamic->ituEdit->setText(QString::number(entity.ituz));
+        // An entity without a zone (0) leaves the field empty.
+        uiDynamic->cqzEdit->setText(entity.cqz > 0 ? QString::number(entity.cqz) : QString());
+        uiDynamic->ituEdit->setText(entity.ituz > 0 ? QString::number(entity.ituz) : QString());
         updateCoordinates(entity.lat, entity.lon, COORD_DXCC);
         showDxccTables(entity.dxcc, ui->callsignEdit->text(), BandPlan::freq2Band(ui->freqTXEdit->value()));
         uiDynamic->contEdit->setCurrentText(entity.cont);
@@ -1328,6 +1338,13 @@ void setIfEmpty(QSqlRecord &record, const char *name, const QVariant &value)
         record.setValue(QLatin1String(name), value);
 }
 
+// A CQ or ITU zone as stored: NULL for an empty text or a number below the first zone.
+QVariant zoneValue(const QString &text)
+{
+    const int zone = text.trimmed().toInt();
+    return zone > 0 ? QVariant(zone) : QVariant();
+}
+
 QDateTime wholeSeconds(const QDateTime &time)
 {
     return QDateTime(time.date(), QTime(time.time().hour(), time.time().minute(), time.time().second()), Qt::UTC);
@@ -1413,8 +1430,9 @@ void NewContactWidget::saveContact()
 
     setText("mode", ui->modeEdit->currentText());
     setText("submode", ui->submodeEdit->currentText());
-    record.setValue(QStringLiteral("cqz"), text(uiDynamic->cqzEdit).toInt());
-    record.setValue(QStringLiteral("ituz"), text(uiDynamic->ituEdit).toInt());
+    // Zones start at 1: an empty field leaves the column empty, not 0.
+    record.setValue(QStringLiteral("cqz"), zoneValue(text(uiDynamic->cqzEdit)));
+    record.setValue(QStringLiteral("ituz"), zoneValue(text(uiDynamic->ituEdit)));
     if (!dxccEntity.country.isEmpty()) {
         record.setValue(QStringLiteral("dxcc"), dxccEntity.dxcc);
         record.setValue(QStringLiteral("country"), Data::removeAccents(dxccEntity.country));
@@ -3006,6 +3024,8 @@ void NewContactWidget::storeExternalContacts()
     externalHoldConnection = {};
 
     storingExternal = true;
+    // The kept contacts are older than any waiting one: they go first.
+    storeKeptExternalContacts();
     while (!externalQueue.isEmpty() && !hold->isHeld())
         storeExternalContact(externalQueue.takeFirst());
     storingExternal = false;
@@ -3014,14 +3034,138 @@ void NewContactWidget::storeExternalContacts()
         storeExternalContacts();
 }
 
+namespace {
+
+// How long the default connection waits for another writer's lock, for the scope's lifetime;
+// a negative wait leaves the connection's own.
+class LockWaitScope
+{
+public:
+    explicit LockWaitScope(int waitMs)
+    {
+        if (waitMs < 0)
+            return;
+        QSqlQuery query(QSqlDatabase::database());
+        if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next()) {
+            m_previousMs = query.value(0).toInt();
+            query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
+        }
+    }
+    ~LockWaitScope()
+    {
+        if (m_previousMs < 0)
+            return;
+        QSqlQuery query(QSqlDatabase::database());
+        query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_previousMs));
+    }
+    LockWaitScope(const LockWaitScope &) = delete;
+    LockWaitScope &operator=(const LockWaitScope &) = delete;
+
+private:
+    int m_previousMs = -1;
+};
+
+} // namespace
+
+UnstoredContacts &NewContactWidget::keptExternalContacts()
+{
+    if (!keptExternal) {
+        keptExternal = std::make_unique<UnstoredContacts>();
+        QSqlRecord columns = QSqlDatabase::database().record(QStringLiteral("contacts"));
+        columns.remove(columns.indexOf(QStringLiteral("id")));
+        keptExternal->load(columns);
+
+        keptExternalRetry = new QTimer(this);
+        keptExternalRetry->setInterval(keptExternalRetryMs);
+        connect(keptExternalRetry, &QTimer::timeout, this, &NewContactWidget::storeExternalContacts);
+    }
+    return *keptExternal;
+}
+
 void NewContactWidget::storeExternalContact(QSqlRecord record)
 {
     TUVO_TRACE_ENTRY;
 
+    UnstoredContacts::Entry entry{record, false};
+    QString reason;
+    // While the log refuses the kept ones, a new one does not wait for a lock either.
+    const LockWaitScope wait(keptExternalContacts().isEmpty() ? -1 : 0);
+    if (writeExternalContact(entry, reason) == ExternalWrite::Failed)
+        keepExternalContact(entry, reason);
+}
+
+bool NewContactWidget::storeKeptExternalContacts()
+{
+    TUVO_TRACE_ENTRY;
+
+    UnstoredContacts &kept = keptExternalContacts();
+    if (kept.isEmpty())
+        return true;
+
+    // A retry that finds the lock still held fails at once: the window does not wait for it.
+    const LockWaitScope wait(0);
+    while (!kept.isEmpty()) {
+        UnstoredContacts::Entry entry = kept.entries().first();
+        QString reason;
+        if (writeExternalContact(entry, reason) == ExternalWrite::Failed) {
+            qCDebug(lcRuntime) << kept.count() << "kept contacts still not stored -" << reason;
+            kept.replaceFirst(entry);
+            kept.save();
+            keptExternalRetry->start();
+            return false;
+        }
+        kept.removeFirst();
+        kept.save();
+    }
+    qCInfo(lcRuntime) << "Every kept contact from other programs is stored";
+    keptExternalRetry->stop();
+    externalFailureTold = false;
+    return true;
+}
+
+void NewContactWidget::keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason)
+{
+    TUVO_TRACE_ENTRY;
+
+    UnstoredContacts &kept = keptExternalContacts();
+    kept.append(entry);
+    QString fileError;
+    const bool saved = kept.save(&fileError);
+    qCWarning(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
+                         << "could not be stored -" << reason << "- kept"
+                         << (saved ? QStringLiteral("in %1").arg(kept.filePath()) : QStringLiteral("in memory only"));
+    keptExternalRetry->start();
+    emit externalContactNotStored();
+
+    if (externalFailureTold)
+        return;
+    externalFailureTold = true;
+    QString text = tr("A contact from another program (WSJT-X, JTDX or fldigi) could not be stored in the log:")
+                   + QStringLiteral("<p>") + reason.toHtmlEscaped() + QStringLiteral("</p><p>")
+                   + tr("It is kept, with any more that cannot be stored, and written to the log as soon as the log "
+                        "can be written again.")
+                   + QStringLiteral("</p>");
+    if (!saved)
+        text += QStringLiteral("<p>") + tr("The kept contacts cannot be written to %1 either (%2): they are lost if "
+                                           "Tuvo ends before the log can be written.")
+                                            .arg(kept.filePath().toHtmlEscaped(), fileError.toHtmlEscaped())
+                + QStringLiteral("</p>");
+    // Not modal: contacts keep arriving, and the sender waits for its answer meanwhile.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Tuvo Warning"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+NewContactWidget::ExternalWrite NewContactWidget::writeExternalContact(UnstoredContacts::Entry &entry, QString &reason)
+{
+    TUVO_TRACE_ENTRY;
+
+    QSqlRecord &record = entry.record;
     // Stored upper case, as the form stores callsigns: a sender in lower case is still a dupe.
     const QString callsignValue = record.value(QStringLiteral("callsign")).toString().toUpper();
     if (callsignValue.isEmpty())
-        return;
+        return ExternalWrite::Dropped;
     record.setValue(QStringLiteral("callsign"), callsignValue);
 
     QSqlDatabase db = QSqlDatabase::database();
@@ -3031,7 +3175,8 @@ void NewContactWidget::storeExternalContact(QSqlRecord record)
             ":starttime)       AND callsign = :callsign       AND (freq = :freq OR band = :band)       AND mode = "
             ":mode LIMIT 1"))) {
         qCWarning(lcRuntime) << "Cannot prepared select statement for the External Dupe Check";
-        return;
+        reason = dupe.lastError().text();
+        return ExternalWrite::Failed;
     }
     dupe.bindValue(QStringLiteral(":callsign"), callsignValue);
     dupe.bindValue(QStringLiteral(":freq"), record.value(QStringLiteral("freq")));
@@ -3039,14 +3184,15 @@ void NewContactWidget::storeExternalContact(QSqlRecord record)
     dupe.bindValue(QStringLiteral(":band"), record.value(QStringLiteral("band")));
     dupe.bindValue(QStringLiteral(":starttime"), record.value(QStringLiteral("start_time")));
     if (!dupe.exec()) {
-        qCWarning(lcRuntime) << "Duplicate check failed:" << dupe.lastError().text();
-        return;
+        reason = dupe.lastError().text();
+        qCWarning(lcRuntime) << "Duplicate check failed:" << reason;
+        return ExternalWrite::Failed;
     }
     if (dupe.next()) {
         qCWarning(lcRuntime) << "Contact with callsign" << callsignValue << record.value(QStringLiteral("freq"))
                              << record.value(QStringLiteral("band")) << record.value(QStringLiteral("mode"))
                              << record.value(QStringLiteral("start_time")) << "already exists, skipping insert.";
-        return;
+        return ExternalWrite::Dropped;
     }
     dupe.finish();
 
@@ -3055,10 +3201,39 @@ void NewContactWidget::storeExternalContact(QSqlRecord record)
     if (record.indexOf(QStringLiteral("id")) >= 0)
         record.remove(record.indexOf(QStringLiteral("id")));
 
+    // Completed once: a kept contact keeps what the form and the profile said when it arrived.
+    if (!entry.completed) {
+        completeExternalContact(record, callsignValue);
+        entry.completed = true;
+    }
+
+    qCDebug(lcRuntime) << record;
+
+    // A contact that is not stored now is kept and stored later: the serial number it took
+    // stays taken.
+    if (!insertContact(record, idField, reason))
+        return ExternalWrite::Failed;
+
+    updateNearestSpotDupe();
+    setNearestSpotColor();
+    emit contactAdded(record);
+    return ExternalWrite::Stored;
+}
+
+void NewContactWidget::completeExternalContact(QSqlRecord &record, const QString &callsignValue)
+{
+    TUVO_TRACE_ENTRY;
+
     if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
         const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
         if (!band.isEmpty())
             record.setValue(QStringLiteral("band"), band);
+    }
+
+    // A sender's zone 0 (or a text that is no zone) is no zone: the entity's takes its place.
+    for (const char *zone : {"cqz", "ituz"}) {
+        if (!record.isNull(QLatin1String(zone)))
+            record.setValue(QLatin1String(zone), zoneValue(record.value(QLatin1String(zone)).toString()));
     }
 
     const int dxccNumber = record.value(QStringLiteral("dxcc")).toInt();
@@ -3067,8 +3242,11 @@ void NewContactWidget::storeExternalContact(QSqlRecord record)
     if (entity.dxcc != 0) {
         record.setValue(QStringLiteral("dxcc"), entity.dxcc);
         record.setValue(QStringLiteral("country_intl"), entity.country);
-        setIfEmpty(record, "cqz", entity.cqz);
-        setIfEmpty(record, "ituz", entity.ituz);
+        // Zones start at 1: an entity without one leaves the field empty.
+        if (entity.cqz > 0)
+            setIfEmpty(record, "cqz", entity.cqz);
+        if (entity.ituz > 0)
+            setIfEmpty(record, "ituz", entity.ituz);
         setIfEmpty(record, "cont", entity.cont);
     }
 
@@ -3081,18 +3259,6 @@ void NewContactWidget::storeExternalContact(QSqlRecord record)
     reconcileIntlFields(record);
     addAddlFields(record, profile);
     reconcileIntlFields(record);
-
-    qCDebug(lcRuntime) << record;
-
-    QString error;
-    if (!insertContact(record, idField, error)) {
-        giveBackSerial();
-        return;
-    }
-
-    updateNearestSpotDupe();
-    setNearestSpotColor();
-    emit contactAdded(record);
 }
 
 // Only the columns of the table that carry a value: the others keep the table's defaults, and a
@@ -3176,7 +3342,7 @@ void NewContactWidget::takeFormValues(QSqlRecord &record)
                                      std::pair<const char *, QLineEdit *>{"cqz", uiDynamic->cqzEdit}}) {
         const QString formValue = edit->text();
         if (record.value(QLatin1String(name)).toString() != formValue)
-            record.setValue(QLatin1String(name), formValue.isEmpty() ? QVariant() : QVariant(formValue.toInt()));
+            record.setValue(QLatin1String(name), zoneValue(formValue));
     }
 }
 

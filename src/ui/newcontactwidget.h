@@ -13,10 +13,12 @@
 #include <QWidget>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "core/callbookmanager.h"
 #include "core/clubstatusquery.h"
 #include "core/loglocale.h"
+#include "core/unstoredcontacts.h"
 #include "data/bandplan.h"
 #include "data/dxccentity.h"
 #include "data/dxspot.h"
@@ -122,6 +124,9 @@ signals:
     void rigProfileChanged();
     void callsignChanged(QString callsign);
     void contactReset();
+    // A contact handed to saveExternalContact could not be stored now: it is kept and stored once
+    // the log can be written (emitted while saveExternalContact runs, so the sender can answer).
+    void externalContactNotStored();
 
 public slots:
     void refreshRigProfileCombo();
@@ -358,9 +363,29 @@ private:
     // Sends the operator's mode and submode to the rig and announces them.
     void sendModeToRig();
     // Stores the waiting contacts from other programs one after another, once no import holds
-    // the log.
+    // the log; the kept ones (that the log refused earlier, also in an earlier run) first.
     void storeExternalContacts();
     void storeExternalContact(QSqlRecord record);
+    // Stores the kept contacts in order until the log refuses one; true when none is left.
+    bool storeKeptExternalContacts();
+    // Keeps a contact the log refused, tells the sender and, once per failure period, the operator.
+    void keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason);
+    enum class ExternalWrite
+    {
+        Stored,
+        Dropped,   // no callsign, or already in the log
+        Failed     // the log could not be read or written: reason says why
+    };
+    // Duplicate check, completion (once: entry.completed) and insert of one external contact.
+    ExternalWrite writeExternalContact(UnstoredContacts::Entry &entry, QString &reason);
+    // Band, DXCC data, grid, the form's values for the same station and the station profile.
+    void completeExternalContact(QSqlRecord &record, const QString &callsignValue);
+    // Loaded from the file beside the log on first use.
+    UnstoredContacts &keptExternalContacts();
+    std::unique_ptr<UnstoredContacts> keptExternal;
+    QTimer *keptExternalRetry = nullptr;   // made with keptExternal
+    static constexpr int keptExternalRetryMs = 10000;
+    bool externalFailureTold = false;      // the operator has been told in this failure period
     void takeFormValues(QSqlRecord &record);
     // Writes the record as a new row; false with the driver's error text when refused.
     bool insertContact(QSqlRecord &record, const QSqlField &idField, QString &error);

@@ -1,17 +1,24 @@
 // The fldigi logging server on a real TCP port of the loopback (in a network namespace of the
 // test's own), driven by a raw HTTP client the way fldigi's XML-RPC client talks to it: what
-// each request gets back, byte for byte, which contacts leave, and that every connection ends
-// after one answer.
+// each request gets back, byte for byte, which contacts leave (none that is no contact), that
+// every connection ends after one answer, where the server listens, and how many connections it
+// keeps open.
 #include <QElapsedTimer>
+#include <QSet>
+#include <QTcpServer>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <vector>
 
+#include "common/peerprocess.h"
 #include "common/testdatabase.h"
+#include "common/warningrecorder.h"
 #include "core/debuglog.h"
 #include "core/fldigitcpserver.h"
+#include "core/logparam.h"
 #include "../cwkey/privatenetwork.h"
 
 namespace {
@@ -69,6 +76,13 @@ private slots:
     void contactLeavesBeforeTheAnswer();
     void incompleteRequestTimesOut();
     void listensOnPort8421ByDefault();
+    void refusedRecordsAreNamedInTheLog_data();
+    void refusedRecordsAreNamedInTheLog();
+    void contactNotStoredGetsTheErrorLine();
+    void listeningAddresses_data();
+    void listeningAddresses();
+    void portInUseIsReported();
+    void openConnectionsAreCapped();
 
 private:
     // Writes the chunks with a pause between them and returns all the server sends until it
@@ -148,8 +162,14 @@ void TestFldigiTCPServer::requests_data()
     QTest::newRow("not XML") << Chunks{post("GET / please")} << 0 << badRequest << none;
     QTest::newRow("XML error after the call keeps its answer")
         << Chunks{post(call("system.listMethods") + "<unclosed")} << 0 << listMethodsAnswer << none;
+    // Not contacts: fldigi always sends the date and time of a contact.
     QTest::newRow("ADIF without a record") << Chunks{post(call("log.add_record", value("no ADIF here")))} << 0
-                                           << addRecordAnswer << QString("");
+                                           << badRequest << none;
+    QTest::newRow("only a callsign") << Chunks{post(call("log.add_record", value("&lt;CALL:6&gt;DL1ABC&lt;EOR&gt;")))}
+                                     << 0 << badRequest << none;
+    QTest::newRow("header end split between two writes")
+        << Chunks{addRecord.left(addRecord.indexOf("\r\n\r\n") + 2), addRecord.mid(addRecord.indexOf("\r\n\r\n") + 2)}
+        << 100 << addRecordAnswer << dl1abc;
     QTest::newRow("body in a second write 200 ms later")
         << Chunks{addRecord.left(addRecord.indexOf("\r\n\r\n") + 4), addRecord.mid(addRecord.indexOf("\r\n\r\n") + 4)}
         << 200 << addRecordAnswer << dl1abc;
@@ -244,6 +264,183 @@ void TestFldigiTCPServer::listensOnPort8421ByDefault()
     FldigiTCPServer server;
     QVERIFY(server.isListening());
     QCOMPARE(server.serverPort(), quint16(8421));
+    QCOMPARE(exchange(server, {post(call("system.listMethods"))}, 0), listMethodsAnswer);
+}
+
+namespace {
+
+// ADIF written into an XML value.
+QByteArray escaped(const QByteArray &adifText)
+{
+    QByteArray text = adifText;
+    return text.replace('<', "&lt;").replace('>', "&gt;");
+}
+
+QSet<QString> listeningAddressesOn(quint16 port)
+{
+    QSet<QString> addresses;
+    for (const TcpSocketEntry &entry : tcpSockets()) {
+        if (entry.listening && entry.localPort == port)
+            addresses << entry.localAddress;
+    }
+    return addresses;
+}
+
+} // namespace
+
+void TestFldigiTCPServer::refusedRecordsAreNamedInTheLog_data()
+{
+    QTest::addColumn<QByteArray>("adifText");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray start = "<QSO_DATE:8>20240315<TIME_ON:4>1234";
+    QTest::newRow("only a callsign") << QByteArray("<CALL:6>DL1ABC<EOR>") << "no valid start time";
+    QTest::newRow("time without a date") << QByteArray("<CALL:6>DL1ABC<TIME_ON:4>1234<EOR>") << "no valid start time";
+    QTest::newRow("month 13") << QByteArray("<CALL:6>DL1ABC<QSO_DATE:8>20241315<TIME_ON:4>1234<EOR>")
+                              << "no valid start time";
+    QTest::newRow("before 1930") << QByteArray("<CALL:6>DL1ABC<QSO_DATE:8>19291231<TIME_ON:4>1234<EOR>")
+                                 << "is no date of a contact";
+    QTest::newRow("years ahead") << QByteArray("<CALL:6>DL1ABC<QSO_DATE:8>20991231<TIME_ON:4>1234<EOR>")
+                                 << "is no date of a contact";
+    QTest::newRow("no callsign") << start + "<MODE:3>FT8<EOR>" << "no callsign";
+    QTest::newRow("callsign of 60,000 characters")
+        << "<CALL:60000>" + QByteArray(60000, 'A') + start + "<EOR>" << "is not a callsign";
+    QTest::newRow("callsign of 33 characters")
+        << "<CALL:33>DL1ABC" + QByteArray(27, 'A') + start + "<EOR>" << "is not a callsign";
+    QTest::newRow("callsign with a space") << "<CALL:7>DL1 ABC" + start + "<EOR>" << "is not a callsign";
+    QTest::newRow("callsign without a digit") << "<CALL:6>DLXABC" + start + "<EOR>" << "is not a callsign";
+}
+
+void TestFldigiTCPServer::refusedRecordsAreNamedInTheLog()
+{
+    QFETCH(QByteArray, adifText);
+    QFETCH(QString, reason);
+
+    FldigiTCPServer server(nullptr, 0);
+    QSignalSpy spy(&server, &FldigiTCPServer::addContact);
+    WarningRecorder warnings;
+    QCOMPARE(exchange(server, {post(call("log.add_record", value(escaped(adifText))))}, 0), badRequest);
+    QCOMPARE(spy.count(), 0);
+    // One line that names the sender and the reason.
+    QCOMPARE(warnings.matching({QStringLiteral("refused")}).size(), 1);
+    QCOMPARE(warnings.matching({QStringLiteral("fldigi link at 127.0.0.1"), reason}).size(), 1);
+
+    // The sane neighbours of the refused values are contacts.
+    const QDate tomorrow = QDateTime::currentDateTimeUtc().date().addDays(1);
+    const QList<QByteArray> fine{"<CALL:15>VP2V/DL1ABC/QRP<QSO_DATE:8>19300101<TIME_ON:4>0000<EOR>",
+                                 "<CALL:32>DL1ABC" + QByteArray(26, 'A') + "<QSO_DATE:8>20240315<TIME_ON:4>1234<EOR>",
+                                 "<CALL:6>dl1abc<QSO_DATE:8>" + tomorrow.toString("yyyyMMdd").toLatin1()
+                                     + "<TIME_ON:4>0000<EOR>"};
+    for (const QByteArray &record : fine)
+        QCOMPARE(exchange(server, {post(call("log.add_record", value(escaped(record))))}, 0), addRecordAnswer);
+    QCOMPARE(spy.count(), fine.size());
+}
+
+void TestFldigiTCPServer::contactNotStoredGetsTheErrorLine()
+{
+    FldigiTCPServer server(nullptr, 0);
+    QSignalSpy spy(&server, &FldigiTCPServer::addContact);
+    // The log refuses the contact while it is handed over.
+    connect(&server, &FldigiTCPServer::addContact, &server, &FldigiTCPServer::contactNotStored);
+    QCOMPARE(exchange(server, {post(call("log.add_record", value(adif)))}, 0), badRequest);
+    QCOMPARE(spy.count(), 1);
+
+    // The next contact that is stored gets its 200 again.
+    disconnect(&server, &FldigiTCPServer::addContact, &server, &FldigiTCPServer::contactNotStored);
+    QCOMPARE(exchange(server, {post(call("log.add_record", value(adif)))}, 0), addRecordAnswer);
+}
+
+void TestFldigiTCPServer::listeningAddresses_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QStringList>("addresses");
+
+    const QStringList thisComputer{QStringLiteral("127.0.0.1"), QStringLiteral("::1")};
+    QTest::newRow("not set: this computer only") << QString() << thisComputer;
+    QTest::newRow("every address") << QStringLiteral("*") << QStringList{QStringLiteral("::")};
+    QTest::newRow("one IPv4 address") << QStringLiteral("127.0.0.2") << QStringList{QStringLiteral("127.0.0.2")};
+    QTest::newRow("one IPv6 address") << QStringLiteral("::1") << QStringList{QStringLiteral("::1")};
+    QTest::newRow("no address: this computer only") << QStringLiteral("the shack") << thisComputer;
+}
+
+void TestFldigiTCPServer::listeningAddresses()
+{
+    QFETCH(QString, setting);
+    QFETCH(QStringList, addresses);
+
+    FldigiTCPServer::saveConfigListenAddress(setting);
+    QCOMPARE(FldigiTCPServer::getConfigListenAddress(), setting);
+    FldigiTCPServer server(nullptr, 0);
+    FldigiTCPServer::saveConfigListenAddress(QString());
+    QVERIFY(server.isListening());
+    QCOMPARE(server.listenError(), QString());
+
+    const QSet<QString> expected(addresses.cbegin(), addresses.cend());
+    QCOMPARE(listeningAddressesOn(server.serverPort()), expected);
+    // Every address answers.
+    for (const QString &address : addresses) {
+        QTcpSocket client;
+        QByteArray answer;
+        connect(&client, &QTcpSocket::readyRead, this, [&] { answer += client.readAll(); });
+        const QHostAddress target(address == QLatin1String("::") ? QStringLiteral("127.0.0.1") : address);
+        client.connectToHost(target, server.serverPort());
+        QVERIFY2(client.waitForConnected(5000), qPrintable(address));
+        client.write(post(call("system.listMethods")));
+        QTRY_COMPARE(answer, listMethodsAnswer);
+    }
+}
+
+void TestFldigiTCPServer::portInUseIsReported()
+{
+    // Another program holds the port on 127.0.0.1, on ::1, or on both.
+    for (const QList<QHostAddress> &taken :
+         {QList<QHostAddress>{QHostAddress::LocalHost}, QList<QHostAddress>{QHostAddress::LocalHostIPv6},
+          QList<QHostAddress>{QHostAddress::LocalHost, QHostAddress::LocalHostIPv6}}) {
+        const quint16 port = PeerProcess::freeTcpPort();
+        std::vector<std::unique_ptr<QTcpServer>> holders;
+        for (const QHostAddress &address : taken) {
+            holders.push_back(std::make_unique<QTcpServer>());
+            QVERIFY(holders.back()->listen(address, port));
+        }
+
+        WarningRecorder warnings;
+        FldigiTCPServer server(nullptr, port);
+        for (const QHostAddress &address : taken) {
+            QVERIFY2(server.listenError().contains(address.toString() + QStringLiteral(" port ") + QString::number(port)),
+                     qPrintable(server.listenError()));
+            QCOMPARE(warnings.matching({QStringLiteral("Cannot listen for fldigi on"), address.toString()}).size(), 1);
+        }
+        QCOMPARE(server.listenError().count(QLatin1Char('\n')), taken.size() - 1);
+    }
+}
+
+void TestFldigiTCPServer::openConnectionsAreCapped()
+{
+    FldigiTCPServer server(nullptr, 0);
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < FldigiTCPServer::maxConnections; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(idle.back()->waitForConnected(5000));
+        idle.back()->write("POST /RPC2 HTTP/1.1\r\n");
+    }
+    QTRY_COMPARE(server.findChildren<QTcpSocket *>().size(), FldigiTCPServer::maxConnections);
+
+    // One more is refused at once, well before any request time-out.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(exchange(server, {"POST /RPC2 HTTP/1.1\r\n"}, 0, FldigiTCPServer::requestTimeoutMs / 2), badRequest);
+    QVERIFY(clock.elapsed() < FldigiTCPServer::requestTimeoutMs / 2);
+
+    // An open one is still served, and its place is then free for another.
+    QByteArray answer;
+    QTcpSocket *first = idle.front().get();
+    connect(first, &QTcpSocket::readyRead, this, [&] { answer += first->readAll(); });
+    const QByteArray rest = post(call("system.listMethods")).mid(int(qstrlen("POST /RPC2 HTTP/1.1\r\n")));
+    first->write(rest);
+    QTRY_COMPARE(answer, listMethodsAnswer);
+    QTRY_COMPARE(first->state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(server.findChildren<QTcpSocket *>().size(), FldigiTCPServer::maxConnections - 1);
     QCOMPARE(exchange(server, {post(call("system.listMethods"))}, 0), listMethodsAnswer);
 }
 

@@ -533,8 +533,9 @@ void TestWsjtxUDPReceiver::contacts_data()
     QVariantMap jtdxTimes = logged;
     QTest::newRow("JTDX times are UTC") << Datagrams{logDatagram(jtdx)} << QList<int>{0} << 0 << Records{jtdxTimes};
 
+    // No contact: refused (the refusals have a test of their own with the log).
     QTest::newRow("ADIF without a record") << Datagrams{adifDatagram("<adif_ver:5>3.1.0 <EOH>")} << QList<int>{0}
-                                           << 0 << Records{{{"callsign", null}, {"mode", null}}};
+                                           << 0 << Records{};
 }
 
 void TestWsjtxUDPReceiver::contacts()

@@ -792,7 +792,12 @@ void NewContactLookupTest::savedFields_data()
     QTest::newRow("locator upper case") << "gridEdit" << "jo62qm" << "gridsquare" << QVariant("JO62QM");
     QTest::newRow("distance from locators") << "gridEdit" << "JN89" << "distance" << QVariant(0.0);
     QTest::newRow("no distance from the entity") << "" << "" << "distance" << null;
-    QTest::newRow("empty zone is 0") << "cqzEdit" << "" << "cqz" << QVariant(0);
+    // Zones start at 1: no zone is stored as none, never as 0.
+    QTest::newRow("empty CQ zone is left empty") << "cqzEdit" << "" << "cqz" << null;
+    QTest::newRow("empty ITU zone is left empty") << "ituEdit" << "" << "ituz" << null;
+    QTest::newRow("CQ zone 0 is left empty") << "cqzEdit" << "0" << "cqz" << null;
+    QTest::newRow("first CQ zone") << "cqzEdit" << "1" << "cqz" << QVariant(1);
+    QTest::newRow("last CQ zone") << "cqzEdit" << "40" << "cqz" << QVariant(40);
     QTest::newRow("zone") << "ituEdit" << "28" << "ituz" << QVariant(28);
     QTest::newRow("country from the entity") << "" << "" << "country" << QVariant("Fed. Rep. of Germany");
     QTest::newRow("dxcc from the entity") << "" << "" << "dxcc" << QVariant(230);

@@ -1,10 +1,11 @@
 // What a save of the QSO entry form stores, on a real database with the real country file: the
 // contest serial the station was given, also after the log refused the contact once (a trigger
-// refuses the insert), and the club member numbers of the station saved, not of a callsign the
-// operator typed before.
+// refuses the insert; a refused contact from another program is kept and keeps its number), and
+// the club member numbers of the station saved, not of a callsign the operator typed before.
 
 #include <memory>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -18,6 +19,7 @@
 #include "core/clubstatusquery.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
+#include "core/unstoredcontacts.h"
 #include "models/logbookmodel.h"
 #include "ui/newcontactwidget.h"
 
@@ -75,6 +77,8 @@ private slots:
 
     void refusedSaveKeepsSerial_data();
     void refusedSaveKeepsSerial();
+    void externalContactZones_data();
+    void externalContactZones();
     void memberNumberOfTheStationSaved_data();
     void memberNumberOfTheStationSaved();
 
@@ -97,6 +101,7 @@ void QsoFormSaveTest::init()
     FormTestSetup::useHomeStation();
     FormTestSetup::useLayout(contestRow);
     m_answerer = std::make_unique<DialogAnswerer>();
+    QFile::remove(UnstoredContacts::defaultFilePath());
 }
 
 void QsoFormSaveTest::cleanup()
@@ -152,11 +157,68 @@ void QsoFormSaveTest::refusedSaveKeepsSerial()
     QVERIFY(refuseContacts(false));
 
     form.saveContact();
+    QCOMPARE(added.at(0).at(0).value<QSqlRecord>().value("callsign").toString(), QStringLiteral("DL1ABC"));
+    QCOMPARE(textOf(added.at(0).at(0).value<QSqlRecord>(), "srx"), QStringLiteral("042"));
+    if (external) {
+        // The refused contact was kept with its number, and is stored once the log takes the
+        // form's contact: the form's station got the next number.
+        QTRY_COMPARE(storedSerial(QStringLiteral("OK2XYZ")), sent);
+        QCOMPARE(added.count(), 2);
+        QCOMPARE(storedSerial(QStringLiteral("DL1ABC")), sent + 1);
+        QCOMPARE(child<QLineEdit>(form, "stxEdit")->text().toInt(), sent + 2);
+        return;
+    }
     QCOMPARE(added.count(), 1);
     QCOMPARE(storedSerial(QStringLiteral("DL1ABC")), sent);
-    QCOMPARE(textOf(added.at(0).at(0).value<QSqlRecord>(), "srx"), QStringLiteral("042"));
     // The next number follows the one stored.
     QCOMPARE(child<QLineEdit>(form, "stxEdit")->text().toInt(), sent + 1);
+}
+
+void QsoFormSaveTest::externalContactZones_data()
+{
+    QTest::addColumn<QString>("callsign");
+    QTest::addColumn<QVariant>("sentZone");    // the sender's CQ and ITU zone; null: none sent
+    QTest::addColumn<bool>("inForm");          // the form shows the station, its zone fields emptied
+    QTest::addColumn<QVariant>("cqz");         // stored; null: none
+    QTest::addColumn<QVariant>("ituz");
+
+    const QVariant none;
+    QTest::newRow("sender's zone 0: the entity's") << "DL1ABC" << QVariant(0) << false << QVariant(14) << QVariant(28);
+    QTest::newRow("sender's zone as text 0: the entity's") << "DL1ABC" << QVariant("0") << false << QVariant(14)
+                                                            << QVariant(28);
+    QTest::newRow("sender's zone 1 stays") << "DL1ABC" << QVariant(1) << false << QVariant(1) << QVariant(1);
+    QTest::newRow("no zone sent: the entity's") << "DL1ABC" << none << false << QVariant(14) << QVariant(28);
+    QTest::newRow("no entity, zone 0 sent: none") << "QQ1ABC" << QVariant(0) << false << none << none;
+    QTest::newRow("zone fields emptied in the form: none") << "DL1ABC" << QVariant(0) << true << none << none;
+}
+
+void QsoFormSaveTest::externalContactZones()
+{
+    QFETCH(QString, callsign);
+    QFETCH(QVariant, sentZone);
+    QFETCH(bool, inForm);
+    QFETCH(QVariant, cqz);
+    QFETCH(QVariant, ituz);
+
+    NewContactWidget form;
+    if (inForm) {
+        QTest::keyClicks(child<QLineEdit>(form, "callsignEdit"), callsign);
+        child<QLineEdit>(form, "cqzEdit")->clear();
+        child<QLineEdit>(form, "ituEdit")->clear();
+    }
+    QSqlRecord record = ::external(callsign, QDateTime(QDate(2024, 3, 15), QTime(12, 34), Qt::UTC));
+    record.setValue(QStringLiteral("cqz"), sentZone);
+    record.setValue(QStringLiteral("ituz"), sentZone);
+    form.saveExternalContact(record);
+
+    QSqlQuery query(QStringLiteral("SELECT cqz, ituz FROM contacts"));
+    QVERIFY(query.next());
+    for (const auto &[stored, expected] : {std::pair{query.value(0), cqz}, std::pair{query.value(1), ituz}}) {
+        if (expected.isNull())
+            QVERIFY2(stored.isNull(), qPrintable(stored.toString()));
+        else
+            QCOMPARE(stored.toInt(), expected.toInt());
+    }
 }
 
 void QsoFormSaveTest::memberNumberOfTheStationSaved_data()

@@ -1,0 +1,377 @@
+// Contacts from other programs while the log cannot take them, with each cause made for real: a
+// write lock held by another connection, a full disk (the log on a small tmpfs of the test's own
+// mount namespace, filled up), and a read-only log (opened by an unprivileged user: as root the
+// test's thread takes the file-system identity of "nobody", since root ignores file modes). Each
+// contact is kept, the sender and (once) the operator are told, and once the cause is gone every
+// contact is stored once and none twice.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "common/dialoganswerer.h"
+#include "common/formtestsetup.h"
+#include "common/testdatabase.h"
+#include "core/fldigitcpserver.h"
+#include "core/logdatabase.h"
+#include "core/unstoredcontacts.h"
+#include "ui/newcontactwidget.h"
+
+namespace {
+
+const QString warningText = QStringLiteral("could not be stored in the log");
+
+// A mount namespace of the test's own, so that its tmpfs is seen by nothing else. Before any
+// thread starts.
+bool enterPrivateMounts(QString *why)
+{
+    // Without root, a user namespace of the test's own grants the right to mount a tmpfs.
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        *why = QStringLiteral("unshare: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        *why = QStringLiteral("private mounts: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+// The road of an external contact: the form, and fldigi's server handing contacts to it.
+struct Road
+{
+    Road()
+    {
+        QObject::connect(&fldigi, &FldigiTCPServer::addContact, &form, &NewContactWidget::saveExternalContact);
+        QObject::connect(&form, &NewContactWidget::externalContactNotStored, &fldigi,
+                         &FldigiTCPServer::contactNotStored);
+    }
+
+    // The status line of fldigi's answer to a contact of callsign that began at minute.
+    QByteArray fromFldigi(const QString &callsign, int minute)
+    {
+        const QByteArray adif = QStringLiteral("&lt;CALL:%1&gt;%2&lt;QSO_DATE:8&gt;20240315&lt;TIME_ON:4&gt;12%3"
+                                               "&lt;FREQ:9&gt;14.070000&lt;MODE:5&gt;PSK31&lt;EOR&gt;")
+                                    .arg(callsign.size())
+                                    .arg(callsign)
+                                    .arg(minute, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        const QByteArray body = "<?xml version=\"1.0\"?><methodCall><methodName>log.add_record</methodName>"
+                                "<params><param><value>" + adif + "</value></param></params></methodCall>";
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, fldigi.serverPort());
+        if (!client.waitForConnected(5000))
+            return "(no connection)";
+        client.write("POST /RPC2 HTTP/1.1\r\nContent-length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray answer;
+        // The log's own wait for a held lock comes first.
+        for (int i = 0; i < 200 && client.state() != QAbstractSocket::UnconnectedState; ++i)
+            QTest::qWait(50);
+        answer = client.readAll();
+        return answer.left(answer.indexOf("\r\n"));
+    }
+
+    // A contact as the WSJT-X receiver hands it over.
+    void fromWsjtx(const QString &callsign, int minute)
+    {
+        QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
+        record.remove(record.indexOf(QStringLiteral("id")));
+        record.clearValues();
+        record.setValue(QStringLiteral("callsign"), callsign);
+        record.setValue(QStringLiteral("start_time"), QDateTime(QDate(2024, 3, 15), QTime(13, minute), Qt::UTC));
+        record.setValue(QStringLiteral("freq"), 14.0745);
+        record.setValue(QStringLiteral("band"), QStringLiteral("20m"));
+        record.setValue(QStringLiteral("mode"), QStringLiteral("FT8"));
+        form.saveExternalContact(record);
+    }
+
+    NewContactWidget form;
+    FldigiTCPServer fldigi{nullptr, 0};
+};
+
+// How often each callsign is in the log.
+QMap<QString, int> stored()
+{
+    QMap<QString, int> counts;
+    QSqlQuery query(QStringLiteral("SELECT callsign, count(*) FROM contacts GROUP BY callsign"));
+    while (query.next())
+        counts.insert(query.value(0).toString(), query.value(1).toInt());
+    return counts;
+}
+
+// The contacts in the file beside the log; -1 without a file.
+int keptInFile()
+{
+    QFile file(UnstoredContacts::defaultFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QJsonDocument::fromJson(file.readAll()).array().size());
+}
+
+// The operator's boxes about contacts not stored, shown now.
+QList<QMessageBox *> warningBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible() && box->text().contains(warningText))
+            boxes << box;
+    }
+    return boxes;
+}
+
+// How many such boxes are shown; closes them.
+int takeWarnings()
+{
+    const QList<QMessageBox *> boxes = warningBoxes();
+    for (QMessageBox *box : boxes)
+        box->close();
+    return int(boxes.size());
+}
+
+const QMap<QString, int> threeOnce{{QStringLiteral("DL1AAA"), 1}, {QStringLiteral("DL2BBB"), 1},
+                                   {QStringLiteral("DL3CCC"), 1}};
+
+} // namespace
+
+class TestExternalContactKeeping : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void lockHeldByAnotherConnection();
+    void diskFull();
+    void readOnlyLog();
+
+private:
+    bool reopenLog();
+
+    // Below /tmp, not the test's own temporary directory: "nobody" must reach the log.
+    QTemporaryDir m_mountPoint{QStringLiteral("/tmp/tst_externalcontactkeeping-XXXXXX")};
+    QByteArray m_oldTmpDir;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+};
+
+void TestExternalContactKeeping::initTestCase()
+{
+    QVERIFY(m_mountPoint.isValid());
+    QVERIFY2(::mount("tmpfs", m_mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=256m,mode=0755") == 0,
+             std::strerror(errno));
+    // The log lives on the tmpfs.
+    m_oldTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", m_mountPoint.path().toLocal8Bit());
+    m_db = FormTestSetup::openLog();
+    QVERIFY(m_db);
+    QVERIFY(m_db->dbPath().startsWith(m_mountPoint.path()));
+    FormTestSetup::useHomeStation();
+    // Another user can reach the log's directory and write into it, not into the log.
+    for (QDir dir(m_db->dataDir()); dir.path().startsWith(m_mountPoint.path()); dir.cdUp())
+        QVERIFY(::chmod(dir.path().toLocal8Bit().constData(), 0777) == 0);
+}
+
+void TestExternalContactKeeping::init()
+{
+    QVERIFY(FormTestSetup::startEmpty());
+    QFile::remove(UnstoredContacts::defaultFilePath());
+    m_answerer = std::make_unique<DialogAnswerer>();
+}
+
+void TestExternalContactKeeping::cleanup()
+{
+    // A failed case leaves nothing held for the next.
+    if (QSqlDatabase::contains(QStringLiteral("other"))) {
+        QSqlDatabase::database(QStringLiteral("other")).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+    if (::geteuid() == 0)
+        ::setfsuid(0);
+    ::chmod(m_db->dbPath().toLocal8Bit().constData(), 0644);
+    QVERIFY(reopenLog());
+    takeWarnings();
+}
+
+void TestExternalContactKeeping::cleanupTestCase()
+{
+    m_answerer.reset();
+    m_db.reset();
+    qputenv("TMPDIR", m_oldTmpDir);
+    ::umount2(m_mountPoint.path().toLocal8Bit().constData(), MNT_DETACH);
+}
+
+bool TestExternalContactKeeping::reopenLog()
+{
+    m_db->close();
+    return LogDatabase::instance()->openDatabase();
+}
+
+void TestExternalContactKeeping::lockHeldByAnotherConnection()
+{
+    auto road = std::make_unique<Road>();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_db->dbPath());
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        // The first waits for the lock as long as the log's connection does, and fails.
+        QCOMPARE(road->fromFldigi(QStringLiteral("DL1AAA"), 1), QByteArray("HTTP/1.1 400 Internal Error"));
+        QElapsedTimer clock;
+        clock.start();
+        road->fromWsjtx(QStringLiteral("DL2BBB"), 2);
+        // While the log refuses, the next one is kept without a wait.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(road->fromFldigi(QStringLiteral("DL3CCC"), 3), QByteArray("HTTP/1.1 400 Internal Error"));
+
+        QCOMPARE(stored(), (QMap<QString, int>()));
+        QCOMPARE(keptInFile(), 3);
+        QTRY_COMPARE(warningBoxes().size(), 1);
+        QCOMPARE(takeWarnings(), 1);
+
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+    // The next retry stores them, in their order.
+    QTRY_COMPARE_WITH_TIMEOUT(stored(), threeOnce, 30000);
+    QCOMPARE(keptInFile(), -1);
+    QSqlQuery order(QStringLiteral("SELECT callsign FROM contacts ORDER BY id"));
+    QStringList calls;
+    while (order.next())
+        calls << order.value(0).toString();
+    QCOMPARE(calls, (QStringList{"DL1AAA", "DL2BBB", "DL3CCC"}));
+
+    // Handed over again (fldigi retrying after its error): none twice, and fldigi hears all is well.
+    QCOMPARE(road->fromFldigi(QStringLiteral("DL1AAA"), 1), QByteArray("HTTP/1.1 200 OK"));
+    road->fromWsjtx(QStringLiteral("DL2BBB"), 2);
+    QCOMPARE(stored(), threeOnce);
+    // A new failure period tells the operator again.
+    QCOMPARE(takeWarnings(), 0);
+}
+
+void TestExternalContactKeeping::diskFull()
+{
+    auto road = std::make_unique<Road>();
+    {
+        QSqlQuery checkpoint;
+        QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    }
+
+    // Nothing but the log left on the file system: a filler takes every free block.
+    const QByteArray mount = m_mountPoint.path().toLocal8Bit();
+    struct statvfs fs{};
+    QVERIFY(::statvfs(mount.constData(), &fs) == 0);
+    const quint64 used = quint64(fs.f_blocks - fs.f_bfree) * fs.f_frsize;
+    QVERIFY(::mount(nullptr, mount.constData(), nullptr, MS_REMOUNT,
+                    QStringLiteral("size=%1").arg(used + 1024 * 1024).toLatin1().constData())
+            == 0);
+    const QString fillerPath = m_mountPoint.filePath(QStringLiteral("filler"));
+    {
+        QFile filler(fillerPath);
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    QVERIFY(::statvfs(mount.constData(), &fs) == 0);
+    QCOMPARE(quint64(fs.f_bavail), quint64(0));
+
+    QCOMPARE(road->fromFldigi(QStringLiteral("DL1AAA"), 1), QByteArray("HTTP/1.1 400 Internal Error"));
+    road->fromWsjtx(QStringLiteral("DL2BBB"), 2);
+    QCOMPARE(stored(), (QMap<QString, int>()));
+    // No room for the file either: kept in memory, and the operator is told so.
+    QCOMPARE(keptInFile(), -1);
+    QTRY_COMPARE(warningBoxes().size(), 1);
+    QVERIFY2(warningBoxes().first()->text().contains(QLatin1String("lost if Tuvo ends")),
+             qPrintable(warningBoxes().first()->text()));
+    QCOMPARE(takeWarnings(), 1);
+
+    // Room again: the next contact stores the kept ones first.
+    QVERIFY(QFile::remove(fillerPath));
+    QVERIFY(::mount(nullptr, mount.constData(), nullptr, MS_REMOUNT, "size=256m") == 0);
+    QCOMPARE(road->fromFldigi(QStringLiteral("DL3CCC"), 3), QByteArray("HTTP/1.1 200 OK"));
+    QCOMPARE(stored(), threeOnce);
+    QCOMPARE(keptInFile(), -1);
+    QCOMPARE(takeWarnings(), 0);
+}
+
+void TestExternalContactKeeping::readOnlyLog()
+{
+    const QByteArray path = m_db->dbPath().toLocal8Bit();
+    m_db->close();
+    QVERIFY(::chmod(path.constData(), 0444) == 0);
+    for (const char *journal : {"-wal", "-shm"})
+        ::chmod((path + journal).constData(), 0666);
+    // Root may write any file: the opening thread goes on as "nobody" (file access only).
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ::setfsuid(65534);
+    const bool opened = LogDatabase::instance()->openDatabase();
+    {
+        QVERIFY(opened);
+        auto road = std::make_unique<Road>();
+        QCOMPARE(road->fromFldigi(QStringLiteral("DL1AAA"), 1), QByteArray("HTTP/1.1 400 Internal Error"));
+        road->fromWsjtx(QStringLiteral("DL2BBB"), 2);
+        QCOMPARE(road->fromFldigi(QStringLiteral("DL3CCC"), 3), QByteArray("HTTP/1.1 400 Internal Error"));
+        QCOMPARE(stored(), (QMap<QString, int>()));
+        QCOMPARE(keptInFile(), 3);
+        QTRY_COMPARE(warningBoxes().size(), 1);
+        QCOMPARE(takeWarnings(), 1);
+    }
+
+    // The next start, with a writable log, stores them.
+    m_db->close();
+    if (root)
+        ::setfsuid(0);
+    QVERIFY(::chmod(path.constData(), 0644) == 0);
+    QVERIFY(LogDatabase::instance()->openDatabase());
+    {
+        auto road = std::make_unique<Road>();
+        QTRY_COMPARE(stored(), threeOnce);
+        QCOMPARE(keptInFile(), -1);
+    }
+    // And the start after that finds nothing more to store.
+    {
+        auto road = std::make_unique<Road>();
+        QTest::qWait(100);
+        QCOMPARE(stored(), threeOnce);
+    }
+    QCOMPARE(takeWarnings(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    QString why;
+    if (!enterPrivateMounts(&why)) {
+        qCritical("cannot make a mount namespace: %s", qPrintable(why));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    TestExternalContactKeeping tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_externalcontactkeeping.moc"

@@ -1,0 +1,119 @@
+// The real tuvo program, started offscreen on a prepared log inside a network of the test's own,
+// and a WSJT-X program played by the replay tool (a minute of FT8 traffic ending with a logged
+// contact): the contact is read back from the log file, stored once with its time, band and mode.
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../cwkey/privatenetwork.h"
+#include "common/peerprocess.h"
+#include "common/testdatabase.h"
+#include "common/tuvoprocess.h"
+#include "core/logparam.h"
+#include "core/scopeddbconnection.h"
+#include "core/wsjtxudpreceiver.h"
+#include "data/stationprofile.h"
+
+namespace {
+
+// Every reference list address the start downloads from: none, so that it downloads nothing.
+const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
+                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
+                                       "LOV/pota_url", "LOV/membershipcontent_url"};
+
+} // namespace
+
+class TestWsjtxReplayToTuvo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void replayedContactIsStoredOnce();
+};
+
+void TestWsjtxReplayToTuvo::initTestCase()
+{
+    // The started copy runs with --namespace wsjtxreplay and so uses this process's data directory.
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-wsjtxreplay"));
+    QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
+}
+
+void TestWsjtxReplayToTuvo::replayedContactIsStoredOnce()
+{
+    TestDatabase database;
+    QVERIFY(database.isValid());
+    const QString dbPath = database.dbPath();
+
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("home");
+    profile.callsign = QStringLiteral("OK1TUV");
+    profile.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
+    QVERIFY(StationProfilesManager::instance()->save());
+    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    for (const char *key : listAddressKeys)
+        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));
+    const quint16 port = PeerProcess::freeUdpPort();
+    WsjtxUDPReceiver::saveConfigPort(port);
+    database.close();
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcess tuvo;
+    tuvo.setProcessEnvironment(isolatedTuvoEnvironment(root));
+    tuvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("wsjtxreplay")});
+    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
+    const auto killLeftover = qScopeGuard([&tuvo] {
+        if (tuvo.state() != QProcess::NotRunning) {
+            tuvo.kill();
+            tuvo.waitForFinished(10000);
+        }
+    });
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(tuvoPaintedLine), 120000);
+
+    const QDateTime replayed = QDateTime::currentDateTimeUtc();
+    QProcess replay;
+    replay.setProcessChannelMode(QProcess::ForwardedChannels);
+    replay.start(QStringLiteral("python3"), {QStringLiteral(TUVO_SOURCE_DIR "/tools/wsjtx-replay.py"),
+                                             QStringLiteral("--port"), QString::number(port),
+                                             QStringLiteral("--speed"), QStringLiteral("30")});
+    QVERIFY2(replay.waitForFinished(60000), "the replay did not end");
+    QCOMPARE(replay.exitCode(), 0);
+
+    ScopedDbConnection connection(QStringLiteral("ReplayCheck"), dbPath);
+    QVERIFY2(connection.open(), qPrintable(connection.errorText()));
+    const auto count = [&connection] {
+        QSqlQuery query(connection.database());
+        return query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts")) && query.next() ? query.value(0).toInt() : -1;
+    };
+    // The two messages of the contact meet within half a second, then it is stored.
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 1, 20000);
+    QTest::qWait(1500);
+    QCOMPARE(count(), 1);
+
+    QSqlQuery query(connection.database());
+    QVERIFY(query.exec(QStringLiteral("SELECT callsign, start_time, end_time, band, mode, freq, station_callsign "
+                                      "FROM contacts")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("DL1ABC"));
+    const QDateTime start = query.value(1).toDateTime();
+    QVERIFY2(start.isValid() && qAbs(start.secsTo(replayed)) < 300, qPrintable(query.value(1).toString()));
+    QVERIFY2(query.value(2).toDateTime() >= start, qPrintable(query.value(2).toString()));
+    QCOMPARE(query.value(3).toString(), QStringLiteral("20m"));
+    QCOMPARE(query.value(4).toString(), QStringLiteral("FT8"));
+    QVERIFY(qAbs(query.value(5).toDouble() - 14.0745) < 0.01);
+    QCOMPARE(query.value(6).toString(), QStringLiteral("OK1TUV"));
+
+    tuvo.terminate();
+    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
+    QCOMPARE(tuvo.exitCode(), 0);
+}
+
+TUVO_PRIVATE_NETWORK_TEST_MAIN(TestWsjtxReplayToTuvo)
+#include "tst_wsjtxreplaytotuvo.moc"
