@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "core/debuglog.h"
 #include "core/logwritehold.h"
 #include "data/activityprofile.h"
@@ -894,11 +896,28 @@ void NewContactWidget::gridChanged()
     }
 }
 
+namespace {
+
+// The time in the zone, then the zone's abbreviation once ("14:00:00 CEST"). Qt 6.4 writes the
+// abbreviation once for every "t" of a format, so the format carries none. For zones that have
+// no abbreviation tzdata writes the offset in a short form ("+04"); those show it as "UTC+04:00".
+QString timeInZone(const QDateTime &utc, const QTimeZone &zone, const QString &timeFormat)
+{
+    const QDateTime local = utc.toTimeZone(zone);
+    QString name = zone.abbreviation(local);
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); }))
+        name = zone.displayName(local, QTimeZone::OffsetName);
+    const QString time = local.toString(timeFormat);
+    return name.isEmpty() ? time : time + QLatin1Char(' ') + name;
+}
+
+} // namespace
+
 void NewContactWidget::updatePartnerLocTime()
 {
     if (!partnerTimeZone.isValid())
         return;
-    ui->partnerLocTimeInfo->setText(nowUtc().toTimeZone(partnerTimeZone).toString(locale.formatTimeLong())
+    ui->partnerLocTimeInfo->setText(timeInZone(nowUtc(), partnerTimeZone, locale.formatTimeLongWithoutTZ())
                                     + QStringLiteral(" (") + getGreeting() + QStringLiteral(")"));
 }
 

@@ -26,6 +26,7 @@
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/genericcallbook.h"
+#include "core/loglocale.h"
 #include "core/logparam.h"
 #include "core/propconditions.h"
 #include "data/data.h"
@@ -152,6 +153,8 @@ private slots:
     void webLookupUrl();
     void greeting_data();
     void greeting();
+    void partnerLocalTime_data();
+    void partnerLocalTime();
 
     void timerRestartAndFreeze();
     void durationOverMidnight_data();
@@ -636,6 +639,42 @@ void NewContactLookupTest::greeting()
     if (located)
         setZone(form, "Asia/Tokyo");
     QCOMPARE(greeting(form), expected);
+}
+
+// What the operator reads beside the distance: the partner's clock with its zone named once.
+void NewContactLookupTest::partnerLocalTime_data()
+{
+    QTest::addColumn<QString>("now");  // UTC
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QTime>("local");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("greeting");
+
+    QTest::newRow("Prague in summer") << "2026-07-01T10:00:00" << "JO70" << QTime(12, 0) << "CEST" << "GA";
+    QTest::newRow("Prague in winter") << "2026-01-15T10:00:00" << "JO70" << QTime(11, 0) << "CET" << "GM";
+    QTest::newRow("Tokyo") << "2026-07-01T03:00:00" << "PM95" << QTime(12, 0) << "JST" << "GA";
+    QTest::newRow("Dubai: no abbreviation") << "2026-07-01T10:30:00" << "LL75PE" << QTime(14, 30) << "UTC+04:00"
+                                            << "GA";
+}
+
+void NewContactLookupTest::partnerLocalTime()
+{
+    QFETCH(QString, now);
+    QFETCH(QString, grid);
+    QFETCH(QTime, local);
+    QFETCH(QString, zone);
+    QFETCH(QString, greeting);
+
+    NewContactWidget form;
+    const QDateTime clock = utc(now.toLatin1().constData());
+    setClock(form, &clock);
+    type(form, QStringLiteral("DL1XYZ"));
+    child<QLineEdit>(form, "gridEdit")->setText(grid);
+
+    const LogLocale locale;
+    QCOMPARE(child<QLabel>(form, "partnerLocTimeInfo")->text(),
+             local.toString(locale.formatTimeLongWithoutTZ()) + QLatin1Char(' ') + zone + QStringLiteral(" (")
+                 + greeting + QLatin1Char(')'));
 }
 
 // ---------------------------------------------------------------------------------------------
