@@ -50,6 +50,7 @@
 #include "ui/component/multiselectcompleter.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/component/newcontactrsteditline.h"
+#include "ui/component/popupfirstfilter.h"
 #include "ui/modeselectioncontroller.h"
 #include "ui/newcontactdynamicwidgets.h"
 
@@ -201,6 +202,8 @@ NewContactWidget::NewContactWidget(QWidget *parent)
         shortcut->setObjectName(QKeySequence(key).toString());
     };
     addShortcut(Qt::Key_Escape, &NewContactWidget::resetContact);
+    // Escape pressed to close a drop-down, a completer or a menu closes only that.
+    new PopupFirstFilter(QKeySequence(Qt::Key_Escape), this);
     addShortcut(Qt::Key_F10, &NewContactWidget::saveContact);
     addShortcut(Qt::Key_F9, &NewContactWidget::stopContactTimer);
     addShortcut(Qt::Key_F8, &NewContactWidget::startContactTimer);

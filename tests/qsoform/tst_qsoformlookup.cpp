@@ -6,12 +6,15 @@
 #include <memory>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -155,6 +158,8 @@ private slots:
     void greeting();
     void partnerLocalTime_data();
     void partnerLocalTime();
+    void escapeClosesAnOpenPopupFirst_data();
+    void escapeClosesAnOpenPopupFirst();
 
     void timerRestartAndFreeze();
     void durationOverMidnight_data();
@@ -675,6 +680,65 @@ void NewContactLookupTest::partnerLocalTime()
     QCOMPARE(child<QLabel>(form, "partnerLocTimeInfo")->text(),
              local.toString(locale.formatTimeLongWithoutTZ()) + QLatin1Char(' ') + zone + QStringLiteral(" (")
                  + greeting + QLatin1Char(')'));
+}
+
+// Escape closes an open drop-down, completer or menu and leaves the contact as typed; with
+// nothing open it resets the form. The key travels as a key of the window system: through the
+// shortcut check to the widget Qt gives it to.
+void NewContactLookupTest::escapeClosesAnOpenPopupFirst_data()
+{
+    QTest::addColumn<QString>("popup");
+
+    QTest::newRow("mode drop-down") << "mode";
+    QTest::newRow("contest-ID completer") << "contest";
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("nothing open") << "";
+}
+
+void NewContactLookupTest::escapeClosesAnOpenPopupFirst()
+{
+    QFETCH(QString, popup);
+
+    NewContactWidget form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *callsign = child<QLineEdit>(form, "callsignEdit");
+    auto *mode = child<QComboBox>(form, "modeEdit");
+    auto *contest = child<QLineEdit>(form, "contestIDEdit");
+    type(form, QStringLiteral("DL1ABC"));
+    const QString modeBefore = mode->currentText();
+
+    QMenu menu(&form);
+    if (popup == QLatin1String("mode")) {
+        mode->showPopup();
+    } else if (popup == QLatin1String("contest")) {
+        // The field's tab comes to the front, and the field takes the focus as a click gives it.
+        for (QWidget *page = contest; page && page != &form; page = page->parentWidget()) {
+            if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+                stack->setCurrentWidget(page);
+        }
+        contest->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(contest->hasFocus());
+        QTest::keyClicks(contest, QStringLiteral("CQ-W"));
+    } else if (popup == QLatin1String("menu")) {
+        menu.addAction(QStringLiteral("Copy"));
+        menu.popup(form.mapToGlobal(QPoint(20, 20)));
+    }
+    if (!popup.isEmpty())
+        QTRY_VERIFY(QApplication::activePopupWidget());
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    if (popup.isEmpty()) {
+        QCOMPARE(callsign->text(), QString());
+        return;
+    }
+    QCOMPARE(callsign->text(), QStringLiteral("DL1ABC"));
+    QCOMPARE(child<QLabel>(form, "dxccInfo")->text(), QStringLiteral("Fed. Rep. of Germany"));
+    QCOMPARE(mode->currentText(), modeBefore);
+    QCOMPARE(contest->text(), popup == QLatin1String("contest") ? QStringLiteral("CQ-W") : QString());
 }
 
 // ---------------------------------------------------------------------------------------------
