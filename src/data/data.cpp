@@ -26,6 +26,7 @@
 #include "data/callsign.h"
 #include "data/clublogprefixindex.h"
 #include "data/dxccprefixindex.h"
+#include "data/dxccstatuscachewatch.h"
 #include "data/stationprofile.h"
 #include "data/timezonelocator.h"
 
@@ -202,6 +203,11 @@ Data::Data(QObject *parent)
         if (!m_clublogIndex->attach(QSqlDatabase::database(QSqlDatabase::defaultConnection, false)))
             m_clublogIndex.reset();
     }
+    // Made with the object, before another connection to the log is opened (an import opens
+    // its own), so that every such connection gets the watch as it opens.
+    m_dxccStatusWatch = std::make_unique<DxccStatusCacheWatch>(m_dxccStatusCache);
+    if (!m_dxccStatusWatch->attach(QSqlDatabase::database(QSqlDatabase::defaultConnection, false)))
+        m_dxccStatusWatch.reset();
 
     m_isSOTAQueryValid = m_querySOTA.prepare(QStringLiteral(
         "SELECT summit_code,       association_name,       region_name,       summit_name,"
@@ -922,8 +928,11 @@ DxccStatus Data::dxccStatus(int dxcc, const QString &band, const QString &mode)
 
     const int myDxcc = currentStationDxcc();
     const DxccStatusCacheKey key{dxcc, myDxcc, band, mode};
-    if (const DxccStatus *cached = m_dxccStatusCache.object(key))
-        return *cached;
+    const bool cacheUsable = m_dxccStatusWatch && m_dxccStatusWatch->cacheUsable();
+    if (cacheUsable) {
+        if (const DxccStatus *cached = m_dxccStatusCache.object(key))
+            return *cached;
+    }
 
     const QString modeExpression = modeGroupExpression(mode, true);
 
@@ -986,8 +995,14 @@ DxccStatus Data::dxccStatus(int dxcc, const QString &band, const QString &mode)
             status = DxccStatus::Confirmed;
     }
 
-    m_dxccStatusCache.insert(key, new DxccStatus(status));
+    if (cacheUsable)
+        m_dxccStatusCache.insert(key, new DxccStatus(status));
     return status;
+}
+
+bool Data::isDxccStatusCached(int dxcc, const QString &band, const QString &mode) const
+{
+    return m_dxccStatusCache.contains(DxccStatusCacheKey{dxcc, currentStationDxcc(), band, mode});
 }
 
 DxccStatus Data::dxccNewStatusWhenQSOAdded(const DxccStatus &oldStatus, const int dxcc,

@@ -22,6 +22,7 @@
 
 class ClublogPrefixIndex;
 class DxccPrefixIndex;
+class DxccStatusCacheWatch;
 class QColor;
 class QCompleter;
 class QDateTime;
@@ -143,8 +144,11 @@ public:
     // What a contact with the entity on the band in the mode (a mode name or a mode group;
     // "FTx" counts as "DIGITAL") would be, counting only contacts made from the current
     // station profile's entity when that is set. Cached per entity, station entity, band and
-    // mode; UnknownStatus (not cached) when the query fails.
+    // mode until a contact changes; UnknownStatus (not cached) when the query fails.
     DxccStatus dxccStatus(int dxcc, const QString &band, const QString &mode);
+    // For tests: whether the cache holds that status under the current station entity now (a
+    // change of the log empties it at the next status asked).
+    bool isDxccStatusCached(int dxcc, const QString &band, const QString &mode) const;
     // A row's status after a contact was saved, from the row's and the contact's entity, band
     // and mode group, without a query.
     static DxccStatus dxccNewStatusWhenQSOAdded(const DxccStatus &oldStatus, const int dxcc,
@@ -185,6 +189,8 @@ public:
                                          const QColor &baseColor);
 
 public slots:
+    // The cache follows the log by itself (any change of a contact's entity, band, mode or
+    // confirmation empties it); these drop entries at once, before that is seen.
     // Drop the cached statuses of the contact's entity (field "dxcc") under the current station
     // entity: a contact was saved.
     void invalidateDXCCStatusCache(const QSqlRecord &record);
@@ -245,8 +251,9 @@ private:
     std::unique_ptr<DxccPrefixIndex> m_prefixIndex;  // null when it could not be attached
     std::unique_ptr<ClublogPrefixIndex> m_clublogIndex;  // null when it could not be attached
     bool m_fastDxccLookup = true;
-    // The 100 most recently used statuses.
+    // The 100 most recently used statuses, emptied by m_dxccStatusWatch when the log changes.
     QCache<DxccStatusCacheKey, DxccStatus> m_dxccStatusCache{100};
+    std::unique_ptr<DxccStatusCacheWatch> m_dxccStatusWatch;  // null when it could not be attached
 };
 
 #endif // DATA_DATA_H

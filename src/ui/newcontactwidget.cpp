@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "core/debuglog.h"
 #include "core/logwritehold.h"
 #include "core/unstoredcontacts.h"
@@ -49,6 +51,7 @@
 #include "ui/component/multiselectcompleter.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/component/newcontactrsteditline.h"
+#include "ui/component/popupfirstfilter.h"
 #include "ui/modeselectioncontroller.h"
 #include "ui/newcontactdynamicwidgets.h"
 
@@ -200,6 +203,8 @@ NewContactWidget::NewContactWidget(QWidget *parent)
         shortcut->setObjectName(QKeySequence(key).toString());
     };
     addShortcut(Qt::Key_Escape, &NewContactWidget::resetContact);
+    // Escape pressed to close a drop-down, a completer or a menu closes only that.
+    new PopupFirstFilter(QKeySequence(Qt::Key_Escape), this);
     addShortcut(Qt::Key_F10, &NewContactWidget::saveContact);
     addShortcut(Qt::Key_F9, &NewContactWidget::stopContactTimer);
     addShortcut(Qt::Key_F8, &NewContactWidget::startContactTimer);
@@ -904,11 +909,28 @@ void NewContactWidget::gridChanged()
     }
 }
 
+namespace {
+
+// The time in the zone, then the zone's abbreviation once ("14:00:00 CEST"). Qt 6.4 writes the
+// abbreviation once for every "t" of a format, so the format carries none. For zones that have
+// no abbreviation tzdata writes the offset in a short form ("+04"); those show it as "UTC+04:00".
+QString timeInZone(const QDateTime &utc, const QTimeZone &zone, const QString &timeFormat)
+{
+    const QDateTime local = utc.toTimeZone(zone);
+    QString name = zone.abbreviation(local);
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); }))
+        name = zone.displayName(local, QTimeZone::OffsetName);
+    const QString time = local.toString(timeFormat);
+    return name.isEmpty() ? time : time + QLatin1Char(' ') + name;
+}
+
+} // namespace
+
 void NewContactWidget::updatePartnerLocTime()
 {
     if (!partnerTimeZone.isValid())
         return;
-    ui->partnerLocTimeInfo->setText(nowUtc().toTimeZone(partnerTimeZone).toString(locale.formatTimeLong())
+    ui->partnerLocTimeInfo->setText(timeInZone(nowUtc(), partnerTimeZone, locale.formatTimeLongWithoutTZ())
                                     + QStringLiteral(" (") + getGreeting() + QStringLiteral(")"));
 }
 

@@ -409,8 +409,16 @@ void QSODetailDialog::prepareEditors()
 
     ui->satModeEdit->setModel(new QStringListModel(data->satModesList(), this));
 
+    // The entities the validation can name: it looks the callsign up in the Club Log tables and
+    // falls back to the country file, so an entity missing there (all of them before the Club
+    // Log list was first downloaded) is listed under its country-file name. A contact opened and
+    // saved unchanged then shows its country and keeps it, without a warning.
     const QString countryQuery = QStringLiteral(
-        "SELECT id, translate_to_locale(name), name  FROM dxcc_entities_clublog ORDER BY 2 COLLATE LOCALEAWARE ASC;");
+        "SELECT id, translate_to_locale(name), name FROM dxcc_entities_clublog"
+        " UNION ALL"
+        " SELECT id, translate_to_locale(name), name FROM dxcc_entities_oskv"
+        " WHERE id NOT IN (SELECT id FROM dxcc_entities_clublog)"
+        " ORDER BY 2 COLLATE LOCALEAWARE ASC;");
     for (SmartSearchBox *box : {ui->countryBox, ui->myCountryBox}) {
         box->setModel(new SqlListModel(countryQuery, QStringLiteral(" "), this));
         box->setModelColumn(1);
@@ -904,8 +912,8 @@ void QSODetailDialog::showEQSLButton()
     downloader->getQSLImage(*editedRecord);
 }
 
-// The behaviour of these slots (validation, field reactions, callbook and club lookups) is not
-// built yet; the form is already connected to them.
+// Validation, the fields' reactions to each other, and the callbook and club lookups; the
+// constructor connects the form's widgets to these slots.
 
 bool QSODetailDialog::highlightInvalid(QLabel *label, bool broken, const QString &message)
 {
@@ -1229,7 +1237,12 @@ void QSODetailDialog::refreshDXStatTabs()
     TUVO_TRACE_ENTRY;
 
     // The entity table keeps the stored contact's entity; the station table follows the form.
-    const DxccEntity entity = Data::instance()->lookupDxccIDClublog(editedRecord->value(QStringLiteral("dxcc")).toInt());
+    // An entity the Club Log tables lack (all of them before their first download) is looked
+    // for in the country file, as the country picker lists it.
+    const int storedDxcc = editedRecord->value(QStringLiteral("dxcc")).toInt();
+    DxccEntity entity = Data::instance()->lookupDxccIDClublog(storedDxcc);
+    if (entity.dxcc == 0)
+        entity = Data::instance()->lookupDxccIDOSKV(storedDxcc);
     const Band band = BandPlan::freq2Band(ui->freqTXEdit->value());
     ui->dxccTableWidget->setDxcc(entity.dxcc, band);
     ui->stationTableWidget->setDxCallsign(ui->callsignEdit->text(), band);

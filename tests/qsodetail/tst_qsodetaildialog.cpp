@@ -15,16 +15,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextStream>
 
+#include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
@@ -88,6 +91,8 @@ private slots:
     void changeMarks_data();
     void changeMarks();
     void escapeRevertsOneField();
+    void countryFromTheCheckedSource_data();
+    void countryFromTheCheckedSource();
     void focusChain();
     void formLimits();
     void pageTitlesAndMnemonics();
@@ -488,6 +493,83 @@ void TestQSODetailDialog::escapeRevertsOneField()
     const QSqlRecord row = storedContact();
     QCOMPARE(row.value(QStringLiteral("name_intl")).toString(), QStringLiteral("Hiram Percy"));
     QCOMPARE(row.value(QStringLiteral("qth_intl")).toString(), QStringLiteral("Hartford"));
+}
+
+// The country picker lists what the validation expects: the Club Log name of an entity the Club
+// Log tables know, else the country file's. A plain contact opened, edited with nothing changed
+// and saved asks nothing and keeps its entity and country; the DX statistics show its entity.
+void TestQSODetailDialog::countryFromTheCheckedSource_data()
+{
+    QTest::addColumn<QString>("clublogTables");  // statements run on the Club Log tables
+    QTest::addColumn<QString>("dxCountry");      // as the contact stores it and the picker shows it
+    QTest::addColumn<QString>("ownCountry");
+
+    QTest::newRow("Club Log tables empty") << "DELETE FROM dxcc_entities_clublog"
+                                           << "Fed. Rep. of Germany" << "Czech Republic";
+    QTest::newRow("both filled")
+        << "DELETE FROM dxcc_entities_clublog;"
+           "INSERT INTO dxcc_entities_clublog (id, name, prefix, deleted, cont, cqz, ituz) VALUES"
+           " (230, 'FEDERAL REPUBLIC OF GERMANY', 'DL', 0, 'EU', 14, 28),"
+           " (503, 'CZECH REPUBLIC', 'OK', 0, 'EU', 15, 28);"
+           "INSERT INTO dxcc_prefixes_clublog (prefix, exact, dxcc, cqz, ituz, cont) VALUES"
+           " ('DL', 0, 230, 14, 28, 'EU'), ('OK', 0, 503, 15, 28, 'EU')"
+        << "FEDERAL REPUBLIC OF GERMANY" << "CZECH REPUBLIC";
+}
+
+void TestQSODetailDialog::countryFromTheCheckedSource()
+{
+    QFETCH(QString, clublogTables);
+    QFETCH(QString, dxCountry);
+    QFETCH(QString, ownCountry);
+
+    // The other cases run without a country file: nothing of it may stay, nor in the lookup cache.
+    Data::setDxccLookupCacheEnabled(false);
+    const auto restore = qScopeGuard([] {
+        Data::setDxccLookupCacheEnabled(true);
+        exec(QStringLiteral("DELETE FROM dxcc_prefixes_oskv"));
+        exec(QStringLiteral("DELETE FROM dxcc_entities_oskv"));
+        exec(QStringLiteral("DELETE FROM dxcc_prefixes_clublog"));
+    });
+    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
+    for (const QString &statement : clublogTables.split(QLatin1Char(';')))
+        QVERIFY(exec(statement));
+    QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
+    QSqlQuery insert;
+    QVERIFY(insert.prepare(QStringLiteral(
+        "INSERT INTO contacts (callsign, start_time, end_time, freq, band, mode, submode, rst_sent, rst_rcvd,"
+        " dxcc, country, country_intl, cont, cqz, ituz, station_callsign, my_dxcc, my_country, my_country_intl,"
+        " my_cq_zone, my_itu_zone)"
+        " VALUES ('DL1ABC', '2024-01-05T10:30:15.000Z', '2024-01-05T10:35:00.000Z', 14.2, '20m', 'SSB', 'USB',"
+        " '59', '59', 230, :dx, :dx, 'EU', 14, 28, 'OK1XYZ', 503, :own, :own, 15, 28)")));
+    insert.bindValue(QStringLiteral(":dx"), dxCountry);
+    insert.bindValue(QStringLiteral(":own"), ownCountry);
+    QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    const QSqlRecord before = storedContact();
+
+    DialogAnswerer answerer;
+    answerer.setMessageBoxButton(QMessageBox::Yes);
+    auto dialog = open();
+    QCOMPARE(field<SmartSearchBox>(*dialog, QStringLiteral("countryBox"))->currentText(), dxCountry);
+    QCOMPARE(field<SmartSearchBox>(*dialog, QStringLiteral("myCountryBox"))->currentText(), ownCountry);
+    for (const char *label : {"countryLabel", "myCountryLabel"})
+        QCOMPARE(field<QLabel>(*dialog, QString::fromLatin1(label))->toolTip(), QString());
+    QVERIFY(field<QTableView>(*dialog, QStringLiteral("dxccTableWidget"))->model()->rowCount() > 0);
+
+    QPushButton *edit = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("&Edit"))
+            edit = button;
+    }
+    QVERIFY(edit);
+    edit->click();
+    QCOMPARE(edit->text(), QStringLiteral("&Save"));
+    edit->click();
+    QCOMPARE(edit->text(), QStringLiteral("&Edit"));
+    QCOMPARE(answerer.answered().size(), 0);
+
+    const QSqlRecord after = storedContact();
+    for (const char *column : {"dxcc", "country", "country_intl", "my_dxcc", "my_country", "my_country_intl"})
+        QCOMPARE(after.value(QLatin1String(column)), before.value(QLatin1String(column)));
 }
 
 void TestQSODetailDialog::focusChain()

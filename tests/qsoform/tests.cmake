@@ -5,3 +5,4 @@ target_compile_definitions(tst_qsoformlookup PRIVATE TUVO_SCREENSHOT_DIR="${CMAK
 add_test(NAME bench_qsoform COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_qsoform.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_qsoform PROPERTIES LABELS qsoform TIMEOUT 300)
 tuvo_add_test(NAME tst_qsoformrotator LABEL qsoform SOURCES ${dir}/tst_qsoformrotator.cpp)
+tuvo_add_test(NAME tst_qsoformstatus LABEL qsoform SOURCES ${dir}/tst_qsoformstatus.cpp)

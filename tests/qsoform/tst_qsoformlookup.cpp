@@ -6,12 +6,15 @@
 #include <memory>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,6 +29,7 @@
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/genericcallbook.h"
+#include "core/loglocale.h"
 #include "core/logparam.h"
 #include "core/propconditions.h"
 #include "data/data.h"
@@ -152,6 +156,10 @@ private slots:
     void webLookupUrl();
     void greeting_data();
     void greeting();
+    void partnerLocalTime_data();
+    void partnerLocalTime();
+    void escapeClosesAnOpenPopupFirst_data();
+    void escapeClosesAnOpenPopupFirst();
 
     void timerRestartAndFreeze();
     void durationOverMidnight_data();
@@ -636,6 +644,101 @@ void NewContactLookupTest::greeting()
     if (located)
         setZone(form, "Asia/Tokyo");
     QCOMPARE(greeting(form), expected);
+}
+
+// What the operator reads beside the distance: the partner's clock with its zone named once.
+void NewContactLookupTest::partnerLocalTime_data()
+{
+    QTest::addColumn<QString>("now");  // UTC
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QTime>("local");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("greeting");
+
+    QTest::newRow("Prague in summer") << "2026-07-01T10:00:00" << "JO70" << QTime(12, 0) << "CEST" << "GA";
+    QTest::newRow("Prague in winter") << "2026-01-15T10:00:00" << "JO70" << QTime(11, 0) << "CET" << "GM";
+    QTest::newRow("Tokyo") << "2026-07-01T03:00:00" << "PM95" << QTime(12, 0) << "JST" << "GA";
+    QTest::newRow("Dubai: no abbreviation") << "2026-07-01T10:30:00" << "LL75PE" << QTime(14, 30) << "UTC+04:00"
+                                            << "GA";
+}
+
+void NewContactLookupTest::partnerLocalTime()
+{
+    QFETCH(QString, now);
+    QFETCH(QString, grid);
+    QFETCH(QTime, local);
+    QFETCH(QString, zone);
+    QFETCH(QString, greeting);
+
+    NewContactWidget form;
+    const QDateTime clock = utc(now.toLatin1().constData());
+    setClock(form, &clock);
+    type(form, QStringLiteral("DL1XYZ"));
+    child<QLineEdit>(form, "gridEdit")->setText(grid);
+
+    const LogLocale locale;
+    QCOMPARE(child<QLabel>(form, "partnerLocTimeInfo")->text(),
+             local.toString(locale.formatTimeLongWithoutTZ()) + QLatin1Char(' ') + zone + QStringLiteral(" (")
+                 + greeting + QLatin1Char(')'));
+}
+
+// Escape closes an open drop-down, completer or menu and leaves the contact as typed; with
+// nothing open it resets the form. The key travels as a key of the window system: through the
+// shortcut check to the widget Qt gives it to.
+void NewContactLookupTest::escapeClosesAnOpenPopupFirst_data()
+{
+    QTest::addColumn<QString>("popup");
+
+    QTest::newRow("mode drop-down") << "mode";
+    QTest::newRow("contest-ID completer") << "contest";
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("nothing open") << "";
+}
+
+void NewContactLookupTest::escapeClosesAnOpenPopupFirst()
+{
+    QFETCH(QString, popup);
+
+    NewContactWidget form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *callsign = child<QLineEdit>(form, "callsignEdit");
+    auto *mode = child<QComboBox>(form, "modeEdit");
+    auto *contest = child<QLineEdit>(form, "contestIDEdit");
+    type(form, QStringLiteral("DL1ABC"));
+    const QString modeBefore = mode->currentText();
+
+    QMenu menu(&form);
+    if (popup == QLatin1String("mode")) {
+        mode->showPopup();
+    } else if (popup == QLatin1String("contest")) {
+        // The field's tab comes to the front, and the field takes the focus as a click gives it.
+        for (QWidget *page = contest; page && page != &form; page = page->parentWidget()) {
+            if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+                stack->setCurrentWidget(page);
+        }
+        contest->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(contest->hasFocus());
+        QTest::keyClicks(contest, QStringLiteral("CQ-W"));
+    } else if (popup == QLatin1String("menu")) {
+        menu.addAction(QStringLiteral("Copy"));
+        menu.popup(form.mapToGlobal(QPoint(20, 20)));
+    }
+    if (!popup.isEmpty())
+        QTRY_VERIFY(QApplication::activePopupWidget());
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    if (popup.isEmpty()) {
+        QCOMPARE(callsign->text(), QString());
+        return;
+    }
+    QCOMPARE(callsign->text(), QStringLiteral("DL1ABC"));
+    QCOMPARE(child<QLabel>(form, "dxccInfo")->text(), QStringLiteral("Fed. Rep. of Germany"));
+    QCOMPARE(mode->currentText(), modeBefore);
+    QCOMPARE(contest->text(), popup == QLatin1String("contest") ? QStringLiteral("CQ-W") : QString());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -111,6 +112,9 @@ private slots:
     void invalidationKeepsOtherStationEntities();
     void ftxAndDigitalAreCachedApart();
     void leastRecentlyUsedIsEvicted();
+    void logChangesEmptyTheCache_data();
+    void logChangesEmptyTheCache();
+    void statusFollowsTheLog();
     void failuresAreNotCached();
 
     void countDupe_data();
@@ -299,48 +303,51 @@ void TestDxccStatus::derivationAgreesWithTheLog()
 
 void TestDxccStatus::invalidationOnlyForTheTouchedEntity()
 {
+    const auto cached = [this](int dxcc, const char *band, const char *mode) {
+        return m_data->isDxccStatusCached(dxcc, QLatin1String(band), QLatin1String(mode));
+    };
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
     QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("40m"), QStringLiteral("SSB")), DxccStatus::NewBand);
-    QVERIFY(addContact({"DL2AA", "2026-04-02T00:00:00", "80m", "CW", DL, OK}) > 0);
-    QVERIFY(addContact({"EA2AA", "2026-04-02T00:00:00", "40m", "SSB", EA, OK}) > 0);
+    QVERIFY(cached(DL, "80m", "CW"));
+    QVERIFY(cached(EA, "40m", "SSB"));
 
-    // Cached answers stay until a slot drops them, and only for the contact's entity.
-    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
+    // The slots drop the cached answers of the contact's entity only.
     m_data->invalidateDXCCStatusCache(contactRecord(DL));
-    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::Worked);
-    QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("40m"), QStringLiteral("SSB")), DxccStatus::NewBand);
-
+    QVERIFY(!cached(DL, "80m", "CW"));
+    QVERIFY(cached(EA, "40m", "SSB"));
     m_data->invalidateSetOfDXCCStatusCache({static_cast<uint>(EA), 1u});
-    QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("40m"), QStringLiteral("SSB")), DxccStatus::Worked);
+    QVERIFY(!cached(EA, "40m", "SSB"));
 
-    QVERIFY(execSql(QStringLiteral("DELETE FROM contacts WHERE callsign IN ('DL2AA', 'EA2AA')")));
-    m_data->clearDXCCStatusCache();
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
     QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("40m"), QStringLiteral("SSB")), DxccStatus::NewBand);
+    m_data->clearDXCCStatusCache();
+    QVERIFY(!cached(DL, "80m", "CW"));
+    QVERIFY(!cached(EA, "40m", "SSB"));
 }
 
 void TestDxccStatus::invalidationKeepsOtherStationEntities()
 {
     QVERIFY(selectStation(OK));
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
-    QVERIFY(addContact({"DL2AA", "2026-04-02T00:00:00", "80m", "CW", DL, OK}) > 0);
 
     // A contact saved while another station profile is current drops that station's entries.
     QVERIFY(selectStation(G));
     m_data->invalidateDXCCStatusCache(contactRecord(DL));
     QVERIFY(selectStation(OK));
-    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
+    QVERIFY(m_data->isDxccStatusCached(DL, QStringLiteral("80m"), QStringLiteral("CW")));
 
     m_data->invalidateDXCCStatusCache(contactRecord(DL));
-    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::Worked);
+    QVERIFY(!m_data->isDxccStatusCached(DL, QStringLiteral("80m"), QStringLiteral("CW")));
 }
 
+// "FTx" is asked as the group "DIGITAL" but cached under "FTx": the same answer, apart.
 void TestDxccStatus::ftxAndDigitalAreCachedApart()
 {
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("40m"), QStringLiteral("FTx")), DxccStatus::NewSlot);
-    QVERIFY(addContact({"DL2AA", "2026-04-02T00:00:00", "40m", "FT8", DL, OK}) > 0);
-    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("40m"), QStringLiteral("DIGITAL")), DxccStatus::Worked);
-    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("40m"), QStringLiteral("FTx")), DxccStatus::NewSlot);
+    QVERIFY(m_data->isDxccStatusCached(DL, QStringLiteral("40m"), QStringLiteral("FTx")));
+    QVERIFY(!m_data->isDxccStatusCached(DL, QStringLiteral("40m"), QStringLiteral("DIGITAL")));
+    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("40m"), QStringLiteral("DIGITAL")), DxccStatus::NewSlot);
+    QVERIFY(m_data->isDxccStatusCached(DL, QStringLiteral("40m"), QStringLiteral("DIGITAL")));
 }
 
 void TestDxccStatus::leastRecentlyUsedIsEvicted()
@@ -354,12 +361,74 @@ void TestDxccStatus::leastRecentlyUsedIsEvicted()
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
     QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("80m"), QStringLiteral("SSB")), DxccStatus::NewBand);
     fill(0, 98);
-    QVERIFY(addContact({"DL2AA", "2026-04-02T00:00:00", "80m", "CW", DL, OK}) > 0);
-    QVERIFY(addContact({"EA2AA", "2026-04-02T00:00:00", "80m", "SSB", EA, OK}) > 0);
+    QVERIFY(m_data->isDxccStatusCached(EA, QStringLiteral("80m"), QStringLiteral("SSB")));
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
     fill(98, 1);
-    QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("80m"), QStringLiteral("SSB")), DxccStatus::Worked);
+    QVERIFY(!m_data->isDxccStatusCached(EA, QStringLiteral("80m"), QStringLiteral("SSB")));
+    QVERIFY(m_data->isDxccStatusCached(DL, QStringLiteral("80m"), QStringLiteral("CW")));
+    QVERIFY(m_data->isDxccStatusCached(1098, QStringLiteral("20m"), QStringLiteral("CW")));
+}
+
+// Whatever writes to the log, the next status asked sees it: a change of a column a status is
+// read from empties the cache; a change of any other column leaves it.
+void TestDxccStatus::logChangesEmptyTheCache_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("emptied");
+
+    QTest::newRow("contact added") << "INSERT INTO contacts (callsign, start_time, band, mode, dxcc)"
+                                      " VALUES ('G1AA', '2026-04-02T00:00:00', '20m', 'CW', 223)"
+                                   << true;
+    QTest::newRow("contact deleted") << "DELETE FROM contacts WHERE callsign = 'ZL1AA'" << true;
+    for (const char *column : {"dxcc", "my_dxcc"})
+        QTest::addRow("%s changed", column) << QStringLiteral("UPDATE contacts SET %1 = 1 WHERE callsign = 'ZL1AA'")
+                                                   .arg(QLatin1String(column))
+                                            << true;
+    QTest::newRow("band changed") << "UPDATE contacts SET band = '10m' WHERE callsign = 'ZL1AA'" << true;
+    QTest::newRow("mode changed") << "UPDATE contacts SET mode = 'CW' WHERE callsign = 'ZL1AA'" << true;
+    for (const char *column : {"qsl_rcvd", "lotw_qsl_rcvd", "eqsl_qsl_rcvd"})
+        QTest::addRow("%s changed", column) << QStringLiteral("UPDATE contacts SET %1 = 'Y' WHERE callsign = 'ZL1AA'")
+                                                   .arg(QLatin1String(column))
+                                            << true;
+    QTest::newRow("mode group changed") << "UPDATE modes SET dxcc = 'PHONE' WHERE name = 'FT8'" << true;
+    QTest::newRow("name changed") << "UPDATE contacts SET name = 'Hans' WHERE callsign = 'ZL1AA'" << false;
+    QTest::newRow("QSL date changed") << "UPDATE contacts SET qsl_rdate = '2026-05-01' WHERE callsign = 'ZL1AA'"
+                                      << false;
+    QTest::newRow("upload state changed")
+        << "UPDATE contacts SET clublog_qso_upload_status = 'Y' WHERE callsign = 'ZL1AA'" << false;
+}
+
+void TestDxccStatus::logChangesEmptyTheCache()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, emptied);
+    const auto restoreModes = qScopeGuard([] { execSql(QStringLiteral("UPDATE modes SET dxcc = 'DIGITAL' WHERE name = 'FT8'")); });
+
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
+    QVERIFY(execSql(statement));
+    m_data->dxccStatus(EA, QStringLiteral("20m"), QStringLiteral("SSB"));
+    QCOMPARE(m_data->isDxccStatusCached(DL, QStringLiteral("80m"), QStringLiteral("CW")), !emptied);
+}
+
+// The status follows the contacts as they are written, inside a transaction that changed them
+// too, and after that transaction was rolled back.
+void TestDxccStatus::statusFollowsTheLog()
+{
+    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
+    const qlonglong id = addContact({"DL2AA", "2026-04-02T00:00:00", "80m", "CW", DL, OK});
+    QVERIFY(id > 0);
+    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::Worked);
+    QVERIFY(execSql(QStringLiteral("UPDATE contacts SET lotw_qsl_rcvd = 'Y' WHERE id = %1").arg(id)));
+    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::Confirmed);
+
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    auto rollback = qScopeGuard([&db] { db.rollback(); });
+    QVERIFY(execSql(QStringLiteral("DELETE FROM contacts WHERE id = %1").arg(id)));
+    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
+    rollback.dismiss();
+    QVERIFY(db.rollback());
+    QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::Confirmed);
 }
 
 void TestDxccStatus::failuresAreNotCached()
