@@ -316,6 +316,13 @@ int runApplication(int argc, char *argv[])
     if (!styleGiven)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // Before anything else logs: the watcher below traces its construction, and that trace must
+    // meet the handler and the default rules, not Qt's defaults.
+    qInstallMessageHandler(debugMessageOutput);
+    registerMetaTypes();
+    applyDebugLevel(4);
+    setupTranslator(&app, lang, translationFile);
+
     // A termination signal closes the window like the operator would and ends the loop. One
     // that comes during the start stops the reference list refresh, dismisses the start's
     // dialogs and ends the program once the database step is over, before the main window is
@@ -337,11 +344,6 @@ int runApplication(int argc, char *argv[])
         DBSchemaMigration::stopListRefresh();
         dismissStartDialogs(&startDialogs);
     });
-
-    qInstallMessageHandler(debugMessageOutput);
-    registerMetaTypes();
-    applyDebugLevel(4);
-    setupTranslator(&app, lang, translationFile);
 
     // Keyed by the product word alone, so copies in other namespaces are refused too.
     AppGuard guard(QStringLiteral("Tuvo"));
