@@ -476,20 +476,19 @@ void TestStartup::stuckWorkerThreadIsReported()
 void TestStartup::secondCopyIsRefusedEvenInAnotherNamespace()
 {
     QTemporaryDir homeA;
-    QTemporaryDir homeB;
     QVERIFY(prepareDataDir(homeA.path()));
-    QVERIFY(prepareDataDir(homeB.path()));
     Child first(homeA.path(), "hold");
     QVERIFY(first.waitForLine(QStringLiteral("WINDOW")));
 
-    Child second(homeB.path(), "normal", {QStringLiteral("--namespace"), QStringLiteral("other")});
+    // The same user's data home: another namespace has a log of its own there, and is refused.
+    Child second(homeA.path(), "normal", {QStringLiteral("--namespace"), QStringLiteral("other")});
     const ChildResult refused = second.finish();
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(boxes(refused), QStringList{QStringLiteral("Tuvo Error|Tuvo is already running")});
     QVERIFY(first.driverLines().contains(QStringLiteral("WINDOW")));
 
     first.kill();
-    Child third(homeB.path(), "normal");
+    Child third(homeA.path(), "normal");
     const ChildResult started = third.finish();
     QCOMPARE(started.exitCode, 0);
     QVERIFY(boxes(started).isEmpty());
@@ -509,7 +508,7 @@ void TestStartup::terminationSignalShutsDownInOrder()
         if (line.startsWith(QLatin1String("STOPPED ")))
             stopped << line.mid(8);
     QCOMPARE(stopped, (QStringList{"CWKeyer", "Rotator", "Rig"}));
-    // The guard gave its segment up: its key file went with it.
+    // The guard leaves nothing in the temporary directory, where a cleaner could remove it.
     QCOMPARE(QDir::temp().entryList({QStringLiteral("qipc_sharedmemory_*")}, QDir::Files), QStringList());
 }
 
