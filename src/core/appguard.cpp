@@ -1,29 +1,66 @@
 #include "core/appguard.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "core/debuglog.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.appguard")
 
+namespace {
+
+enum class LockResult { Locked, HeldByAnother, Unsupported };
+
+// Opened close-on-exec: a program this copy starts (rigctld, the copy that takes over after a
+// database import) must not inherit the descriptor, or the lock would outlive this copy in it.
+int openLockFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    int fd = -1;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        qCWarning(lcRuntime).noquote() << "Cannot open the lock file" << path << "-" << std::strerror(errno);
+    return fd;
+}
+
+LockResult lockExclusively(int fd, const QString &path)
+{
+    int rc = 0;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0)
+        return LockResult::Locked;
+    if (errno == EWOULDBLOCK)
+        return LockResult::HeldByAnother;
+    // A file system that has no locks (some network or user-space ones) cannot tell; the copy
+    // runs rather than never starting there.
+    qCWarning(lcRuntime).noquote() << "Cannot lock" << path << "-" << std::strerror(errno)
+                                   << "- running without the single-instance guard";
+    return LockResult::Unsupported;
+}
+
+} // namespace
+
 AppGuard::AppGuard(const QString &key)
     : key(key)
-    , memLockKey(generateKeyHash(key, QStringLiteral("_memLockKey")))
-    , sharedmemKey(generateKeyHash(key, QStringLiteral("_sharedmemKey")))
-    , sharedMem(sharedmemKey)
-    , memLock(memLockKey, 1)
+    , lockPath(lockFilePath(key))
 {
     TUVO_TRACE_ENTRY;
-
-    // Where a segment outlives its processes, a copy that died without detaching leaves one
-    // behind; attaching and detaching here removes it when nobody else holds it.
-    memLock.acquire();
-    {
-        QSharedMemory fix(sharedmemKey);
-        if (fix.attach())
-            fix.detach();
-    }
-    memLock.release();
+    qCDebug(lcParams) << key << lockPath;
 }
 
 AppGuard::~AppGuard()
@@ -32,21 +69,31 @@ AppGuard::~AppGuard()
     release();
 }
 
+QString AppGuard::lockFilePath(const QString &key)
+{
+    // The organisation's folder holds the data directory of each namespace (Tuvo, Tuvo-<name>),
+    // so the lock lies beside them all and follows the data home that locates the log.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString organisation = QCoreApplication::organizationName();
+    if (!organisation.isEmpty())
+        dir += QLatin1Char('/') + organisation;
+    return dir + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(key)) + QStringLiteral(".lock");
+}
+
 bool AppGuard::isAnotherRunning()
 {
     TUVO_TRACE_ENTRY;
 
-    if (sharedMem.isAttached())
+    if (lockFd >= 0)
         return false;
 
-    memLock.acquire();
-    const bool isRunning = sharedMem.attach();
+    const int fd = openLockFile(lockPath);
+    if (fd < 0)
+        return false;
+    const bool isRunning = lockExclusively(fd, lockPath) == LockResult::HeldByAnother;
+    ::close(fd);
     if (isRunning)
-        sharedMem.detach();
-    memLock.release();
-    if (isRunning)
-        qCInfo(lcRuntime) << "The guard segment is held by another process";
-
+        qCInfo(lcRuntime).noquote() << "Another copy holds" << lockPath;
     return isRunning;
 }
 
@@ -54,27 +101,18 @@ bool AppGuard::tryToRun()
 {
     TUVO_TRACE_ENTRY;
 
-    if (isAnotherRunning())
-        return false;
+    if (lockFd >= 0)
+        return true;
 
-    memLock.acquire();
-    bool result = sharedMem.create(sizeof(quint64));
-    if (!result && sharedMem.error() == QSharedMemory::AlreadyExists) {
-        // A copy that died without detaching left its segment, and its key file has gone since
-        // (a cleaned temporary directory): the check above could not reach the segment without
-        // the file. The failed create has made the file again, so the segment can now be
-        // reached, and it is removed when nobody holds it; a live copy still keeps it.
-        QSharedMemory stale(sharedmemKey);
-        if (stale.attach())
-            stale.detach();
-        result = sharedMem.create(sizeof(quint64));
-    }
-    memLock.release();
-    if (!result) {
-        qCWarning(lcRuntime) << "Cannot create the guard segment -" << sharedMem.errorString();
-        release();
+    const int fd = openLockFile(lockPath);
+    if (fd < 0)
+        return false;
+    if (lockExclusively(fd, lockPath) == LockResult::HeldByAnother) {
+        qCInfo(lcRuntime).noquote() << "Another copy holds" << lockPath;
+        ::close(fd);
         return false;
     }
+    lockFd = fd;
     return true;
 }
 
@@ -82,10 +120,12 @@ void AppGuard::release()
 {
     TUVO_TRACE_ENTRY;
 
-    memLock.acquire();
-    if (sharedMem.isAttached())
-        sharedMem.detach();
-    memLock.release();
+    // Closing the only descriptor of the open file gives its lock up. The file stays: removing
+    // it could let a copy that has just opened it lock a file that the next one no longer finds.
+    if (lockFd >= 0) {
+        ::close(lockFd);
+        lockFd = -1;
+    }
 }
 
 QString AppGuard::generateKeyHash(const QString &key, const QString &salt)

@@ -490,6 +490,16 @@ void DBSchemaMigration::updateExternalResourceProgress(QProgressDialog &dialog, 
         QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), name + tr(" Update Failed"));
 }
 
+QStringList DBSchemaMigration::backupFileNames()
+{
+    static const QRegularExpression backupName(QStringLiteral("^tuvo_backup_\\d{8}(\\d{6})?\\.adx$"));
+    QStringList names = LogDatabase::dataDir().entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)
+                            .filter(backupName);
+    // In character order the names sort by their dates.
+    names.sort();
+    return names;
+}
+
 bool DBSchemaMigration::backupAllQSOsToADX(bool force)
 {
     return backupAllQSOsToADX(force, QDate::currentDate());
@@ -499,6 +509,11 @@ bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << force << today;
+
+    if (LogDatabase::instance()->isDamaged()) {
+        qCWarning(lcRuntime) << "The log is damaged: no backup is written and none is removed";
+        return false;
+    }
 
     // A database before its first migration has neither settings nor contacts yet: no last
     // date to read or store, and an empty log to back up.
@@ -517,8 +532,7 @@ bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
     const QString fileName = QStringLiteral("tuvo_backup_%1.adx").arg(today.toString(QStringLiteral("yyyyMMdd")));
     const QString path = dir.filePath(fileName);
 
-    static const QRegularExpression backupName(QStringLiteral("^tuvo_backup_\\d{8}(\\d{6})?\\.adx$"));
-    QStringList backups = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted).filter(backupName);
+    const QStringList backups = backupFileNames();
     qCDebug(lcRuntime) << backups;
 
     if (!force && backups.contains(fileName)) {
@@ -556,7 +570,6 @@ bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
     // Only now that a good backup exists: the oldest go until backupsKept remain. The one just
     // written is never among them, whatever the other names say.
     if (backups.size() >= backupsKept) {
-        backups.sort();
         qsizetype remaining = backups.size();
         for (const QString &old : std::as_const(backups)) {
             if (remaining <= backupsKept)

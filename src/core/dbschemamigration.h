@@ -89,9 +89,13 @@ public:
     // today exists; then removes the oldest backups until 10 besides today's remain and stores
     // today as the last backup date. True when a backup was written or was not due; false when
     // none could be written completely, which leaves the older backups and the date alone.
+    // While the log is damaged (LogDatabase::isDamaged) nothing is written or removed: a backup
+    // of a damaged log could replace today's good one, and the rotation would drop older ones.
     static bool backupAllQSOsToADX(bool force);
     // The same with the date taken as today.
     static bool backupAllQSOsToADX(bool force, const QDate &today);
+    // The names of the automatic backups in the data directory, oldest first.
+    static QStringList backupFileNames();
 
     static QString scriptPath(int version);
 

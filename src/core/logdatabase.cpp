@@ -63,13 +63,16 @@ QString LogDatabase::currentPlatform()
     return platform;
 }
 
-bool LogDatabase::openDatabase()
+bool LogDatabase::openDatabase(OpenMode mode)
 {
     TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << (mode == OpenMode::ReadOnly);
 
+    m_readOnly = mode == OpenMode::ReadOnly;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(dbFilePath());
-    db.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_ENABLE_REGEXP;QSQLITE_OPEN_READONLY")
+                                    : QStringLiteral("QSQLITE_ENABLE_REGEXP"));
 
     if (!db.open()) {
         qCritical() << db.lastError();
@@ -94,6 +97,10 @@ bool LogDatabase::setConnectionPragmas()
         qCritical() << "Cannot set PRAGMA foreign_keys";
         return false;
     }
+
+    // Switching the journal mode writes the file, which a read-only connection refuses.
+    if (QSqlDatabase::database().connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        return true;
 
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {
         qCritical() << "Cannot set PRAGMA journal_mode";
@@ -276,7 +283,62 @@ bool LogDatabase::schemaVersionUpgrade(bool force)
     qCDebug(lcParams) << force;
 
     DBSchemaMigration migration;
+    if (m_readOnly) {
+        // Neither the steps nor the lists' refresh can write: a log that needs them cannot be
+        // used read-only.
+        const int version = migration.getVersion();
+        if (version == DBSchemaMigration::latestVersion) {
+            qCInfo(lcRuntime) << "Read-only log: schema left as it is, reference lists not refreshed";
+            return true;
+        }
+        qCCritical(lcRuntime) << "A read-only log of schema version" << version << "cannot be upgraded";
+        return false;
+    }
     return migration.run(force);
+}
+
+bool LogDatabase::checkIntegrity()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_damaged = false;
+    m_integrityProblems.clear();
+
+    const QString path = dbFilePath();
+    if (!QFile::exists(path))
+        return true;
+
+    ScopedDbConnection connection(QStringLiteral("IntegrityCheck"), path);
+    connection.database().setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!connection.open()) {
+        qCWarning(lcRuntime) << "Cannot open the log for its integrity check:" << connection.errorText();
+        return true;
+    }
+
+    QSqlQuery query(connection.database());
+    if (query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        while (query.next()) {
+            const QString result = query.value(0).toString();
+            if (result == QLatin1String("ok"))
+                continue;
+            // The heading of the report for each attached database says nothing here.
+            QStringList lines = result.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("*** in database ")); });
+            m_integrityProblems << (lines.isEmpty() ? QStringList{result} : lines);
+        }
+    }
+    // SQLite stops the check with an error of its own when a page cannot even be read as one;
+    // other errors (a lock, no memory) say nothing about the file.
+    const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+    if (query.lastError().isValid() && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB))
+        m_integrityProblems << query.lastError().databaseText();
+    else if (query.lastError().isValid())
+        qCWarning(lcRuntime) << "Cannot check the integrity of the log:" << query.lastError().text();
+
+    m_damaged = !m_integrityProblems.isEmpty();
+    if (m_damaged)
+        qCCritical(lcRuntime).noquote() << "The log" << path << "is damaged:" << m_integrityProblems.join(QStringLiteral("; "));
+    return !m_damaged;
 }
 
 namespace {

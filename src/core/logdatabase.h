@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 // What inspecting a database file before its import found. errorMessage (translated, for
 // display) says why an invalid file cannot be loaded.
@@ -23,19 +24,36 @@ class LogDatabase
 public:
     static LogDatabase *instance();
 
+    enum class OpenMode { ReadWrite, ReadOnly };
+
     // Opens the default connection on dbFilePath() with foreign keys, the write-ahead journal,
-    // REGEXP, "translate_to_locale" and the collation "LOCALEAWARE".
-    bool openDatabase();
+    // REGEXP, "translate_to_locale" and the collation "LOCALEAWARE". ReadOnly opens it so that
+    // SQLite refuses every write (for a damaged log) and leaves its journal mode as it is.
+    bool openDatabase(OpenMode mode = OpenMode::ReadWrite);
+    // Whether the last openDatabase() opened the log read-only.
+    bool isReadOnly() const { return m_readOnly; }
     // Switches foreign keys on (and checks that they took) and asks for the write-ahead journal
     // on the open default connection. Both belong to the connection, so every reopening needs
-    // them again.
+    // them again. A read-only connection keeps the journal mode the file has.
     bool setConnectionPragmas();
+
+    // SQLite's quick check of the log file, on a read-only connection of its own (so before
+    // the default connection opens, and without writing a byte). False when the file is
+    // damaged; integrityProblems() then holds what SQLite reported. A log that does not exist
+    // yet counts as sound, and so does one the check could not read for another reason (a
+    // lock held by another program), which is logged. The result stays for the run: while the
+    // log is damaged no automatic backup is written and none is removed.
+    bool checkIntegrity();
+    bool isDamaged() const { return m_damaged; }
+    QStringList integrityProblems() const { return m_integrityProblems; }
     // Registers "translate_to_locale" and "LOCALEAWARE" on the default connection's handle;
     // needed after every opening of the connection.
     bool createSQLFunctions();
     // Copies the open database page by page into fileName (relative names lie in the data
     // directory). A failed copy leaves no file at the target.
     bool atomicCopy(const QString &fileName);
+    // Brings the schema to the current version. On a read-only log nothing is written: true
+    // when the schema is already current (the lists are then not refreshed), false otherwise.
     bool schemaVersionUpgrade(bool force);
 
     // Reads a database file on a connection of its own; the open log is left alone.
@@ -71,6 +89,9 @@ private:
     LogDatabase();
 
     bool m_passwordImportFailed = false;
+    bool m_readOnly = false;
+    bool m_damaged = false;
+    QStringList m_integrityProblems;
 };
 
 #endif // CORE_LOGDATABASE_H

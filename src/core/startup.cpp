@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -18,9 +19,11 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/appguard.h"
 #include "core/callbookresponsedata.h"
@@ -116,6 +119,59 @@ void showSplashMessage(QSplashScreen *splash, const QString &text)
 void criticalBox(const QString &text)
 {
     QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Error"), text);
+}
+
+// The log failed SQLite's check: says so, where the file and its backups are, and asks how to
+// go on. Read-only is the default, also for Escape or a closed box; nullopt means quit.
+std::optional<LogDatabase::OpenMode> askHowToOpenDamagedLog(const LogDatabase &db)
+{
+    constexpr qsizetype problemsShown = 3;
+    constexpr qsizetype backupsShown = 3;
+
+    const QStringList problems = db.integrityProblems();
+    QStringList problemLines;
+    for (const QString &problem : problems.first(std::min(problemsShown, problems.size())))
+        problemLines << problem.toHtmlEscaped();
+    if (problems.size() > problemsShown)
+        problemLines << QMessageBox::tr("... and %n more", nullptr, int(problems.size() - problemsShown));
+
+    const QString backupDir = QDir::toNativeSeparators(LogDatabase::dataDir().absolutePath()).toHtmlEscaped();
+    const QStringList backups = DBSchemaMigration::backupFileNames();
+    QString backupText;
+    if (backups.isEmpty()) {
+        backupText = QMessageBox::tr("No backup of the log was found in %1.").arg(backupDir);
+    } else {
+        QStringList newest;
+        for (qsizetype i = backups.size() - 1; i >= 0 && newest.size() < backupsShown; --i)
+            newest << backups.at(i).toHtmlEscaped();
+        backupText = QMessageBox::tr("The last good backups are in %1:<br>%2")
+                         .arg(backupDir, newest.join(QStringLiteral("<br>")));
+    }
+
+    QMessageBox box(QMessageBox::Critical, QMessageBox::tr("Tuvo Error"),
+                    QMessageBox::tr("<b>The log file is damaged.</b><p>File: %1<p>SQLite's check found:<br>%2<p>%3"
+                                    "<p>No backup is written or removed while the log is damaged. <i>Open "
+                                    "Read-Only</i> shows the log without writing into the damaged file; <i>Open "
+                                    "Anyway</i> lets you change it. To recover, keep a copy of the damaged file and "
+                                    "import the newest backup into a new log.")
+                        .arg(QDir::toNativeSeparators(LogDatabase::dbFilePath()).toHtmlEscaped(),
+                             problemLines.join(QStringLiteral("<br>")), backupText));
+    box.setTextFormat(Qt::RichText);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Close);
+    box.button(QMessageBox::Ok)->setText(QMessageBox::tr("Open Read-Only"));
+    box.button(QMessageBox::Ignore)->setText(QMessageBox::tr("Open Anyway"));
+    box.button(QMessageBox::Close)->setText(QMessageBox::tr("Quit"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+
+    switch (box.exec()) {
+    case QMessageBox::Ignore:
+        return LogDatabase::OpenMode::ReadWrite;
+    case QMessageBox::Close:
+        return std::nullopt;
+    default:
+        return LogDatabase::OpenMode::ReadOnly;
+    }
 }
 
 // Once the program is told to end during its start, a dialog of the start that waits for the
@@ -316,6 +372,13 @@ int runApplication(int argc, char *argv[])
     if (!styleGiven)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // Before anything else logs: the watcher below traces its construction, and that trace must
+    // meet the handler and the default rules, not Qt's defaults.
+    qInstallMessageHandler(debugMessageOutput);
+    registerMetaTypes();
+    applyDebugLevel(4);
+    setupTranslator(&app, lang, translationFile);
+
     // A termination signal closes the window like the operator would and ends the loop. One
     // that comes during the start stops the reference list refresh, dismisses the start's
     // dialogs and ends the program once the database step is over, before the main window is
@@ -337,11 +400,6 @@ int runApplication(int argc, char *argv[])
         DBSchemaMigration::stopListRefresh();
         dismissStartDialogs(&startDialogs);
     });
-
-    qInstallMessageHandler(debugMessageOutput);
-    registerMetaTypes();
-    applyDebugLevel(4);
-    setupTranslator(&app, lang, translationFile);
 
     // Keyed by the product word alone, so copies in other namespaces are refused too.
     AppGuard guard(QStringLiteral("Tuvo"));
@@ -377,13 +435,21 @@ int runApplication(int argc, char *argv[])
     } else {
         showSplashMessage(&splash, QObject::tr("Opening Database"));
         db->recoverInterruptedImport();
-        if (!db->openDatabase()) {
+        LogDatabase::OpenMode openMode = LogDatabase::OpenMode::ReadWrite;
+        if (!db->checkIntegrity()) {
+            const std::optional<LogDatabase::OpenMode> chosen = askHowToOpenDamagedLog(*db);
+            if (!chosen)
+                return 1;
+            openMode = *chosen;
+        }
+        if (!db->openDatabase(openMode)) {
             criticalBox(QMessageBox::tr("Could not connect to database."));
             return 1;
         }
 
         showSplashMessage(&splash, QObject::tr("Backuping Database"));
-        if (!DBSchemaMigration::backupAllQSOsToADX(false)) {
+        // A damaged log gets no backup, so that the good ones stay as they are.
+        if (!db->isDamaged() && !DBSchemaMigration::backupAllQSOsToADX(false)) {
             criticalBox(QMessageBox::tr("Could not export a Tuvo database to ADIF as a backup.<p>"
                                         "Try to export your log to ADIF manually"));
         }

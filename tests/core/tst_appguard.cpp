@@ -1,24 +1,187 @@
+// The single-instance guard: in this process, with forked copies that die without releasing it,
+// and with copies of the real tuvo program started side by side on one data home or on two.
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/formtestsetup.h"
+#include "common/testdatabase.h"
+#include "common/tuvoprocess.h"
 #include "core/appguard.h"
+#include "core/dbschemamigration.h"
+#include "core/logparam.h"
+
+namespace {
+
+// What a refused copy logs before it shows "Tuvo is already running".
+const QByteArray refusedLine = QByteArrayLiteral("Another copy holds");
+
+// Points the data home of this process at dir for its lifetime.
+class DataHome
+{
+public:
+    explicit DataHome(const QString &dir)
+        : m_old(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir));
+    }
+    ~DataHome() { qputenv("XDG_DATA_HOME", m_old); }
+    DataHome(const DataHome &) = delete;
+    DataHome &operator=(const DataHome &) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+// A copy of the real program, offscreen, in the isolated environment of root with its own data
+// home and temporary directory.
+class TuvoCopy
+{
+public:
+    TuvoCopy(const QTemporaryDir &root, const QString &dataHome, const QString &tmpDir,
+             const QStringList &args = {})
+    {
+        QProcessEnvironment environment = isolatedTuvoEnvironment(root);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        environment.insert(QStringLiteral("TMPDIR"), tmpDir);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(qEnvironmentVariable("TUVO_BINARY"), args);
+    }
+    ~TuvoCopy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    TuvoCopy(const TuvoCopy &) = delete;
+    TuvoCopy &operator=(const TuvoCopy &) = delete;
+
+    // Waits until the main window has been painted, or the copy was refused, or it ended.
+    // True for a painted window.
+    bool waitForStart(int timeoutMs = 120000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired() && !painted() && !refused() && m_process.state() != QProcess::NotRunning)
+            m_process.waitForReadyRead(100);
+        return painted();
+    }
+
+    bool painted() { return (m_output += m_process.readAllStandardOutput()).contains(tuvoPaintedLine); }
+    bool refused() { return errors().contains(refusedLine); }
+    QByteArray errors() { return m_errors += m_process.readAllStandardError(); }
+
+    // Ends the copy with a termination signal, as a session logout does; its exit code, or -1
+    // when it did not end normally within 30 s.
+    int terminate()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(30000) || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        errors();
+        return m_process.exitCode();
+    }
+
+    void killHard()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_errors;
+};
+
+// Where copies of the program run: root holds their homes, home the data home with the log
+// and tmp their temporary directory.
+struct CopyPlace
+{
+    QTemporaryDir root;
+    QString home;
+    QString tmp;
+};
+
+} // namespace
 
 class TestAppGuard : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+
     void keyHashes_data();
     void keyHashes();
     void secondGuardIsRefusedUntilRelease();
     void guardThatNeverHeldOnlyReleases();
-    void deadCopyWithoutKeyFileDoesNotBlock();
+    void deadCopyDoesNotBlock();
+    void lockFollowsTheDataHome();
+    void startedProgramsDoNotInheritTheLock();
+
+    void copiesSideBySide_data();
+    void copiesSideBySide();
+    void killedCopyDoesNotBlockTheNextStart();
+    void startWritesNoEntryTrace();
+
+private:
+    // A data home below dir holding a copy of the prepared log; its path.
+    QString dataHomeWithLog(const QTemporaryDir &dir, const QString &name);
+    // One data home with the prepared log and one temporary directory below place.root.
+    bool prepare(CopyPlace &place);
+
+    QTemporaryDir m_templateDir;
+    QString m_templateLog;
 };
+
+void TestAppGuard::initTestCase()
+{
+    QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
+    // The real copies take the log of their data home: this process's names give it the same
+    // place.
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
+
+    // A log that starts straight to the main window: a station, no list addresses (nothing is
+    // downloaded) and today's backup written.
+    TestDatabase database;
+    QVERIFY(database.isValid());
+    FormTestSetup::useHomeStation();
+    for (const char *key : {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url", "LOV/sotasummits_url",
+                            "LOV/wwffdirectory_url", "LOV/iota_url", "LOV/pota_url", "LOV/membershipcontent_url"})
+        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));
+    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(true));
+    database.close();
+    QVERIFY(m_templateDir.isValid());
+    m_templateLog = m_templateDir.filePath(QStringLiteral("tuvo.db"));
+    QVERIFY(QFile::copy(database.dbPath(), m_templateLog));
+}
+
+QString TestAppGuard::dataHomeWithLog(const QTemporaryDir &dir, const QString &name)
+{
+    const QString home = dir.filePath(name);
+    const QString logDir = home + QStringLiteral("/vivodada/Tuvo");
+    if (!QDir().mkpath(logDir) || !QFile::copy(m_templateLog, logDir + QStringLiteral("/tuvo.db")))
+        return QString();
+    return home;
+}
+
+bool TestAppGuard::prepare(CopyPlace &place)
+{
+    place.home = dataHomeWithLog(place.root, QStringLiteral("data"));
+    place.tmp = place.root.filePath(QStringLiteral("tmp"));
+    return place.root.isValid() && !place.home.isEmpty() && QDir().mkpath(place.tmp);
+}
 
 void TestAppGuard::keyHashes_data()
 {
@@ -47,7 +210,7 @@ void TestAppGuard::secondGuardIsRefusedUntilRelease()
         QVERIFY(second.isAnotherRunning());
         QVERIFY(!second.tryToRun());
     }
-    // The refused guard's check must not have taken the segment from the first.
+    // The refused guard's check must not have taken the lock from the first.
     {
         AppGuard third(key);
         QVERIFY(!third.tryToRun());
@@ -70,10 +233,9 @@ void TestAppGuard::guardThatNeverHeldOnlyReleases()
     QVERIFY(next.tryToRun());
 }
 
-// A copy killed while it ran leaves its segment behind; when the temporary directory is cleaned
-// afterwards, the next start finds no key file, and the file it makes comes back on the same inode
-// and so to the same segment key. Such a start must not be refused as a second copy.
-void TestAppGuard::deadCopyWithoutKeyFileDoesNotBlock()
+// A copy that ends without releasing the guard, as a killed one does, never blocks the next; the
+// next still refuses a second copy. A cleaned temporary directory does not matter either way.
+void TestAppGuard::deadCopyDoesNotBlock()
 {
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
@@ -86,7 +248,7 @@ void TestAppGuard::deadCopyWithoutKeyFileDoesNotBlock()
         const pid_t copy = fork();
         if (copy == 0) {
             AppGuard dying(key);
-            _exit(dying.tryToRun() ? 0 : 1);   // ends without detaching, like a killed copy
+            _exit(dying.tryToRun() ? 0 : 1);   // ends without releasing, like a killed copy
         }
         QVERIFY(copy > 0);
         int status = 0;
@@ -100,11 +262,157 @@ void TestAppGuard::deadCopyWithoutKeyFileDoesNotBlock()
 
         AppGuard next(key);
         QVERIFY2(next.tryToRun(), qPrintable(QStringLiteral("round %1").arg(round)));
-        // The new holder still refuses a second copy.
         AppGuard second(key);
         QVERIFY(!second.tryToRun());
         next.release();
     }
+}
+
+// One lock for each data home, whatever the temporary directory says.
+void TestAppGuard::lockFollowsTheDataHome()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString key = QStringLiteral("TuvoGuardHomes");
+
+    std::unique_ptr<AppGuard> first;
+    {
+        DataHome home(dir.filePath(QStringLiteral("a")));
+        first = std::make_unique<AppGuard>(key);
+        QVERIFY(first->tryToRun());
+        QCOMPARE(AppGuard::lockFilePath(key), dir.filePath(QStringLiteral("a/vivodada/TuvoGuardHomes.lock")));
+    }
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a/vivodada/TuvoGuardHomes.lock"))));
+
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("othertmp"))));
+    const auto restore = qScopeGuard([&oldTmp] { qputenv("TMPDIR", oldTmp); });
+    {
+        DataHome home(dir.filePath(QStringLiteral("a")));
+        AppGuard sameHome(key);
+        QVERIFY(sameHome.isAnotherRunning());
+        QVERIFY(!sameHome.tryToRun());
+    }
+    {
+        DataHome home(dir.filePath(QStringLiteral("b")));
+        AppGuard otherHome(key);
+        QVERIFY(!otherHome.isAnotherRunning());
+        QVERIFY(otherHome.tryToRun());
+    }
+}
+
+// A program the running copy starts (rigctld, the copy that takes over after a database
+// import) must not keep the lock once the copy has gone.
+void TestAppGuard::startedProgramsDoNotInheritTheLock()
+{
+    const QString key = QStringLiteral("TuvoGuardChild");
+    auto holder = std::make_unique<AppGuard>(key);
+    QVERIFY(holder->tryToRun());
+
+    QProcess child;
+    child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(child.waitForStarted());
+    const auto stopChild = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+
+    holder.reset();
+    AppGuard next(key);
+    QVERIFY(next.tryToRun());
+    QCOMPARE(child.state(), QProcess::Running);
+}
+
+// Two copies of the real program at once: on one data home the second is refused, whatever its
+// temporary directory or namespace; on another data home (another user, a test's own home) it
+// starts.
+void TestAppGuard::copiesSideBySide_data()
+{
+    QTest::addColumn<bool>("sameDataHome");
+    QTest::addColumn<bool>("sameTmpDir");
+    QTest::addColumn<bool>("emptyTmpDirMeanwhile");
+    QTest::addColumn<QStringList>("secondArgs");
+    QTest::addColumn<bool>("refused");
+
+    const QStringList none;
+    const QStringList otherNamespace{QStringLiteral("--namespace"), QStringLiteral("other")};
+    QTest::newRow("same data home, same temporary directory") << true << true << false << none << true;
+    QTest::newRow("same data home, another temporary directory") << true << false << false << none << true;
+    QTest::newRow("same data home, temporary directory cleaned meanwhile") << true << true << true << none << true;
+    QTest::newRow("same data home, another namespace") << true << false << false << otherNamespace << true;
+    QTest::newRow("another data home, same temporary directory") << false << true << false << none << false;
+    QTest::newRow("another data home, another temporary directory") << false << false << false << none << false;
+}
+
+void TestAppGuard::copiesSideBySide()
+{
+    QFETCH(bool, sameDataHome);
+    QFETCH(bool, sameTmpDir);
+    QFETCH(bool, emptyTmpDirMeanwhile);
+    QFETCH(QStringList, secondArgs);
+    QFETCH(bool, refused);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString homeA = dataHomeWithLog(root, QStringLiteral("data-a"));
+    const QString homeB = sameDataHome ? homeA : dataHomeWithLog(root, QStringLiteral("data-b"));
+    QVERIFY(!homeA.isEmpty() && !homeB.isEmpty());
+    const QString tmpA = root.filePath(QStringLiteral("tmp-a"));
+    const QString tmpB = sameTmpDir ? tmpA : root.filePath(QStringLiteral("tmp-b"));
+    QVERIFY(QDir().mkpath(tmpA) && QDir().mkpath(tmpB));
+
+    TuvoCopy first(root, homeA, tmpA);
+    QVERIFY2(first.waitForStart(), first.errors().right(3000).constData());
+    if (emptyTmpDirMeanwhile)
+        QVERIFY(QDir(tmpA).removeRecursively() && QDir().mkpath(tmpA));
+
+    TuvoCopy second(root, homeB, tmpB, secondArgs);
+    const bool started = second.waitForStart();
+    if (refused) {
+        QVERIFY2(!started, "a second copy started on the same data home");
+        QVERIFY2(second.refused(), second.errors().right(3000).constData());
+        // It was waiting with "Tuvo is already running"; the signal closes that box.
+        QCOMPARE(second.terminate(), 1);
+    } else {
+        QVERIFY2(started, second.errors().right(3000).constData());
+        QVERIFY(!second.refused());
+        QCOMPARE(second.terminate(), 0);
+    }
+    // The first kept running all along, undisturbed.
+    QVERIFY(!first.refused());
+    QCOMPARE(first.terminate(), 0);
+}
+
+void TestAppGuard::killedCopyDoesNotBlockTheNextStart()
+{
+    CopyPlace place;
+    QVERIFY(prepare(place));
+
+    for (int round = 0; round < 2; ++round) {
+        TuvoCopy killed(place.root, place.home, place.tmp);
+        QVERIFY2(killed.waitForStart(), killed.errors().right(3000).constData());
+        killed.killHard();
+    }
+
+    TuvoCopy next(place.root, place.home, place.tmp);
+    QVERIFY2(next.waitForStart(), next.errors().right(3000).constData());
+    QVERIFY(!next.refused());
+    QCOMPARE(next.terminate(), 0);
+}
+
+// Every line a start writes to standard error has passed the message handler and the default
+// rules: no entry trace slips out before them.
+void TestAppGuard::startWritesNoEntryTrace()
+{
+    CopyPlace place;
+    QVERIFY(prepare(place));
+
+    TuvoCopy copy(place.root, place.home, place.tmp);
+    QVERIFY2(copy.waitForStart(), copy.errors().right(3000).constData());
+    QCOMPARE(copy.terminate(), 0);
+    const QByteArray errors = copy.errors();
+    QVERIFY2(!errors.contains(".function.entered"), errors.left(3000).constData());
+    QVERIFY2(!errors.contains(".function.parameters"), errors.left(3000).constData());
 }
 
 QTEST_GUILESS_MAIN(TestAppGuard)

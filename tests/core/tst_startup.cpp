@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -22,9 +23,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include "common/damagedlog.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
+#include "core/logparam.h"
 #include "core/startup.h"
 #include "cwkey/cwkeyer.h"
 #include "data/data.h"
@@ -91,6 +94,13 @@ void onMainWindowShown(QMainWindow *window, const QByteArray &scenario)
             report(QStringLiteral("LOOKUP %1 %2 %3").arg(callsign).arg(entity.dxcc).arg(entity.country));
         }
     }
+    if (scenario == "write") {
+        // Whether the log opened for writing takes a row.
+        QSqlQuery probe;
+        report(probe.exec(QStringLiteral("INSERT INTO log_param (name, value) VALUES ('startup_probe', '1')"))
+                   ? QStringLiteral("WRITE ok")
+                   : QStringLiteral("WRITE refused"));
+    }
     watchThread(CWKeyer::instance(), QStringLiteral("CWKeyer"));
     watchThread(Rotator::instance(), QStringLiteral("Rotator"));
     watchThread(Rig::instance(), QStringLiteral("Rig"));
@@ -108,6 +118,9 @@ void installDriver()
 {
     const QByteArray scenario = qgetenv("TUVO_STARTUP_SCENARIO");
     auto *answerer = new DialogAnswerer(qApp);
+    const QByteArray button = qgetenv("TUVO_STARTUP_BUTTON");
+    if (!button.isEmpty())
+        answerer->setMessageBoxButton(QMessageBox::StandardButton(button.toInt()));
     answerer->setObserver([](const DialogAnswerer::Answered &box) {
         if (box.className == QLatin1String("QMessageBox"))
             report(QStringLiteral("BOX %1|%2").arg(box.title, box.text));
@@ -158,9 +171,13 @@ struct ChildResult
 class Child
 {
 public:
-    Child(const QString &dataHome, const QByteArray &scenario, const QStringList &args = {})
+    // button: the standard button the driver presses on message boxes (0: their escape or
+    // default button).
+    Child(const QString &dataHome, const QByteArray &scenario, const QStringList &args = {}, int button = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (button != 0)
+            env.insert(QStringLiteral("TUVO_STARTUP_BUTTON"), QString::number(button));
         env.insert(QStringLiteral("TUVO_STARTUP_SCENARIO"), QString::fromLatin1(scenario));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -320,6 +337,8 @@ private slots:
     void secondCopyIsRefusedEvenInAnotherNamespace();
     void terminationSignalShutsDownInOrder();
     void firstStartOnFreshMachine();
+    void damagedLogAtStart_data();
+    void damagedLogAtStart();
 
     void translationFileWinsOverSearch();
     void dataDirectoryTranslationBeatsResource();
@@ -476,20 +495,19 @@ void TestStartup::stuckWorkerThreadIsReported()
 void TestStartup::secondCopyIsRefusedEvenInAnotherNamespace()
 {
     QTemporaryDir homeA;
-    QTemporaryDir homeB;
     QVERIFY(prepareDataDir(homeA.path()));
-    QVERIFY(prepareDataDir(homeB.path()));
     Child first(homeA.path(), "hold");
     QVERIFY(first.waitForLine(QStringLiteral("WINDOW")));
 
-    Child second(homeB.path(), "normal", {QStringLiteral("--namespace"), QStringLiteral("other")});
+    // The same user's data home: another namespace has a log of its own there, and is refused.
+    Child second(homeA.path(), "normal", {QStringLiteral("--namespace"), QStringLiteral("other")});
     const ChildResult refused = second.finish();
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(boxes(refused), QStringList{QStringLiteral("Tuvo Error|Tuvo is already running")});
     QVERIFY(first.driverLines().contains(QStringLiteral("WINDOW")));
 
     first.kill();
-    Child third(homeB.path(), "normal");
+    Child third(homeA.path(), "normal");
     const ChildResult started = third.finish();
     QCOMPARE(started.exitCode, 0);
     QVERIFY(boxes(started).isEmpty());
@@ -509,7 +527,7 @@ void TestStartup::terminationSignalShutsDownInOrder()
         if (line.startsWith(QLatin1String("STOPPED ")))
             stopped << line.mid(8);
     QCOMPARE(stopped, (QStringList{"CWKeyer", "Rotator", "Rig"}));
-    // The guard gave its segment up: its key file went with it.
+    // The guard leaves nothing in the temporary directory, where a cleaner could remove it.
     QCOMPARE(QDir::temp().entryList({QStringLiteral("qipc_sharedmemory_*")}, QDir::Files), QStringList());
 }
 
@@ -574,6 +592,113 @@ void TestStartup::firstStartOnFreshMachine()
     QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
                           QStringLiteral("SELECT count(*) || '|' || min(version) || '|' || max(version) FROM schema_versions")),
              QStringList{QStringLiteral("39|1|39")});
+}
+
+namespace {
+
+// A migrated log with contacts in the data directory below dataHome, its list addresses empty
+// and its last backup eight days ago, so that a start would write a backup and rotate.
+bool prepareMigratedLog(const QString &dataHome)
+{
+    QString source;
+    QTemporaryDir keep;
+    {
+        TestDatabase log;
+        if (!log.isValid())
+            return false;
+        QSqlQuery insert;
+        for (int i = 0; i < 30; ++i) {
+            if (!insert.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode) VALUES "
+                                            "('OK%1ABC', '2024-05-01T10:%2:00', '20m', 'CW')")
+                                 .arg(i)
+                                 .arg(i, 2, 10, QLatin1Char('0'))))
+                return false;
+        }
+        const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
+                                               "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
+                                               "LOV/pota_url", "LOV/membershipcontent_url"};
+        for (const char *key : listAddressKeys) {
+            if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
+                return false;
+        }
+        if (!LogParam::setLastBackupDate(QDate::currentDate().addDays(-8)))
+            return false;
+        insert.finish();
+        log.close();
+        source = keep.filePath(QStringLiteral("tuvo.db"));
+        if (!QFile::copy(log.dbPath(), source))
+            return false;
+    }
+    const QString dir = appDataDir(dataHome);
+    return QDir().mkpath(dir) && QFile::copy(source, dir + QStringLiteral("/tuvo.db"));
+}
+
+} // namespace
+
+// A log whose file was damaged: the start says so, where the file and its backups are, keeps
+// every backup, and opens the log as the operator chooses.
+void TestStartup::damagedLogAtStart_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("expectedExit");
+    QTest::addColumn<QString>("expectedWrite");   // empty: no main window
+
+    QTest::newRow("read-only, the default answer") << 0 << 0 << "WRITE refused";
+    QTest::newRow("open anyway") << int(QMessageBox::Ignore) << 0 << "WRITE ok";
+    QTest::newRow("quit") << int(QMessageBox::Close) << 1 << QString();
+}
+
+void TestStartup::damagedLogAtStart()
+{
+    QFETCH(int, button);
+    QFETCH(int, expectedExit);
+    QFETCH(QString, expectedWrite);
+
+    QTemporaryDir home;
+    QVERIFY(prepareMigratedLog(home.path()));
+    const QString dir = appDataDir(home.path());
+    const QString dbPath = dir + QStringLiteral("/tuvo.db");
+    QStringList backups;
+    for (int days = 20; days > 8; --days) {
+        backups << QStringLiteral("tuvo_backup_%1.adx")
+                       .arg(QDate::currentDate().addDays(-days).toString(QStringLiteral("yyyyMMdd")));
+        QFile file(dir + QLatin1Char('/') + backups.last());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("good backup") > 0);
+    }
+    QVERIFY(damageDatabasePage(dbPath, QStringLiteral("contacts"), QStringLiteral("leaf"), 8, 8));
+    const QByteArray damaged = fileHash(dbPath);
+
+    Child child(home.path(), "write", {}, button);
+    const ChildResult result = child.finish();
+    if (result.exitCode != expectedExit)
+        qWarning().noquote() << "child output:" << QString::fromUtf8(result.output.right(4000));
+
+    const QStringList shown = boxes(result);
+    QCOMPARE(shown.size(), 1);
+    const QString box = shown.constFirst();
+    QVERIFY2(box.startsWith(QLatin1String("Tuvo Error|<b>The log file is damaged.</b>")), qPrintable(box));
+    QVERIFY2(box.contains(QDir::toNativeSeparators(dbPath)), qPrintable(box));
+    QVERIFY2(box.contains(QStringLiteral("The last good backups are in %1:").arg(QDir::toNativeSeparators(dir))),
+             qPrintable(box));
+    // The newest first.
+    QVERIFY2(box.contains(backups.at(11) + QStringLiteral("<br>") + backups.at(10)), qPrintable(box));
+
+    QCOMPARE(result.exitCode, expectedExit);
+    QCOMPARE(result.driverLines.contains(QStringLiteral("WINDOW")), !expectedWrite.isEmpty());
+    if (!expectedWrite.isEmpty())
+        QVERIFY2(result.driverLines.contains(expectedWrite), qPrintable(result.driverLines.join(QLatin1Char(';'))));
+
+    // Every backup stays as it was, and none of the damaged log is added.
+    QStringList found = QDir(dir).entryList({QStringLiteral("tuvo_backup_*")}, QDir::Files, QDir::Name);
+    QCOMPARE(found, backups);
+    for (const QString &name : std::as_const(backups)) {
+        QFile file(dir + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("good backup"));
+    }
+    // Read-only or quit: not a byte of the damaged file changed.
+    if (expectedWrite != QLatin1String("WRITE ok"))
+        QCOMPARE(fileHash(dbPath), damaged);
 }
 
 QString TestStartup::compileQm(const QString &tsName, const QString &outPath)

@@ -10,8 +10,11 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "common/damagedlog.h"
 #include "common/testdatabase.h"
+#include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
+#include "core/scopeddbconnection.h"
 #include "databasetestutil.h"
 
 // The default connection as LogDatabase opens it: pragmas, SQL functions, and copies of the
@@ -40,7 +43,17 @@ private slots:
     void copyOntoLiveDatabaseRefused();
     void copyWithoutOpenConnectionFails();
 
+    void integrityCheckFindsDamage_data();
+    void integrityCheckFindsDamage();
+    void integrityCheckPassesSoundLogs_data();
+    void integrityCheckPassesSoundLogs();
+    void readOnlyLogRefusesWrites_data();
+    void readOnlyLogRefusesWrites();
+
 private:
+    // Fills t over many pages, with an index on v, and closes the log (its journal folded in).
+    void fillAndClose();
+
     std::unique_ptr<TestDatabase> m_db;
 };
 
@@ -54,6 +67,8 @@ void TestLogDatabase::init()
 void TestLogDatabase::cleanup()
 {
     m_db.reset();
+    // The finding of a damaged log stays for the run; no log here clears it for the next test.
+    QVERIFY(LogDatabase::instance()->checkIntegrity());
 }
 
 void TestLogDatabase::openSetsForeignKeysAndWal()
@@ -307,6 +322,147 @@ void TestLogDatabase::copyWithoutOpenConnectionFails()
     m_db->close();
     QVERIFY(!LogDatabase::instance()->atomicCopy(path));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestLogDatabase::fillAndClose()
+{
+    QVERIFY(execSql(QStringLiteral("CREATE INDEX t_v_idx ON t (v)")));
+    QSqlQuery insert;
+    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO t (v) VALUES (:v)")));
+    for (int i = 0; i < 400; ++i) {
+        insert.bindValue(QStringLiteral(":v"), QStringLiteral("OK%1ABC ").arg(i) + QString(60, QLatin1Char('x')));
+        QVERIFY(insert.exec());
+    }
+    insert.finish();
+    m_db->close();
+    QVERIFY(!QFile::exists(m_db->dbPath() + QStringLiteral("-wal")));
+}
+
+// Bytes overwritten in different places of the log's structure: each time the quick check finds
+// it, and the file still opens.
+void TestLogDatabase::integrityCheckFindsDamage_data()
+{
+    QTest::addColumn<QString>("btree");
+    QTest::addColumn<QString>("pageType");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("table root: page type") << "t" << "internal" << 0 << 1;
+    QTest::newRow("table root: child pointers") << "t" << "internal" << 8 << 16;
+    QTest::newRow("table leaf: cell count") << "t" << "leaf" << 3 << 2;
+    QTest::newRow("table leaf: cell pointers") << "t" << "leaf" << 8 << 16;
+    QTest::newRow("index root: child pointers") << "t_v_idx" << "internal" << 8 << 16;
+    QTest::newRow("index leaf: cell pointers") << "t_v_idx" << "leaf" << 8 << 16;
+    QTest::newRow("schema page: cell pointers") << "sqlite_schema" << "leaf" << 108 << 4;
+}
+
+void TestLogDatabase::integrityCheckFindsDamage()
+{
+    QFETCH(QString, btree);
+    QFETCH(QString, pageType);
+    QFETCH(int, offset);
+    QFETCH(int, length);
+
+    fillAndClose();
+    LogDatabase *db = LogDatabase::instance();
+    QVERIFY(db->checkIntegrity());
+    QVERIFY(!db->isDamaged());
+
+    QVERIFY(damageDatabasePage(m_db->dbPath(), btree, pageType, offset, length));
+    QVERIFY(!db->checkIntegrity());
+    QVERIFY(db->isDamaged());
+    QVERIFY(!db->integrityProblems().isEmpty());
+    // The check only read: the damaged file is left as it was, and opens.
+    const QByteArray damaged = fileHash(m_db->dbPath());
+    QVERIFY(!db->checkIntegrity());
+    QCOMPARE(fileHash(m_db->dbPath()), damaged);
+    {
+        ScopedDbConnection connection(QStringLiteral("DamagedOpens"), m_db->dbPath());
+        QVERIFY(connection.open());
+    }
+
+    // A sound file again clears the finding.
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(false);
+    QVERIFY(db->checkIntegrity());
+    QVERIFY(!db->isDamaged());
+    QVERIFY(db->integrityProblems().isEmpty());
+}
+
+void TestLogDatabase::integrityCheckPassesSoundLogs_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("closed log") << "closed";
+    QTest::newRow("rows only in the write-ahead journal, log open") << "journal";
+    QTest::newRow("no log file yet") << "missing";
+}
+
+void TestLogDatabase::integrityCheckPassesSoundLogs()
+{
+    QFETCH(QString, state);
+
+    if (state == QLatin1String("closed")) {
+        fillAndClose();
+    } else if (state == QLatin1String("journal")) {
+        QVERIFY(execSql(QStringLiteral("INSERT INTO t (v) VALUES ('in the journal')")));
+        QVERIFY(QFileInfo(m_db->dbPath() + QStringLiteral("-wal")).size() > 0);
+    } else {
+        m_db->close();
+        QVERIFY(QFile::remove(m_db->dbPath()));
+    }
+
+    QVERIFY(LogDatabase::instance()->checkIntegrity());
+    QVERIFY(!LogDatabase::instance()->isDamaged());
+    QVERIFY(LogDatabase::instance()->integrityProblems().isEmpty());
+    if (state == QLatin1String("missing"))
+        QVERIFY(!QFile::exists(m_db->dbPath()));
+}
+
+// Opened read-only (as the start does for a damaged log the operator did not open anyway):
+// reading works, no write reaches the file, and a schema that is not current cannot be used.
+void TestLogDatabase::readOnlyLogRefusesWrites_data()
+{
+    QTest::addColumn<int>("schemaVersion");
+    QTest::addColumn<bool>("upgradeSucceeds");
+    QTest::newRow("current schema") << DBSchemaMigration::latestVersion << true;
+    QTest::newRow("older schema") << DBSchemaMigration::latestVersion - 1 << false;
+}
+
+void TestLogDatabase::readOnlyLogRefusesWrites()
+{
+    QFETCH(int, schemaVersion);
+    QFETCH(bool, upgradeSucceeds);
+
+    QVERIFY(execSql(QStringLiteral("CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)")));
+    QVERIFY(execSql(QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))").arg(schemaVersion)));
+    fillAndClose();
+    QVERIFY(damageDatabasePage(m_db->dbPath(), QStringLiteral("t_v_idx"), QStringLiteral("leaf"), 8, 16));
+    const QByteArray before = fileHash(m_db->dbPath());
+
+    LogDatabase *db = LogDatabase::instance();
+    QVERIFY(!db->checkIntegrity());
+    QVERIFY(db->openDatabase(LogDatabase::OpenMode::ReadOnly));
+    QVERIFY(db->isReadOnly());
+    QCOMPARE(scalar(QStringLiteral("SELECT max(version) FROM schema_versions")).toInt(), schemaVersion);
+    QCOMPARE(scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    QSqlQuery write;
+    QVERIFY(!write.exec(QStringLiteral("INSERT INTO t (v) VALUES ('refused')")));
+    QVERIFY(!write.exec(QStringLiteral("UPDATE t SET v = 'changed'")));
+    QCOMPARE(db->schemaVersionUpgrade(false), upgradeSucceeds);
+    // No backup either: the log is damaged.
+    QVERIFY(!DBSchemaMigration::backupAllQSOsToADX(true));
+    QVERIFY(DBSchemaMigration::backupFileNames().isEmpty());
+    write.finish();
+    m_db->close();
+
+    QCOMPARE(fileHash(m_db->dbPath()), before);
+    QCOMPARE(sqliteCli(m_db->dbPath(), QStringLiteral("SELECT count(*) FROM t WHERE v IN ('refused', 'changed')")),
+             QStringList{QStringLiteral("0")});
+
+    // The next ordinary opening writes again.
+    QVERIFY(db->openDatabase());
+    QVERIFY(!db->isReadOnly());
+    QVERIFY(execSql(QStringLiteral("INSERT INTO t (v) VALUES ('written')")));
 }
 
 QTEST_MAIN(TestLogDatabase)

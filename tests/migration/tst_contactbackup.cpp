@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "common/damagedlog.h"
 #include "common/testdatabase.h"
 #include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
@@ -126,6 +127,8 @@ private slots:
     void retention();
     void unwritableDirectoryKeepsEverything();
     void incompleteExportKeepsEverything();
+    void damagedLogKeepsEveryBackup_data();
+    void damagedLogKeepsEveryBackup();
     void backupHoldsEveryContact();
     void databaseBeforeItsFirstMigration();
     void oldDatabaseIsBackedUpBeforeMigrating();
@@ -148,6 +151,8 @@ void TestContactBackup::init()
 void TestContactBackup::cleanup()
 {
     m_db.reset();
+    // A damaged log's finding stays for the run; no log here clears it for the next test.
+    QVERIFY(LogDatabase::instance()->checkIntegrity());
 }
 
 void TestContactBackup::dueOrSkipped_data()
@@ -272,6 +277,41 @@ void TestContactBackup::incompleteExportKeepsEverything()
 
     QCOMPARE(readFile(todayName), QByteArray("earlier backup of today"));
     QCOMPARE(dataDirFiles(), QStringList(twelve + QStringList{todayName}));
+    QCOMPARE(LogParam::getLastBackupDate(), lastBackup);
+}
+
+// A backup of a damaged log could be short and would replace today's good one, and the rotation
+// would remove older good ones: while the log is damaged nothing is written or removed.
+void TestContactBackup::damagedLogKeepsEveryBackup_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::newRow("due at start") << false;
+    QTest::newRow("forced before a migration") << true;
+}
+
+void TestContactBackup::damagedLogKeepsEveryBackup()
+{
+    QFETCH(bool, force);
+
+    const QStringList twelve = twelveOlderBackups();
+    for (const QString &name : twelve)
+        QVERIFY(writeFile(name, "older"));
+    QVERIFY(writeFile(todayName, "earlier backup of today"));
+    const QDate lastBackup = today.addDays(-8);
+    QVERIFY(LogParam::setLastBackupDate(lastBackup));
+    QVERIFY(exec(QStringLiteral("INSERT INTO contacts (callsign, start_time) VALUES "
+                                "('OK1ABC', '2024-05-01T10:00:00'), ('DL1XYZ', '2024-05-02T10:00:00')")));
+
+    QVERIFY(damageDatabasePage(m_db->dbPath(), QStringLiteral("contacts"), QStringLiteral("leaf"), 8, 8));
+    QVERIFY(!LogDatabase::instance()->checkIntegrity());
+
+    QVERIFY(!DBSchemaMigration::backupAllQSOsToADX(force, today));
+
+    QCOMPARE(dataDirFiles(), QStringList(twelve + QStringList{todayName}));
+    QCOMPARE(readFile(todayName), QByteArray("earlier backup of today"));
+    for (const QString &name : twelve)
+        QCOMPARE(readFile(name), QByteArray("older"));
+    LogParam::clearCache();
     QCOMPARE(LogParam::getLastBackupDate(), lastBackup);
 }
 
