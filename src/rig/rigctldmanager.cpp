@@ -17,7 +17,6 @@ namespace {
 
 // Rig model numbers differ between Hamlib major versions; the program is built on Hamlib 4.
 constexpr int linkedHamlibMajor = 4;
-constexpr int versionTimeoutMs = 2000;
 constexpr int probeTimeoutMs = 500;
 constexpr int processStartTimeoutMs = 5000;
 constexpr int readyTimeoutMs = 5000;
@@ -192,8 +191,12 @@ RigctldVersion RigctldManager::getVersion(const QString &path)
         }
         return {};
     }
+    return parseVersion(query.readAllStandardOutput());
+}
 
-    const QString output = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+RigctldVersion RigctldManager::parseVersion(const QByteArray &rawOutput)
+{
+    const QString output = QString::fromLocal8Bit(rawOutput).trimmed();
     static const QRegularExpression pattern(QStringLiteral("rigct\\S*\\s+\\S+\\s+(\\d+)\\.(\\d+)\\.(\\d+)"));
     const QRegularExpressionMatch match = pattern.match(output);
     if (!match.hasMatch()) {
