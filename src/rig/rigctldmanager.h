@@ -26,6 +26,9 @@ struct RigctldVersion
 // (version query, port probe, start-up, readiness). The static functions touch no member and
 // may run on any thread; getVersion waits for the executable, so the window asks through
 // RigctldVersionQuery instead.
+//
+// The daemon ends with this process: on Linux it gets SIGTERM when the thread that started it
+// ends, so that a Tuvo that was killed leaves no daemon holding the port.
 class RigctldManager : public QObject
 {
     Q_OBJECT
@@ -74,9 +77,6 @@ private:
     QProcess *process = nullptr;
     quint16 port = 4532;
     bool stopping = false;
-    // rigctld's access password from the extra arguments: masked wherever the daemon's
-    // command line or output is logged or shown.
-    QStringList secrets;
 };
 
 #endif // RIG_RIGCTLDMANAGER_H
