@@ -591,6 +591,7 @@ void Rig::connectDriver(const RigProfile &profile)
         close();
         emit rigErrorPresent(error, detail);
     });
+    connect(driver, &GenericRigDrv::modesChanged, this, [this, driver] { publishDriverFacts(driver); });
     connect(driver, &GenericRigDrv::rigIsReady, this, [this, driver, profile] {
         // Before the rig is announced: the window reads the mode list when it hears of it.
         publishDriverFacts(driver);

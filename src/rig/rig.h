@@ -94,8 +94,8 @@ public:
     static Rig *instance();
 
     // Any thread, never waiting on the worker or the driver: a stale answer is acceptable to
-    // the callers. The last two are what the driver said when the rig became ready; false and
-    // empty while no rig is ready.
+    // the callers. The last two are what the driver said when the rig became ready or last
+    // changed its mode list; false and empty while no rig is ready.
     bool isRigConnected() const;
     bool isMorseOverCatSupported() const;
     QList<QString> getAvailableRawModes() const;
@@ -184,7 +184,8 @@ private:
     QMutex driverLock;
     Status currentStatus;
     std::atomic<bool> connectedFlag{false};
-    // Published when the rig becomes ready and cleared when it closes. publishedLock is held
+    // Published when the rig becomes ready or the driver reports a new mode list, and
+    // cleared when it closes. publishedLock is held
     // only to copy the list, never across a driver call, so the window's thread never waits
     // on a rig that does not answer.
     mutable QMutex publishedLock;
