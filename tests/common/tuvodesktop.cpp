@@ -90,24 +90,43 @@ bool TuvoDesktop::startDisplay(int timeoutMs)
     return true;
 }
 
+QStringList TuvoDesktop::visibleWindows()
+{
+    const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"),
+                                                                   QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                                   QString::number(tuvoPid())});
+    QStringList windows;
+    for (const QByteArray &id : ids.split('\n')) {
+        if (!id.trimmed().isEmpty())
+            windows << QString::fromLatin1(id.trimmed());
+    }
+    return windows;
+}
+
+bool TuvoDesktop::waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!countIsRight(int(visibleWindows().size()))) {
+        if (deadline.hasExpired() || !isRunning())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    return true;
+}
+
 bool TuvoDesktop::findMainWindow(int timeoutMs)
 {
     // The splash screen and tool windows are small; the main window is the large one.
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && isRunning()) {
-        const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"),
-                                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(tuvoPid())});
-        for (const QByteArray &id : ids.split('\n')) {
-            if (id.trimmed().isEmpty())
-                continue;
+        for (const QString &id : visibleWindows()) {
             const QByteArray geometry = runOnDisplay(
-                QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                                            QString::fromLatin1(id.trimmed())});
+                QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
             static const QRegularExpression widthLine(QStringLiteral("WIDTH=(\\d+)"));
             const QRegularExpressionMatch width = widthLine.match(QString::fromLatin1(geometry));
             if (width.hasMatch() && width.captured(1).toInt() >= minimumMainWindowWidth) {
-                m_window = QString::fromLatin1(id.trimmed());
+                m_window = id;
                 return focusMainWindow();
             }
         }
@@ -135,11 +154,29 @@ bool TuvoDesktop::focusMainWindow()
 
 bool TuvoDesktop::sendKeys(const QStringList &keys)
 {
-    // A pause between the chords, as a hand gives: a menu opened by one is up for the next.
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("300")};
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
     arguments << keys;
     if (runOnDisplay(QStringLiteral("xdotool"), arguments).isNull()) {
         m_error = QStringLiteral("xdotool key failed: ") + keys.join(QLatin1Char(' '));
+        return false;
+    }
+    return true;
+}
+
+bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QString &entryKey, int timeoutMs)
+{
+    // A menu is a window of its own while it is open.
+    const int before = int(visibleWindows().size());
+    if (!sendKeys({menuChord}))
+        return false;
+    if (!waitForVisibleWindows([before](int count) { return count > before; }, timeoutMs)) {
+        m_error = QStringLiteral("no menu opened with ") + menuChord;
+        return false;
+    }
+    if (!sendKeys({entryKey}))
+        return false;
+    if (!waitForVisibleWindows([before](int count) { return count <= before; }, timeoutMs)) {
+        m_error = QStringLiteral("the menu stayed open after ") + entryKey;
         return false;
     }
     return true;

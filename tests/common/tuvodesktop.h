@@ -1,6 +1,8 @@
 #ifndef TESTS_TUVODESKTOP_H
 #define TESTS_TUVODESKTOP_H
 
+#include <functional>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -35,6 +37,9 @@ public:
     // Key chords in xdotool's names ("alt+e", "i", "Return"), sent one after the other to the
     // window that has the keyboard (the main window is focused first, once, by start).
     bool sendKeys(const QStringList &keys);
+    // Opens a menu of the main window's menu bar by its mnemonic chord ("alt+e"), waits until
+    // it shows, then picks an entry by its mnemonic key ("c") and waits until it closes.
+    bool chooseFromMenu(const QString &menuChord, const QString &entryKey, int timeoutMs = 30000);
     // Types the text into the window that has the keyboard.
     bool typeText(const QString &text);
     // Gives the keyboard back to the main window (after a dialog closed, say).
@@ -53,6 +58,9 @@ public:
 private:
     bool startDisplay(int timeoutMs);
     bool findMainWindow(int timeoutMs);
+    // The program's windows that are mapped now.
+    QStringList visibleWindows();
+    bool waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs);
     // Runs an X client on the display; its standard output, or a null array on failure.
     QByteArray runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
     void stopProcess(QProcess &process, int graceMs);

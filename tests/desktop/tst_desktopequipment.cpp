@@ -159,7 +159,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
 
     // Equipment > Connect CW Keyer.
-    QVERIFY2(desktop.sendKeys({QStringLiteral("alt+e"), QStringLiteral("c")}), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("c")), qPrintable(desktop.errorString()));
     const QByteArray toneLine = QByteArrayLiteral("requested tone [Hz]: \"") + QByteArray::number(keyerSidetoneHz);
     QTRY_VERIFY2_WITH_TIMEOUT(cwdaemon.output().contains(toneLine), cwdaemon.output().right(2000).constData(), 30000);
     QVERIFY2(!desktop.output().contains("No CW Keyer Profile selected"), desktop.output().right(2000).constData());
@@ -191,7 +191,7 @@ void TestDesktopEquipment::rigFollowsRigctld()
              qPrintable(desktop.errorString()));
 
     // Equipment > Connect Rig: the dummy's own frequency reaches the form first.
-    QVERIFY2(desktop.sendKeys({QStringLiteral("alt+e"), QStringLiteral("i")}), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("i")), qPrintable(desktop.errorString()));
     const QRegularExpression formAtStart(QStringLiteral("\\b145\\b.*NewContactWidget::changeFrequency\\("));
     QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), formAtStart) > 0, 30000);
 
