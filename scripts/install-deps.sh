@@ -16,6 +16,7 @@ PACKAGES="
   cwdaemon
   flrig
   wsjtx
+  xdotool
 "
 
 missing=""

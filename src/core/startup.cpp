@@ -35,8 +35,17 @@
 #include "core/spotalert.h"
 #include "core/wsjtxentry.h"
 #include "cwkey/cwkeyer.h"
+#include "data/activityprofile.h"
+#include "data/antprofile.h"
 #include "data/bandplan.h"
+#include "data/cwkeyprofile.h"
+#include "data/cwshortcutprofile.h"
 #include "data/dxspot.h"
+#include "data/mainlayoutprofile.h"
+#include "data/rigprofile.h"
+#include "data/rotprofile.h"
+#include "data/rotusrbuttonsprofile.h"
+#include "data/stationprofile.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
@@ -276,6 +285,21 @@ void createDataDirectory()
         dataDir.mkpath(dataDir.path());
 }
 
+void createProfileManagers()
+{
+    TUVO_TRACE_ENTRY;
+
+    StationProfilesManager::instance();
+    RigProfilesManager::instance();
+    RotProfilesManager::instance();
+    AntProfilesManager::instance();
+    CWKeyProfilesManager::instance();
+    CWShortcutProfilesManager::instance();
+    RotUsrButtonsProfilesManager::instance();
+    MainLayoutProfilesManager::instance();
+    ActivityProfilesManager::instance();
+}
+
 void startRigThread()
 {
     TUVO_TRACE_ENTRY;
@@ -468,6 +492,8 @@ int runApplication(int argc, char *argv[])
     }
 
     showSplashMessage(&splash, QObject::tr("Starting Application"));
+    // The workers read profiles from the first open on: the managers must exist by then.
+    createProfileManagers();
     startRigThread();
     startRotThread();
     startCWKeyerThread();

@@ -16,6 +16,9 @@ void setupTranslator(QApplication *app, const QString &lang, const QString &tran
 void createDataDirectory();
 void registerMetaTypes();
 
+// Makes every process-wide profile manager on the calling (window's) thread, where the
+// database connection lives; a manager first made by a device worker would stay empty.
+void createProfileManagers();
 void startRigThread();
 void startRotThread();
 void startCWKeyerThread();

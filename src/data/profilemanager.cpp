@@ -1,6 +1,8 @@
 #include "data/profilemanager.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
+#include <QThread>
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
@@ -13,6 +15,29 @@ ProfileSignalSlot::ProfileSignalSlot(QObject *parent)
 }
 
 namespace ProfileSql {
+
+namespace {
+
+bool onDatabaseThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+bool mayLoad(const QString &tableName)
+{
+    if (onDatabaseThread())
+        return true;
+    // Qt refuses the default connection to any other thread: the manager would stay empty for
+    // the whole run without a word, and every device that reads it would find no profile.
+    qCCritical(lcRuntime).noquote() << "The profile manager of" << tableName << "was first used on"
+                                    << QThread::currentThread()
+                                    << "instead of the window's thread: it holds no profiles for this run."
+                                    << "Profile managers must be created at start-up, before the device workers.";
+    return false;
+}
 
 QString readSelectedName(const QString &tableName)
 {
@@ -69,6 +94,8 @@ bool runSelect(QSqlQuery &query, const QString &sql, const char *selectErrorText
 {
     TUVO_TRACE_ENTRY;
 
+    if (!onDatabaseThread())
+        return false;
     if (!query.prepare(sql))
         qWarning() << "Cannot prepare select";
     if (!query.exec()) {

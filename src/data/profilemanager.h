@@ -29,6 +29,12 @@ signals:
 // to the GUI thread.
 namespace ProfileSql {
 
+// True on the thread that owns the default connection (the window's). Elsewhere it logs a
+// critical line saying that the manager of tableName was first made on the wrong
+// thread and stays empty: its profiles can only be read on the window's thread, so every
+// manager is made there at start-up, before any device worker runs.
+bool mayLoad(const QString &tableName);
+
 // Name of the row whose selected flag is set, or an empty text.
 QString readSelectedName(const QString &tableName);
 
@@ -41,6 +47,7 @@ void warnProfileNotFound(const QString &tableName, const QString &profileName);
 
 // Prepares and runs a manager's SELECT of all rows. A statement that cannot be prepared is
 // run all the same; a failed run logs selectErrorText and the driver's error and gives false.
+// Off the window's thread nothing runs and the answer is false (mayLoad has said why).
 bool runSelect(QSqlQuery &query, const QString &sql, const char *selectErrorText);
 
 // The texts one manager's save() uses.
@@ -73,7 +80,7 @@ SaveResult replaceAllRows(const SaveStatements &statements, const QStringList &n
 // them may be the current profile (its row has selected = 1).
 //
 // Threads: the GUI thread creates the manager and is the only one that changes it or runs
-// its SQL. getProfile, getCurProfile1 and profileNameList may be called from any thread; they
+// its SQL; one first made on another thread loads nothing and says so (ProfileSql::mayLoad). getProfile, getCurProfile1 and profileNameList may be called from any thread; they
 // read memory only and return copies. Locks: currentProfileMutex serialises the switches of
 // the current profile and is always taken before profilesMutex; profilesMutex guards the map
 // and the current name, so a reader sees a name and its record from one moment.
@@ -84,7 +91,8 @@ public:
     explicit ProfileManagerSQL(const QString &tableName)
         : tableName(tableName)
     {
-        currentProfile1 = ProfileSql::readSelectedName(tableName);
+        if (ProfileSql::mayLoad(tableName))
+            currentProfile1 = ProfileSql::readSelectedName(tableName);
     }
 
     // A copy of the named profile; the empty record when there is none of that name.

@@ -105,20 +105,26 @@ bool Rig::isRigConnected() const
     return connectedFlag.load();
 }
 
-bool Rig::isMorseOverCatSupported()
+bool Rig::isMorseOverCatSupported() const
 {
     TUVO_TRACE_ENTRY;
-
-    DriverLockGuard guard(driverLock);
-    return activeDriver ? activeDriver->isMorseOverCatSupported() : false;
+    return morseOverCatFlag.load();
 }
 
-QList<QString> Rig::getAvailableRawModes()
+QList<QString> Rig::getAvailableRawModes() const
 {
     TUVO_TRACE_ENTRY;
 
-    DriverLockGuard guard(driverLock);
-    return activeDriver ? activeDriver->getAvailableModes() : QList<QString>();
+    QMutexLocker locker(&publishedLock);
+    return publishedRawModes;
+}
+
+void Rig::publishDriverFacts(GenericRigDrv *driver)
+{
+    const QList<QString> modes = driver ? driver->getAvailableModes() : QList<QString>();
+    morseOverCatFlag = driver && driver->isMorseOverCatSupported();
+    QMutexLocker locker(&publishedLock);
+    publishedRawModes = modes;
 }
 
 QList<QPair<int, QString>> Rig::getDriverList() const
@@ -585,7 +591,10 @@ void Rig::connectDriver(const RigProfile &profile)
         close();
         emit rigErrorPresent(error, detail);
     });
-    connect(driver, &GenericRigDrv::rigIsReady, this, [this, profile] {
+    connect(driver, &GenericRigDrv::modesChanged, this, [this, driver] { publishDriverFacts(driver); });
+    connect(driver, &GenericRigDrv::rigIsReady, this, [this, driver, profile] {
+        // Before the rig is announced: the window reads the mode list when it hears of it.
+        publishDriverFacts(driver);
         connectedFlag = true;
         if (namesCWKey(profile.assigned_cw_key))
             emit rigCWKeyOpenRequest(profile.assigned_cw_key);
@@ -619,6 +628,7 @@ void Rig::__closeRig()
     delete activeDriver;
     activeDriver = nullptr;
     connectedFlag = false;
+    publishDriverFacts(nullptr);
 
     if (rigctldManager) {
         qCDebug(lcRuntime) << "Stopping rigctld";

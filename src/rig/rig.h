@@ -93,11 +93,12 @@ public:
 
     static Rig *instance();
 
-    // Lock-free: a stale answer is acceptable to the callers.
+    // Any thread, never waiting on the worker or the driver: a stale answer is acceptable to
+    // the callers. The last two are what the driver said when the rig became ready or last
+    // changed its mode list; false and empty while no rig is ready.
     bool isRigConnected() const;
-    // Both run on the calling thread under the driver lock.
-    bool isMorseOverCatSupported();
-    QList<QString> getAvailableRawModes();
+    bool isMorseOverCatSupported() const;
+    QList<QString> getAvailableRawModes() const;
 
     // The driver table's answers; lock-free, for the settings dialog on the GUI thread.
     QList<QPair<int, QString>> getDriverList() const;
@@ -171,6 +172,8 @@ private:
     // A new driver for the profile, parented to the worker; null for an unknown driver id.
     GenericRigDrv *getDriver(const RigProfile &profile);
     void emitRigStatusChanged();
+    // Worker thread: what the window may read without the driver lock.
+    void publishDriverFacts(GenericRigDrv *driver);
     void connectDriver(const RigProfile &profile);
     // Runs fn with the open driver under the driver lock; without a driver nothing happens.
     template<typename Fn>
@@ -181,6 +184,13 @@ private:
     QMutex driverLock;
     Status currentStatus;
     std::atomic<bool> connectedFlag{false};
+    // Published when the rig becomes ready or the driver reports a new mode list, and
+    // cleared when it closes. publishedLock is held
+    // only to copy the list, never across a driver call, so the window's thread never waits
+    // on a rig that does not answer.
+    mutable QMutex publishedLock;
+    QList<QString> publishedRawModes;
+    std::atomic<bool> morseOverCatFlag{false};
     QTimer *heartBeatTimer = nullptr;
     quint16 heartBeatInterval = 1000;
     // Made on the first shared open; kept after a failed start for the next attempt and

@@ -11,13 +11,19 @@
 #include "core/debuglog.h"
 #include "data/rigprofile.h"
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 TUVO_LOGGING_MODULE("tuvo.rig.rigctldmanager")
 
 namespace {
 
 // Rig model numbers differ between Hamlib major versions; the program is built on Hamlib 4.
 constexpr int linkedHamlibMajor = 4;
-constexpr int versionTimeoutMs = 2000;
 constexpr int probeTimeoutMs = 500;
 constexpr int processStartTimeoutMs = 5000;
 constexpr int readyTimeoutMs = 5000;
@@ -27,7 +33,6 @@ constexpr int terminateTimeoutMs = 3000;
 constexpr int killTimeoutMs = 1000;
 
 const QString loopbackAddress = QStringLiteral("127.0.0.1");
-const QString maskedText = QStringLiteral("***MASKED***");
 
 // What an argument list says about one rigctld option, read the way its option parser reads
 // it: "-T 0.0.0.0", "-T0.0.0.0", a cluster such as "-vT 0.0.0.0", "--listen-addr 0.0.0.0",
@@ -75,24 +80,16 @@ OptionUse findOption(const QStringList &arguments, QChar letter, const QString &
     return use;
 }
 
+// The operator's extra arguments, split at blanks as rigctld receives them.
+QStringList splitArguments(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
 bool holdsOption(const QStringList &arguments, QChar letter, const QString &longName)
 {
     return findOption(arguments, letter, longName).present;
-}
-
-// rigctld's access password, so that logs and messages never show it.
-QStringList passwordsIn(const QStringList &arguments)
-{
-    QStringList secrets = findOption(arguments, QLatin1Char('A'), QStringLiteral("password")).values;
-    secrets.removeAll(QString());
-    return secrets;
-}
-
-QString masked(QString text, const QStringList &secrets)
-{
-    for (const QString &secret : secrets)
-        text.replace(secret, maskedText);
-    return text;
 }
 
 // Connects to the port on 127.0.0.1 and closes again; true when something accepted.
@@ -192,8 +189,12 @@ RigctldVersion RigctldManager::getVersion(const QString &path)
         }
         return {};
     }
+    return parseVersion(query.readAllStandardOutput());
+}
 
-    const QString output = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+RigctldVersion RigctldManager::parseVersion(const QByteArray &rawOutput)
+{
+    const QString output = QString::fromLocal8Bit(rawOutput).trimmed();
     static const QRegularExpression pattern(QStringLiteral("rigct\\S*\\s+\\S+\\s+(\\d+)\\.(\\d+)\\.(\\d+)"));
     const QRegularExpressionMatch match = pattern.match(output);
     if (!match.hasMatch()) {
@@ -213,8 +214,7 @@ QStringList RigctldManager::buildArguments(const RigProfile &profile) const
 {
     TUVO_TRACE_ENTRY;
 
-    const QStringList extra = profile.rigctld_args.split(QRegularExpression(QStringLiteral("\\s+")),
-                                                         Qt::SkipEmptyParts);
+    const QStringList extra = splitArguments(profile.rigctld_args);
 
     QStringList arguments{QStringLiteral("-m"), QString::number(profile.model), QStringLiteral("-t"),
                           QString::number(profile.rigctld_port)};
@@ -285,7 +285,7 @@ QStringList RigctldManager::buildArguments(const RigProfile &profile) const
 
     arguments << extra;
 
-    qCDebug(lcRuntime) << masked(arguments.join(QLatin1Char(' ')), passwordsIn(arguments));
+    qCDebug(lcRuntime) << arguments.join(QLatin1Char(' '));
     return arguments;
 }
 
@@ -304,6 +304,15 @@ bool RigctldManager::start(const RigProfile &profile)
     if (path.isEmpty()) {
         qCWarning(lcRuntime) << "rigctld executable not found";
         emit errorOccurred(tr("rigctld executable not found. Please install Hamlib or specify the path in Advanced settings."));
+        return false;
+    }
+
+    if (holdsOption(splitArguments(profile.rigctld_args), QLatin1Char('A'), QStringLiteral("password"))) {
+        qCWarning(lcRuntime) << "rigctld arguments hold a password; not started";
+        emit errorOccurred(tr("The additional rigctld arguments hold an access password (-A or --password), which "
+                              "cannot work: Hamlib's network rig, through which Tuvo reaches the shared rigctld, "
+                              "cannot send a password, and every user of this computer could read it in the "
+                              "process list. Remove it from the rig profile's additional rigctld arguments."));
         return false;
     }
 
@@ -334,6 +343,18 @@ bool RigctldManager::start(const RigProfile &profile)
     }
     process = new QProcess(this);
     process->setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_LINUX
+    // Ends the daemon when this program dies without stopping it (killed, crashed), so that
+    // it does not keep the port from the next start. The signal comes when the forking thread
+    // ends: the rig worker's, which outlives every daemon it starts.
+    const pid_t parentPid = ::getpid();
+    process->setChildProcessModifier([parentPid] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The parent may have died before the line above took effect.
+        if (::getppid() != parentPid)
+            ::_exit(1);
+    });
+#endif
     connect(process, &QProcess::started, this, &RigctldManager::onProcessStarted);
     connect(process, &QProcess::finished, this, &RigctldManager::onProcessFinished);
     connect(process, &QProcess::errorOccurred, this, &RigctldManager::onProcessError);
@@ -341,8 +362,7 @@ bool RigctldManager::start(const RigProfile &profile)
     connect(process, &QProcess::readyReadStandardError, this, &RigctldManager::onReadyReadStderr);
 
     const QStringList arguments = buildArguments(profile);
-    secrets = passwordsIn(arguments);
-    qCDebug(lcRuntime) << "Starting rigctld with args:" << masked(arguments.join(QLatin1Char(' ')), secrets);
+    qCDebug(lcRuntime) << "Starting rigctld with args:" << arguments.join(QLatin1Char(' '));
     process->start(path, arguments);
 
     if (!process->waitForStarted(processStartTimeoutMs)) {
@@ -443,7 +463,7 @@ void RigctldManager::onProcessError(QProcess::ProcessError error)
     case QProcess::FailedToStart:
         message = tr("Failed to start rigctld: %1 %2")
                       .arg(process ? process->program() : QString(),
-                           process ? masked(process->arguments().join(QLatin1Char(' ')), secrets) : QString());
+                           process ? process->arguments().join(QLatin1Char(' ')) : QString());
         break;
     case QProcess::Crashed:
         message = tr("rigctld crashed.");
@@ -486,6 +506,6 @@ void RigctldManager::logOutput(const QByteArray &output, const char *prefix) con
     for (const QByteArray &line : lines) {
         const QString text = QString::fromLocal8Bit(line).trimmed();
         if (!text.isEmpty())
-            qCDebug(lcRuntime) << prefix << masked(text, secrets);
+            qCDebug(lcRuntime) << prefix << text;
     }
 }

@@ -23,8 +23,12 @@ struct RigctldVersion
 // unless the operator's extra arguments choose a listening address.
 //
 // Lives on the rig worker's thread; start() blocks that thread for a few seconds at most
-// (version query, port probe, start-up, readiness). The two static functions touch no member
-// and may run on any thread (the settings dialog calls them on the GUI thread).
+// (version query, port probe, start-up, readiness). The static functions touch no member and
+// may run on any thread; getVersion waits for the executable, so the window asks through
+// RigctldVersionQuery instead.
+//
+// The daemon ends with this process: on Linux it gets SIGTERM when the thread that started it
+// ends, so that a Tuvo that was killed leaves no daemon holding the port.
 class RigctldManager : public QObject
 {
     Q_OBJECT
@@ -43,8 +47,13 @@ public:
 
     // The full path of a rigctld executable, or empty when there is none.
     static QString findRigctldPath();
-    // Runs the executable with "--version"; an empty path means the one findRigctldPath finds.
+    // Runs the executable with "--version" and waits for it (at most versionTimeoutMs and a
+    // moment to end it); an empty path means the one findRigctldPath finds. Not for the
+    // window's thread: RigctldVersionQuery asks without waiting.
     static RigctldVersion getVersion(const QString &path);
+    // The version in what "--version" wrote to standard output; not read when there is none.
+    static RigctldVersion parseVersion(const QByteArray &output);
+    static constexpr int versionTimeoutMs = 2000;
 
 signals:
     void started();
@@ -68,9 +77,6 @@ private:
     QProcess *process = nullptr;
     quint16 port = 4532;
     bool stopping = false;
-    // rigctld's access password from the extra arguments: masked wherever the daemon's
-    // command line or output is logged or shown.
-    QStringList secrets;
 };
 
 #endif // RIG_RIGCTLDMANAGER_H

@@ -179,19 +179,15 @@ void Rotator::sendStateImpl()
         rotDriver->sendState();
 }
 
-double Rotator::getAzimuth()
+double Rotator::getAzimuth() const
 {
     TUVO_TRACE_ENTRY;
-
-    const QMutexLocker locker = lockWorker(rotLock);
     return azimuth;
 }
 
-double Rotator::getElevation()
+double Rotator::getElevation() const
 {
     TUVO_TRACE_ENTRY;
-
-    const QMutexLocker locker = lockWorker(rotLock);
     return elevation;
 }
 

@@ -35,10 +35,11 @@ public:
     static Rotator *instance();
     ~Rotator() override;
 
-    // Any thread. The last position the driver reported, kept after a close; 0 before the
-    // first report. Wait for a driver command under way.
-    double getAzimuth();
-    double getElevation();
+    // Any thread, without waiting: the last position the driver reported, kept after a close;
+    // 0 before the first report. Never the worker's lock, which is held while the rotator
+    // opens or turns.
+    double getAzimuth() const;
+    double getElevation() const;
     // Any thread, without waiting.
     bool isRotConnected() const;
 

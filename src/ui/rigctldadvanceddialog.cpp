@@ -8,6 +8,7 @@
 
 #include "core/debuglog.h"
 #include "rig/rigctldmanager.h"
+#include "rig/rigctldversionquery.h"
 #include "ui_rigctldadvanceddialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.rigctldadvanceddialog")
@@ -22,6 +23,7 @@ RigctldAdvancedDialog::RigctldAdvancedDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::RigctldAdvancedDialog)
     , versionCheckTimer(new QTimer(this))
+    , versionQuery(new RigctldVersionQuery(this))
 {
     TUVO_TRACE_ENTRY;
 
@@ -35,6 +37,7 @@ RigctldAdvancedDialog::RigctldAdvancedDialog(QWidget *parent)
     connect(ui->browseButton, &QPushButton::clicked, this, &RigctldAdvancedDialog::browsePath);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(versionQuery, &RigctldVersionQuery::finished, this, &RigctldAdvancedDialog::showVersion);
 
     updateVersionLabel();
 }
@@ -76,24 +79,43 @@ void RigctldAdvancedDialog::setPathQuietly(const QString &path)
     ui->pathEdit->setText(path);
 }
 
+namespace {
+
+QString notFoundText()
+{
+    return QStringLiteral("<span style=\"color: red;\">✗ %1</span>").arg(RigctldAdvancedDialog::tr("Not found"));
+}
+
+} // namespace
+
 void RigctldAdvancedDialog::updateVersionLabel()
 {
     TUVO_TRACE_ENTRY;
 
     QString path = ui->pathEdit->text().trimmed();
-    const bool autoDetected = path.isEmpty();
-    if (autoDetected)
+    pathAutoDetected = path.isEmpty();
+    if (pathAutoDetected)
         path = RigctldManager::findRigctldPath();
 
-    const QString notFound = QStringLiteral("<span style=\"color: red;\">✗ %1</span>").arg(tr("Not found"));
     if (path.isEmpty()) {
-        ui->versionValueLabel->setText(notFound);
+        // An answer still on its way belongs to an older path.
+        versionQuery->cancel();
+        ui->versionValueLabel->setText(notFoundText());
         return;
     }
 
-    const RigctldVersion version = RigctldManager::getVersion(path);
-    if (version.major < 0) {
-        ui->versionValueLabel->setText(notFound);
+    // The executable may take its time to answer, or never answer: the window does not wait.
+    ui->versionValueLabel->setText(tr("Checking..."));
+    versionQuery->start(path);
+}
+
+void RigctldAdvancedDialog::showVersion(const QString &path, const RigctldVersion &version)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << path;
+
+    if (!version.isRead()) {
+        ui->versionValueLabel->setText(notFoundText());
         return;
     }
 
@@ -101,8 +123,9 @@ void RigctldAdvancedDialog::updateVersionLabel()
                                     .arg(version.major)
                                     .arg(version.minor)
                                     .arg(version.patch);
-    ui->versionValueLabel->setText(autoDetected ? QStringLiteral("%1 (%2)").arg(versionText, path.toHtmlEscaped())
-                                                : versionText);
+    ui->versionValueLabel->setText(pathAutoDetected
+                                       ? QStringLiteral("%1 (%2)").arg(versionText, path.toHtmlEscaped())
+                                       : versionText);
 }
 
 void RigctldAdvancedDialog::autoDetectPath()

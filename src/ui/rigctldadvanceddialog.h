@@ -6,6 +6,8 @@
 #include <QString>
 
 class QTimer;
+class RigctldVersionQuery;
+struct RigctldVersion;
 
 namespace Ui {
 class RigctldAdvancedDialog;
@@ -15,8 +17,9 @@ class RigctldAdvancedDialog;
 // that path gives. The caller presets both values from the profile and reads them back only
 // when the dialog was accepted; the dialog stores nothing.
 //
-// GUI thread only. Each version refresh runs the executable synchronously (up to 2 s); typing
-// in the path field refreshes once, 500 ms after the last change.
+// GUI thread only. Each version refresh runs the executable in the background (up to 2 s) and
+// shows its answer when it comes; a newer refresh drops the one under way. Typing in the path
+// field refreshes once, 500 ms after the last change.
 class RigctldAdvancedDialog : public QDialog
 {
     Q_OBJECT
@@ -38,9 +41,12 @@ public slots:
 private:
     // Writes the path field without starting the version timer.
     void setPathQuietly(const QString &path);
+    void showVersion(const QString &path, const RigctldVersion &version);
 
     Ui::RigctldAdvancedDialog *ui;
     QTimer *versionCheckTimer;
+    RigctldVersionQuery *versionQuery;
+    bool pathAutoDetected = false;
 };
 
 #endif // UI_RIGCTLDADVANCEDDIALOG_H_INCLUDED

@@ -54,6 +54,8 @@ QList<TcpSocketEntry> tcpSockets()
             std::tie(entry.remoteAddress, entry.remotePort) = procAddress(fields.at(2));
             entry.listening = fields.at(3) == "0A";
             entry.established = fields.at(3) == "01";
+            if (fields.size() > 4)
+                entry.receiveQueue = fields.at(4).split(':').value(1).toUInt(nullptr, 16);
             sockets << entry;
         }
     }

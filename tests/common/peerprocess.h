@@ -14,6 +14,7 @@ struct TcpSocketEntry
     quint16 remotePort = 0;
     bool listening = false;
     bool established = false;
+    quint32 receiveQueue = 0;   // bytes arrived that the owner has not read yet
 };
 QList<TcpSocketEntry> tcpSockets();
 

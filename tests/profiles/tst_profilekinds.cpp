@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include "common/testdatabase.h"
 #include "data/antprofile.h"
@@ -35,6 +36,30 @@ Profile savedAndLoaded(const Profile &profile)
     }
     Manager reloaded;
     return reloaded.getProfile(profile.profile_name);
+}
+
+// Saves the profile as the current one, then makes a fresh manager on a thread of its own and
+// reads it there: "names|current name".
+template<typename Manager, typename Profile>
+QString readOnAWorker(const Profile &profile)
+{
+    {
+        Manager manager;
+        manager.addProfile(profile.profile_name, profile);
+        if (!manager.save())
+            return QStringLiteral("not saved");
+        manager.setCurProfile1(profile.profile_name);
+    }
+    QString seen;
+    std::unique_ptr<QThread> worker(QThread::create([&seen] {
+        Manager manager;
+        seen = manager.profileNameList().join(QLatin1Char(',')) + QLatin1Char('|')
+               + manager.getCurProfile1().profile_name;
+    }));
+    worker->start();
+    if (!worker->wait(10000))
+        return QStringLiteral("worker stuck");
+    return seen;
 }
 
 // Streams a record as a QVariant, which works only when its operators are registered with
@@ -159,6 +184,7 @@ private slots:
 
     void savedProfilesLoadEqual();
     void recordsStreamThroughVariants();
+    void madeOffTheWindowThreadLoadsNothingAndSaysSo();
 
     void stationJoinCondition_data();
     void stationJoinCondition();
@@ -214,6 +240,32 @@ void TestProfileKinds::initTestCase()
 void TestProfileKinds::cleanupTestCase()
 {
     m_db.reset();
+}
+
+void TestProfileKinds::madeOffTheWindowThreadLoadsNothingAndSaysSo()
+{
+    // The database connection belongs to this thread: a manager made elsewhere cannot read
+    // its table, and says so instead of standing there empty without a word.
+    const auto refusal = [](const char *table) {
+        return QRegularExpression(QStringLiteral("The profile manager of %1 was first used on .* instead of the "
+                                                 "window's thread")
+                                      .arg(QLatin1String(table)));
+    };
+    QTest::ignoreMessage(QtCriticalMsg, refusal("cwkey_profiles"));
+    QCOMPARE((readOnAWorker<CWKeyProfilesManager>(fullCWKey())), QStringLiteral("|"));
+    QTest::ignoreMessage(QtCriticalMsg, refusal("rig_profiles"));
+    QCOMPARE((readOnAWorker<RigProfilesManager>(fullRig())), QStringLiteral("|"));
+    QTest::ignoreMessage(QtCriticalMsg, refusal("rot_profiles"));
+    QCOMPARE((readOnAWorker<RotProfilesManager>(fullRot())), QStringLiteral("|"));
+
+    // Made here, the same managers hold the profiles, and a worker reads them.
+    CWKeyProfilesManager keys;
+    QCOMPARE(keys.getCurProfile1(), fullCWKey());
+    QString seen;
+    std::unique_ptr<QThread> worker(QThread::create([&] { seen = keys.getCurProfile1().profile_name; }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    QCOMPARE(seen, fullCWKey().profile_name);
 }
 
 void TestProfileKinds::init()

@@ -77,8 +77,16 @@ void QsoFormRotatorTest::rotatorPositionReplacesRecords()
     QSignalSpy positions(rotator, &Rotator::positionChanged);
     rotator->open();
     QTRY_VERIFY_WITH_TIMEOUT(rotator->isRotConnected(), 15000);
-    // The dummy rotator stays where it starts until told otherwise: a steady position.
     QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty(), 15000);
+
+    // Turned away from where the dummy starts, so that a heading taken from anywhere but the
+    // rotator's last report cannot pass. It turns at about 6 degrees a second.
+    constexpr int wantedAzimuth = 123;
+    constexpr int wantedElevation = 10;
+    rotator->setPosition(wantedAzimuth, wantedElevation);
+    QTRY_VERIFY_WITH_TIMEOUT(qRound(rotator->getAzimuth()) == wantedAzimuth
+                                 && qRound(rotator->getElevation()) == wantedElevation,
+                             60000);
 
     NewContactWidget form;
     for (const QVariant &given : {QVariant(), QVariant(10.0)}) {
@@ -90,8 +98,8 @@ void QsoFormRotatorTest::rotatorPositionReplacesRecords()
         }
         form.addAddlFields(record, StationProfile());
         QVERIFY(!record.isNull(QStringLiteral("ant_az")));
-        QCOMPARE(record.value(QStringLiteral("ant_az")).toDouble(), rotator->getAzimuth());
-        QCOMPARE(record.value(QStringLiteral("ant_el")).toDouble(), rotator->getElevation());
+        QCOMPARE(qRound(record.value(QStringLiteral("ant_az")).toDouble()), wantedAzimuth);
+        QCOMPARE(qRound(record.value(QStringLiteral("ant_el")).toDouble()), wantedElevation);
     }
 }
 

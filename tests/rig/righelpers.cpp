@@ -92,10 +92,10 @@ int lineCount(const QString &path)
     return int(file.readAll().count('\n'));
 }
 
-QList<qint64> childProcesses(const QString &name)
+QList<qint64> childProcesses(const QString &name, qint64 parent)
 {
     QList<qint64> pids;
-    const qint64 self = ::getpid();
+    const qint64 self = parent > 0 ? parent : qint64(::getpid());
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool numeric = false;

@@ -38,8 +38,9 @@ QString writeFakeRigctld(const QString &dir, const QString &name, const QString 
                          const QString &countFile = QString());
 // Lines in a file; 0 when it does not exist.
 int lineCount(const QString &path);
-// Pids of the running child processes of this process with that command name.
-QList<qint64> childProcesses(const QString &name);
+// Pids of the running child processes with that command name of this process, or of the
+// process parent when it is given.
+QList<qint64> childProcesses(const QString &name, qint64 parent = 0);
 // Local addresses that listen on the TCP port.
 QStringList tcpListeners(quint16 port);
 

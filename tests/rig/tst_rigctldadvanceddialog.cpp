@@ -1,6 +1,6 @@
 // The rigctld advanced dialog offscreen: the version shown for a preset, typed, detected or
-// browsed path (stand-in executables count their version queries), the values the caller reads
-// back, and a screenshot of the three rows.
+// browsed path once the executable has answered in the background (stand-in executables count
+// their version queries), the values the caller reads back, and a screenshot of the three rows.
 
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
@@ -86,8 +86,8 @@ private slots:
     void cleanup();
 
     void form();
-    void presetPathShowsItsVersionAtOnce_data();
-    void presetPathShowsItsVersionAtOnce();
+    void presetPathShowsItsVersion_data();
+    void presetPathShowsItsVersion();
     void typingQueriesOnceAfterTheLastKey();
     void emptyFieldShowsTheDetectedRigctld_data();
     void emptyFieldShowsTheDetectedRigctld();
@@ -138,7 +138,7 @@ void TestRigctldAdvancedDialog::form()
     QVERIFY(!parts.timer->isActive());
 }
 
-void TestRigctldAdvancedDialog::presetPathShowsItsVersionAtOnce_data()
+void TestRigctldAdvancedDialog::presetPathShowsItsVersion_data()
 {
     QTest::addColumn<QString>("name");          // of a stand-in in the test folder; "" a path of its own
     QTest::addColumn<QString>("versionLine");
@@ -155,7 +155,7 @@ void TestRigctldAdvancedDialog::presetPathShowsItsVersionAtOnce_data()
     QTest::newRow("missing file") << "" << "" << "{dir}/missing/rigctld" << notFound;
 }
 
-void TestRigctldAdvancedDialog::presetPathShowsItsVersionAtOnce()
+void TestRigctldAdvancedDialog::presetPathShowsItsVersion()
 {
     QFETCH(QString, name);
     QFETCH(QString, versionLine);
@@ -179,7 +179,7 @@ void TestRigctldAdvancedDialog::presetPathShowsItsVersionAtOnce()
     const DialogParts parts(dialog);
     dialog.setRigctldPath(preset);
 
-    QCOMPARE(parts.version->text(), label);
+    QTRY_COMPARE(parts.version->text(), label);
     QCOMPARE(parts.version->textFormat(), Qt::RichText);
     QVERIFY(!parts.timer->isActive());
     QCOMPARE(parts.pathEdit->text(), preset);
@@ -211,7 +211,7 @@ void TestRigctldAdvancedDialog::typingQueriesOnceAfterTheLastKey()
 
     QTRY_COMPARE(lineCount(m_countFile), 1);
     QVERIFY2(sinceLastKey.elapsed() >= 450, qPrintable(QString::number(sinceLastKey.elapsed())));
-    QCOMPARE(parts.version->text(), green("4.5.4"));
+    QTRY_COMPARE(parts.version->text(), green("4.5.4"));
     QTest::qWait(800);
     QCOMPARE(lineCount(m_countFile), 1);
 
@@ -239,7 +239,7 @@ void TestRigctldAdvancedDialog::emptyFieldShowsTheDetectedRigctld()
     const DialogParts parts(dialog);
     if (!path.isNull())
         dialog.setRigctldPath(path);
-    QCOMPARE(parts.version->text(), green("4.5.4") + QStringLiteral(" (/usr/bin/rigctld)"));
+    QTRY_COMPARE(parts.version->text(), green("4.5.4") + QStringLiteral(" (/usr/bin/rigctld)"));
     QCOMPARE(parts.pathEdit->text(), path);
     QVERIFY(!parts.timer->isActive());
     QCOMPARE(dialog.getRigctldPath(), QString());
@@ -251,12 +251,12 @@ void TestRigctldAdvancedDialog::autoDetectFillsTheField()
     RigctldAdvancedDialog dialog;
     const DialogParts parts(dialog);
     dialog.setRigctldPath(script);
-    QCOMPARE(parts.version->text(), green("3.3.0"));
+    QTRY_COMPARE(parts.version->text(), green("3.3.0"));
 
     DialogAnswerer answerer;
     QTest::mouseClick(parts.autoButton, Qt::LeftButton);
     QCOMPARE(parts.pathEdit->text(), QStringLiteral("/usr/bin/rigctld"));
-    QCOMPARE(parts.version->text(), green("4.5.4"));
+    QTRY_COMPARE(parts.version->text(), green("4.5.4"));
     QVERIFY(!parts.timer->isActive());
     QCOMPARE(dialog.getRigctldPath(), QStringLiteral("/usr/bin/rigctld"));
     QTest::qWait(100);
@@ -328,7 +328,7 @@ void TestRigctldAdvancedDialog::browse()
     QVERIFY(listed);
 
     QCOMPARE(parts.pathEdit->text(), pick ? picked : before);
-    QCOMPARE(parts.version->text(), green(pick ? "4.6.1" : "4.5.4"));
+    QTRY_COMPARE(parts.version->text(), green(pick ? "4.6.1" : "4.5.4"));
     QVERIFY(!parts.timer->isActive());
     QCOMPARE(lineCount(m_countFile), pick ? 2 : 1);
 }
@@ -391,6 +391,8 @@ void TestRigctldAdvancedDialog::screenshot()
     dialog.setRigctldArgs(QStringLiteral("-v -v"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The version comes from the executable in the background.
+    QTRY_COMPARE(dialog.findChild<QLabel *>(QStringLiteral("versionValueLabel"))->text(), green("4.5.4"));
     QTest::qWait(50);
 
     const QImage image = dialog.grab().toImage();

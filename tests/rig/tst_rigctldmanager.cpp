@@ -1,11 +1,15 @@
 // The rigctld manager: the command line it builds for a profile, the real rigctld found,
 // asked for its version, started with Hamlib's dummy rig and stopped, and every way a start is
-// refused. Stand-in executables answer "--version" as other rigctld versions would.
+// refused, and a daemon whose parent is killed. Stand-in executables answer "--version" as
+// other rigctld versions would.
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -98,6 +102,7 @@ private slots:
     void daemonKilledFromOutside();
     void refusals_data();
     void refusals();
+    void daemonEndsWithAKilledParent();
 
 private:
     QTemporaryDir m_dir;
@@ -385,12 +390,31 @@ void TestRigctldManager::refusals_data()
     QTest::newRow("no version line") << "{dir}/rigctld-x" << "" << none << false << true << "";
     QTest::newRow("data bits on the dummy") << "" << "" << ProfileEdit([](RigProfile &p) { p.databits = 8; }) << false
                                             << false << "rigctld started but not responding on port {port}.";
-    // The access password stays out of the message.
     QTest::newRow("path that does not exist")
-        << "{dir}/missing/rigctld" << "" << ProfileEdit([](RigProfile &p) { p.rigctld_args = QStringLiteral("-A s3cret"); })
+        << "{dir}/missing/rigctld" << "" << ProfileEdit([](RigProfile &p) { p.rigctld_args = QStringLiteral("-vv"); })
         << false << false
-        << "Failed to start rigctld: {dir}/missing/rigctld -m 1 -t {port} -T 127.0.0.1 -r /dev/null -s 9600 -P RIG -A "
-           "***MASKED***";
+        << "Failed to start rigctld: {dir}/missing/rigctld -m 1 -t {port} -T 127.0.0.1 -r /dev/null -s 9600 -P RIG -vv";
+
+    // Hamlib's network rig cannot send a password, and the process list would show it: every
+    // spelling rigctld's option parser takes is refused before anything runs, and the message
+    // does not repeat the password.
+    const QString password = QStringLiteral(
+        "The additional rigctld arguments hold an access password (-A or --password), which cannot work: Hamlib's "
+        "network rig, through which Tuvo reaches the shared rigctld, cannot send a password, and every user of this "
+        "computer could read it in the process list. Remove it from the rig profile's additional rigctld arguments.");
+    const std::pair<const char *, const char *> spellings[] = {
+        {"-A apart", "-A s3cret"},
+        {"-A joined", "-As3cret"},
+        {"-A in a cluster", "-vA s3cret"},
+        {"--password apart", "-v --password s3cret"},
+        {"--password=", "--password=s3cret"},
+        {"--password abbreviated", "--passw s3cret -v"},
+    };
+    for (const auto &[name, arguments] : spellings) {
+        const QString args = QString::fromLatin1(arguments);
+        QTest::newRow(name) << "" << "" << ProfileEdit([args](RigProfile &p) { p.rigctld_args = args; }) << false
+                            << false << password;
+    }
 }
 
 void TestRigctldManager::refusals()
@@ -439,5 +463,57 @@ void TestRigctldManager::refusals()
     QVERIFY2(elapsedMs < 4000, qPrintable(QString::number(elapsedMs)));
 }
 
-QTEST_GUILESS_MAIN(TestRigctldManager)
+void TestRigctldManager::daemonEndsWithAKilledParent()
+{
+    // A copy of this program starts the daemon as the rig worker would, and is killed.
+    const quint16 port = PeerProcess::freeTcpPort();
+    QProcess parent;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TUVO_TEST_RIGCTLD_PARENT_PORT"), QString::number(port));
+    parent.setProcessEnvironment(environment);
+    parent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    parent.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(parent.waitForStarted(10000));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += parent.readAllStandardOutput()).contains("started"), 20000);
+    const QList<qint64> daemons = childProcesses(QStringLiteral("rigctld"), parent.processId());
+    QCOMPARE(daemons.size(), 1);
+    const auto orphan = qScopeGuard([&daemons] {
+        if (processExists(daemons.first()))
+            ::kill(pid_t(daemons.first()), SIGKILL);
+    });
+    QVERIFY(PeerProcess::isTcpListening(port));
+
+    ::kill(pid_t(parent.processId()), SIGKILL);
+    QVERIFY(parent.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!PeerProcess::isTcpListening(port), 10000);
+}
+
+namespace {
+
+// The parent of daemonEndsWithAKilledParent: starts a daemon on the port, says so, and waits
+// to be killed.
+int runDaemonParent(int argc, char *argv[], quint16 port)
+{
+    QCoreApplication app(argc, argv);
+    RigctldManager manager;
+    if (!manager.start(dummyShareProfile(port)))
+        return 2;
+    std::fputs("started\n", stdout);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QByteArray parentPort = qgetenv("TUVO_TEST_RIGCTLD_PARENT_PORT");
+    if (!parentPort.isEmpty())
+        return runDaemonParent(argc, argv, quint16(parentPort.toUInt()));
+    QCoreApplication app(argc, argv);
+    TestRigctldManager test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_rigctldmanager.moc"

@@ -44,12 +44,14 @@ signals:
     void xitChanged(double offsetMHz);
     void keySpeedChanged(unsigned int wpm);
     void errorOccurred(QString error, QString errorDetail);
+    // The rig told a new mode list after the driver became ready.
+    void modesChanged();
 
 public slots:
     // True when the rig is open; on false lastError() tells why.
     virtual bool open() = 0;
-    // Answered from state that may be read from another thread while the worker's lock is
-    // held.
+    // Answered from the driver's state, without asking the rig. The worker reads them on its
+    // own thread when the rig is ready and on modesChanged, and publishes them to the window.
     virtual bool isMorseOverCatSupported() = 0;
     virtual QList<QString> getAvailableModes() = 0;
     // Sets the frequency of VFO1 through the one-argument form; other VFOs are left alone

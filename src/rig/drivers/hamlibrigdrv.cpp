@@ -913,18 +913,16 @@ void HamlibRigDrv::sendDXSpot(const DxSpot &spot)
         qCWarning(lcRuntime) << "rig_send_raw failed:" << result << hamlibErrorString(result);
 }
 
+// Both are written by open() only, on the thread that opens the driver, which is the one that
+// asks: the rig worker asks as soon as the rig is ready, while open() still holds drvLock.
 QList<QString> HamlibRigDrv::getAvailableModes()
 {
     TUVO_TRACE_ENTRY;
-
-    QMutexLocker locker(&drvLock);
     return modeList;
 }
 
 bool HamlibRigDrv::isMorseOverCatSupported()
 {
     TUVO_TRACE_ENTRY;
-
-    QMutexLocker locker(&drvLock);
     return morseOverCat;
 }

@@ -551,8 +551,12 @@ void TCIRigDrv::rspMODULATIONS_LIST(const QStringList &args)
     for (const QString &arg : args)
         modes.append(arg.toUpper());
 
-    QMutexLocker locker(&modesLock);
-    modulationsList.swap(modes);
+    {
+        QMutexLocker locker(&modesLock);
+        modulationsList.swap(modes);
+    }
+    if (ready)
+        emit modesChanged();
 }
 
 void TCIRigDrv::rspVFO(const QStringList &args)

@@ -1,0 +1,269 @@
+#include "common/tuvodesktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+
+#include "common/tuvoprocess.h"
+
+namespace {
+
+constexpr int windowPollMs = 100;
+constexpr int minimumMainWindowWidth = 600;
+
+} // namespace
+
+TuvoDesktop::TuvoDesktop()
+{
+    m_tuvo.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+TuvoDesktop::~TuvoDesktop()
+{
+    stopProcess(m_tuvo, 10000);
+    stopProcess(m_xvfb, 5000);
+}
+
+bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEnvironment, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    if (!m_root.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString binary = qEnvironmentVariable("TUVO_BINARY");
+    if (binary.isEmpty()) {
+        m_error = QStringLiteral("TUVO_BINARY names no program");
+        return false;
+    }
+    if (!startDisplay(30000))
+        return false;
+
+    QProcessEnvironment environment = isolatedTuvoEnvironment(m_root);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    for (const QString &assignment : extraEnvironment)
+        environment.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
+    m_tuvo.setProcessEnvironment(environment);
+    m_tuvo.start(binary, arguments);
+    if (!m_tuvo.waitForStarted(30000)) {
+        m_error = QStringLiteral("tuvo did not start: ") + m_tuvo.errorString();
+        return false;
+    }
+    if (!waitForOutput(tuvoPaintedLine, int(deadline.remainingTime()))) {
+        m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
+        return false;
+    }
+    return findMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+}
+
+bool TuvoDesktop::startDisplay(int timeoutMs)
+{
+    if (m_xvfb.state() != QProcess::NotRunning)
+        return true;
+    // Xvfb chooses a free display and writes its number to the descriptor given: standard output.
+    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(10000)) {
+        m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString();
+        return false;
+    }
+    QByteArray said;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!said.contains('\n') && !deadline.hasExpired() && m_xvfb.state() == QProcess::Running) {
+        m_xvfb.waitForReadyRead(100);
+        said += m_xvfb.readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = said.trimmed().toInt(&ok);
+    if (!said.contains('\n') || !ok) {
+        m_error = QStringLiteral("Xvfb named no display");
+        return false;
+    }
+    m_display = QStringLiteral(":%1").arg(number);
+    return true;
+}
+
+QStringList TuvoDesktop::visibleWindows()
+{
+    const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"),
+                                                                   QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                                   QString::number(tuvoPid())});
+    QStringList windows;
+    for (const QByteArray &id : ids.split('\n')) {
+        if (!id.trimmed().isEmpty())
+            windows << QString::fromLatin1(id.trimmed());
+    }
+    return windows;
+}
+
+bool TuvoDesktop::waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!countIsRight(int(visibleWindows().size()))) {
+        if (deadline.hasExpired() || !isRunning())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    return true;
+}
+
+bool TuvoDesktop::findMainWindow(int timeoutMs)
+{
+    // The splash screen and tool windows are small; the main window is the large one.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && isRunning()) {
+        for (const QString &id : visibleWindows()) {
+            const QByteArray geometry = runOnDisplay(
+                QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+            static const QRegularExpression widthLine(QStringLiteral("WIDTH=(\\d+)"));
+            const QRegularExpressionMatch width = widthLine.match(QString::fromLatin1(geometry));
+            if (width.hasMatch() && width.captured(1).toInt() >= minimumMainWindowWidth) {
+                m_window = id;
+                return focusMainWindow();
+            }
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("no main window on %1; tuvo said:\n%2").arg(m_display, QString::fromLocal8Bit(output()));
+    return false;
+}
+
+bool TuvoDesktop::focusMainWindow()
+{
+    if (m_window.isEmpty()) {
+        m_error = QStringLiteral("no main window");
+        return false;
+    }
+    // There is no window manager: the keyboard goes where the input focus is set.
+    if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window})
+            .isNull()) {
+        m_error = QStringLiteral("cannot focus the main window");
+        return false;
+    }
+    return true;
+}
+
+bool TuvoDesktop::sendKeys(const QStringList &keys)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
+    arguments << keys;
+    if (runOnDisplay(QStringLiteral("xdotool"), arguments).isNull()) {
+        m_error = QStringLiteral("xdotool key failed: ") + keys.join(QLatin1Char(' '));
+        return false;
+    }
+    return true;
+}
+
+bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QString &entryKey, int timeoutMs)
+{
+    // A menu is a window of its own while it is open.
+    const int before = int(visibleWindows().size());
+    if (!sendKeys({menuChord}))
+        return false;
+    if (!waitForVisibleWindows([before](int count) { return count > before; }, timeoutMs)) {
+        m_error = QStringLiteral("no menu opened with ") + menuChord;
+        return false;
+    }
+    if (!sendKeys({entryKey}))
+        return false;
+    if (!waitForVisibleWindows([before](int count) { return count <= before; }, timeoutMs)) {
+        m_error = QStringLiteral("the menu stayed open after ") + entryKey;
+        return false;
+    }
+    return true;
+}
+
+bool TuvoDesktop::typeText(const QString &text)
+{
+    if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                 QStringLiteral("50"), text})
+            .isNull()) {
+        m_error = QStringLiteral("xdotool type failed");
+        return false;
+    }
+    return true;
+}
+
+bool TuvoDesktop::waitForOutput(const QByteArray &text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!output().contains(text)) {
+        if (deadline.hasExpired() || !isRunning())
+            return output().contains(text);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        m_tuvo.waitForReadyRead(20);
+    }
+    return true;
+}
+
+QByteArray TuvoDesktop::output()
+{
+    m_output += m_tuvo.readAll();
+    return m_output;
+}
+
+bool TuvoDesktop::screenshot(const QString &path)
+{
+    return !runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}).isNull();
+}
+
+int TuvoDesktop::stop(int timeoutMs)
+{
+    int result = -1;
+    if (isRunning()) {
+        m_tuvo.terminate();
+        QDeadlineTimer deadline(timeoutMs);
+        while (isRunning() && !deadline.hasExpired()) {
+            output();
+            m_tuvo.waitForFinished(50);
+            QCoreApplication::processEvents();
+        }
+        output();
+        if (!isRunning() && m_tuvo.exitStatus() == QProcess::NormalExit)
+            result = m_tuvo.exitCode();
+    }
+    stopProcess(m_tuvo, 0);
+    stopProcess(m_xvfb, 5000);
+    return result;
+}
+
+QByteArray TuvoDesktop::runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    client.setProcessEnvironment(environment);
+    client.setStandardErrorFile(QProcess::nullDevice());
+    client.start(program, arguments);
+    if (!client.waitForFinished(timeoutMs)) {
+        client.kill();
+        client.waitForFinished(1000);
+        return QByteArray();
+    }
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        return QByteArray();
+    QByteArray said = client.readAllStandardOutput();
+    return said.isNull() ? QByteArray("") : said;
+}
+
+void TuvoDesktop::stopProcess(QProcess &process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (graceMs > 0) {
+        process.terminate();
+        if (process.waitForFinished(graceMs))
+            return;
+    }
+    process.kill();
+    process.waitForFinished(5000);
+}

@@ -1,0 +1,77 @@
+#ifndef TESTS_TUVODESKTOP_H
+#define TESTS_TUVODESKTOP_H
+
+#include <functional>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The real tuvo program on an X display of its own (Xvfb), driven as an operator drives it:
+// keyboard input through xdotool into its main window and its menus. What it does is read
+// from its peers, the database file and its output (standard output and error merged).
+//
+// The database is the caller's: tuvo runs with isolatedTuvoEnvironment, so XDG_DATA_HOME and
+// the namespace argument decide which file it opens. Xvfb picks a free display itself; tests
+// that use this still hold the RESOURCE_LOCK "xvfb_display", since xvfb-run -a elsewhere picks
+// a display by looking and could take the same one. Everything started is stopped by its pid
+// when the object goes.
+class TuvoDesktop
+{
+public:
+    TuvoDesktop();
+    ~TuvoDesktop();
+
+    TuvoDesktop(const TuvoDesktop &) = delete;
+    TuvoDesktop &operator=(const TuvoDesktop &) = delete;
+
+    // Starts Xvfb, then tuvo (the program TUVO_BINARY names) with the arguments, and waits
+    // until its main window has been painted and mapped. False with errorString() otherwise.
+    bool start(const QStringList &arguments, const QStringList &extraEnvironment = {}, int timeoutMs = 120000);
+    // Ends tuvo with a termination signal as a desktop would, waits for it, then ends Xvfb.
+    // The exit code, or -1 when it had to be killed or crashed.
+    int stop(int timeoutMs = 30000);
+
+    // Key chords in xdotool's names ("alt+e", "i", "Return"), sent one after the other to the
+    // window that has the keyboard (the main window is focused first, once, by start).
+    bool sendKeys(const QStringList &keys);
+    // Opens a menu of the main window's menu bar by its mnemonic chord ("alt+e"), waits until
+    // it shows, then picks an entry by its mnemonic key ("c") and waits until it closes.
+    bool chooseFromMenu(const QString &menuChord, const QString &entryKey, int timeoutMs = 30000);
+    // Types the text into the window that has the keyboard.
+    bool typeText(const QString &text);
+    // Gives the keyboard back to the main window (after a dialog closed, say).
+    bool focusMainWindow();
+
+    // Waits, running the caller's event loop, until tuvo's output holds the text.
+    bool waitForOutput(const QByteArray &text, int timeoutMs);
+    QByteArray output();
+    qint64 tuvoPid() const { return m_tuvo.processId(); }
+    bool isRunning() const { return m_tuvo.state() != QProcess::NotRunning; }
+    QString display() const { return m_display; }
+    // A picture of the whole screen (for a failing test to keep).
+    bool screenshot(const QString &path);
+    QString errorString() const { return m_error; }
+
+private:
+    bool startDisplay(int timeoutMs);
+    bool findMainWindow(int timeoutMs);
+    // The program's windows that are mapped now.
+    QStringList visibleWindows();
+    bool waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs);
+    // Runs an X client on the display; its standard output, or a null array on failure.
+    QByteArray runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+    void stopProcess(QProcess &process, int graceMs);
+
+    QTemporaryDir m_root;
+    QProcess m_xvfb;
+    QProcess m_tuvo;
+    QByteArray m_output;
+    QString m_display;
+    QString m_window;
+    QString m_error;
+};
+
+#endif // TESTS_TUVODESKTOP_H

@@ -1,0 +1,223 @@
+// The built tuvo program on a display of its own, driven through its Equipment menu with the
+// keyboard as an operator would, against real peers in a network of the test's own: cwdaemon
+// as the CW keyer and rigctld with Hamlib's dummy rig. The results are read from the peers,
+// from the program's log lines and from the database file.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <memory>
+
+#include "common/peerprocess.h"
+#include "common/testdatabase.h"
+#include "common/tuvodesktop.h"
+#include "core/logparam.h"
+#include "core/scopeddbconnection.h"
+#include "cwkey/drivers/cwkey.h"
+#include "data/cwkeyprofile.h"
+#include "data/rigprofile.h"
+#include "data/stationprofile.h"
+#include "privatenetwork.h"
+#include "rig/righelpers.h"
+
+namespace {
+
+// The started program runs in this namespace, and so on the database of this process.
+const QString programNamespace = QStringLiteral("desktop");
+
+const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
+                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
+                                       "LOV/pota_url", "LOV/membershipcontent_url"};
+
+// A sidetone no default gives: cwdaemon's log shows it only when the program sent it.
+constexpr int keyerSidetoneHz = 733;
+
+// A log with a station, no reference lists to fetch, and the test's database on the default
+// connection until close().
+bool prepareLog(TestDatabase &database)
+{
+    if (!database.isValid())
+        return false;
+    StationProfile station;
+    station.profile_name = QStringLiteral("home");
+    station.callsign = QStringLiteral("OK1XYZ");
+    station.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(station.profile_name, station);
+    if (!StationProfilesManager::instance()->save())
+        return false;
+    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    for (const char *key : listAddressKeys) {
+        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
+            return false;
+    }
+    return true;
+}
+
+// Sends one rigctld command on a connection of its own and returns the first answer line.
+QByteArray askRigctld(quint16 port, const QByteArray &command)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return QByteArray();
+    socket.write(command + '\n');
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer.trimmed();
+}
+
+// Lines of the program's output that match the pattern.
+int matchingLines(const QByteArray &output, const QRegularExpression &pattern)
+{
+    int count = 0;
+    for (const QByteArray &line : output.split('\n'))
+        count += pattern.match(QString::fromLocal8Bit(line)).hasMatch() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestDesktopEquipment : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void connectCWKeyerReachesCwdaemon();
+    void rigFollowsRigctld();
+
+private:
+    // Keeps a picture of the screen and the program's output when the test failed.
+    void keepEvidence(TuvoDesktop &desktop);
+
+    QString m_evidence;
+};
+
+void TestDesktopEquipment::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
+    QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
+}
+
+void TestDesktopEquipment::cleanup()
+{
+    if (!m_evidence.isEmpty())
+        qInfo("kept %s", qPrintable(m_evidence));
+    m_evidence.clear();
+}
+
+void TestDesktopEquipment::keepEvidence(TuvoDesktop &desktop)
+{
+    if (!QTest::currentTestFailed())
+        return;
+    m_evidence = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
+                 + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(m_evidence).path());
+    desktop.screenshot(m_evidence);
+    qWarning("tuvo said:\n%s", desktop.output().right(20000).constData());
+}
+
+void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
+{
+    PeerProcess cwdaemon;
+    const quint16 keyPort = PeerProcess::freeUdpPort();
+    QVERIFY(keyPort > 0);
+    QVERIFY2(cwdaemon.start(QStringLiteral("cwdaemon"), {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", "{port}"},
+                            keyPort, PeerProcess::Readiness::Started),
+             qPrintable(cwdaemon.errorString()));
+    // Ready once the daemon holds its port.
+    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, keyPort, QAbstractSocket::DontShareAddress), 10000);
+
+    TestDatabase database;
+    QVERIFY(prepareLog(database));
+    CWKeyProfile key;
+    key.profile_name = QStringLiteral("cwdaemon");
+    key.model = CWKey::CWDAEMON_KEYER;
+    key.default_speed = 22;
+    key.key_mode = CWKey::IAMBIC_B;
+    key.hostname = QStringLiteral("127.0.0.1");
+    key.netport = keyPort;
+    key.sidetone_frequency = keyerSidetoneHz;
+    CWKeyProfilesManager::instance()->addProfile(key.profile_name, key);
+    QVERIFY(CWKeyProfilesManager::instance()->save());
+    CWKeyProfilesManager::instance()->setCurProfile1(key.profile_name);
+    database.close();
+
+    TuvoDesktop desktop;
+    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
+
+    // Equipment > Connect CW Keyer.
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("c")), qPrintable(desktop.errorString()));
+    const QByteArray toneLine = QByteArrayLiteral("requested tone [Hz]: \"") + QByteArray::number(keyerSidetoneHz);
+    QTRY_VERIFY2_WITH_TIMEOUT(cwdaemon.output().contains(toneLine), cwdaemon.output().right(2000).constData(), 30000);
+    QVERIFY2(!desktop.output().contains("No CW Keyer Profile selected"), desktop.output().right(2000).constData());
+    QVERIFY(!desktop.output().contains("instead of the window's thread"));
+
+    QCOMPARE(desktop.stop(), 0);
+}
+
+void TestDesktopEquipment::rigFollowsRigctld()
+{
+    PeerProcess rigctld;
+    QVERIFY2(RigTest::startRigctld(rigctld), qPrintable(rigctld.errorString()));
+
+    TestDatabase database;
+    QVERIFY(prepareLog(database));
+    const QString dbPath = database.dbPath();
+    RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), rigctld.port(), 200);
+    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
+    QVERIFY(RigProfilesManager::instance()->save());
+    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
+    database.close();
+
+    // The frequency the form and the rig panel are given shows in their entry lines.
+    TuvoDesktop desktop;
+    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
+                           {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
+                                           "tuvo.ui.rigwidget.function.parameters.debug=true")}),
+             qPrintable(desktop.errorString()));
+
+    // Equipment > Connect Rig: the dummy's own frequency reaches the form first.
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("i")), qPrintable(desktop.errorString()));
+    const QRegularExpression formAtStart(QStringLiteral("\\b145\\b.*NewContactWidget::changeFrequency\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), formAtStart) > 0, 30000);
+
+    // Tuned on the rig's side: the form and the panel follow.
+    QCOMPARE(askRigctld(rigctld.port(), "F 14074000"), QByteArray("RPRT 0"));
+    const QRegularExpression formFollows(QStringLiteral("\\b14\\.074\\b.*NewContactWidget::changeFrequency\\("));
+    const QRegularExpression panelFollows(QStringLiteral("\\b14\\.074\\b.*RigWidget::updateFrequency\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), formFollows) > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), panelFollows) > 0, 30000);
+
+    // A contact logged now carries the rig's frequency and band.
+    QVERIFY(desktop.focusMainWindow());
+    QVERIFY(desktop.typeText(QStringLiteral("OK2ABC")));
+    QVERIFY(desktop.sendKeys({QStringLiteral("Return")}));
+    ScopedDbConnection connection(QStringLiteral("DesktopCheck"), dbPath);
+    QVERIFY2(connection.open(), qPrintable(connection.errorText()));
+    const auto contact = [&connection]() {
+        QSqlQuery query(connection.database());
+        if (!query.exec(QStringLiteral("SELECT freq, band FROM contacts WHERE callsign = 'OK2ABC'")) || !query.next())
+            return QString();
+        return QStringLiteral("%1 %2").arg(query.value(0).toDouble()).arg(query.value(1).toString());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(contact(), QStringLiteral("14.074 20m"), 30000);
+
+    QCOMPARE(desktop.stop(), 0);
+}
+
+TUVO_PRIVATE_NETWORK_TEST_MAIN(TestDesktopEquipment)
+#include "tst_desktopequipment.moc"
