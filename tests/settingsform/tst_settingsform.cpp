@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
@@ -65,11 +64,6 @@ void addTextRows(const QList<SettingsForm::Text> &texts)
 {
     for (const SettingsForm::Text &text : texts)
         QTest::newRow(qPrintable(SettingsForm::describe(text))) << text;
-}
-
-QString fixtureTs(const QString &dir)
-{
-    return dir + QStringLiteral("/settingsform_cs.ts");
 }
 
 } // namespace
@@ -476,19 +470,11 @@ void TestSettingsForm::compiledCatalogue()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    {
-        QFile ts(fixtureTs(dir.path()));
-        QVERIFY(ts.open(QIODevice::WriteOnly));
-        ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"cs\">\n"
-                 "<context><name>SettingsDialog</name>\n"
-                 "<message><source>Station</source><translation>Stanice</translation></message>\n"
-                 "<message><source>Profile Name</source><translation>N\xc3\xa1zev profilu</translation></message>\n"
-                 "</context></TS>\n");
-    }
     const QString qm = dir.filePath(QStringLiteral("settingsform_cs.qm"));
     QProcess lrelease;
-    lrelease.start(QStringLiteral(LRELEASE_BINARY), {QStringLiteral("-silent"), fixtureTs(dir.path()),
-                                                     QStringLiteral("-qm"), qm});
+    lrelease.start(QStringLiteral(LRELEASE_BINARY),
+                   {QStringLiteral("-silent"), QStringLiteral(TUVO_TEST_DATA_DIR "/i18n/settingsform_cs.ts"),
+                    QStringLiteral("-qm"), qm});
     QVERIFY(lrelease.waitForFinished(30000));
     QCOMPARE(lrelease.exitCode(), 0);
 
@@ -577,6 +563,7 @@ void TestSettingsForm::pages_data()
     QTest::addColumn<QStringList>("path");   // the page and the pages it lies in, outermost first
     QTest::addColumn<QString>("content");    // a group or widget that must be drawn on it
 
+    // One row per page built.
     QTest::newRow("station") << QStringList{"stationTab"} << "stationProfileGroup";
 }
 
