@@ -125,13 +125,14 @@ void TestSettingsStation::vuccTakesAnyText()
     QCOMPARE(vucc->text(), QStringLiteral("EN98,FM08,em97 FM07"));
 }
 
-// The list takes no focus, offers no context menu and is never edited in place.
+// The list takes no focus, offers no context menu, selects one row and is never edited in place.
 void TestSettingsStation::profileList()
 {
     QListView *list = m_host->form.stationProfilesListView;
     QCOMPARE(list->focusPolicy(), Qt::NoFocus);
     QCOMPARE(list->contextMenuPolicy(), Qt::NoContextMenu);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
 
     QStringListModel model({QStringLiteral("Home"), QStringLiteral("Portable")});
     list->setModel(&model);
