@@ -7,13 +7,17 @@
 #include <QString>
 #include <QTest>
 
-// A picture of a widget test, kept in TUVO_SCREENSHOT_DIR (defined by the test's target) only
-// when the test fails, so that a blank window or a missing panel can be looked at.
+// A picture of a widget test, kept in TUVO_SCREENSHOT_DIR (defined by the test's target) when
+// the test fails, so that a blank window or a missing panel can be looked at; Keep::Always keeps
+// it in every case, for pictures that are looked at after a passing run too.
 class Screenshot
 {
 public:
-    explicit Screenshot(const QString &name)
+    enum class Keep { OnFailure, Always };
+
+    explicit Screenshot(const QString &name, Keep keep = Keep::OnFailure)
         : m_path(QDir(QStringLiteral(TUVO_SCREENSHOT_DIR)).filePath(name))
+        , m_keep(keep)
     {
         QDir().mkpath(QStringLiteral(TUVO_SCREENSHOT_DIR));
     }
@@ -21,7 +25,7 @@ public:
     {
         if (QTest::currentTestFailed())
             qWarning("screenshot kept: %s", qPrintable(m_path));
-        else
+        else if (m_keep == Keep::OnFailure)
             QFile::remove(m_path);
     }
     Screenshot(const Screenshot &) = delete;
@@ -31,6 +35,7 @@ public:
 
 private:
     QString m_path;
+    Keep m_keep;
 };
 
 #endif // TESTS_SCREENSHOT_H

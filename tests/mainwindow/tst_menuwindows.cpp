@@ -162,7 +162,7 @@ void TestMenuWindows::dialogs_data()
     QTest::addColumn<QString>("name");   // a label that must be drawn; empty: the title is enough
 
     // File
-    QTest::newRow("settings") << "actionSettings" << "SettingsDialog" << "Settings" << "Settings";
+    QTest::newRow("settings") << "actionSettings" << "SettingsDialog" << "Settings" << "Station";
     QTest::newRow("pack data") << "actionDumpDB" << "ExportPasswordDialog" << "Pack Data & Settings" << "";
     QTest::newRow("unpack data") << "actionLoadDB" << "LoadDatabaseDialog" << "Unpack Data & Settings" << "";
     // Logbook

@@ -1,0 +1,281 @@
+#include "settingsformtables.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace SettingsForm {
+
+// The dialog's frame: the main tab widget with its eleven pages and the three inner tab widgets
+// with theirs.
+const QList<Widget> frameWidgets = {
+    {"buttonBox", "QDialogButtonBox"},
+    {"tabWidget", "QTabWidget"},
+    {"stationTab", "QWidget"},
+    {"equipmentTab", "QWidget"},
+    {"equipmentTabWidget", "QTabWidget"},
+    {"antennasTab", "QWidget"},
+    {"cwTab", "QWidget"},
+    {"rigsTab", "QWidget"},
+    {"rotsTab", "QWidget"},
+    {"callbooTab", "QWidget"},
+    {"clubsTab", "QWidget"},
+    {"syncQSLTab", "QWidget"},
+    {"tabWidget_2", "QTabWidget"},
+    {"clublogSyncQSLTab", "QWidget"},
+    {"eqslSyncQSLTab", "QWidget"},
+    {"hrdlogSyncQSLTab", "QWidget"},
+    {"lotwSyncQSLTab", "QWidget"},
+    {"qrzSyncQSLTab", "QWidget"},
+    {"wavelog", "QWidget"},
+    {"adifFilesSyncQSLTab", "QWidget"},
+    {"othersTab", "QWidget"},
+    {"chatTab", "QWidget"},
+    {"tabWidget_3", "QTabWidget"},
+    {"vhcTab", "QWidget"},
+    {"bandsTab", "QWidget"},
+    {"modesTab", "QWidget"},
+    {"networkTab", "QWidget"},
+    {"guiTab", "QWidget"},
+    {"dangeZoneTab", "QWidget"},
+};
+
+const QList<Widget> stationWidgets = {
+    {"stationProfileGroup", "QGroupBox"},
+    {"stationProfilesListView", "QListView"},
+    {"stationProfileNameLabel", "QLabel"},
+    {"stationProfileNameEdit", "QLineEdit"},
+    {"stationCallsignLabel", "QLabel"},
+    {"stationCallsignEdit", "QLineEdit"},
+    {"stationOperatorLabel", "QLabel"},
+    {"stationOperatorEdit", "QLineEdit"},
+    {"label", "QLabel"},
+    {"stationOperatorCallsignEdit", "QLineEdit"},
+    {"label_8", "QLabel"},
+    {"label_7", "QLabel"},
+    {"stationCountryCombo", "QComboBox"},
+    {"stationCountyLabel", "QLabel"},
+    {"stationCountyEdit", "QLineEdit"},
+    {"stationITULabel", "QLabel"},
+    {"stationITUEdit", "QLineEdit"},
+    {"stationCQZLabel", "QLabel"},
+    {"stationCQZEdit", "QLineEdit"},
+    {"stationLocatorLabel", "QLabel"},
+    {"stationLocatorEdit", "QLineEdit"},
+    {"stationQTHLabel", "QLabel"},
+    {"stationQTHEdit", "QLineEdit"},
+    {"stationVUCCLabel", "QLabel"},
+    {"stationVUCCEdit", "QLineEdit"},
+    {"label_2", "QLabel"},
+    {"stationSOTALabel", "QLabel"},
+    {"stationSOTAEdit", "QLineEdit"},
+    {"stationWWFFLabel", "QLabel"},
+    {"stationWWFFEdit", "QLineEdit"},
+    {"stationPOTALabel", "QLabel"},
+    {"stationPOTAEdit", "QLineEdit"},
+    {"stationSIGLabel", "QLabel"},
+    {"stationSIGEdit", "QLineEdit"},
+    {"stationIOTALabel", "QLabel"},
+    {"stationIOTAEdit", "QLineEdit"},
+    {"stationSIGInfoLabel", "QLabel"},
+    {"stationSIGInfoEdit", "QLineEdit"},
+    {"stationDarcDokLabel", "QLabel"},
+    {"stationDarcDokEdit", "QLineEdit"},
+    {"label_5", "QLabel"},
+    {"stationAddProfileButton", "QPushButton"},
+    {"stationDelProfileButton", "QPushButton"},
+};
+
+QList<Widget> allWidgets()
+{
+    return frameWidgets + stationWidgets;
+}
+
+// The window title and the 23 page captions, in the order the retranslation sets them.
+const QList<Text> frameTexts = {
+    {"", "windowTitle", "Settings"},
+    {"stationTab", "tabText", "Station"},
+    {"antennasTab", "tabText", "Antennas"},
+    {"cwTab", "tabText", "CW Keyers"},
+    {"rigsTab", "tabText", "Rigs"},
+    {"rotsTab", "tabText", "Rotators"},
+    {"equipmentTab", "tabText", "Equipment"},
+    {"callbooTab", "tabText", "Callbook"},
+    {"clubsTab", "tabText", "Clubs"},
+    {"clublogSyncQSLTab", "tabText", "ClubLog"},
+    {"eqslSyncQSLTab", "tabText", "eQSL"},
+    {"hrdlogSyncQSLTab", "tabText", "HRDLog"},
+    {"lotwSyncQSLTab", "tabText", "LoTW"},
+    {"qrzSyncQSLTab", "tabText", "QRZ.com"},
+    {"wavelog", "tabText", "Wavelog"},
+    {"adifFilesSyncQSLTab", "tabText", "Startup ADI"},
+    {"othersTab", "tabText", "Others"},
+    {"syncQSLTab", "tabText", "Sync && QSL"},
+    {"chatTab", "tabText", "Chat"},
+    {"bandsTab", "tabText", "Bands"},
+    {"modesTab", "tabText", "Modes"},
+    {"networkTab", "tabText", "Network"},
+    {"guiTab", "tabText", "GUI"},
+    {"dangeZoneTab", "tabText", "Danger Zone"},
+};
+
+// Blanks are exact: the group title begins with one, two tool tips hold a double blank, one
+// ends with a blank.
+const QList<Text> stationTexts = {
+    {"stationProfileGroup", "title", " Profiles"},
+    {"stationProfilesListView", "toolTip", "List of all available Station Profiles"},
+    {"stationProfileNameLabel", "text", "Profile Name"},
+    {"stationProfileNameEdit", "toolTip",
+     "Profile name that is used as the alias for the Callsign, Gridsquare, Operator name, and QTH (required "
+     "parameter) "},
+    {"stationCallsignLabel", "text", "Station Callsign"},
+    {"stationCallsignEdit", "toolTip", "Callsign (Mandatory parameter)"},
+    {"stationCallsignEdit", "text", ""},
+    {"stationOperatorLabel", "text", "Operator Name"},
+    {"stationOperatorEdit", "toolTip", "Operator name (Optional parameter)"},
+    {"label", "text", "Operator Callsign"},
+    {"stationOperatorCallsignEdit", "toolTip",
+     "Callsign of operator (Optional parameter, if different from station callsign)"},
+    {"label_8", "text", ""},
+    {"label_7", "text", "Country"},
+    {"stationCountyLabel", "text", "County"},
+    {"stationCountyEdit", "toolTip", "Station County Location (Optional parameter)"},
+    {"stationITULabel", "text", "ITU"},
+    {"stationCQZLabel", "text", "CQZ"},
+    {"stationLocatorLabel", "text", "Gridsquare"},
+    {"stationLocatorEdit", "toolTip", "Station Gridsquare (Mandatory parameter)"},
+    {"stationLocatorEdit", "text", ""},
+    {"stationQTHLabel", "text", "QTH"},
+    {"stationQTHEdit", "toolTip", "QTH Name (Optional parameter)"},
+    {"stationVUCCLabel", "text", "VUCC"},
+    {"stationVUCCEdit", "toolTip", "VUCC  Grids (Optional parameter). Ex. EN98,FM08,EM97,FM07"},
+    {"stationVUCCEdit", "inputMask", ""},
+    {"label_2", "text", ""},
+    {"stationSOTALabel", "text", "SOTA"},
+    {"stationSOTAEdit", "toolTip", "SOTA (Optional parameter)"},
+    {"stationWWFFLabel", "text", "WWFF"},
+    {"stationWWFFEdit", "toolTip", "World Wide Flora & Fauna (Optional parameter)"},
+    {"stationPOTALabel", "text", "POTA"},
+    {"stationSIGLabel", "text", "SIG"},
+    {"stationSIGEdit", "toolTip", "SIG (Optional parameter)."},
+    {"stationIOTALabel", "text", "IOTA"},
+    {"stationIOTAEdit", "toolTip", "IOTA  (Optional parameter)"},
+    {"stationSIGInfoLabel", "text", "SIG Info"},
+    {"stationSIGInfoEdit", "toolTip", "SIG Information (Optional parameter)"},
+    {"stationSIGInfoEdit", "text", ""},
+    {"stationDarcDokLabel", "text", "DOK"},
+    {"label_5", "text", ""},
+    {"stationAddProfileButton", "text", "Add"},
+    {"stationDelProfileButton", "text", "Delete"},
+    // No tool tip at all on these.
+    {"stationPOTAEdit", "toolTip", ""},
+    {"stationDarcDokEdit", "toolTip", ""},
+    {"stationITUEdit", "toolTip", ""},
+    {"stationCQZEdit", "toolTip", ""},
+    {"stationCountryCombo", "toolTip", ""},
+};
+
+QList<Text> allTexts()
+{
+    return frameTexts + stationTexts;
+}
+
+const QList<Text> fixedTexts = {
+    {"vhcTab", "tabText", "VHCNET"},
+};
+
+const QStringList focusChain = {
+    // Station
+    "stationProfileNameEdit", "stationCallsignEdit", "stationOperatorEdit", "stationOperatorCallsignEdit",
+    "stationCountryCombo", "stationCountyEdit", "stationITUEdit", "stationCQZEdit", "stationLocatorEdit",
+    "stationQTHEdit", "stationVUCCEdit", "stationSOTAEdit", "stationWWFFEdit", "stationPOTAEdit",
+    "stationSIGEdit", "stationIOTAEdit", "stationSIGInfoEdit", "stationDarcDokEdit", "stationAddProfileButton",
+    "stationDelProfileButton",
+    // Antennas
+    "antProfileNameEdit", "antDescEdit", "antAzBeamWidthSpinBox", "antAzOffsetSpinBox", "antAddProfileButton",
+    "antDelProfileButton",
+    // CW keyers and CW shortcuts
+    "cwProfileNameEdit", "cwModelSelect", "cwKeyModeSelect", "cwSwapPaddlesCheckbox",
+    "cwPaddleOnlySidetoneCheckbox", "cwSidetoneFreqCombo", "cwDefaulSpeed", "cwPortEdit", "cwBaudSelect",
+    "cwAddProfileButton", "cwDelProfileButton", "cwShortcutProfileNameEdit", "cwShortcutF1ShortEdit",
+    "cwShortcutF1MacroEdit", "cwShortcutF2ShortEdit", "cwShortcutF2MacroEdit", "cwShortcutF3ShortEdit",
+    "cwShortcutF3MacroEdit", "cwShortcutF4ShortEdit", "cwShortcutF4MacroEdit", "cwShortcutF5ShortEdit",
+    "cwShortcutF5MacroEdit", "cwShortcutF6ShortEdit", "cwShortcutF6MacroEdit", "cwShortcutF7ShortEdit",
+    "cwShortcutF7MacroEdit", "cwShortcutAddProfileButton", "cwShortcutDelProfileButton",
+    // Rigs, with their features, sharing and connection pages
+    "rigProfileNameEdit", "rigInterfaceCombo", "rigModelSelect", "rigTXFreqMinSpinBox", "rigTXFreqMaxSpinBox",
+    "rigRXOffsetSpinBox", "rigTXOffsetSpinBox", "rigPWRDefaultSpinBox", "rigAssignedCWKeyCombo",
+    "rigGetModeCheckBox", "rigGetVFOCheckBox", "rigGetFreqCheckBox", "rigQSYWipingCheckBox", "rigGetPWRCheckBox",
+    "rigGetPTTStateCheckBox", "rigGetXITCheckBox", "rigGetRITCheckBox", "rigGetSplitCheckBox",
+    "rigGetKeySpeedCheckBox", "rigKeySpeedSyncCheckBox", "rigDXSpots2RigCheckBox", "rigShareCheckBox",
+    "rigSharePortSpinBox", "rigShareAdvancedButton", "rigPortTypeCombo", "rigPollIntervalSpinBox",
+    "cwNetPortSpin", "rigPortEdit", "rigBaudSelect", "rigCIVAddrSpinBox", "rigDataBitsSelect",
+    "rigStopBitsSelect", "rigFlowControlSelect", "rigParitySelect", "rigHostNameEdit", "rigDTRCombo",
+    "rigRTSCombo", "rigPTTTypeCombo", "rigPTTPortEdit", "rigNetPortSpin", "rigAddProfileButton",
+    "rigDelProfileButton",
+    // Rotators and rotator user buttons
+    "rotProfileNameEdit", "rotInterfaceCombo", "rotModelSelect", "rotPortTypeCombo", "rotPortEdit",
+    "rotBaudSelect", "rotDataBitsSelect", "rotStopBitsSelect", "rotFlowControlSelect", "rotParitySelect",
+    "rotHostNameEdit", "rotNetPortSpin", "rotAddProfileButton", "rotDelProfileButton",
+    "rotUsrButtonProfileNameEdit", "rotUsrButton1Edit", "rotUsrButtonSpinBox1", "rotUsrButton2Edit",
+    "rotUsrButtonSpinBox2", "rotUsrButton3Edit", "rotUsrButtonSpinBox3", "rotUsrButton4Edit",
+    "rotUsrButtonSpinBox4", "rotUsrButtonAddProfileButton", "rotUsrButtonDelProfileButton",
+    // Callbook
+    "primaryCallbookCombo", "secondaryCallbookCombo", "hamQthUsernameEdit", "hamQthPasswordEdit",
+    "qrzUsernameEdit", "qrzPasswordEdit", "webLookupURLEdit", "webLookupURLTestButton",
+    // ClubLog, eQSL, HRDLog, LoTW, QRZ.com, Wavelog and Others
+    "clublogEmailEdit", "clublogPasswordEdit", "clublogUploadImmediatelyCheckbox", "eqslUsernameEdit",
+    "eqslPasswordEdit", "hrdlogCallsignEdit", "hrdlogUploadCodeEdit", "hrdlogOnAirCheckBox", "lotwUsernameEdit",
+    "lotwPasswordEdit", "tqslPathEdit", "tqslPathButton", "tqslAutoButton", "qrzApiKeyEdit",
+    "qrzCallsignApiKeyTableView", "qrzCallsignApiKeyAddButton", "qrzCallsignApiKeyDelButton",
+    "wavelogAddQSOEndpointEdit", "wavelogApiKeyEdit", "dxccConfirmedByLotwCheckBox",
+    "dxccConfirmedByPaperCheckBox", "dxccConfirmedByEqslCheckBox",
+    // Bands, Modes and Network
+    "bandmapGuideComboBox", "editBandmapGuideButton", "bandTableView", "modeTableView", "wsjtForwardEdit",
+    "wsjtPortSpin", "wsjtColorCqSpotsCheckbox", "wsjtMulticastCheckbox", "wsjtMulticastAddressEdit",
+    "wsjtMulticastTTLSpin", "notifLogIDEdit", "notifDXSpotsEdit", "notifSpotAlertEdit", "notifQSOEdit",
+    "notifWSJTXCQSpotsEdit", "notifRigEdit",
+    // The frame's own segment
+    "tabWidget", "tabWidget_2", "cwHostNameEdit", "equipmentTabWidget", "tabWidget_3",
+    // Chat service and GUI
+    "vhcUsernameEdit", "vhcPasswordEdit", "dateFormatSystemRadioButton", "dateFormatCustomRadioButton",
+    "dateFormatStringEdit", "timeFormat24RadioButton", "timeFormat12RadioButton", "unitFormatMetricRadioButton",
+    "unitFormatImperialRadioButton", "qsoStatusColorsTable", "qsoStatusColorsDefaultsButton",
+    "shortcutsTableView",
+};
+
+QWidget *find(QWidget *host, const char *objectName)
+{
+    if (!objectName || !*objectName)
+        return host;
+    return host->findChild<QWidget *>(QString::fromLatin1(objectName));
+}
+
+QString read(QWidget *host, const Text &text)
+{
+    QWidget *widget = find(host, text.objectName);
+    if (!widget)
+        return QStringLiteral("<no widget>");
+    const QString property = QString::fromLatin1(text.property);
+    if (property == QLatin1String("tabText")) {
+        for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(up))
+                return tabs->tabText(tabs->indexOf(widget));
+        }
+        return QStringLiteral("<not a page>");
+    }
+    if (property.startsWith(QLatin1String("item"))) {
+        auto *combo = qobject_cast<QComboBox *>(widget);
+        return combo ? combo->itemText(property.mid(4).toInt()) : QStringLiteral("<not a combo box>");
+    }
+    const QVariant value = widget->property(text.property);
+    return value.isValid() ? value.toString() : QStringLiteral("<no property>");
+}
+
+QString describe(const Text &text)
+{
+    const QString name = *text.objectName ? QString::fromLatin1(text.objectName) : QStringLiteral("dialog");
+    return name + QLatin1Char('.') + QString::fromLatin1(text.property);
+}
+
+} // namespace SettingsForm

@@ -1,0 +1,57 @@
+#ifndef TESTS_SETTINGSFORM_SETTINGSFORMTABLES_H
+#define TESTS_SETTINGSFORM_SETTINGSFORMTABLES_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What the settings form must hold, page by page: the widgets that the dialog and other callers
+// reach by object name, the texts that the retranslation applies, the texts that never pass
+// through the catalogues, and the keyboard focus chain. Each page adds its own tables here and
+// lists them in the all...() functions.
+namespace SettingsForm {
+
+struct Widget
+{
+    const char *objectName;
+    const char *className;   // the exact class, as its meta-object names it
+};
+
+// One text that the form applies. property is a Qt property of the widget ("text", "toolTip",
+// "title", "windowTitle", "placeholderText", "inputMask", "prefix", "suffix",
+// "specialValueText"), "tabText" for the caption of a page in its tab widget, or "item<N>" for
+// entry N of a combo box. An empty objectName names the dialog itself; an empty source is a
+// text that the form sets empty without a lookup.
+struct Text
+{
+    const char *objectName;
+    const char *property;
+    const char *source;
+};
+
+extern const QList<Widget> frameWidgets;
+extern const QList<Widget> stationWidgets;
+QList<Widget> allWidgets();
+
+extern const QList<Text> frameTexts;
+extern const QList<Text> stationTexts;
+QList<Text> allTexts();
+
+// Texts set directly by the set-up: the same in every language, never looked up.
+extern const QList<Text> fixedTexts;
+
+// The whole focus chain of the form in link order: 184 widgets, 183 links.
+extern const QStringList focusChain;
+
+// The widget of that object name under host (host itself for an empty name), or null.
+QWidget *find(QWidget *host, const char *objectName);
+// The current value of the text, read as a user sees it.
+QString read(QWidget *host, const Text &text);
+// "stationCallsignEdit.toolTip", for messages and data row names.
+QString describe(const Text &text);
+
+} // namespace SettingsForm
+
+#endif // TESTS_SETTINGSFORM_SETTINGSFORMTABLES_H

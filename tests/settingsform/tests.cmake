@@ -1,0 +1,30 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+set(settingsform_ui ${PROJECT_SOURCE_DIR}/src/ui/settingsdialog.ui)
+# The settings form hosted by a test dialog that records every slot call, the tables of what the
+# form holds page by page, and a translator that marks what it translates.
+add_library(settingsformtest STATIC
+  ${dir}/settingsformhost.cpp ${dir}/settingsformhost.h
+  ${dir}/markertranslator.cpp ${dir}/markertranslator.h
+  ${dir}/settingsformtables.cpp ${dir}/settingsformtables.h
+  ${settingsform_ui}
+)
+# The host compiles the program's own form definition; the tests include the header it makes.
+set_target_properties(settingsformtest PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/ui)
+target_include_directories(settingsformtest PUBLIC ${dir} ${CMAKE_CURRENT_BINARY_DIR}/settingsformtest_autogen/include)
+target_link_libraries(settingsformtest PUBLIC tuvotest)
+target_compile_options(settingsformtest PRIVATE ${TUVO_TEST_COMPILE_OPTIONS})
+# Ninja does not learn that the generated header changes with the form, so whatever includes it
+# names the form itself: an edited form then rebuilds the tests in one pass.
+set_source_files_properties(${dir}/settingsformhost.cpp PROPERTIES OBJECT_DEPENDS ${settingsform_ui})
+
+# settingsform_add_test(tst_x): tests/settingsform/tst_x.cpp on the test host.
+function(settingsform_add_test name)
+  tuvo_add_test(NAME ${name} LABEL settingsform SOURCES ${dir}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE settingsformtest)
+  set_source_files_properties(${dir}/${name}.cpp PROPERTIES OBJECT_DEPENDS ${settingsform_ui})
+endfunction()
+
+settingsform_add_test(tst_settingsform)
+target_compile_definitions(tst_settingsform PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
+                           LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
+settingsform_add_test(tst_settingsstation)

@@ -1,0 +1,624 @@
+// The settings form's frame as the dialog and the operator meet it: the host dialog's
+// properties, the page tabs, Save and Cancel, a set-up that runs no slot, the texts through the
+// translation catalogues, the keyboard focus chain and a picture of every page built so far.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImage>
+#include <QMetaMethod>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include <algorithm>
+#include <memory>
+
+#include "common/screenshot.h"
+#include "markertranslator.h"
+#include "settingsformhost.h"
+#include "settingsformtables.h"
+#include "ui/settingsdialog.h"
+
+Q_DECLARE_METATYPE(SettingsForm::Text)
+
+namespace {
+
+int colourCount(const QImage &image, const QRect &area)
+{
+    QSet<QRgb> colours;
+    const QRect rect = area.intersected(image.rect());
+    for (int y = rect.top(); y <= rect.bottom(); y += 2)
+        for (int x = rect.left(); x <= rect.right(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+QRect rectIn(QWidget *widget, QWidget *ancestor)
+{
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+// The own slots of a dialog class: what it adds to QDialog.
+QStringList ownSlots(const QMetaObject &meta)
+{
+    QStringList signatures;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Slot)
+            signatures << QString::fromLatin1(method.methodSignature());
+    }
+    signatures.sort();
+    return signatures;
+}
+
+void addTextRows(const QList<SettingsForm::Text> &texts)
+{
+    for (const SettingsForm::Text &text : texts)
+        QTest::newRow(qPrintable(SettingsForm::describe(text))) << text;
+}
+
+} // namespace
+
+class TestSettingsForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void dialogName_data();
+    void dialogName();
+    void dialogFrame();
+    void widthStaysInBounds_data();
+    void widthStaysInBounds();
+    void widgets_data();
+    void widgets();
+    void tabPages_data();
+    void tabPages();
+    void startsOnFirstPages();
+
+    void saveAndCancelReachTheirSlots_data();
+    void saveAndCancelReachTheirSlots();
+    void escapeAndCloseRejectWithoutCancelled_data();
+    void escapeAndCloseRejectWithoutCancelled();
+    void setUpRunsNoSlotAndWarnsNothing_data();
+    void setUpRunsNoSlotAndWarnsNothing();
+    void settingsDialogHostsTheForm();
+    void settingsDialogButtons_data();
+    void settingsDialogButtons();
+
+    void sourceTexts_data();
+    void sourceTexts();
+    void markedTexts_data();
+    void markedTexts();
+    void lookupKeys();
+    void compiledCatalogue();
+
+    void focusChainList();
+    void focusChainOrder();
+    void tabFollowsTheChain();
+
+    void pages_data();
+    void pages();
+
+private:
+    std::unique_ptr<SettingsFormHost> m_plain;
+    std::unique_ptr<SettingsFormHost> m_marked;
+    QList<MarkerTranslator::Lookup> m_lookups;
+};
+
+void TestSettingsForm::initTestCase()
+{
+    m_plain = std::make_unique<SettingsFormHost>();
+
+    // The form reads its texts once, while it is set up: the marker only has to be there then.
+    MarkerTranslator marker;
+    QCoreApplication::installTranslator(&marker);
+    m_marked = std::make_unique<SettingsFormHost>();
+    QCoreApplication::removeTranslator(&marker);
+    m_lookups = marker.lookups();
+}
+
+void TestSettingsForm::cleanupTestCase()
+{
+    m_marked.reset();
+    m_plain.reset();
+}
+
+void TestSettingsForm::dialogName_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no name yet") << QString() << QStringLiteral("SettingsDialog");
+    QTest::newRow("already named") << QStringLiteral("preferences") << QStringLiteral("preferences");
+}
+
+void TestSettingsForm::dialogName()
+{
+    QFETCH(QString, preset);
+    QFETCH(QString, expected);
+    SettingsFormHost host(preset);
+    QCOMPARE(host.objectName(), expected);
+}
+
+void TestSettingsForm::dialogFrame()
+{
+    SettingsFormHost host;
+    QCOMPARE(host.size(), QSize(800, 836));
+    QVERIFY(host.isModal());
+    QCOMPARE(host.windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(host.minimumWidth(), 770);
+    QCOMPARE(host.maximumWidth(), 800);
+    QCOMPARE(host.maximumHeight(), QWIDGETSIZE_MAX);
+
+    auto *grid = qobject_cast<QGridLayout *>(host.layout());
+    QVERIFY(grid);
+    QCOMPARE(grid->objectName(), QStringLiteral("gridLayout"));
+    QVERIFY(grid->itemAtPosition(0, 0));
+    QCOMPARE(grid->itemAtPosition(0, 0)->widget(), host.form.tabWidget);
+    QVERIFY(!grid->itemAtPosition(1, 0));
+    QVERIFY(grid->itemAtPosition(2, 0));
+    QCOMPARE(grid->itemAtPosition(2, 0)->widget(), host.form.buttonBox);
+    QCOMPARE(grid->count(), 2);
+    QCOMPARE(host.form.buttonBox->standardButtons(), QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(host.size(), QSize(800, 836));
+}
+
+void TestSettingsForm::widthStaysInBounds_data()
+{
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("expected");
+    for (int width : {300, 769, 770, 771, 785, 799, 800, 801, 1600})
+        QTest::newRow(qPrintable(QString::number(width))) << width << qBound(770, width, 800);
+}
+
+void TestSettingsForm::widthStaysInBounds()
+{
+    QFETCH(int, requested);
+    QFETCH(int, expected);
+    SettingsFormHost host;
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    host.resize(requested, 900);
+    QTRY_COMPARE(host.width(), expected);
+    QCOMPARE(host.height(), 900);
+}
+
+void TestSettingsForm::widgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    for (const SettingsForm::Widget &widget : SettingsForm::allWidgets())
+        QTest::newRow(widget.objectName) << QString::fromLatin1(widget.objectName)
+                                         << QString::fromLatin1(widget.className);
+}
+
+void TestSettingsForm::widgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    const QList<QWidget *> found = m_plain->findChildren<QWidget *>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(QString::fromLatin1(found.first()->metaObject()->className()), className);
+    QCOMPARE(found.first()->window(), m_plain.get());
+}
+
+void TestSettingsForm::tabPages_data()
+{
+    QTest::addColumn<QString>("tabs");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<bool>("documentMode");
+
+    QTest::newRow("main") << "tabWidget"
+                          << QStringList{"stationTab", "equipmentTab", "callbooTab", "clubsTab", "syncQSLTab",
+                                         "chatTab", "bandsTab", "modesTab", "networkTab", "guiTab", "dangeZoneTab"}
+                          << QStringList{"Station", "Equipment", "Callbook", "Clubs", "Sync && QSL", "Chat",
+                                         "Bands", "Modes", "Network", "GUI", "Danger Zone"}
+                          << false;
+    QTest::newRow("equipment") << "equipmentTabWidget" << QStringList{"antennasTab", "cwTab", "rigsTab", "rotsTab"}
+                               << QStringList{"Antennas", "CW Keyers", "Rigs", "Rotators"} << true;
+    QTest::newRow("sync and qsl") << "tabWidget_2"
+                                  << QStringList{"clublogSyncQSLTab", "eqslSyncQSLTab", "hrdlogSyncQSLTab",
+                                                 "lotwSyncQSLTab", "qrzSyncQSLTab", "wavelog", "adifFilesSyncQSLTab",
+                                                 "othersTab"}
+                                  << QStringList{"ClubLog", "eQSL", "HRDLog", "LoTW", "QRZ.com", "Wavelog",
+                                                 "Startup ADI", "Others"}
+                                  << true;
+    QTest::newRow("chat") << "tabWidget_3" << QStringList{"vhcTab"} << QStringList{"VHCNET"} << true;
+}
+
+void TestSettingsForm::tabPages()
+{
+    QFETCH(QString, tabs);
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, captions);
+    QFETCH(bool, documentMode);
+
+    auto *tabWidget = m_plain->findChild<QTabWidget *>(tabs);
+    QVERIFY(tabWidget);
+    QStringList pageNames;
+    QStringList pageCaptions;
+    for (int i = 0; i < tabWidget->count(); ++i) {
+        pageNames << tabWidget->widget(i)->objectName();
+        pageCaptions << tabWidget->tabText(i);
+    }
+    QCOMPARE(pageNames, pages);
+    QCOMPARE(pageCaptions, captions);
+    QCOMPARE(tabWidget->documentMode(), documentMode);
+    QCOMPARE(tabWidget->tabShape(), QTabWidget::Rounded);
+    QCOMPARE(tabWidget->currentIndex(), 0);
+}
+
+// Every tab widget and stacked widget of the form shows its first page.
+void TestSettingsForm::startsOnFirstPages()
+{
+    int checked = 0;
+    for (QTabWidget *tabs : m_plain->findChildren<QTabWidget *>()) {
+        QVERIFY2(tabs->currentIndex() == 0, qPrintable(tabs->objectName()));
+        ++checked;
+    }
+    for (QStackedWidget *stack : m_plain->findChildren<QStackedWidget *>()) {
+        if (stack->objectName().startsWith(QLatin1String("qt_")))
+            continue;   // a tab widget's own page stack
+        QVERIFY2(stack->currentIndex() == 0, qPrintable(stack->objectName()));
+        ++checked;
+    }
+    QVERIFY(checked >= 4);
+    QCOMPARE(m_plain->form.tabWidget->currentWidget(), m_plain->form.stationTab);
+}
+
+void TestSettingsForm::saveAndCancelReachTheirSlots_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("save") << int(QDialogButtonBox::Save) << "save()";
+    QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << "cancelled()";
+}
+
+void TestSettingsForm::saveAndCancelReachTheirSlots()
+{
+    QFETCH(int, button);
+    QFETCH(QString, slot);
+    SettingsFormHost host;
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QAbstractButton *pressed = host.form.buttonBox->button(QDialogButtonBox::StandardButton(button));
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(host.calledSlots(), QStringList{slot});
+    // The slots decide whether the dialog closes; these do nothing, so it stays.
+    QVERIFY(host.isVisible());
+}
+
+void TestSettingsForm::escapeAndCloseRejectWithoutCancelled_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("escape key") << true;
+    QTest::newRow("close control") << false;
+}
+
+void TestSettingsForm::escapeAndCloseRejectWithoutCancelled()
+{
+    QFETCH(bool, escape);
+    SettingsFormHost host;
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QSignalSpy rejected(&host, &QDialog::rejected);
+    if (escape)
+        QTest::keyClick(host.form.stationProfileNameEdit, Qt::Key_Escape);
+    else
+        QVERIFY(host.close());
+    QCOMPARE(rejected.count(), 1);
+    QVERIFY(!host.isVisible());
+    QCOMPARE(host.result(), int(QDialog::Rejected));
+    QCOMPARE(host.calledSlots(), QStringList());
+}
+
+void TestSettingsForm::setUpRunsNoSlotAndWarnsNothing_data()
+{
+    QTest::addColumn<bool>("standIn");
+    QTest::newRow("test host") << false;
+    QTest::newRow("settings dialog") << true;
+}
+
+// A slot missing from the dialog, a misspelt signature or an on_ slot without its widget would
+// each show up as a connect warning while the form is set up.
+void TestSettingsForm::setUpRunsNoSlotAndWarnsNothing()
+{
+    QFETCH(bool, standIn);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("connect")));
+    if (standIn) {
+        SettingsDialog dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("SettingsDialog"));
+        QVERIFY(dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget")));
+    } else {
+        SettingsFormHost host;
+        QCOMPARE(host.calledSlots(), QStringList());
+    }
+}
+
+// The settings dialog receives every connection the form can make, and has no by-name slot.
+void TestSettingsForm::settingsDialogHostsTheForm()
+{
+    const QStringList dialogSlots = ownSlots(SettingsDialog::staticMetaObject);
+    QCOMPARE(dialogSlots.size(), 74);
+    QCOMPARE(dialogSlots, ownSlots(SettingsFormHost::staticMetaObject));
+    for (const QString &slot : dialogSlots)
+        QVERIFY2(!slot.startsWith(QLatin1String("on_")), qPrintable(slot));
+
+    // Every host slot records itself under its own signature.
+    SettingsFormHost host;
+    for (const QString &slot : dialogSlots) {
+        host.clearCalls();
+        const QMetaMethod method =
+            host.metaObject()->method(host.metaObject()->indexOfSlot(slot.toLatin1().constData()));
+        bool invoked = false;
+        if (method.parameterCount() == 0)
+            invoked = method.invoke(&host);
+        else if (method.parameterType(0) == QMetaType::Int)
+            invoked = method.invoke(&host, Q_ARG(int, 0));
+        else if (method.parameterType(0) == QMetaType::QString)
+            invoked = method.invoke(&host, Q_ARG(QString, QString()));
+        else
+            invoked = method.invoke(&host, Q_ARG(QModelIndex, QModelIndex()));
+        QVERIFY2(invoked, qPrintable(slot));
+        QCOMPARE(host.calledSlots(), QStringList{slot});
+    }
+}
+
+void TestSettingsForm::settingsDialogButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("save accepts") << int(QDialogButtonBox::Save) << int(QDialog::Accepted);
+    QTest::newRow("cancel rejects") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
+}
+
+void TestSettingsForm::settingsDialogButtons()
+{
+    QFETCH(int, button);
+    QFETCH(int, result);
+    SettingsDialog dialog;
+    dialog.setResult(-1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), result);
+}
+
+void TestSettingsForm::sourceTexts_data()
+{
+    QTest::addColumn<SettingsForm::Text>("text");
+    addTextRows(SettingsForm::allTexts());
+    addTextRows(SettingsForm::fixedTexts);
+}
+
+// Without a catalogue every text is its source, blanks and doubled ampersands included.
+void TestSettingsForm::sourceTexts()
+{
+    QFETCH(SettingsForm::Text, text);
+    QCOMPARE(SettingsForm::read(m_plain.get(), text), QString::fromUtf8(text.source));
+}
+
+void TestSettingsForm::markedTexts_data()
+{
+    QTest::addColumn<SettingsForm::Text>("text");
+    QTest::addColumn<bool>("fixed");
+    for (const SettingsForm::Text &text : SettingsForm::allTexts())
+        QTest::newRow(qPrintable(SettingsForm::describe(text))) << text << false;
+    for (const SettingsForm::Text &text : SettingsForm::fixedTexts)
+        QTest::newRow(qPrintable(SettingsForm::describe(text))) << text << true;
+}
+
+// Every text that the retranslation applies comes from the catalogue; texts set empty and the
+// fixed literals never do.
+void TestSettingsForm::markedTexts()
+{
+    QFETCH(SettingsForm::Text, text);
+    QFETCH(bool, fixed);
+    const QString source = QString::fromUtf8(text.source);
+    const QString expected = fixed || source.isEmpty() ? source : MarkerTranslator::marked(source);
+    QCOMPARE(SettingsForm::read(m_marked.get(), text), expected);
+}
+
+// One lookup per text under the key context "SettingsDialog", the source, no disambiguation and
+// no plural; nothing else of the form is looked up. The toolkit looks up its own texts (the
+// standard buttons) under its own contexts.
+void TestSettingsForm::lookupKeys()
+{
+    QStringList formSources;
+    for (const MarkerTranslator::Lookup &lookup : std::as_const(m_lookups)) {
+        if (lookup.context != QLatin1String("SettingsDialog")) {
+            QVERIFY2(lookup.context.startsWith(QLatin1Char('Q')), qPrintable(lookup.context + ": " + lookup.source));
+            continue;
+        }
+        QVERIFY2(lookup.disambiguation.isNull(), qPrintable(lookup.source));
+        QCOMPARE(lookup.n, -1);
+        QVERIFY(!lookup.source.isEmpty());
+        formSources << lookup.source;
+    }
+    QStringList expected;
+    for (const SettingsForm::Text &text : SettingsForm::allTexts()) {
+        if (*text.source)
+            expected << QString::fromUtf8(text.source);
+    }
+    formSources.sort();
+    expected.sort();
+    QCOMPARE(formSources, expected);
+    for (const SettingsForm::Text &text : SettingsForm::fixedTexts)
+        QVERIFY(!formSources.contains(QString::fromUtf8(text.source)));
+}
+
+// A real catalogue that translates two texts changes exactly the widgets that carry them.
+void TestSettingsForm::compiledCatalogue()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString qm = dir.filePath(QStringLiteral("settingsform_cs.qm"));
+    QProcess lrelease;
+    lrelease.start(QStringLiteral(LRELEASE_BINARY),
+                   {QStringLiteral("-silent"), QStringLiteral(TUVO_TEST_DATA_DIR "/i18n/settingsform_cs.ts"),
+                    QStringLiteral("-qm"), qm});
+    QVERIFY(lrelease.waitForFinished(30000));
+    QCOMPARE(lrelease.exitCode(), 0);
+
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(qm));
+    QCoreApplication::installTranslator(&catalogue);
+    SettingsFormHost translated;
+    QCoreApplication::removeTranslator(&catalogue);
+
+    const QHash<QString, QString> translations = {{QStringLiteral("Station"), QStringLiteral("Stanice")},
+                                                  {QStringLiteral("Profile Name"), QStringLiteral("Název profilu")}};
+    int changed = 0;
+    for (const QList<SettingsForm::Text> &texts : {SettingsForm::allTexts(), SettingsForm::fixedTexts}) {
+        for (const SettingsForm::Text &text : texts) {
+            const QString source = QString::fromUtf8(text.source);
+            const QString expected = translations.value(source, source);
+            QVERIFY2(SettingsForm::read(&translated, text) == expected, qPrintable(SettingsForm::describe(text)));
+            changed += expected != source;
+        }
+    }
+    QVERIFY(changed >= 2);
+    // The window title and the untranslated captions stay as written.
+    QCOMPARE(translated.windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(translated.form.tabWidget->tabText(1), QStringLiteral("Equipment"));
+}
+
+void TestSettingsForm::focusChainList()
+{
+    QCOMPARE(SettingsForm::focusChain.size(), 184);
+    QCOMPARE(QSet<QString>(SettingsForm::focusChain.begin(), SettingsForm::focusChain.end()).size(), 184);
+    QCOMPARE(SettingsForm::focusChain.first(), QStringLiteral("stationProfileNameEdit"));
+    QCOMPARE(SettingsForm::focusChain.last(), QStringLiteral("shortcutsTableView"));
+}
+
+// Walking the chain once round from its first widget meets the listed widgets in list order.
+void TestSettingsForm::focusChainOrder()
+{
+    QStringList expected;
+    for (const QString &name : SettingsForm::focusChain) {
+        if (m_plain->findChild<QWidget *>(name))
+            expected << name;
+    }
+    QVERIFY(expected.size() >= 24);
+
+    QWidget *start = m_plain->form.stationProfileNameEdit;
+    QStringList walked;
+    QWidget *widget = start;
+    int steps = 0;
+    do {
+        if (SettingsForm::focusChain.contains(widget->objectName()))
+            walked << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != start && ++steps < 100000);
+    QCOMPARE(walked, expected);
+}
+
+// Tab on the shown dialog moves through the chain as the operator sees it.
+void TestSettingsForm::tabFollowsTheChain()
+{
+    SettingsFormHost host;
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QStringList expected;
+    for (const QString &name : SettingsForm::focusChain) {
+        auto *widget = host.findChild<QWidget *>(name);
+        if (widget && widget->isVisible())
+            expected << name;
+    }
+    // Past the last visible widget of the chain, Tab reaches the next page tabs.
+    host.form.stationProfileNameEdit->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), host.form.stationProfileNameEdit);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    while (visited.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        // The page tabs take focus through their tab bar.
+        QWidget *named = qobject_cast<QTabBar *>(focus) ? focus->parentWidget() : focus;
+        visited << named->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestSettingsForm::pages_data()
+{
+    QTest::addColumn<QStringList>("path");   // the page and the pages it lies in, outermost first
+    QTest::addColumn<QString>("content");    // a group or widget that must be drawn on it
+
+    // One row per page built.
+    QTest::newRow("station") << QStringList{"stationTab"} << "stationProfileGroup";
+}
+
+// A picture of every page built so far, kept in the screenshot folder: it fails on a blank
+// dialog, a missing tab bar, an empty page or a page whose widgets are cut off.
+void TestSettingsForm::pages()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, content);
+
+    SettingsFormHost host;
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QWidget *page = nullptr;
+    for (const QString &name : path) {
+        page = host.findChild<QWidget *>(name);
+        QVERIFY2(page, qPrintable(name));
+        for (QWidget *up = page->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+                tabs->setCurrentWidget(page);
+                break;
+            }
+        }
+    }
+    QTRY_VERIFY(page->isVisible());
+    auto *shown = host.findChild<QWidget *>(content);
+    QVERIFY(shown && shown->isVisible());
+
+    Screenshot shot(QStringLiteral("settings-%1.png").arg(path.last()), Screenshot::Keep::Always);
+    const QImage image = host.grab().toImage();
+    QVERIFY(shot.save(image));
+
+    QVERIFY2(colourCount(image, image.rect()) >= 8, "blank dialog");
+    QTabBar *bar = host.form.tabWidget->tabBar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->count(), 11);
+    QVERIFY2(colourCount(image, rectIn(bar, &host)) >= 4, "tab bar not drawn");
+    QVERIFY2(colourCount(image, rectIn(shown, &host)) >= 4, "page content not drawn");
+
+    // Nothing is cut off: every visible widget of the page lies inside the page and gets at
+    // least its minimum size.
+    const QRect pageRect = page->rect();
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->isWindow())
+            continue;
+        const QRect area = rectIn(widget, page);
+        QVERIFY2(pageRect.contains(area), qPrintable(widget->objectName()));
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;   // the parts of a toolkit widget
+        const QSize minimum = widget->minimumSizeHint().expandedTo(widget->minimumSize());
+        QVERIFY2(widget->width() >= qMin(minimum.width(), widget->maximumWidth())
+                     && widget->height() >= qMin(minimum.height(), widget->maximumHeight()),
+                 qPrintable(widget->objectName()));
+    }
+}
+
+QTEST_MAIN(TestSettingsForm)
+#include "tst_settingsform.moc"
