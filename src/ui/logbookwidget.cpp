@@ -31,6 +31,7 @@
 #include "ui/component/dateformatdelegate.h"
 #include "ui/component/distanceformatdelegate.h"
 #include "ui/component/modesubmodedelegate.h"
+#include "ui/component/paletteiconengine.h"
 #include "ui/component/proxystyle.h"
 #include "ui/component/submodedelegate.h"
 #include "ui/component/textboxdelegate.h"
@@ -84,6 +85,12 @@ LogbookWidget::LogbookWidget(QWidget *parent)
 
     m_ui->setupUi(this);
     m_ui->actionDeleteContact->setProperty("changeableshortcut", true);
+    // In the theme's text colour, on light and dark buttons and menus alike.
+    const QIcon searchIcon = PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg"));
+    m_ui->searchTypeButton->setIcon(searchIcon);
+    m_ui->actionLookup->setIcon(searchIcon);
+    m_ui->actionCallbookLookup->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/cloud_download-24px.svg")));
+    m_ui->actionFilter->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/filter_list-24px.svg")));
 
     // The settings keep the numbers; IOTA is 6 and SIG 7 though SIG was added first.
     const struct
