@@ -3,7 +3,9 @@
 #include <QActionGroup>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDateTime>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -266,6 +268,18 @@ void LogbookWidget::applyDefaultColumns()
     for (int column = 0; column < m_model->columnCount(); ++column) {
         header->moveSection(header->visualIndex(column), column);
         header->setSectionHidden(column, !defaultColumns.contains(column));
+    }
+    // Time on holds a date and a long time: the default width cuts it off. Wide enough for the
+    // widest month and day, whatever the log holds yet.
+    if (const auto *delegate = qobject_cast<const QStyledItemDelegate *>(
+            m_ui->contactTable->itemDelegateForColumn(LM::COLUMN_START_TIME))) {
+        int widest = 0;
+        for (int month = 1; month <= 12; ++month) {
+            const QDateTime sample(QDate(2024, month, 28), QTime(23, 59, 59), Qt::UTC);
+            widest = qMax(widest, m_ui->contactTable->fontMetrics().horizontalAdvance(
+                                      delegate->displayText(sample, m_ui->contactTable->locale())));
+        }
+        header->resizeSection(LM::COLUMN_START_TIME, qMax(header->sectionSize(LM::COLUMN_START_TIME), widest + 24));
     }
 }
 

@@ -9,7 +9,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
+#include <QSqlQuery>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 
@@ -20,6 +24,7 @@
 #include "common/webviewtestmain.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
+#include "models/logbookmodel.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -30,6 +35,7 @@ const QStringList dockNames = {"clockDockWidget",   "mapDockWidget",          "d
                                "chatDockWidget",    "profileImageDockWidget", "alertDockWidget"};
 
 const QSize smallScreen(1280, 720);
+const QString longFilterName = QStringLiteral("Contacts of the summer field day from the hill");
 
 int luminance(QRgb pixel)
 {
@@ -100,6 +106,14 @@ void TestMainWindowScreens::initTestCase()
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
     StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    // A contact for the logbook's columns, and a user filter with a long name, chosen.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, end_time, band, mode, freq) "
+                                      "VALUES ('W1AW', '2024-09-28T23:58:59', '2024-09-28T23:59:59', '20m', "
+                                      "'CW', 14.025)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO qso_filters (filter_name, matching_type) VALUES ('%1', 0)")
+                           .arg(longFilterName)));
+    LogParam::setLogbookUserFilter(longFilterName);
 
     m_window = std::make_unique<MainWindow>();
     for (const QString &name : dockNames) {
@@ -155,6 +169,23 @@ void TestMainWindowScreens::everyPanelOnSmallScreen()
         const QRect placed(dock->mapTo(&window, QPoint(0, 0)), dock->size());
         QVERIFY2(window.rect().contains(placed), qPrintable(name));
     }
+
+    // Time on is no narrower than what it shows.
+    auto *table = window.findChild<QTableView *>(QStringLiteral("contactTable"));
+    QVERIFY(table && table->model() && table->model()->rowCount() == 1);
+    const int timeOnWidth = table->horizontalHeader()->sectionSize(LogbookModel::COLUMN_START_TIME);
+    // QTableView hides the view's public size hint of a column.
+    const int timeOnNeeds = static_cast<QAbstractItemView *>(table)->sizeHintForColumn(LogbookModel::COLUMN_START_TIME);
+    QVERIFY2(timeOnWidth >= timeOnNeeds, qPrintable(QStringLiteral("%1 < %2").arg(timeOnWidth).arg(timeOnNeeds)));
+
+    // The long filter name is drawn shortened inside its button, the whole name in its tool tip.
+    auto *filterBox = window.findChild<QWidget *>(QStringLiteral("userSelectFilter"));
+    QVERIFY(filterBox);
+    auto *filterButton = filterBox->findChild<QPushButton *>();
+    QVERIFY(filterButton);
+    QCOMPARE(filterButton->text(), longFilterName);
+    QVERIFY(filterButton->fontMetrics().horizontalAdvance(longFilterName) > filterButton->width());
+    QCOMPARE(filterButton->toolTip(), longFilterName);
 
     // Each one-colour icon stands out from its button.
     QList<QAbstractButton *> buttons;
