@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QSplashScreen>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -51,6 +50,7 @@
 #include "rotator/rotator.h"
 #include "rotator/drivers/hamlibrotdrv.h"
 #include "ui/mainwindow.h"
+#include "ui/splashscreen.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.main")
 
@@ -63,21 +63,6 @@ namespace {
 QTemporaryDir processTempDir;
 
 constexpr int workerStopTimeoutMs = 5000;
-
-// A splash screen that tells when it has really been painted.
-class SplashScreen : public QSplashScreen
-{
-public:
-    using QSplashScreen::QSplashScreen;
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QSplashScreen::paintEvent(event);
-        painted = true;
-    }
-};
 
 // With TUVO_STARTUP_TIMING set, one line goes to standard output once the main window has
 // been painted for the first time; the start-up benchmark times the process up to it.
@@ -119,9 +104,9 @@ void startWorkerThread(QThread *&thread, Worker *worker)
     thread->start();
 }
 
-void showSplashMessage(QSplashScreen *splash, const QString &text)
+void showSplashMessage(SplashScreen *splash, const QString &text)
 {
-    splash->showMessage(text, Qt::AlignBottom | Qt::AlignCenter, Qt::black);
+    splash->showMessage(text, Qt::AlignBottom | Qt::AlignCenter, SplashScreen::messageColor());
     QCoreApplication::processEvents();
 }
 

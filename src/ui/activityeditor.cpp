@@ -33,6 +33,7 @@
 #include "data/rotprofile.h"
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
+#include "ui/component/paletteiconengine.h"
 #include "ui/newcontactdynamicwidgets.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainlayouteditor")
@@ -60,7 +61,7 @@ QPushButton *iconButton(const QString &objectName, const QString &icon, const QS
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(icon));
+    button->setIcon(PaletteIconEngine::icon(icon));
     button->setMaximumSize(24, 24);
     if (!toolTip.isEmpty())
         button->setToolTip(toolTip);

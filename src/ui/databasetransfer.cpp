@@ -32,14 +32,28 @@ void removeTransientRows()
     LogParam::removeSourcePlatform();
 }
 
+// The menu action's text as a window title: in a menu "&&" stands for one ampersand and a single
+// "&" marks the mnemonic; a title shows the text as the menu draws it.
+QString asTitle(const QString &menuText)
+{
+    QString title;
+    title.reserve(menuText.size());
+    for (qsizetype i = 0; i < menuText.size(); ++i) {
+        if (menuText.at(i) == QLatin1Char('&') && ++i == menuText.size())
+            break;
+        title += menuText.at(i);
+    }
+    return title;
+}
+
 QString packTitle()
 {
-    return tr("Pack Data && Settings");
+    return asTitle(tr("Pack Data && Settings"));
 }
 
 QString unpackTitle()
 {
-    return tr("Unpack Data && Settings");
+    return asTitle(tr("Unpack Data && Settings"));
 }
 } // namespace
 

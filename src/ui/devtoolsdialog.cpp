@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -24,20 +25,14 @@
 
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
-#include "logformat/logformat.h"
 #include "ui/component/sqlhighlighter.h"
+#include "ui/exportdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.devtoolsdialog")
 
 namespace {
 const QString readOnlyConnectionName = QStringLiteral("DevToolsDialog_readonly");
 const QString lastDirKey = QStringLiteral("devtools/lastDir");
-
-DevToolsDialog::ContactExporter &contactExporter()
-{
-    static DevToolsDialog::ContactExporter exporter;
-    return exporter;
-}
 
 QSqlDatabase readOnlyConnection()
 {
@@ -52,6 +47,25 @@ QString lastDir()
 void storeLastDir(const QString &fileName)
 {
     QSettings().setValue(lastDirKey, QFileInfo(fileName).absolutePath());
+}
+
+// Puts the written text in the file's place, or leaves the earlier file as it was; error gets
+// the reason. A write that stopped short (a full disk, a size limit) shows in the stream's
+// status: the file may not report it.
+bool commitText(QTextStream &out, QSaveFile &file, QString &error)
+{
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        error = file.error() != QFileDevice::NoError ? file.errorString()
+                                                     : DevToolsDialog::tr("The file could not be written completely.");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -119,11 +133,6 @@ DevToolsDialog::~DevToolsDialog()
     // The model's query holds the connection; it has to go first.
     m_model->clear();
     QSqlDatabase::removeDatabase(readOnlyConnectionName);
-}
-
-void DevToolsDialog::setContactExporter(const ContactExporter &exporter)
-{
-    contactExporter() = exporter;
 }
 
 bool DevToolsDialog::eventFilter(QObject *watched, QEvent *event)
@@ -199,8 +208,10 @@ void DevToolsDialog::exportModel(const QString &caption, const QString &filter, 
     if (!askSaveFileName(caption, filter, suffix, fileName))
         return;
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // Written beside the chosen file and put in its place only when complete: a write that
+    // fails half-way (a full disk) leaves an earlier file of that name whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QMessageBox::warning(this, tr("Export Error"), tr("Cannot open file for writing:\n%1").arg(file.errorString()));
         return;
     }
@@ -217,8 +228,12 @@ void DevToolsDialog::exportModel(const QString &caption, const QString &filter, 
     writeLine([this](int column) { return m_model->headerData(column, Qt::Horizontal).toString(); });
     for (int row = 0; row < rows; ++row)
         writeLine([this, row](int column) { return m_model->index(row, column).data().toString(); });
-    out.flush();
-    file.close();
+    QString error;
+    if (!commitText(out, file, error)) {
+        qCWarning(lcRuntime) << "Cannot write the export file" << fileName << error;
+        QMessageBox::warning(this, tr("Export Error"), tr("Cannot write the file:\n%1").arg(error));
+        return;
+    }
 
     ui->statusLabel->setText(tr("Exported %1 row(s) to %2").arg(rows).arg(QFileInfo(fileName).fileName()));
 }
@@ -323,33 +338,10 @@ void DevToolsDialog::exportAsAdif()
         QMessageBox::information(this, tr("ADIF Export"), tr("No matching contacts found in the database."));
         return;
     }
-    if (contactExporter())
-        contactExporter()(contacts, this);
-    else
-        writeAdiFile(contacts);
-}
-
-void DevToolsDialog::writeAdiFile(const QList<QSqlRecord> &contacts)
-{
-    TUVO_TRACE_ENTRY;
-
-    QString fileName;
-    if (!askSaveFileName(tr("ADI"), tr("ADI Files (*.adi);;All Files (*)"), QStringLiteral("adi"), fileName))
-        return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QMessageBox::warning(this, tr("Export Error"), tr("Cannot open file for writing:\n%1").arg(file.errorString()));
-        return;
-    }
-    QTextStream out(&file);
-    std::unique_ptr<LogFormat> format(LogFormat::open(LogFormat::ADI, out));
-    const long written = format->runExport(contacts);
-    file.close();
-    if (written < 0) {
-        QMessageBox::warning(this, tr("Export Error"), format->lastError());
-        return;
-    }
-    ui->statusLabel->setText(tr("Exported %1 row(s) to %2").arg(written).arg(QFileInfo(fileName).fileName()));
+    // The log's own export: the operator picks the format, the file and the columns there, and
+    // an earlier file of that name stays whole until a complete export replaces it.
+    ExportDialog dialog(contacts, this);
+    dialog.exec();
 }
 
 void DevToolsDialog::loadSchema()
@@ -412,13 +404,20 @@ void DevToolsDialog::saveQuery()
         return;
     if (!fileName.endsWith(QStringLiteral(".sql"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".sql");
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // As for the exports: an earlier file stays whole unless the new text was written completely.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QMessageBox::warning(this, tr("Save Error"), tr("Cannot save file:\n%1").arg(file.errorString()));
         return;
     }
-    QTextStream(&file) << ui->sqlEditor->toPlainText();
-    file.close();
+    QTextStream out(&file);
+    out << ui->sqlEditor->toPlainText();
+    QString error;
+    if (!commitText(out, file, error)) {
+        qCWarning(lcRuntime) << "Cannot write the query file" << fileName << error;
+        QMessageBox::warning(this, tr("Save Error"), tr("Cannot save file:\n%1").arg(error));
+        return;
+    }
     storeLastDir(fileName);
     ui->statusLabel->setText(tr("Query saved to %1").arg(QFileInfo(fileName).fileName()));
 }

@@ -25,18 +25,10 @@ class DevToolsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Runs the log export for the contacts an ADIF export collected (complete rows of
-    // "contacts", in start-time order), modally, with the dialog as parent.
-    using ContactExporter = std::function<void(const QList<QSqlRecord> &contacts, QWidget *parent)>;
-
     static constexpr int rowCap = 50000;
 
     explicit DevToolsDialog(QWidget *parent = nullptr);
     ~DevToolsDialog() override;
-
-    // Replaces the log export the ADIF export runs; an empty one restores the default, which
-    // asks for a file and writes the contacts to it as ADI.
-    static void setContactExporter(const ContactExporter &exporter);
 
     // The complete contacts of these ids, each once, in start-time order, read on the default
     // connection. False with the driver's text in error when the read fails.
@@ -62,7 +54,6 @@ private:
     void exportModel(const QString &caption, const QString &filter, const QString &suffix, const QString &separator,
                      std::function<QString(const QString &)> escape);
     bool askSaveFileName(const QString &caption, const QString &filter, const QString &suffix, QString &fileName);
-    void writeAdiFile(const QList<QSqlRecord> &contacts);
     void loadSchema();
     void updateDebugLogFileLabel();
 

@@ -76,6 +76,8 @@ LoadDatabaseDialog::LoadDatabaseDialog(QWidget *parent)
     connect(ui->browseButton, &QPushButton::clicked, this, &LoadDatabaseDialog::browseFile);
     connect(ui->passwordEdit, &QLineEdit::textChanged, this, &LoadDatabaseDialog::updateLoadButtonState);
     ui->decryptGroup->setEnabled(false);
+    // As tall as its content: the form's height left an empty band above the buttons.
+    resize(width(), sizeHint().height());
 }
 
 LoadDatabaseDialog::~LoadDatabaseDialog()

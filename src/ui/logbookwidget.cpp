@@ -3,7 +3,9 @@
 #include <QActionGroup>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDateTime>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,6 +33,7 @@
 #include "ui/component/dateformatdelegate.h"
 #include "ui/component/distanceformatdelegate.h"
 #include "ui/component/modesubmodedelegate.h"
+#include "ui/component/paletteiconengine.h"
 #include "ui/component/proxystyle.h"
 #include "ui/component/submodedelegate.h"
 #include "ui/component/textboxdelegate.h"
@@ -84,6 +87,12 @@ LogbookWidget::LogbookWidget(QWidget *parent)
 
     m_ui->setupUi(this);
     m_ui->actionDeleteContact->setProperty("changeableshortcut", true);
+    // In the theme's text colour, on light and dark buttons and menus alike.
+    const QIcon searchIcon = PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg"));
+    m_ui->searchTypeButton->setIcon(searchIcon);
+    m_ui->actionLookup->setIcon(searchIcon);
+    m_ui->actionCallbookLookup->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/cloud_download-24px.svg")));
+    m_ui->actionFilter->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/filter_list-24px.svg")));
 
     // The settings keep the numbers; IOTA is 6 and SIG 7 though SIG was added first.
     const struct
@@ -259,6 +268,18 @@ void LogbookWidget::applyDefaultColumns()
     for (int column = 0; column < m_model->columnCount(); ++column) {
         header->moveSection(header->visualIndex(column), column);
         header->setSectionHidden(column, !defaultColumns.contains(column));
+    }
+    // Time on holds a date and a long time: the default width cuts it off. Wide enough for the
+    // widest month and day, whatever the log holds yet.
+    if (const auto *delegate = qobject_cast<const QStyledItemDelegate *>(
+            m_ui->contactTable->itemDelegateForColumn(LM::COLUMN_START_TIME))) {
+        int widest = 0;
+        for (int month = 1; month <= 12; ++month) {
+            const QDateTime sample(QDate(2024, month, 28), QTime(23, 59, 59), Qt::UTC);
+            widest = qMax(widest, m_ui->contactTable->fontMetrics().horizontalAdvance(
+                                      delegate->displayText(sample, m_ui->contactTable->locale())));
+        }
+        header->resizeSection(LM::COLUMN_START_TIME, qMax(header->sectionSize(LM::COLUMN_START_TIME), widest + 24));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QSettings>
 #include <QShortcut>
@@ -56,6 +57,7 @@
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "service/clublog/clubloguploader.h"
+#include "ui/component/paletteiconengine.h"
 #include "ui/databasetransfer.h"
 #include "ui/devtoolsdialog.h"
 #include "ui/editactivitiesdialog.h"
@@ -95,6 +97,26 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// With every dock shown in one column the window must still fit a small screen: the panel goes
+// into a frameless scroll area that may shrink to a line of text and scrolls once the dock is
+// squeezed below the panel's own minimum. Saved window states name the docks, not their content.
+void letDockShrink(QDockWidget *dock)
+{
+    QWidget *panel = dock->widget();
+    if (!panel)
+        return;
+    auto *scroll = new QScrollArea(dock);
+    scroll->setObjectName(dock->objectName() + QStringLiteral("ScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(scroll->fontMetrics().height() + 4);
+    scroll->setWidget(panel);
+    // Handing the dock its new content hides the old one, the panel now inside it.
+    dock->setWidget(scroll);
+    panel->show();
+}
+
 const char *const styleSheetPath = ":/res/stylesheet.css";
 const char *const darkPaletteIcon = ":/icons/color-palette-dark.svg";
 const char *const lightPaletteIcon = ":/icons/color-palette-light.svg";
@@ -112,6 +134,10 @@ MainWindow::MainWindow(QWidget *parent)
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);
+    // In the theme's text colour, as the panels' one-colour icons.
+    ui->actionQSOFilters->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/filter_list-24px.svg")));
+    for (QDockWidget *dock : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        letDockShrink(dock);
 
     restoreContestMenuSeqnoType();
     restoreContestMenuDupeType();
@@ -388,7 +414,8 @@ void MainWindow::connectPanels()
     connect(this, &MainWindow::themeChanged, ui->clockWidget, &ClockWidget::updateClock);
     connect(this, &MainWindow::themeChanged, onlineMap, &OnlineMapWidget::changeTheme);
     connect(this, &MainWindow::themeChanged, rotator, &RotatorWidget::redrawMap);
-    // The statistics window exists only once its menu handler made it: connected there.
+    // No statistics window is built yet: its menu action opens nothing, so nothing here follows
+    // the theme for it.
     // Themes: the actions answer the operator's choice only; themeInit checks them itself.
     connect(ui->actionThemeNative, &QAction::triggered, this, [this] { themeInit(0); });
     connect(ui->actionThemeDark, &QAction::triggered, this, [this] { themeInit(1); });

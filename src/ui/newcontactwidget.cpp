@@ -51,6 +51,7 @@
 #include "ui/component/multiselectcompleter.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/component/newcontactrsteditline.h"
+#include "ui/component/paletteiconengine.h"
 #include "ui/component/popupfirstfilter.h"
 #include "ui/modeselectioncontroller.h"
 #include "ui/newcontactdynamicwidgets.h"
@@ -95,11 +96,14 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     ui->setupUi(this);
     connectFormSignals();
 
+    // In the theme's text colour: drawn in one fixed grey they vanish on the dark theme's buttons.
+    ui->startTimerButton->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-play_arrow-24px.svg")));
+    ui->stopTimerButton->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-stop-24px.svg")));
+    ui->webLookupButton->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg")));
+
     expandCollapseButton = new QToolButton(this);
-    QIcon expandIcon;
-    expandIcon.addPixmap(QPixmap(QStringLiteral(":/icons/baseline-play_down-24px.svg")), QIcon::Normal, QIcon::On);
-    expandIcon.addPixmap(QPixmap(QStringLiteral(":/icons/baseline-play_arrow-24px.svg")), QIcon::Normal, QIcon::Off);
-    expandCollapseButton->setIcon(expandIcon);
+    expandCollapseButton->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-play_arrow-24px.svg"),
+                                                          QStringLiteral(":/icons/baseline-play_down-24px.svg")));
     expandCollapseButton->setCheckable(true);
     expandCollapseButton->setToolTip(tr("Expand/Collapse"));
     expandCollapseButton->setFocusPolicy(Qt::NoFocus);

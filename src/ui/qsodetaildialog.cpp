@@ -34,6 +34,7 @@
 #include "service/eqsl/eqslqsldownloader.h"
 #include "ui/component/multiselectcompleter.h"
 #include "ui/component/newcontacteditline.h"
+#include "ui/component/paletteiconengine.h"
 #include "ui/component/smartsearchbox.h"
 #include "ui/dxcctablewidget.h"
 #include "ui/mappagecontroller.h"
@@ -776,7 +777,7 @@ void QSODetailDialog::lookupButtonWaitingStyle(bool waiting)
         lookupButtonMovie->start();
     } else {
         lookupButtonMovie->stop();
-        lookupButton->setIcon(QIcon(QStringLiteral(":/icons/baseline-search-24px.svg")));
+        lookupButton->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg")));
     }
 }
 

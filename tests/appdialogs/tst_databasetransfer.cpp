@@ -149,7 +149,7 @@ void TestDatabaseTransfer::pack()
     const QByteArray oldTmp = qgetenv("TMPDIR");
     answerer.setDialogHandler([&](QDialog *shown) {
         if (qobject_cast<QFileDialog *>(shown)) {
-            QCOMPARE(shown->windowTitle(), QStringLiteral("Pack Data && Settings"));
+            QCOMPARE(shown->windowTitle(), QStringLiteral("Pack Data & Settings"));
             if (tempDir == QLatin1String("bad"))
                 qputenv("TMPDIR", "/proc");   // a directory no one can create files in, root included
             answerFileDialog(shown, typed);
@@ -165,8 +165,10 @@ void TestDatabaseTransfer::pack()
 
     // Password dialog, file dialog, then the one message unless cancelled.
     QCOMPARE(answerer.answered().size(), message.isEmpty() ? 2 : 3);
+    // Each window of the operation is titled with the menu text as the menu shows it.
+    for (const DialogAnswerer::Answered &seen : answerer.answered())
+        QCOMPARE(seen.title, QStringLiteral("Pack Data & Settings"));
     if (!message.isEmpty()) {
-        QCOMPARE(answerer.answered().last().title, QStringLiteral("Pack Data && Settings"));
         QVERIFY2(answerer.answered().last().text.startsWith(message), qPrintable(answerer.answered().last().text));
     }
 
@@ -360,7 +362,7 @@ void TestDatabaseTransfer::unpackCannotPlaceFile()
 
     QCOMPARE(restarts, 0);
     QCOMPARE(answerer.answered().size(), 3);
-    QCOMPARE(answerer.answered().last().title, QStringLiteral("Unpack Data && Settings"));
+    QCOMPARE(answerer.answered().last().title, QStringLiteral("Unpack Data & Settings"));
     QCOMPARE(answerer.answered().last().text, QStringLiteral("Failed to prepare database for import."));
     QVERIFY(!QFile::exists(PlatformParameterManager::pendingParamsFilePath()));
     QCOMPARE(CredentialStore::instance()->getImportPassphrase(), QString());

@@ -1,11 +1,16 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -19,11 +24,13 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "common/filesizelimit.h"
 #include "common/testdatabase.h"
 #include "core/debuglog.h"
 #include "packfixture.h"
 #include "secure/securetestutil.h"
 #include "ui/devtoolsdialog.h"
+#include "ui/exportdialog.h"
 
 class TestDevToolsDialog : public QObject
 {
@@ -47,6 +54,8 @@ private slots:
     void adifExport();
     void adifExportManyIds();
     void adifExportWritesAdi();
+    void failedWriteKeepsEarlierFile_data();
+    void failedWriteKeepsEarlierFile();
     void fileLogging();
     void loggingRules();
     void screenshot();
@@ -106,6 +115,80 @@ QStringList fileLines(const QString &path)
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the log's export dialog as the operator would: notes what it was opened with and,
+// given a path, exports there as ADI; then closes it if it is still open. File dialogs are
+// answered with the path, progress is left alone, message boxes are left to the answerer. The
+// export runs from its own timer: the answerer's timer does not fire again inside its own
+// handler, and the export's boxes need it.
+class ExportDialogOperator
+{
+public:
+    explicit ExportDialogOperator(DialogAnswerer &answerer, const QString &path = QString())
+        : m_path(path)
+    {
+        answerer.setDialogHandler([this](QDialog *shown) { answer(shown); });
+    }
+
+    int opened = 0;
+    bool parentIsConsole = false;
+    QList<qint64> ids;
+    QStringList titles;   // of the dialogs other than message boxes and progress, in order
+
+private:
+    void answer(QDialog *shown)
+    {
+        if (qobject_cast<QProgressDialog *>(shown))
+            return;
+        auto *exporter = qobject_cast<ExportDialog *>(shown);
+        if (!exporter) {
+            titles << shown->windowTitle();
+            // The overwrite question would need the answerer from inside its own handler.
+            if (auto *files = qobject_cast<QFileDialog *>(shown))
+                files->setOption(QFileDialog::DontConfirmOverwrite);
+            answerFileDialog(shown, m_path);
+            return;
+        }
+        if (m_handled.contains(exporter))
+            return;
+        m_handled << exporter;
+        titles << exporter->windowTitle();
+        ++opened;
+        parentIsConsole = qobject_cast<DevToolsDialog *>(exporter->parentWidget()) != nullptr;
+        for (const QSqlRecord &record : exporter->contacts())
+            ids << record.value(QStringLiteral("id")).toLongLong();
+        if (m_path.isEmpty()) {
+            exporter->reject();
+            return;
+        }
+        QTimer::singleShot(0, exporter, [exporter, path = m_path] {
+            const ExportDialog::Form &form = exporter->form();
+            form.typeSelect->setCurrentIndex(form.typeSelect->findData(QStringLiteral("adi")));
+            form.fileEdit->setText(path);
+            exporter->runExport();
+            if (exporter->isVisible())
+                exporter->reject();
+        });
+    }
+
+    QString m_path;
+    QList<QPointer<QDialog>> m_handled;
+};
+
+QStringList boxTexts(const DialogAnswerer &answerer)
+{
+    QStringList texts;
+    for (const DialogAnswerer::Answered &seen : answerer.answered())
+        if (seen.className == QLatin1String("QMessageBox"))
+            texts << seen.title + QStringLiteral(": ") + seen.text;
+    return texts;
+}
 } // namespace
 
 void TestDevToolsDialog::initTestCase()
@@ -118,7 +201,6 @@ void TestDevToolsDialog::initTestCase()
 
 void TestDevToolsDialog::cleanup()
 {
-    DevToolsDialog::setContactExporter({});
     applyDebugLevel(4);
 }
 
@@ -367,28 +449,20 @@ void TestDevToolsDialog::adifExport()
     QFETCH(QList<qint64>, ids);
     QFETCH(QString, box);
 
-    QList<qint64> passed;
-    int runs = 0;
-    DevToolsDialog::setContactExporter([&](const QList<QSqlRecord> &contacts, QWidget *parent) {
-        ++runs;
-        QVERIFY(qobject_cast<DevToolsDialog *>(parent));
-        for (const QSqlRecord &record : contacts) {
-            passed.append(record.value(QStringLiteral("id")).toLongLong());
-            QVERIFY(record.contains(QStringLiteral("start_time")));
-            QVERIFY(record.count() > 100);
-        }
-    });
-
     DevToolsDialog dialog;
     runInConsole(dialog, statement);
     DialogAnswerer answerer;
+    ExportDialogOperator exporter(answerer);
     dialog.exportAsAdif();
     if (box.isEmpty()) {
-        QCOMPARE(answerer.answered().size(), 0);
-        QCOMPARE(runs, 1);
-        QCOMPARE(passed, ids);
+        // The log's export dialog opens over the console, for exactly these contacts.
+        QCOMPARE(boxTexts(answerer), QStringList());
+        QCOMPARE(exporter.titles, QStringList{QStringLiteral("Export Selected QSOs")});
+        QCOMPARE(exporter.opened, 1);
+        QVERIFY(exporter.parentIsConsole);
+        QCOMPARE(exporter.ids, ids);
     } else {
-        QCOMPARE(runs, 0);
+        QCOMPARE(exporter.opened, 0);
         QCOMPARE(answerer.answered().size(), 1);
         QCOMPARE(answerer.answered().first().text, box);
     }
@@ -401,24 +475,24 @@ void TestDevToolsDialog::adifExportManyIds()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     QVERIFY(insertContacts(40000));
 
-    QList<QSqlRecord> passed;
-    DevToolsDialog::setContactExporter([&](const QList<QSqlRecord> &contacts, QWidget *) { passed = contacts; });
     DevToolsDialog dialog;
     Parts parts(dialog);
     runInConsole(dialog, QStringLiteral("SELECT id FROM contacts ORDER BY id DESC"));
     QCOMPARE(parts.table->model()->rowCount(), 40000);
     DialogAnswerer answerer;
+    ExportDialogOperator exporter(answerer);
     dialog.exportAsAdif();
-    QCOMPARE(answerer.answered().size(), 0);
-    QCOMPARE(passed.size(), 40000);
-    QSet<qint64> seen;
-    for (int i = 0; i < passed.size(); ++i) {
-        seen.insert(passed.at(i).value(QStringLiteral("id")).toLongLong());
-        if (i > 0)
-            QVERIFY(passed.at(i - 1).value(QStringLiteral("start_time")).toString()
-                    <= passed.at(i).value(QStringLiteral("start_time")).toString());
-    }
-    QCOMPARE(seen.size(), 40000);
+    QCOMPARE(boxTexts(answerer), QStringList());
+    QCOMPARE(exporter.opened, 1);
+    QCOMPARE(exporter.ids.size(), 40000);
+    QCOMPARE(QSet<qint64>(exporter.ids.cbegin(), exporter.ids.cend()).size(), 40000);
+    // In start-time order.
+    QSqlQuery times(QStringLiteral("SELECT id, start_time FROM contacts"));
+    QHash<qint64, QString> startOf;
+    while (times.next())
+        startOf.insert(times.value(0).toLongLong(), times.value(1).toString());
+    for (int i = 1; i < exporter.ids.size(); ++i)
+        QVERIFY(startOf.value(exporter.ids.at(i - 1)) <= startOf.value(exporter.ids.at(i)));
 
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     QVERIFY(insertContacts(500));
@@ -427,21 +501,15 @@ void TestDevToolsDialog::adifExportManyIds()
 void TestDevToolsDialog::adifExportWritesAdi()
 {
     QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("console.adi"));
     DevToolsDialog dialog;
-    Parts parts(dialog);
     runInConsole(dialog, QStringLiteral("SELECT id FROM contacts WHERE id IN (4, 2, 3, 2)"));
     DialogAnswerer answerer;
-    QString title;
-    answerer.setDialogHandler([&](QDialog *shown) {
-        title = shown->windowTitle();
-        answerFileDialog(shown, out.filePath(QStringLiteral("console")));
-    });
+    ExportDialogOperator exporter(answerer, path);
     dialog.exportAsAdif();
-    QCOMPARE(title, QStringLiteral("ADI"));
-    QCOMPARE(parts.status->text(), QStringLiteral("Exported 3 row(s) to console.adi"));
-    QFile file(out.filePath(QStringLiteral("console.adi")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray adi = file.readAll().toUpper();
+    QCOMPARE(exporter.titles, QStringList{QStringLiteral("Export Selected QSOs")});
+    QCOMPARE(boxTexts(answerer), QStringList{QStringLiteral("Tuvo Information: Exported 3 contact(s).")});
+    const QByteArray adi = fileBytes(path).toUpper();
     QCOMPARE(adi.count("<EOR>"), 3);
     // In start-time order: contact i starts (i * 7919 mod 500) minutes in.
     QList<int> order{2, 3, 4};
@@ -457,6 +525,66 @@ void TestDevToolsDialog::adifExportWritesAdi()
         calls << text.mid(match.capturedEnd(), match.captured(1).toInt());
     }
     QCOMPARE(calls, expected);
+}
+
+void TestDevToolsDialog::failedWriteKeepsEarlierFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("box");   // title and start of the text
+
+    QTest::newRow("TXT") << "txt" << "kept.txt" << "Export Error: Cannot write the file:\n";
+    QTest::newRow("CSV") << "csv" << "kept.csv" << "Export Error: Cannot write the file:\n";
+    QTest::newRow("ADI through the export dialog") << "adi" << "kept.adi" << "Tuvo Error: The export failed: ";
+    QTest::newRow("SQL query") << "sql" << "kept.sql" << "Save Error: Cannot save file:\n";
+}
+
+// A write that fails half-way, as on a full disk, leaves the earlier file of that name whole and
+// says so; nothing claims the export or the save succeeded.
+void TestDevToolsDialog::failedWriteKeepsEarlierFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    QFETCH(QString, box);
+
+    QTemporaryDir out;
+    const QString path = out.filePath(file);
+    const QByteArray earlier("the earlier file\n");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(earlier);
+    }
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    // Every contact, whole: far more than the limit below in any format.
+    runInConsole(dialog, QStringLiteral("SELECT * FROM contacts"));
+    QCOMPARE(parts.table->model()->rowCount(), 500);
+    parts.editor->setPlainText(QStringLiteral("-- %1\n").arg(QString(400, QLatin1Char('x'))).repeated(100)
+                               + QStringLiteral("SELECT 1"));
+    const QString statusBefore = parts.status->text();
+
+    DialogAnswerer answerer;
+    ExportDialogOperator exporter(answerer, path);
+    {
+        FileSizeLimit limit(16 * 1024);
+        QVERIFY(limit.isValid());
+        if (action == QLatin1String("txt"))
+            dialog.exportAsTxt();
+        else if (action == QLatin1String("csv"))
+            dialog.exportAsCsv();
+        else if (action == QLatin1String("adi"))
+            dialog.exportAsAdif();
+        else
+            dialog.saveQuery();
+    }
+
+    const QStringList boxes = boxTexts(answerer);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().startsWith(box), qPrintable(boxes.first()));
+    QCOMPARE(fileBytes(path), earlier);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{file});
+    QCOMPARE(parts.status->text(), statusBefore);
 }
 
 void TestDevToolsDialog::fileLogging()

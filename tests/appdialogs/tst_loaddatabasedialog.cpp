@@ -349,6 +349,11 @@ void TestLoadDatabaseDialog::screenshot()
     LoadParts parts(dialog);
     QVERIFY(parts.status->isVisible());
     QVERIFY(parts.decrypt->isEnabled());
+    // No empty band between the last group and the buttons.
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    const int gap = buttons->geometry().top() - parts.decrypt->geometry().bottom();
+    QVERIFY2(gap <= 24, qPrintable(QString::number(gap)));
 }
 
 QTEST_MAIN(TestLoadDatabaseDialog)

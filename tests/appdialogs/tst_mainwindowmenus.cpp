@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -95,6 +96,10 @@ void TestMainWindowMenus::menus()
     } else {
         QCOMPARE(answerer.answered().size(), 1);
         QCOMPARE(answerer.answered().first().className, dialog);
+        // Titled with the menu text as the menu draws it: no mnemonic mark, one ampersand.
+        QString shown = text;
+        shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        QCOMPARE(answerer.answered().first().title, shown);
     }
     QCOMPARE(m_browser.opened, url.isEmpty() ? QList<QUrl>() : QList<QUrl>{url});
 }

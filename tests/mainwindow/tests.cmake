@@ -7,3 +7,10 @@ tuvo_add_test(NAME tst_menuwindows LABEL mainwindow SOURCES ${dir}/tst_menuwindo
 target_compile_definitions(tst_menuwindows PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # A main window listens on the fldigi port.
 set_tests_properties(tst_menuwindows PROPERTIES RESOURCE_LOCK fldigiport)
+# From the keyboard to the log file and the logbook in the real window.
+tuvo_add_test(NAME tst_mainwindowendtoend LABEL mainwindow SOURCES ${dir}/tst_mainwindowendtoend.cpp)
+set_tests_properties(tst_mainwindowendtoend PROPERTIES RESOURCE_LOCK fldigiport)
+# The window with every panel on a small screen, in each colour theme.
+tuvo_add_test(NAME tst_mainwindowscreens LABEL mainwindow SOURCES ${dir}/tst_mainwindowscreens.cpp)
+target_compile_definitions(tst_mainwindowscreens PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+set_tests_properties(tst_mainwindowscreens PROPERTIES RESOURCE_LOCK fldigiport)

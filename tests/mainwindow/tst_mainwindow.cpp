@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -201,14 +202,16 @@ void TestMainWindow::form()
     QCOMPARE(menus, QStringList({"menuFile", "menuLogbook", "menuContest", "menuServices", "menuEquipment",
                                  "menuWindow", "menuHelp"}));
 
-    for (const QString &name : dockNames) {
-        auto *dock = m_window->findChild<QDockWidget *>(name);
-        QVERIFY2(dock && dock->widget(), qPrintable(name));
-    }
-    QCOMPARE(m_window->findChild<QDockWidget *>(QStringLiteral("cwConsoleDockWidget"))->widget()->objectName(),
-             QStringLiteral("cwconsoleWidget"));
-    QCOMPARE(m_window->findChild<QDockWidget *>(QStringLiteral("alertDockWidget"))->widget()->objectName(),
-             QStringLiteral("alertsWidget"));
+    // Each dock holds its panel in a scroll area, so that it can shrink below the panel's size.
+    const auto panelOf = [this](const char *dockName) -> QWidget * {
+        auto *dock = m_window->findChild<QDockWidget *>(QString::fromLatin1(dockName));
+        auto *scroll = dock ? qobject_cast<QScrollArea *>(dock->widget()) : nullptr;
+        return scroll ? scroll->widget() : nullptr;
+    };
+    for (const QString &name : dockNames)
+        QVERIFY2(panelOf(name.toLatin1().constData()), qPrintable(name));
+    QCOMPARE(panelOf("cwConsoleDockWidget")->objectName(), QStringLiteral("cwconsoleWidget"));
+    QCOMPARE(panelOf("alertDockWidget")->objectName(), QStringLiteral("alertsWidget"));
     QVERIFY(child<QWidget>("logbookWidget") && child<QWidget>("newContactWidget"));
 
     // The form's own actions; panels may add changeable ones of their own.

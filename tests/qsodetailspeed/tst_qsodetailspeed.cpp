@@ -15,6 +15,7 @@
 
 #include "common/testdatabase.h"
 #include "data/data.h"
+#include "ui/component/paletteiconengine.h"
 #include "ui/qsodetaildialog.h"
 
 class TestQSODetailSpeed : public QObject
@@ -83,7 +84,8 @@ void TestQSODetailSpeed::lookupButtonAnimates()
     QMovie *movie = dialog.lookupButtonMovie;
     QVERIFY(button && movie);
     QCOMPARE(movie->parent(), &dialog);
-    const QImage search = image(QIcon(QStringLiteral(":/icons/baseline-search-24px.svg")));
+    // The search icon, drawn in the theme's text colour.
+    const QImage search = image(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg")));
     QVERIFY(!search.isNull());
     QCOMPARE(image(button->icon()), search);
     QCOMPARE(movie->state(), QMovie::NotRunning);

@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "core/debuglog.h"
@@ -24,6 +26,29 @@ QString buttonText(const QString &text)
 {
     return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
+
+// The box's button may not grow beyond the placeholder's width: a longer choice is drawn
+// shortened with an ellipsis (the whole text in the tool tip) instead of being cut off at both
+// ends. The button's text stays the whole choice.
+class ElidingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int room = contents.width() - 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+        const QString shown = option.fontMetrics.elidedText(option.text, Qt::ElideRight, room, Qt::TextShowMnemonic);
+        setToolTip(shown == option.text ? QString() : QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        option.text = shown;
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
 
 } // namespace
 
@@ -54,7 +79,7 @@ SmartSearchBox::SmartSearchBox(QWidget *parent)
     popupLayout->addWidget(m_list);
     m_popup->hide();
 
-    m_button = new QPushButton(this);
+    m_button = new ElidingButton(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
