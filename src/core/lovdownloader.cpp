@@ -232,7 +232,9 @@ void LOVDownloader::processReply(QNetworkReply *reply)
     // The new file replaces the cached one only once its content has imported, so that a bad
     // download leaves the file, its date and the tables as they were.
     QSaveFile file(LogDatabase::dataDir().filePath(sourceDef.fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size()) {
+    // Unbuffered: a write that stops short (a full disk) then shows in its count, where a
+    // buffered one would be committed short without an error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(body) != body.size()) {
         qCWarning(lcRuntime) << "Cannot write" << file.fileName() << file.errorString();
         emit finished(false);
         return;

@@ -218,12 +218,20 @@ bool PlatformParameterManager::saveParametersToFile(const QList<PlatformParamete
     }
 
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that the write below meets the disk and a short one shows at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qCWarning(lcRuntime) << "Cannot open file for writing:" << filePath;
         return false;
     }
     const QJsonObject root{{QStringLiteral("parameters"), params}, {QStringLiteral("profilePorts"), ports}};
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    const QByteArray content = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    // A write that stops short (a full disk) leaves no error the commit sees: the earlier
+    // file must then stay in place.
+    if (file.write(content) != content.size()) {
+        qCWarning(lcRuntime) << "Cannot write parameters file:" << filePath << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         qCWarning(lcRuntime) << "Cannot write parameters file:" << filePath << file.errorString();
         return false;

@@ -245,7 +245,9 @@ bool BandmapGuide::writeProfileToFile(const Profile &profile, const QString &pat
     const QByteArray content = QJsonDocument(profileToJsonObject(profile, false))
                                    .toJson(QJsonDocument::Indented);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    // Unbuffered: a write that stops short (a full disk) then shows in its count, where a
+    // buffered one would be committed short without an error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size() || !file.commit()) {
         qCWarning(lcRuntime) << "Cannot write bandmap guide file" << path << file.errorString();
         if (error)
             *error = tr("Failed to write file: %1").arg(path);

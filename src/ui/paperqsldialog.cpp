@@ -241,7 +241,9 @@ void PaperQSLDialog::openCard(const QString &name)
 
     const QSLObject card = qslStorage->getQSL(qsoRecord, QSLObject::PAPER, name);
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(card.data) != card.data.size() || !file.commit()) {
+    // Unbuffered: a write that stops short (a full disk) then shows in its count, where a
+    // buffered one would be committed short without an error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(card.data) != card.data.size() || !file.commit()) {
         qWarning() << "Cannot open file for QSL";
         warn(tr("Cannot write a copy of the QSL card to %1").arg(target));
         return;

@@ -1,7 +1,9 @@
 // Machine-specific settings carried across a database move: read from the database to import,
 // kept in the side file, written into the imported database, and nothing else written.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/filesizelimit.h"
 #include "common/testdatabase.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
@@ -79,6 +82,7 @@ private slots:
     void missingRowsAndTables();
     void sideFileRoundTrip();
     void nothingToSaveRemovesAnOlderFile();
+    void writeStoppedShortKeepsTheOlderFile();
     void brokenSideFile_data();
     void brokenSideFile();
     void applyWritesOnlyKnownCells();
@@ -230,6 +234,31 @@ void TestPlatformParameterManager::nothingToSaveRemovesAnOlderFile()
     QVERIFY(!QFile::exists(path));
     QVERIFY(PlatformParameterManager::saveParametersToFile({}, {}, path));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestPlatformParameterManager::writeStoppedShortKeepsTheOlderFile()
+{
+    // A full disk lets a write stop short without an error the file reports: the save must
+    // say so and leave the parameters of an earlier save in place.
+    const QString path = PlatformParameterManager::pendingParamsFilePath();
+    QFile older(path);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    QVERIFY(older.write("{\"parameters\":[],\"profilePorts\":[]}") > 0);
+    older.close();
+    const QByteArray olderText = QByteArray("{\"parameters\":[],\"profilePorts\":[]}");
+
+    QList<PlatformParameter> params = PlatformParameterManager::getParameters(m_importPath, QStringLiteral("Windows"));
+    params[0].newValue = QString(4096, QLatin1Char('x'));
+    const QList<ProfileParameter> ports = PlatformParameterManager::getProfileParameters(m_importPath, QStringLiteral("Windows"));
+    {
+        FileSizeLimit limit(1024);
+        QVERIFY(limit.isValid());
+        QVERIFY(!PlatformParameterManager::saveParametersToFile(params, ports, path));
+    }
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), olderText);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("params")),
+             QStringList{QFileInfo(path).fileName()});
 }
 
 void TestPlatformParameterManager::brokenSideFile_data()

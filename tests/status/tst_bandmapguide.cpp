@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -6,6 +7,7 @@
 
 #include <memory>
 
+#include "common/filesizelimit.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "database/databasetestutil.h"
@@ -67,6 +69,7 @@ private slots:
     void readProfileFromFile_data();
     void readProfileFromFile();
     void writeFailure();
+    void writeStoppedShortKeepsTheOlderFile();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -420,6 +423,31 @@ void TestBandmapGuide::writeFailure()
     QCOMPARE(error, QStringLiteral("Failed to write file: %1").arg(path));
     QVERIFY(!Guide::writeProfileToFile(Guide::exampleProfile(), path));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestBandmapGuide::writeStoppedShortKeepsTheOlderFile()
+{
+    // A full disk lets a small write stop short without an error the commit sees: the export
+    // must fail and leave an earlier file of that name as it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("guide.tbg"));
+    const QByteArray older("older guide");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(older), older.size());
+    }
+    QString error;
+    {
+        FileSizeLimit limit(64);
+        QVERIFY(limit.isValid());
+        QVERIFY(!Guide::writeProfileToFile(Guide::exampleProfile(), path, &error));
+    }
+    QCOMPARE(error, QStringLiteral("Failed to write file: %1").arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), older);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"guide.tbg"});
 }
 
 QTEST_MAIN(TestBandmapGuide)

@@ -32,7 +32,9 @@ QString storedCardFile(const QSqlRecord &qso)
     if (!QDir().mkpath(folder))
         return QString();
     QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(card.data) != card.data.size() || !file.commit())
+    // Unbuffered: a write that stops short (a full disk) then shows in its count, where a
+    // buffered one would be committed short without an error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(card.data) != card.data.size() || !file.commit())
         return QString();
     return file.fileName();
 }
