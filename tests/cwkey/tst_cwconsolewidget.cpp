@@ -545,35 +545,36 @@ void TestCWConsoleWidget::anotherMacroStopsTheRepeat()
     makeConsole();
     QVERIFY(openKey(dummyKey));
     m_log->clear();
-    const QString qrz = QStringLiteral("QRZ? \n");
+    // The dummy key drops the speed macro.
+    const QString cq = QStringLiteral("CQ DE OK1TST  K \n");
     const QString exchange = QStringLiteral("UR 5NN TTN \n");
     child<QLineEdit>(*m_form, "stxEdit")->setText(QStringLiteral("9"));
     child<QLineEdit>(*m_form, "rstSentEdit")->setText(QStringLiteral("599"));
 
-    // The operator's rhythm: a plain F3, then Shift+F3 a little later.
-    press(Qt::Key_F3);
+    // The operator's rhythm: a plain F1, then Shift+F1 a little later.
+    press(Qt::Key_F1);
     QTest::qWait(300);
-    press(Qt::Key_F3, Qt::ShiftModifier);
-    QVERIFY(macroButton(3)->isRepeating());
-    QVERIFY(dummyKeyed().count(qrz) >= 2);
+    press(Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(macroButton(1)->isRepeating());
+    QVERIFY(dummyKeyed().count(cq) >= 2);
     // It repeats by itself.
-    QTRY_VERIFY_WITH_TIMEOUT(dummyKeyed().count(qrz) >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dummyKeyed().count(cq) >= 3, 10000);
 
-    // F2 stops F3 and sends its own macro once.
+    // F2 stops F1 and sends its own macro once.
     press(Qt::Key_F2);
-    QVERIFY(!macroButton(3)->isRepeating());
+    QVERIFY(!macroButton(1)->isRepeating());
     QVERIFY(!macroButton(2)->isRepeating());
     const QStringList keyed = dummyKeyed();
     QCOMPARE(keyed.count(exchange), 1);
     QCOMPARE(keyed.constLast(), exchange);
 
-    // Repeating again; a plain F3 only stops it.
-    press(Qt::Key_F3, Qt::ShiftModifier);
-    QVERIFY(macroButton(3)->isRepeating());
+    // Repeating again; a plain F1 only stops it.
+    press(Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(macroButton(1)->isRepeating());
     settleKeyer();
     m_log->clear();
-    press(Qt::Key_F3);
-    QVERIFY(!macroButton(3)->isRepeating());
+    press(Qt::Key_F1);
+    QVERIFY(!macroButton(1)->isRepeating());
     QCOMPARE(dummyKeyed(), QStringList());
 }
 
