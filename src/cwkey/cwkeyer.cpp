@@ -6,6 +6,7 @@
 
 #include "core/debuglog.h"
 #include "core/threadcall.h"
+#include "cwkey/drivers/cwcatkey.h"
 #include "cwkey/drivers/cwdaemonkey.h"
 #include "cwkey/drivers/cwdummykey.h"
 #include "cwkey/drivers/cwfldigikey.h"
@@ -321,13 +322,14 @@ CWKey *CWKeyer::createDriver(const CWKeyProfile &profile)
     case CWKey::WINKEY_KEYER:
         return new CWWinKey(profile.port_pathname, qint32(profile.baudrate), profile.key_mode, profile.default_speed,
                             profile.paddle_swap, profile.paddle_only_sidetone, profile.sidetone_frequency, this);
+    case CWKey::MORSEOVERCAT_KEYER:
+        return new CWCatKey(profile.key_mode, profile.default_speed, this);
     case CWKey::CWDAEMON_KEYER:
         return new CWDaemonKey(profile.hostname, profile.netport, profile.key_mode, profile.default_speed,
                                profile.sidetone_frequency, this);
     case CWKey::FLDIGI_KEYER:
         return new CWFldigiKey(profile.hostname, profile.netport, profile.key_mode, profile.default_speed, this);
     default:
-        // The Morse-over-CAT key comes with its driver.
         qWarning().nospace() << "Unsupported Key Model " << int(profile.model);
         return nullptr;
     }

@@ -14,3 +14,17 @@ tuvo_add_test(NAME tst_cwkeyerkeys LABEL cwkey SOURCES ${dir}/tst_cwkeyerkeys.cp
               ${dir}/winkeyemulator.h ${dir}/fldigistub.cpp ${dir}/fldigistub.h ${dir}/python3.h ${cwkey_helpers})
 target_compile_definitions(tst_cwkeyerkeys PRIVATE WINKEY_EMULATOR="${dir}/winkeyemulator.py"
                            FLDIGI_STUB="${dir}/fldigistub.py")
+# The rig's own CAT Morse through the rig worker; one test runs flrig, which always listens on
+# port 12345.
+tuvo_add_test(NAME tst_cwcatkey LABEL cwkey SOURCES ${dir}/tst_cwcatkey.cpp ${dir}/../rig/righelpers.cpp
+              ${dir}/../rig/righelpers.h ${cwkey_helpers})
+set_tests_properties(tst_cwcatkey PROPERTIES RESOURCE_LOCK "flrig_port_12345;xvfb_display")
+# The CW console on a real QSO form with the real keyer and rig workers.
+tuvo_add_test(NAME tst_cwconsolewidget LABEL cwkey SOURCES ${dir}/tst_cwconsolewidget.cpp
+              ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h ${dir}/fldigistub.cpp ${dir}/fldigistub.h
+              ${dir}/python3.h ${cwkey_helpers})
+target_compile_definitions(tst_cwconsolewidget PRIVATE FLDIGI_STUB="${dir}/fldigistub.py")
+# The console opened from the main window's menu; every main window listens on the fldigi port.
+tuvo_add_test(NAME tst_cwconsolewindow LABEL cwkey SOURCES ${dir}/tst_cwconsolewindow.cpp)
+target_compile_definitions(tst_cwconsolewindow PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+set_tests_properties(tst_cwconsolewindow PROPERTIES RESOURCE_LOCK fldigiport)

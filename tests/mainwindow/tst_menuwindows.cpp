@@ -230,7 +230,8 @@ void TestMenuWindows::panels_data()
     QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap";
     QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock";
     QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat";
-    QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW Console";
+    // The label of the console's send line.
+    QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW";
     QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget" << "dxWidget" << "DX Cluster";
     QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "Map";
     // Empty until a callbook sends a picture: its dock is looked at.

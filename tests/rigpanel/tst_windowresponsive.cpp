@@ -210,13 +210,17 @@ void TestWindowResponsive::stoppedRigctld()
     const auto workerFree = markWorker(Rig::instance());
 
     QStringList seen;
+    bool morse = false;
     const qint64 worst = readWhileProbing([&] {
         panel.refreshRigProfileCombo();
         seen = Rig::instance()->getAvailableRawModes();
+        // The CW console asks this at every rig connect.
+        morse = Rig::instance()->isMorseOverCatSupported();
     });
     QVERIFY2(worst < answerBoundMs, qPrintable(QString::number(worst)));
     QVERIFY2(!*workerFree, "the rig worker was not stuck while the window read");
     QCOMPARE(seen, rigModes);
+    QVERIFY(morse);
 
     ::kill(pid_t(rigctld.pid()), SIGCONT);
     QTRY_VERIFY_WITH_TIMEOUT(*workerFree, 60000);
