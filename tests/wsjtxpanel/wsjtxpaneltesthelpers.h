@@ -3,18 +3,17 @@
 
 #include <QList>
 #include <QObject>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTest>
-#include <QWindow>
 #include <QTime>
 #include <QVariantList>
+#include <QWindow>
 
 #include "core/wsjtxentry.h"
 #include "core/wsjtxmessage.h"
 #include "data/stationprofile.h"
+#include "membership/membershiptestutil.h"
 #include "ui/wsjtxwidget.h"
 
 namespace WsjtxPanelTest {
@@ -87,21 +86,8 @@ inline bool useStation(const StationProfile &profile)
     return manager->getCurProfile1().callsign == profile.callsign;
 }
 
-inline bool exec(const QString &statement, const QVariantList &values = {})
-{
-    QSqlQuery query;
-    if (!query.prepare(statement)) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning() << statement << query.lastError().text();
-        return false;
-    }
-    return true;
-}
+// Runs a statement with bound values on the default connection.
+using MembershipTestUtil::exec;
 
 // Every signal of the panel as one list, in the order emitted: the signal's name and the
 // callsign it carries ("callsignSelected DL1ABC JO62 WSJT-X", "spotsCleared").
