@@ -16,7 +16,7 @@ TUVO_LOGGING_MODULE("tuvo.ui.wsjtxfilterdialog")
 namespace {
 
 // The stored continent pattern starts with a word no continent code contains, so that with no
-// continent ticked nothing passes; each ticked continent adds its piece in this order.
+// continent ticked nothing passes; accept adds "|" and the code of each ticked continent.
 const QString continentPatternStart = QStringLiteral("NOTHING");
 
 // Three club check boxes to a row of the member grid.
@@ -46,7 +46,7 @@ WsjtxFilterDialog::WsjtxFilterDialog(QWidget *parent)
     m_ui->workedCheckBox->setChecked(hasStatus(DxccStatus::Worked));
     m_ui->confirmedCheckBox->setChecked(hasStatus(DxccStatus::Confirmed));
 
-    // Exact, case-sensitive pieces: a hand-edited "|eu" ticks nothing.
+    // Exact, case-sensitive codes: a hand-edited "|eu" ticks nothing.
     const QString continents = LogParam::getWsjtxFilterContRegExp();
     m_ui->afCheckBox->setChecked(continents.contains(QLatin1String("|AF")));
     m_ui->anCheckBox->setChecked(continents.contains(QLatin1String("|AN")));
@@ -107,9 +107,9 @@ void WsjtxFilterDialog::accept()
     LogParam::setWsjtxFilterDxccStatus(statusBits);
 
     QString continents = continentPatternStart;
-    const auto addContinent = [&continents](const QCheckBox *box, const char *piece) {
+    const auto addContinent = [&continents](const QCheckBox *box, const char *code) {
         if (box->isChecked())
-            continents += QLatin1String(piece);
+            continents += QLatin1String(code);
     };
     addContinent(m_ui->afCheckBox, "|AF");
     addContinent(m_ui->anCheckBox, "|AN");

@@ -177,10 +177,10 @@ void TestWsjtxFilterDialog::continents_data()
 
     QTest::newRow("Europe and North America, unchanged")
         << "NOTHING|EU|NA" << QStringList{"euCheckBox", "naCheckBox"} << QStringList{} << "NOTHING|EU|NA";
-    QTest::newRow("pieces in another order are stored in the fixed one")
+    QTest::newRow("codes in another order are stored in the fixed one")
         << "NOTHING|SA|AF" << QStringList{"afCheckBox", "saCheckBox"} << QStringList{} << "NOTHING|AF|SA";
-    QTest::newRow("lower-case pieces tick nothing") << "NOTHING|eu|na" << QStringList{} << QStringList{} << "NOTHING";
-    QTest::newRow("one lower-case piece") << "NOTHING|eu|NA" << QStringList{"naCheckBox"} << QStringList{}
+    QTest::newRow("lower-case codes tick nothing") << "NOTHING|eu|na" << QStringList{} << QStringList{} << "NOTHING";
+    QTest::newRow("one lower-case code") << "NOTHING|eu|NA" << QStringList{"naCheckBox"} << QStringList{}
                                           << "NOTHING|NA";
     QTest::newRow("all unticked") << "NOTHING|AF|AN|AS|EU|NA|OC|SA" << continentBoxes << continentBoxes << "NOTHING";
     QTest::newRow("Oceania added") << "NOTHING|EU" << QStringList{"euCheckBox"} << QStringList{"ocCheckBox"}
