@@ -2,8 +2,10 @@
 // against the alert rules. A generated log of N contacts (default 100000) is imported with the
 // country file; R rules of every kind (default 50) are stored; B bursts (default 20) of 200 CQ
 // decodes, sent by four programs at once, reach a real WSJT-X receiver on 127.0.0.1. The
-// WSJT-X panel turns each into a CQ spot with its lookups (entity, status, dupe); it is
-// evaluated, and the CQ spot and its alerts are notified to a listener on the loopback.
+// WSJT-X panel, shown offscreen, turns each into a CQ spot with its lookups (entity, status,
+// dupe, clubs, POTA park, distance), lists those its filter passes in its sorted table and
+// repaints it; the spot is evaluated, and the CQ spot and its alerts are notified to a
+// listener on the loopback.
 // Then the evaluator alone runs over the same spots. One JSON line; the exit code is not 0
 // only when the mode could not run. --trace writes each burst's time to standard error.
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -26,6 +29,7 @@
 #include "common/ctyfileloader.h"
 #include "core/alertevaluator.h"
 #include "core/alertrule.h"
+#include "core/logparam.h"
 #include "core/networknotification.h"
 #include "core/wsjtxudpreceiver.h"
 #include "data/data.h"
@@ -206,6 +210,8 @@ int runAlertsBench(const QStringList &args)
 
     storeRules(rules);
     addBenchStationProfile();
+    // The panel asks the POTA spot cache of every CQ; no service is asked here.
+    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/"));
 
     Listener listener;
     if (listener.port() == 0) {
@@ -237,7 +243,13 @@ int runAlertsBench(const QStringList &args)
     QObject::connect(&evaluator, &AlertEvaluator::spotAlert, &evaluator, [&alerts] { ++alerts; });
 
     // The WSJT-X panel makes the spots, then the evaluator and the notifications hear of them.
+    // It is shown, so that its table is laid out and painted as the decodes come in.
     WsjtxWidget panel;
+    panel.resize(900, 500);
+    panel.show();
+    auto *table = panel.findChild<QTableView *>(QStringLiteral("tableView"));
+    int filteredSpots = 0;
+    QObject::connect(&panel, &WsjtxWidget::filteredCQSpot, &panel, [&filteredSpots] { ++filteredSpots; });
     QObject::connect(&receiver, &WsjtxUDPReceiver::statusReceived, &panel, &WsjtxWidget::statusReceived);
     QObject::connect(&receiver, &WsjtxUDPReceiver::decodeReceived, &panel, &WsjtxWidget::decodeReceived);
     QObject::connect(&panel, &WsjtxWidget::CQSpot, &evaluator, &AlertEvaluator::WSJTXCQSpot);
@@ -348,6 +360,8 @@ int runAlertsBench(const QStringList &args)
     figures.insert(QStringLiteral("decodes_sent"), sent);
     figures.insert(QStringLiteral("decodes"), decodes);
     figures.insert(QStringLiteral("cq_spots"), cqSpots);
+    figures.insert(QStringLiteral("filtered_spots"), filteredSpots);
+    figures.insert(QStringLiteral("table_rows"), table ? table->model()->rowCount() : -1);
     figures.insert(QStringLiteral("alerts"), alerts);
     figures.insert(QStringLiteral("notifications_expected"), expectedNotifications);
     figures.insert(QStringLiteral("notifications_received"), listener.received());

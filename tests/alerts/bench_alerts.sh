@@ -1,11 +1,12 @@
 #!/bin/sh
 # bench_alerts.sh TUVO_BENCH: the alert and notification benchmark on a small log, to prove
-# that it runs end to end: decodes arrive, spots raise alerts, and listeners hear of them.
+# that it runs end to end: decodes arrive, the WSJT-X panel lists stations, spots raise alerts,
+# and listeners hear of them.
 set -eu
 bench=$1
 out=$("$bench" alerts --contacts 2000 --rules 50 --bursts 3)
 echo "$out"
-for figure in decodes alerts notifications_received p95_burst_ms decodes_per_s evaluator_spots_per_s; do
+for figure in decodes alerts notifications_received p95_burst_ms decodes_per_s evaluator_spots_per_s table_rows; do
   case "$out" in
     *"\"$figure\""*) ;;
     *) echo "no figure $figure"; exit 1 ;;
@@ -14,5 +15,9 @@ done
 value() { echo "$out" | sed -n "s/.*\"$1\":\([0-9]*\).*/\1/p"; }
 if [ "$(value decodes)" -lt 1 ] || [ "$(value alerts)" -lt 1 ] || [ "$(value alert_notifications_received)" -lt 1 ]; then
   echo "no decode, no alert or no notification of one"
+  exit 1
+fi
+if [ "$(value table_rows)" -lt 1 ]; then
+  echo "the WSJT-X panel listed no station"
   exit 1
 fi

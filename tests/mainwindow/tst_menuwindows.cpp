@@ -239,7 +239,8 @@ void TestMenuWindows::panels_data()
     QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map";
     QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "";
     QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Rotator";
-    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "WSJT-X";
+    // A station table, empty until WSJT-X speaks: its header is what is drawn.
+    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "";
 }
 
 void TestMenuWindows::panels()

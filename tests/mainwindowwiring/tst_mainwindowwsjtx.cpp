@@ -1,6 +1,7 @@
 // The WSJT-X panel inside the wired main window: what it puts out reaches the receiver, the maps
-// and the form in their order, and a callsign picked on the map prepares the form with the CQ the
-// panel heard. A real database file, the real form, the panel stand-ins' debug lines.
+// and the form in their order, and a callsign picked on the map prepares the form for a station
+// of the panel's table and answers its latest CQ. A real database file with the country file, the
+// real form, the other panel stand-ins' debug lines.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+#include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/logdatabase.h"
@@ -80,6 +82,8 @@ private:
 void TestMainWindowWsjtx::initTestCase()
 {
     QVERIFY(m_wired.setUp());
+    // Stations of a known entity pass the panel's filter into its table.
+    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     m_wsjtx = m_window->findChild<WsjtxWidget *>(QStringLiteral("wsjtxWidget"));
     QVERIFY(m_wsjtx);
 }
@@ -88,6 +92,7 @@ void TestMainWindowWsjtx::init()
 {
     m_answerer->clear();
     m_answerer->setMessageBoxButton(QMessageBox::Ok);
+    m_wsjtx->clearTable();
     m_log->clear();
 }
 
@@ -181,8 +186,11 @@ void TestMainWindowWsjtx::mapClickPreparesForm_data()
                                               << "W1AW" << "FN32";
     QTest::newRow("other station picked") << QStringList{"CQ K1ABC FN42", "CQ G4XYZ IO91"} << "G4XYZ" << "G4XYZ"
                                           << "IO91";
+    QTest::newRow("heard again without grid") << QStringList{"CQ W1AW FN31", "CQ DX W1AW"} << "W1AW" << "W1AW"
+                                              << "FN31";
     QTest::newRow("not a CQ") << QStringList{"K1ABC OK1AA JN79"} << "OK1AA" << "" << "";
     QTest::newRow("never heard") << QStringList{"CQ K1ABC FN42"} << "ZL1ZZZ" << "" << "";
+    QTest::newRow("no entity, not listed") << QStringList{"CQ Q1ABC FN42"} << "Q1ABC" << "" << "";
     QTest::newRow("empty callsign") << QStringList{"CQ K1ABC FN42"} << "" << "" << "";
 }
 
@@ -200,7 +208,7 @@ void TestMainWindowWsjtx::mapClickPreparesForm()
     QVERIFY(callsignEdit);
     callsignEdit->setText(QStringLiteral("OK1BEFORE"));
 
-    // Each row hears its CQs from a program of its own, so earlier rows leave nothing behind.
+    // Each row hears its CQs from a program of its own, into a table emptied before it.
     const QString programId = QStringLiteral("WSJT-X ") + QString::fromLatin1(QTest::currentDataTag());
     for (const QString &message : heard)
         m_wsjtx->decodeReceived(cqDecode(message, programId));
@@ -214,14 +222,14 @@ void TestMainWindowWsjtx::mapClickPreparesForm()
         QCOMPARE(callsignEdit->text(), QStringLiteral("OK1BEFORE"));
         return;
     }
-    // WSJT-X is asked to answer the latest CQ of that station, then the form is prepared.
+    // The form is prepared for the station, then WSJT-X is asked to answer its latest CQ.
     QCOMPARE(replies.size(), 1);
     QVERIFY2(replies.constFirst().message.contains(QStringLiteral("Message: ") + heard.constLast()),
              qPrintable(replies.constFirst().message));
     QString why;
-    QVERIFY2(m_log->inOrder({{cat("core.wsjtx", params), "WsjtxDecode"},
-                             {cat("ui.newcontactwidget", params),
-                              QStringLiteral("\"%1\" \"%2\" \"%3\"").arg(callsign, grid, programId)}},
+    QVERIFY2(m_log->inOrder({{cat("ui.newcontactwidget", params),
+                              QStringLiteral("\"%1\" \"%2\" \"%3\"").arg(callsign, grid, programId)},
+                             {cat("core.wsjtx", params), "WsjtxDecode"}},
                             &why),
              qPrintable(why));
     QCOMPARE(callsignEdit->text(), callsign);
