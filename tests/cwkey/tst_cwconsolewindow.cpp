@@ -122,8 +122,9 @@ void TestCWConsoleWindow::windowMenuShowsTheConsole()
     QVERIFY2(console->minimumSizeHint().width() <= 7 * 50 + 6 * 2 + 2 * 2,
              qPrintable(QString::number(console->minimumSizeHint().width())));
 
+    // The panel itself: a narrow dock shows it through a scroll area.
     Screenshot shot(QStringLiteral("cwconsole-dock.png"));
-    const QImage image = dock->grab().toImage();
+    const QImage image = console->grab().toImage();
     QVERIFY(shot.save(image));
     for (int n = 1; n <= CWShortcutProfile::macroCount; ++n) {
         auto *button = dock->findChild<RepeatButton *>(QStringLiteral("macroButton%1").arg(n));
@@ -133,7 +134,7 @@ void TestCWConsoleWindow::windowMenuShowsTheConsole()
         QVERIFY2(button->isVisible() && button->width() >= 20 && button->height() >= 20,
                  qPrintable(QStringLiteral("F%1 %2x%3").arg(n).arg(button->width()).arg(button->height())));
         // Both lines of the caption are drawn inside the face.
-        const QRect face = QRect(button->mapTo(dock, QPoint(0, 0)), button->size()).adjusted(3, 3, -3, -3);
+        const QRect face = QRect(button->mapTo(console, QPoint(0, 0)), button->size()).adjusted(3, 3, -3, -3);
         QVERIFY2(inkedRows(image, face) >= 10, qPrintable(QStringLiteral("F%1").arg(n)));
     }
 }
