@@ -1,8 +1,9 @@
-#include "logrecorder.h"
+#include "common/logrecorder.h"
 
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -64,6 +65,25 @@ QList<LogRecorder::Line> LogRecorder::matching(const QString &category, const QS
     for (const Line &line : all) {
         if (line.category == category && startsWith(line.message, messageStart))
             result.append(line);
+    }
+    return result;
+}
+
+QList<LogRecorder::Line> LogRecorder::showing(const QString &secret) const
+{
+    QStringList forms{secret, QString::fromLatin1(QUrl::toPercentEncoding(secret)),
+                      QString::fromLatin1(QUrl::toPercentEncoding(secret, "/")),
+                      QString::fromLatin1(QUrl::toPercentEncoding(secret, " ")).replace(QLatin1Char(' '), QLatin1Char('+'))};
+    forms.removeDuplicates();
+    QList<Line> result;
+    const QList<Line> all = lines();
+    for (const Line &line : all) {
+        for (const QString &form : std::as_const(forms)) {
+            if (line.message.contains(form)) {
+                result.append(line);
+                break;
+            }
+        }
     }
     return result;
 }
