@@ -1,0 +1,26 @@
+#ifndef SERVICE_SECURESERVICEBASE_H
+#define SERVICE_SECURESERVICEBASE_H
+
+// The root of a service's credential base (CRTP: class HamQTHBase : public
+// SecureServiceBase<HamQTHBase>). Instantiating it registers the base's credentials with the
+// credential registry once, before main, so that deleting and exporting all credentials reaches
+// every service linked into the program without an instance of it.
+//
+// The program library is a static archive: a registration is linked only with its object file.
+// So each credential base's source file instantiates the template explicitly
+// (template class SecureServiceBase<HamQTHBase>;) beside the base's own operations, which the
+// service that uses the base references; its header declares it extern.
+template <typename CredentialBase>
+class SecureServiceBase
+{
+public:
+    virtual ~SecureServiceBase() = default;
+
+private:
+    static const bool registered;
+};
+
+template <typename CredentialBase>
+const bool SecureServiceBase<CredentialBase>::registered = (CredentialBase::registerCredentials(), true);
+
+#endif // SERVICE_SECURESERVICEBASE_H
