@@ -6,6 +6,7 @@
 
 #include "core/callbookresponsedata.h"
 
+class QLoggingCategory;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -55,6 +56,19 @@ signals:
     void callsignNotFound(QString callsign);
 
 protected:
+    // For a client that logs in before it looks up. A refused password is not sent again while
+    // it is unchanged, and nothing is sent without a user name and a password: the queued
+    // callsign is then answered not found at once (and forgotten after a refusal), and false
+    // comes back.
+    bool mayLogIn(const QString &username, const QString &password, bool incorrectLogin,
+                  const QString &lastSeenPassword, QString &queuedCallsign);
+    // Aborts the request in flight as a cancel, which reports nothing, and forgets it with the
+    // lookup queued behind a login.
+    static void cancelRequest(QNetworkReply *&currentReply, QString &queuedCallsign);
+    // True when the reply failed: logged under the category with the service's label, and told
+    // as lookupError (secrets masked) unless it was cancelled.
+    bool replyFailed(const QNetworkReply *reply, const QLoggingCategory &(*category)(), const QString &label);
+
     QNetworkAccessManager *m_nam;
 };
 

@@ -105,13 +105,10 @@ void TestCallbookManager::init()
 void TestCallbookManager::cleanup()
 {
     m_manager.reset();
-    QStringList secrets = m_fixture->sessions(HamQTH) + m_fixture->sessions(QRZ);
-    secrets << hamqthPassword << qrzPassword;
-    for (const QString &secret : std::as_const(secrets)) {
-        const QList<LogRecorder::Line> shown = m_log->showing(secret);
-        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).category + QLatin1Char(' ') + shown.value(0).message));
-        QVERIFY2(!m_events->allText().contains(secret), qPrintable(m_events->allText()));
-    }
+    // Nothing secret in any log line or signal text, whatever the test did.
+    const QString leak = m_events->firstLeak(*m_log, m_fixture->sessions(HamQTH) + m_fixture->sessions(QRZ)
+                                                         << hamqthPassword << qrzPassword);
+    QVERIFY2(leak.isEmpty(), qPrintable(leak));
     m_events.reset();
     m_fixture.reset();
     QVERIFY2(m_answerer->answered().isEmpty(), qPrintable(m_answerer->answered().value(0).text));

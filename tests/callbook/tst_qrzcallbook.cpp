@@ -107,13 +107,8 @@ void TestQRZCallbook::cleanup()
 {
     m_client.reset();
     // Nothing secret in any log line or signal text, whatever the test did.
-    QStringList secrets = m_fixture->sessions(service);
-    secrets << password;
-    for (const QString &secret : std::as_const(secrets)) {
-        const QList<LogRecorder::Line> shown = m_log->showing(secret);
-        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).category + QLatin1Char(' ') + shown.value(0).message));
-        QVERIFY2(!m_events->allText().contains(secret), qPrintable(m_events->allText()));
-    }
+    const QString leak = m_events->firstLeak(*m_log, m_fixture->sessions(service) << password);
+    QVERIFY2(leak.isEmpty(), qPrintable(leak));
     m_events.reset();
     m_fixture.reset();
     // No credential store call may end in an error box.
@@ -264,15 +259,7 @@ void TestQRZCallbook::elements()
     const CallbookResponseData data = lookUp(QStringLiteral("K1XYZ"), station);
     QVERIFY(!data.call.isEmpty());
 
-    const QHash<QString, QString> fields{
-        {"call", data.call},       {"nick", data.nick},     {"qth", data.qth},           {"gridsquare", data.gridsquare},
-        {"qsl_via", data.qsl_via}, {"cqz", data.cqz},       {"ituz", data.ituz},         {"dok", data.dok},
-        {"iota", data.iota},       {"email", data.email},   {"dxcc", data.dxcc},         {"name_fmt", data.name_fmt},
-        {"fname", data.fname},     {"lname", data.lname},   {"addr1", data.addr1},       {"us_state", data.us_state},
-        {"zipcode", data.zipcode}, {"country", data.country}, {"latitude", data.latitude}, {"longitude", data.longitude},
-        {"county", data.county},   {"licyear", data.licyear}, {"utcoffset", data.utcoffset}, {"eqsl", data.eqsl},
-        {"pqsl", data.pqsl},       {"born", data.born},     {"lotw", data.lotw},         {"url", data.url},
-        {"image_url", data.image_url}};
+    const QHash<QString, QString> fields = CallbookEvents::fields(data);
     QVERIFY(fields.contains(field));
     QCOMPARE(fields.value(field), expected);
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {

@@ -27,11 +27,7 @@ void HamQTHBase::saveUsernamePassword(const QString &newUsername, const QString 
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << newUsername;   // never the password
 
-    const QString oldUsername = getUsername();
-    if (oldUsername != newUsername)
-        CredentialStore::instance()->deletePassword(SECURE_STORAGE_KEY, oldUsername);
-    LogParam::setHamQTHUsername(newUsername);
-    CredentialStore::instance()->savePassword(SECURE_STORAGE_KEY, newUsername, newPassword);
+    saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setHamQTHUsername);
 }
 
 void HamQTHBase::registerCredentials()

@@ -87,11 +87,7 @@ void HamQTHCallbook::abortQuery()
 {
     TUVO_TRACE_ENTRY;
 
-    // A cancelled lookup is not sent once a login waiting for it is answered either.
-    queuedCallsign.clear();
-    QNetworkReply *reply = currentReply;
-    currentReply = nullptr;
-    OnlineService::abort(reply);   // reaches processReply as a cancel, which reports nothing
+    cancelRequest(currentReply, queuedCallsign);
 }
 
 void HamQTHCallbook::authenticate()
@@ -100,19 +96,8 @@ void HamQTHCallbook::authenticate()
 
     const QString username = getUsername();
     const QString password = getPasswd();
-
-    if (incorrectLogin && password == lastSeenPassword) {
-        // The refused password is not tried again until it is changed.
-        const QString callsign = queuedCallsign;
-        queuedCallsign.clear();
-        emit callsignNotFound(callsign);
+    if (!mayLogIn(username, password, incorrectLogin, lastSeenPassword, queuedCallsign))
         return;
-    }
-    if (username.isEmpty() || password.isEmpty()) {
-        qCDebug(lcRuntime) << "Empty username or password";
-        emit callsignNotFound(queuedCallsign);
-        return;
-    }
 
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("u"), OnlineService::percentEncoded(username));
@@ -145,15 +130,8 @@ void HamQTHCallbook::processReply(QNetworkReply *reply)
         currentReply = nullptr;
     reply->deleteLater();
 
-    const OnlineService::ReplyStatus status = OnlineService::replyStatus(reply);
-    if (status.failed) {
-        qCDebug(lcRuntime) << "HamQTH error URL" << status.address;
-        qCDebug(lcRuntime) << "HamQTH error" << (status.aborted ? QStringLiteral("cancelled") : status.error);
-        qCDebug(lcRuntime) << "HTTP Status Code" << status.httpStatus;
-        if (!status.aborted)
-            emit lookupError(status.error);
+    if (replyFailed(reply, lcRuntime, QStringLiteral("HamQTH")))
         return;
-    }
 
     const QVariant askedFor = reply->property(queryCallsignProperty);
     const QByteArray body = reply->readAll();

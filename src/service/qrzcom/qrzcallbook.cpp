@@ -90,11 +90,7 @@ void QRZCallbook::abortQuery()
 {
     TUVO_TRACE_ENTRY;
 
-    // A cancelled lookup is not sent once a login waiting for it is answered either.
-    queuedCallsign.clear();
-    QNetworkReply *reply = currentReply;
-    currentReply = nullptr;
-    OnlineService::abort(reply);   // reaches processReply as a cancel, which reports nothing
+    cancelRequest(currentReply, queuedCallsign);
 }
 
 void QRZCallbook::authenticate()
@@ -103,20 +99,9 @@ void QRZCallbook::authenticate()
 
     const QString username = getUsername();
     const QString password = getPasswd(username);
-
-    if (incorrectLogin && password == lastSeenPassword) {
-        // The refused password is not tried again until it is changed; a new user name alone
-        // does not lift that.
-        const QString callsign = queuedCallsign;
-        queuedCallsign.clear();
-        emit callsignNotFound(callsign);
+    // Only the password counts: a new user name alone does not lift a refusal.
+    if (!mayLogIn(username, password, incorrectLogin, lastSeenPassword, queuedCallsign))
         return;
-    }
-    if (username.isEmpty() || password.isEmpty()) {
-        qCDebug(lcRuntime) << "Empty username or password";
-        emit callsignNotFound(queuedCallsign);
-        return;
-    }
 
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("username"), OnlineService::percentEncoded(username));
@@ -150,15 +135,8 @@ void QRZCallbook::processReply(QNetworkReply *reply)
         currentReply = nullptr;
     reply->deleteLater();
 
-    const OnlineService::ReplyStatus status = OnlineService::replyStatus(reply);
-    if (status.failed) {
-        qCDebug(lcRuntime) << "QRZ.com error URL " << status.address;
-        qCDebug(lcRuntime) << "QRZ.com error" << (status.aborted ? QStringLiteral("cancelled") : status.error);
-        qCDebug(lcRuntime) << "HTTP Status Code" << status.httpStatus;
-        if (!status.aborted)
-            emit lookupError(status.error);
+    if (replyFailed(reply, lcRuntime, QStringLiteral("QRZ.com")))
         return;
-    }
 
     const QString messageType = reply->property(messageTypeProperty).toString();
     qCDebug(lcRuntime) << "Received Message Type: " << messageType;
