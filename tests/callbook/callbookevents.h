@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 
 #include "common/logrecorder.h"
 #include "core/callbookresponsedata.h"
@@ -50,7 +51,7 @@ public:
             const QList<LogRecorder::Line> shown = log.showing(secret);
             if (!shown.isEmpty())
                 return shown.first().category + QLatin1Char(' ') + shown.first().message;
-            if (allText().contains(secret))
+            if (allText().contains(secret) || QUrl::fromPercentEncoding(allText().toUtf8()).contains(secret))
                 return allText();
         }
         return QString();

@@ -78,12 +78,11 @@ QList<LogRecorder::Line> LogRecorder::showing(const QString &secret) const
     QList<Line> result;
     const QList<Line> all = lines();
     for (const Line &line : all) {
-        for (const QString &form : std::as_const(forms)) {
-            if (line.message.contains(form)) {
-                result.append(line);
-                break;
-            }
-        }
+        // Partly encoded forms too, such as a decoded blank beside escaped signs.
+        const QString decoded = QUrl::fromPercentEncoding(line.message.toUtf8());
+        const auto shows = [&](const QString &form) { return line.message.contains(form) || decoded.contains(form); };
+        if (std::any_of(forms.cbegin(), forms.cend(), shows))
+            result.append(line);
     }
     return result;
 }

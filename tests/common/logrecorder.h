@@ -29,8 +29,8 @@ public:
     // Lines of the category whose message starts with the text (empty text: any).
     QList<Line> matching(const QString &category, const QString &messageStart = QString()) const;
 
-    // Lines in which the secret shows, plainly or percent-encoded as a query or a form would
-    // carry it.
+    // Lines in which the secret shows, plainly or percent-encoded (wholly or in part) as a query
+    // or a form would carry it.
     QList<Line> showing(const QString &secret) const;
 
     // True when the (category, message start) pairs occur in this order; otherwise *why names
