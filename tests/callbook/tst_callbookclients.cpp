@@ -309,6 +309,12 @@ void TestCallbookClients::qrzAsksHomeCallsign()
     QCOMPARE(CallbookFixture::items(QRZ, requests().last()).value(1), (QPair<QString, QString>("callsign", sent)));
     // The answer is about the home callsign (the manager makes it one about what was asked).
     QCOMPARE(m_events->events.at(0), QStringLiteral("result:") + sent.toUpper());
+
+    // Not found: told for the callsign as it was asked.
+    m_client->queryCallsign(QStringLiteral("DL/K9ZZZ/P"));
+    QVERIFY(m_events->waitFor(2));
+    QCOMPARE(CallbookFixture::items(QRZ, requests().last()).value(1), (QPair<QString, QString>("callsign", "K9ZZZ")));
+    QCOMPARE(m_events->events.at(1), QStringLiteral("notFound:DL/K9ZZZ/P"));
 }
 
 void TestCallbookClients::checkElement(const QString &element, const QString &text, const QString &field,
