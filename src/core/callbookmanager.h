@@ -1,70 +1,67 @@
 #ifndef CORE_CALLBOOKMANAGER_H
 #define CORE_CALLBOOKMANAGER_H
 
-#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "core/callbookresponsedata.h"
 
-// Callsign lookups in the configured callbooks. Until the callbook clients exist no callbook
-// is configured: the manager is inactive and a query that misses the process-wide result cache
-// is answered with callsignNotFound at once, as a manager without callbooks does.
+class GenericCallbook;
+
+// The one way the program looks a callsign up: asks the primary callbook of the settings, the
+// secondary when the primary does not know the callsign or fails, and keeps the answers of the
+// last 100 callsigns for the whole process, shared by every manager. While a lookup is in
+// flight its callsign is cached as an empty record, so asking again answers at once with it.
 //
-// Until then tests make every manager answer as a configured callbook would, through
-// setStandInAnswer, report one configured through setStandInActive, and fill the result cache
-// through cacheResult.
+// GUI thread only; every signal is emitted directly, some of them before queryCallsign returns.
 class CallbookManager : public QObject
 {
     Q_OBJECT
 public:
-    // How a query that misses the cache is answered (tests).
-    enum class StandInAnswer
-    {
-        NotFound,      // callsignNotFound at once: no callbook configured
-        Later,         // after the call returns: callsignResult with the known answer, else callsignNotFound
-        LoginFailed,   // after the call returns: loginFailed with the text
-        Error,         // after the call returns: lookupError with the text
-    };
-
     explicit CallbookManager(QObject *parent = nullptr);
 
-    // True when a primary or secondary callbook is configured.
+    // A callbook is configured and has not refused its login.
     bool isActive() const;
 
-    // Answers from the result cache at once (callsignResult before it returns); otherwise asks
-    // the callbook.
+    // Answers from the cache at once (callsignResult before it returns), otherwise asks the
+    // primary callbook; without one, callsignNotFound at once.
     void queryCallsign(const QString &callsign);
-    // Drops the answer of the running query.
-    void abortQuery();
 
-    // The result cache shared by every manager of the process, by the callsign queried.
+    // Tests: put an answer into the shared cache under the callsign, or empty it.
     static void cacheResult(const QString &callsign, const CallbookResponseData &data);
     static void clearCache();
 
-    // Tests: how every manager answers from now on; for Later the answers the callbook knows
-    // (by the callsign queried), for LoginFailed the callbook's name, for Error the error text.
-    static void setStandInAnswer(StandInAnswer answer, const QString &text = QString(),
-                                 const QHash<QString, CallbookResponseData> &known = {});
-    // Tests: how often abortQuery ran in this process.
-    static int abortCount();
-    // Tests: whether every manager reports a configured callbook (isActive).
-    static void setStandInActive(bool active);
-
 public slots:
-    // Re-creates the callbook clients from the settings.
+    // Makes the clients anew from the settings, with an empty cache for every manager.
     void initCallbooks();
+    // Cancels the lookup in progress; it then reports nothing.
+    void abortQuery();
+
+    void primaryCallbookCallsignNotFound(const QString &callsign);
+    void secondaryCallbookCallsignNotFound(const QString &callsign);
+    void processCallsignResult(const CallbookResponseData &data);
 
 signals:
+    // The display name of the callbook that refused the login.
+    void loginFailed(QString callbookString);
+    // The answer for the callsign asked last (or the empty record of one still in flight).
     void callsignResult(CallbookResponseData data);
     void callsignNotFound(QString callsign);
-    // The display name of the callbook whose login failed.
-    void loginFailed(QString callbookString);
+    // A message for the user: the callbook's name, " - " and what went wrong.
     void lookupError(QString error);
 
 private:
-    // Raised by abortQuery and by every query: an answer queued before that is dropped.
-    quint64 m_queryGeneration = 0;
+    GenericCallbook *createCallbook(const QString &callbookName);
+    void dropCallbooks();
+    void callbookLoginFailed(bool primary);
+    void callbookLookupError(bool primary, const QString &error);
+
+    QPointer<GenericCallbook> primaryCallbook;
+    bool primaryCallbookActive = false;
+    QPointer<GenericCallbook> secondaryCallbook;
+    bool secondaryCallbookActive = false;
+    QString currentQueryCallsign;
 };
 
 #endif // CORE_CALLBOOKMANAGER_H

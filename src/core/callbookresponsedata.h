@@ -37,6 +37,26 @@ struct CallbookResponseData
     QString lotw;        // "Y" when the station uses LoTW
     QString url;
     QString image_url;
+
+    // What describes the operator rather than the station's place, under another callsign: for
+    // an answer about an alias, or about the home callsign of a portable operation. Address,
+    // locator, zones, entity, coordinates, time offset, QSL flags and IOTA stay empty.
+    CallbookResponseData operatorFieldsFor(const QString &otherCall) const
+    {
+        CallbookResponseData data;
+        data.call = otherCall;
+        data.nick = nick;
+        data.qsl_via = qsl_via;
+        data.email = email;
+        data.name_fmt = name_fmt;
+        data.fname = fname;
+        data.lname = lname;
+        data.licyear = licyear;
+        data.born = born;
+        data.url = url;
+        data.image_url = image_url;
+        return data;
+    }
 };
 
 Q_DECLARE_METATYPE(CallbookResponseData)

@@ -17,6 +17,12 @@ void CredentialRegistry::add(Provider provider)
         m_providers.append(std::move(provider));
 }
 
+void CredentialRegistry::add(const QString &storageKey, Provider provider)
+{
+    Q_UNUSED(storageKey)
+    add(std::move(provider));
+}
+
 QList<CredentialDescriptor> CredentialRegistry::allDescriptors() const
 {
     TUVO_TRACE_ENTRY;

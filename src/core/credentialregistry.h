@@ -26,6 +26,9 @@ public:
     static CredentialRegistry *instance();
 
     void add(Provider provider);
+    // The same for a service's credential base; the storage key names the caller only, the
+    // provider's descriptors carry the keys.
+    void add(const QString &storageKey, Provider provider);
     // Every provider's descriptors, in registration order, not de-duplicated.
     QList<CredentialDescriptor> allDescriptors() const;
 

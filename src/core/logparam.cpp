@@ -2048,6 +2048,34 @@ void LogParam::setHamQTHUsername(const QString &username)
     setParam(QStringLiteral("services/hamqth/callbook/username"), username);
 }
 
+QString LogParam::getHamQTHCallbookRootURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/hamqth/callbook/rooturl"), QStringLiteral("https://www.hamqth.com"))
+        .toString();
+}
+
+void LogParam::setHamQTHCallbookRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/hamqth/callbook/rooturl"), url);
+}
+
+QString LogParam::getQRZCallbookRootURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/qrzcom/callbook/rooturl"), QStringLiteral("https://xmldata.qrz.com"))
+        .toString();
+}
+
+void LogParam::setQRZCallbookRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/qrzcom/callbook/rooturl"), url);
+}
+
 QString LogParam::getHRDLogRegCallsign()
 {
     TUVO_TRACE_ENTRY;

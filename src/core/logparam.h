@@ -321,6 +321,12 @@ public:
     static void setQRZLogbookAPICallsigns(const QStringList &callsigns);
     static QString getHamQTHUsername();
     static void setHamQTHUsername(const QString &username);
+    // Site roots of the callbooks' XML interfaces (scheme and host, no path): the public HTTPS
+    // hosts unless set otherwise, as tests do.
+    static QString getHamQTHCallbookRootURL();
+    static void setHamQTHCallbookRootURL(const QString &url);
+    static QString getQRZCallbookRootURL();
+    static void setQRZCallbookRootURL(const QString &url);
     static QString getHRDLogRegCallsign();
     static void setHRDLogRegCallsign(const QString &callsign);
     static bool getHRDLogOnAir();

@@ -834,7 +834,9 @@ QString Data::safeQueryString(const QUrlQuery &query)
 {
     static const QString masked = QStringLiteral("***MASKED***");
     QUrlQuery safe;
-    const auto items = query.queryItems(QUrl::FullyDecoded);
+    // Read encoded, so that each value is written as it was sent: decoded, an escaped "+" would
+    // come back as a plain one, which reads as a blank.
+    const auto items = query.queryItems(QUrl::FullyEncoded);
     for (const auto &[key, value] : items)
         safe.addQueryItem(key, secretQueryItems().contains(key.toLower()) ? masked : value);
     return safe.toString(QUrl::FullyEncoded);

@@ -30,6 +30,11 @@ void HttpFixtureServer::setReply(const QString &target, const Reply &reply)
     m_replies.insert(target.toUtf8(), reply);
 }
 
+void HttpFixtureServer::setHandler(const QString &path, const Handler &handler)
+{
+    m_handlers.insert(path.toUtf8(), handler);
+}
+
 void HttpFixtureServer::serve(QTcpSocket *socket)
 {
     QByteArray buffered = socket->property("buffered").toByteArray() + socket->readAll();
@@ -59,8 +64,17 @@ void HttpFixtureServer::serve(QTcpSocket *socket)
     request.body = buffered.mid(headEnd + 4, bodyLength);
     m_requests.append(request);
 
-    const auto it = m_replies.constFind(request.target);
-    const Reply reply = it != m_replies.constEnd() ? *it : Reply{404, QByteArray("not found"), false, {}};
+    Reply reply{404, QByteArray("not found"), false, {}};
+    const qsizetype queryStart = request.target.indexOf('?');
+    const QByteArray path = queryStart < 0 ? request.target : request.target.left(queryStart);
+    if (const auto it = m_replies.constFind(request.target); it != m_replies.constEnd())
+        reply = *it;
+    else if (const auto handler = m_handlers.constFind(path); handler != m_handlers.constEnd())
+        reply = (*handler)(request);
+    if (reply.silent) {
+        emit requestReceived();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status)
                       + (reply.status == 200 ? " OK" : " Error") + "\r\n"
                       + "Content-Type: application/octet-stream\r\n"

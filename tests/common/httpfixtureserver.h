@@ -9,12 +9,16 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 in the test's own event loop. Each request target
-// (path and query) gets a prepared reply; unknown targets get 404. Every request is recorded
-// with its method, headers and body.
+// (path and query) gets a prepared reply, or else the handler of its path (the target up to
+// "?") makes one from the request, so that one address can answer a login, then a lookup, or a
+// sequence of posts; other targets get 404. Every request is recorded with its method, headers
+// and body.
 class HttpFixtureServer : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,8 @@ public:
         bool stall = false;
         // Extra header lines, e.g. a Location for a redirect.
         QList<QPair<QByteArray, QByteArray>> headers;
+        // Reads the request and never answers: the client's timeout or abort ends it.
+        bool silent = false;
     };
     struct Request
     {
@@ -37,11 +43,14 @@ public:
         QByteArray body;   // as many bytes as the Content-Length header announced
     };
 
+    using Handler = std::function<Reply(const Request &request)>;
+
     explicit HttpFixtureServer(QObject *parent = nullptr);
 
     bool listen();
     QString url(const QString &target) const;
     void setReply(const QString &target, const Reply &reply);
+    void setHandler(const QString &path, const Handler &handler);
     const QList<Request> &requests() const { return m_requests; }
     // Sends the rest of every stalled reply whose client is still connected, then closes.
     void releaseStalled();
@@ -54,6 +63,7 @@ private:
 
     QTcpServer *m_server = nullptr;
     QHash<QByteArray, Reply> m_replies;
+    QHash<QByteArray, Handler> m_handlers;
     QList<Request> m_requests;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_stalled;   // socket, body still to send
 };

@@ -27,12 +27,14 @@
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
+#include "core/credentialregistry.h"
 #include "core/logparam.h"
 #include "core/startup.h"
 #include "cwkey/cwkeyer.h"
 #include "data/data.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
+#include "ui/dxwidget.h"
 
 namespace {
 
@@ -335,6 +337,7 @@ private slots:
     void interruptedImportRestoresTheLog();
     void stuckWorkerThreadIsReported();
     void secondCopyIsRefusedEvenInAnotherNamespace();
+    void credentialRegistryListsEveryService();
     void terminationSignalShutsDownInOrder();
     void firstStartOnFreshMachine();
     void damagedLogAtStart_data();
@@ -490,6 +493,22 @@ void TestStartup::stuckWorkerThreadIsReported()
     QVERIFY2(order.at(2).startsWith(QLatin1String("TIMEOUT ")), qPrintable(order.at(2)));
     QVERIFY(order.at(2).contains(QLatin1String("Rig")));
     QVERIFY(result.output.contains("Rig shutdown did not finish within 5000 ms"));
+}
+
+void TestStartup::credentialRegistryListsEveryService()
+{
+    // This program links the application as the real one does, and uses none of the services
+    // itself: each one's credentials were registered before main all the same, so deleting and
+    // exporting all credentials reaches them.
+    DxWidget::setCredentialDescriptors({{QStringLiteral("DXCdx.example.org:7300"), [] { return QStringLiteral("OK1ABC"); }}});
+    QStringList keys;
+    for (const CredentialDescriptor &descriptor : CredentialRegistry::instance()->allDescriptors())
+        keys << descriptor.storageKey;
+    DxWidget::setCredentialDescriptors({});
+    for (const char *key : {"HamQTH", "QRZCOM", "QRZCOMAPI", "HRDLog", "DXCdx.example.org:7300"})
+        QVERIFY2(keys.contains(QLatin1String(key)), key);
+    QCOMPARE(keys.count(QStringLiteral("HamQTH")), 1);
+    QCOMPARE(keys.count(QStringLiteral("QRZCOM")), 1);
 }
 
 void TestStartup::secondCopyIsRefusedEvenInAnotherNamespace()

@@ -270,7 +270,8 @@ void TestCWKeyerKeys::potAndCommandsWhileTextIsHeld()
     const qsizetype pot = got.indexOf(hex("020B"));
     QVERIFY(pot > 0);
     QCOMPARE(got.remove(pot, 2), text);
-    QVERIFY(m_events.contains(QStringLiteral("wpm:11")));
+    // The keyer writes the new speed to the line before its report crosses threads to us.
+    QTRY_VERIFY(m_events.contains(QStringLiteral("wpm:11")));
 
     // A stop in the middle drops what is left; close still works.
     m_emu->clearReceived();

@@ -1,7 +1,7 @@
 // The logbook panel's callbook update of selected contacts over a migrated database: batch
 // limits, the rules for each field, answers from the cache and later ones, callsigns not found
 // or mismatched, login failures and errors, cancel, and contacts found by id when the rows move.
-// The callbook answers through the process's CallbookManager.
+// The callbook is HamQTH, played by a local server; its password lives in a real Secret Service.
 
 #include <memory>
 
@@ -12,10 +12,12 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include "common/callbookfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/callbookmanager.h"
 #include "core/logparam.h"
+#include "service/hamqth/hamqthbase.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"
 #include "ui/component/qtableqsoview.h"
@@ -26,7 +28,9 @@ namespace {
 using LM = LogbookModel;
 using ModelTest::exec;
 using Ids = QList<qlonglong>;
-using Answer = CallbookManager::StandInAnswer;
+using Reply = HttpFixtureServer::Reply;
+constexpr auto HamQTH = CallbookFixture::HamQTH;
+const QString password = QStringLiteral("batch-pass");
 
 // count contacts, id 1 the oldest; callsigns OK<id>A; nothing a callbook gives is stored.
 bool generate(int count)
@@ -84,6 +88,18 @@ CallbookResponseData answerFor(const QString &call, const QStringList &fields)
     return data;
 }
 
+// The same answer as the service's record.
+CallbookFixture::Elements recordFor(const QString &call, const QStringList &fields)
+{
+    const QMap<QString, QString> elements{{"email", "email"}, {"qth", "qth"}, {"name_fmt", "adr_name"}};
+    CallbookFixture::Elements record{{QStringLiteral("callsign"), call}};
+    for (const QString &field : fields) {
+        const int equals = field.indexOf(u'=');
+        record.append({elements.value(field.left(equals)), field.mid(equals + 1)});
+    }
+    return record;
+}
+
 } // namespace
 
 class TestCallbookBatch : public QObject
@@ -125,19 +141,26 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<LogbookWidget> m_panel;
     std::unique_ptr<DialogAnswerer> m_answerer;
+    std::unique_ptr<CallbookFixture> m_fixture;
 };
 
 void TestCallbookBatch::initTestCase()
 {
+    // The credential store names its entries after the application.
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
+    LogParam::setPrimaryCallbook(QStringLiteral("hamqth"));
+    LogParam::setSecondaryCallbook(QStringLiteral("none"));
+    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password);
 }
 
 void TestCallbookBatch::init()
 {
     LogParam::setLogbookMainTableState(QByteArray());
-    CallbookManager::clearCache();
-    CallbookManager::setStandInAnswer(Answer::NotFound);
+    m_fixture = std::make_unique<CallbookFixture>();
+    QVERIFY(m_fixture->start());
+    m_fixture->setAccount(HamQTH, QStringLiteral("op"), password);
     QVERIFY(generate(300));
     m_answerer = std::make_unique<DialogAnswerer>();
     m_answerer->setMessageBoxButton(QMessageBox::Ok);
@@ -151,10 +174,11 @@ void TestCallbookBatch::cleanup()
 {
     m_panel.reset();
     m_answerer.reset();
+    m_fixture.reset();
     CallbookManager::clearCache();
-    CallbookManager::setStandInAnswer(Answer::NotFound);
 }
 
+// The panel's callbook manager starts with an empty cache: answers go into it afterwards.
 void TestCallbookBatch::makePanel()
 {
     m_panel = std::make_unique<LogbookWidget>();
@@ -210,14 +234,13 @@ void TestCallbookBatch::batchLimit()
     QFETCH(int, selected);
     QFETCH(bool, runs);
 
+    makePanel();
     Ids ids;
     for (qlonglong id = 1; id <= selected; ++id) {
         ids << id;
         CallbookManager::cacheResult(callOf(id), answerFor(callOf(id), {"email=op@example.org"}));
     }
-    makePanel();
     selectIds(ids);
-    const int aborts = CallbookManager::abortCount();
     runBatch();
     QVERIFY(!table()->selectionModel()->hasSelection());
     QTRY_VERIFY(batchOver());
@@ -225,7 +248,8 @@ void TestCallbookBatch::batchLimit()
     QCOMPARE(boxes(QStringLiteral("Tuvo Warning")), runs ? 0 : 1);
     if (!runs)
         QCOMPARE(m_answerer->answered().constLast().text, QStringLiteral("Each batch supports up to 100 QSOs."));
-    QCOMPARE(CallbookManager::abortCount(), aborts);
+    // Every answer came from the cache.
+    QCOMPARE(m_fixture->server().requests().size(), 0);
 }
 
 void TestCallbookBatch::emptySelectionFinishesAtOnce()
@@ -289,9 +313,9 @@ void TestCallbookBatch::fieldRules()
     set.prepare(QStringLiteral("UPDATE contacts SET %1 = :value WHERE id = 7").arg(column));
     set.bindValue(QStringLiteral(":value"), before);
     QVERIFY(set.exec());
-    CallbookManager::cacheResult(callOf(7), answerFor(callOf(7), answer));
 
     makePanel();
+    CallbookManager::cacheResult(callOf(7), answerFor(callOf(7), answer));
     int updated = 0;
     connect(m_panel.get(), &LogbookWidget::contactUpdated, this, [&updated] { ++updated; });
     selectIds({7});
@@ -307,9 +331,9 @@ void TestCallbookBatch::fieldRules()
 
 void TestCallbookBatch::cachedAnswersFinishInsideFirstQuery()
 {
+    makePanel();
     for (qlonglong id : {3, 5, 9})
         CallbookManager::cacheResult(callOf(id), answerFor(callOf(id), {"qth=Brno", "name_fmt=Jan"}));
-    makePanel();
     Ids updated;
     connect(m_panel.get(), &LogbookWidget::contactUpdated, this,
             [&updated](QSqlRecord &record) { updated << record.value(QStringLiteral("id")).toLongLong(); });
@@ -325,10 +349,9 @@ void TestCallbookBatch::cachedAnswersFinishInsideFirstQuery()
 void TestCallbookBatch::notFoundAndMismatchLeaveRows()
 {
     // 4: the cache answers for another callsign; 5: unknown; 6: found later.
-    CallbookManager::cacheResult(callOf(4), answerFor(QStringLiteral("OK4AB"), {"qth=Wrong"}));
-    CallbookManager::setStandInAnswer(Answer::Later, QString(),
-                                      {{callOf(6), answerFor(callOf(6), {"qth=Right"})}});
     makePanel();
+    CallbookManager::cacheResult(callOf(4), answerFor(QStringLiteral("OK4AB"), {"qth=Wrong"}));
+    m_fixture->addStation(HamQTH, callOf(6), recordFor(callOf(6), {"qth=Right"}));
     selectIds({4, 5, 6});
     runBatch();
     QVERIFY(progress());
@@ -336,46 +359,60 @@ void TestCallbookBatch::notFoundAndMismatchLeaveRows()
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{6}));
     QCOMPARE(stored(6, QStringLiteral("qth_intl")).toString(), QStringLiteral("Right"));
     QCOMPARE(boxes(), 0);
+    // A login, then one lookup each for 5 and 6.
+    QCOMPARE(m_fixture->requests(HamQTH).size(), 3);
 }
 
 void TestCallbookBatch::failureEndsBatch_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("accepted");   // the password the service accepts
+    QTest::addColumn<QByteArray>("loginAnswer");   // empty: as the service answers
+    QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("login failed") << int(Answer::LoginFailed) << "HamQTH" << "HamQTH Callbook login failed";
-    QTest::newRow("error") << int(Answer::Error) << "Service unavailable" << "Callbook error: Service unavailable";
+    // A refused login is told twice: as such, and as the service's error.
+    QTest::newRow("login failed") << "another" << QByteArray()
+                                  << QStringList{"HamQTH Callbook login failed",
+                                                 "Callbook error: HamQTH - Wrong user name or password"};
+    QTest::newRow("error") << password
+                           << QByteArray("<HamQTH><session><error>Service unavailable</error></session></HamQTH>")
+                           << QStringList{"Callbook error: HamQTH - Service unavailable"};
 }
 
 void TestCallbookBatch::failureEndsBatch()
 {
-    QFETCH(int, answer);
-    QFETCH(QString, text);
-    QFETCH(QString, message);
+    QFETCH(QString, accepted);
+    QFETCH(QByteArray, loginAnswer);
+    QFETCH(QStringList, messages);
 
+    m_fixture->setAccount(HamQTH, QStringLiteral("op"), accepted);
+    if (!loginAnswer.isEmpty())
+        m_fixture->script(HamQTH, {Reply{200, loginAnswer, false, {}}});
     // The first contact comes from the cache; the second meets the failure; the third is never asked.
+    makePanel();
     CallbookManager::cacheResult(callOf(10), answerFor(callOf(10), {"qth=Brno"}));
     CallbookManager::cacheResult(callOf(12), answerFor(callOf(12), {"qth=Brno"}));
-    CallbookManager::setStandInAnswer(Answer(answer), text);
-    makePanel();
     selectIds({10, 11, 12});
     runBatch();
-    QVERIFY(m_answerer->waitForAnswered(1));
+    QTRY_COMPARE(boxes(QStringLiteral("Tuvo Error")), messages.size());
     QTRY_VERIFY(batchOver());
-    QCOMPARE(boxes(QStringLiteral("Tuvo Error")), 1);
-    QCOMPARE(m_answerer->answered().constLast().text, message);
+    QStringList texts;
+    for (const auto &answered : m_answerer->answered()) {
+        if (answered.className == QLatin1String("QMessageBox"))
+            texts << answered.text;
+    }
+    QCOMPARE(texts, messages);
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{10}));
+    QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
 }
 
 void TestCallbookBatch::cancelAborts()
 {
-    CallbookManager::setStandInAnswer(Answer::Later, QString(),
-                                      {{callOf(20), answerFor(callOf(20), {"qth=Brno"})},
-                                       {callOf(21), answerFor(callOf(21), {"qth=Brno"})}});
+    // The login never gets an answer.
+    m_fixture->script(HamQTH, {Reply{200, QByteArray(), false, {}, true}});
+    m_fixture->addStation(HamQTH, callOf(20), recordFor(callOf(20), {"qth=Brno"}));
+    m_fixture->addStation(HamQTH, callOf(21), recordFor(callOf(21), {"qth=Brno"}));
     makePanel();
     selectIds({20, 21});
-    const int aborts = CallbookManager::abortCount();
     runBatch();
     QProgressDialog *dialog = progress();
     QVERIFY(dialog);
@@ -385,12 +422,18 @@ void TestCallbookBatch::cancelAborts()
     auto *cancel = dialog->findChild<QPushButton *>();
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTRY_COMPARE(m_fixture->requests(HamQTH).size(), 1);
     cancel->click();
-    QCOMPARE(CallbookManager::abortCount(), aborts + 1);
     QTRY_VERIFY(batchOver());
     QTest::qWait(50);
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
     QCOMPARE(boxes(), 0);
+    // The cancelled lookup is not sent after all, and asking again sends it anew.
+    QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
+    selectIds({20});
+    runBatch();
+    QTRY_VERIFY(batchOver());
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{20});
 }
 
 void TestCallbookBatch::rowsMoveDuringBatch()
@@ -398,17 +441,15 @@ void TestCallbookBatch::rowsMoveDuringBatch()
     // Selected contacts in rows past the 256 that stay loaded after each answer; a contact saved
     // mid-batch moves every row down by one.
     const Ids chosen{295, 200, 44, 10, 3};
-    QHash<QString, CallbookResponseData> known;
     for (qlonglong id = 1; id <= 301; ++id)
-        known.insert(callOf(id), answerFor(callOf(id), {"email=op@example.org", "qth=Brno"}));
-    CallbookManager::setStandInAnswer(Answer::Later, QString(), known);
+        m_fixture->addStation(HamQTH, callOf(id), recordFor(callOf(id), {"email=op@example.org", "qth=Brno"}));
     makePanel();
     selectIds(chosen);
     runBatch();
     QVERIFY(exec(QStringLiteral("INSERT INTO contacts (id, start_time, callsign, band, mode) "
                                 "VALUES (301, '2021-01-01T00:00:00.000Z', 'OK301A', '20m', 'CW')")));
     m_panel->updateTable();
-    QTRY_VERIFY(batchOver());
+    QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 15000);
     Ids expected = chosen;
     std::sort(expected.begin(), expected.end());
     QCOMPARE(idsWhere(QStringLiteral("email = 'op@example.org' AND qth_intl = 'Brno'")), expected);
@@ -417,17 +458,21 @@ void TestCallbookBatch::rowsMoveDuringBatch()
 
 void TestCallbookBatch::panelClosedDuringBatch()
 {
-    CallbookManager::setStandInAnswer(Answer::Later, QString(),
-                                      {{callOf(30), answerFor(callOf(30), {"qth=Brno"})}});
+    m_fixture->addStation(HamQTH, callOf(30), recordFor(callOf(30), {"qth=Brno"}));
+    // The answer comes only once the panel is gone.
+    m_fixture->script(HamQTH, {Reply{200, QByteArray("<HamQTH><session><session_id>s-1</session_id></session></HamQTH>"),
+                                     true, {}}});
     makePanel();
     selectIds({30});
-    const int aborts = CallbookManager::abortCount();
     runBatch();
     QVERIFY(progress());
+    QTRY_COMPARE(m_fixture->requests(HamQTH).size(), 1);
     m_panel.reset();
-    QCOMPARE(CallbookManager::abortCount(), aborts + 1);
-    QTest::qWait(50);
+    m_fixture->server().releaseStalled();
+    QTest::qWait(100);
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
+    QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
+    QCOMPARE(boxes(), 0);
 }
 
 QTEST_MAIN(TestCallbookBatch)

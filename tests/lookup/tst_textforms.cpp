@@ -133,6 +133,9 @@ void TestTextForms::safeQueryString_data()
     QTest::newRow("other items keep order and encoding")
         << Items{{"callsign", "OK1ABC/P"}, {"qso", "a&b=c d+e"}, {"apicode", "x"}}
         << QStringLiteral("callsign=OK1ABC/P&qso=a%26b%3Dc%20d+e&apicode=x");
+    QTest::newRow("values percent-encoded before stay so")
+        << Items{{"u", "op%2B1%40x%20y"}, {"p", "s%2Bx"}, {"callsign", "DL/OK1ABC/P"}}
+        << QStringLiteral("u=op%2B1%40x%20y&p=***MASKED***&callsign=DL/OK1ABC/P");
     QTest::newRow("empty query") << Items{} << QString();
 }
 

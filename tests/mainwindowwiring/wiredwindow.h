@@ -6,7 +6,7 @@
 
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
-#include "logrecorder.h"
+#include "common/logrecorder.h"
 #include "ui/mainwindow.h"
 
 // The set-up the tests of the wired main window share: the program's debug lines recorded, a

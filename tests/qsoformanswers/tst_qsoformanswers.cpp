@@ -1,7 +1,7 @@
 // The QSO entry form and the answers about the station it shows: the callbook's (through the
-// callbook manager, made to answer as a configured callbook) and the club member lists' (the
-// real membership service, and its answer signal), on a real database with the real country
-// file.
+// callbook manager and HamQTH played by a local server, its password in a real Secret Service)
+// and the club member lists' (the real membership service, and its answer signal), on a real
+// database with the real country file.
 
 #include <memory>
 
@@ -14,17 +14,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/callbookfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "qsoformanswers/formfixture.h"
 #include "core/callbookmanager.h"
+#include "core/logparam.h"
 #include "core/membershipqe.h"
+#include "service/hamqth/hamqthbase.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 
 using ClubMap = QMap<QString, ClubStatusQuery::ClubInfo>;
-using Answer = CallbookManager::StandInAnswer;
 
 using FormFixture::child;
 using FormFixture::useStation;
@@ -79,6 +81,7 @@ private slots:
     void searchSwitch_data();
     void searchSwitch();
     void loginFailureReevaluates();
+    void lookupFromTheCallbook();
 
     void membership_data();
     void membership();
@@ -108,7 +111,14 @@ private:
     static void waitForMembershipQueue(QSignalSpy &spy);
 
     std::unique_ptr<TestDatabase> m_db;
+    // HamQTH as the form's callbook, or none; the account is set only when a test logs in.
+    static void useHamQTH(bool use)
+    {
+        LogParam::setPrimaryCallbook(use ? QStringLiteral("hamqth") : QStringLiteral("none"));
+    }
+
     std::unique_ptr<DialogAnswerer> m_answerer;
+    std::unique_ptr<CallbookFixture> m_callbook;
 };
 
 NewContactEditLine *QsoFormAnswersTest::field(NewContactWidget &form, const QString &name)
@@ -146,6 +156,8 @@ void QsoFormAnswersTest::waitForMembershipQueue(QSignalSpy &spy)
 
 void QsoFormAnswersTest::initTestCase()
 {
+    // The credential store names its entries after the application.
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
     QVERIFY(MembershipQE::instance());
@@ -158,16 +170,19 @@ void QsoFormAnswersTest::init()
     // The classic layout places every field these tests read.
     FormTestSetup::useClassicLayout();
     CallbookManager::clearCache();
-    CallbookManager::setStandInAnswer(Answer::NotFound);
-    CallbookManager::setStandInActive(false);
+    // Whatever a test configures is looked up here, never at the service.
+    m_callbook = std::make_unique<CallbookFixture>();
+    QVERIFY(m_callbook->start());
+    useHamQTH(false);
+    HamQTHBase::saveUsernamePassword(QString(), QString());
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
 void QsoFormAnswersTest::cleanup()
 {
     m_answerer.reset();
-    CallbookManager::setStandInActive(false);
-    CallbookManager::setStandInAnswer(Answer::NotFound);
+    useHamQTH(false);
+    m_callbook.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -458,12 +473,11 @@ void QsoFormAnswersTest::queries()
     QFETCH(bool, callbookAsked);
 
     // The cached answer comes back before queryCallsign returns.
+    useHamQTH(true);
+    NewContactWidget form;
     CallbookResponseData data = answerFor(typed);
     data.name_fmt = QStringLiteral("Hans Meier");
     CallbookManager::cacheResult(typed, data);
-    CallbookManager::setStandInActive(true);
-
-    NewContactWidget form;
     if (pause) {
         child<QPushButton>(form, "callbookStatusButton")->click();
         QVERIFY(paused(form));
@@ -529,7 +543,7 @@ void QsoFormAnswersTest::searchSwitch()
     QFETCH(bool, paused);
     QFETCH(bool, returnSaves);
 
-    CallbookManager::setStandInActive(configured);
+    useHamQTH(configured);
     NewContactWidget form;
     QPushButton *button = child<QPushButton>(form, "callbookStatusButton");
     for (int i = 0; i < clicks; ++i)
@@ -548,7 +562,7 @@ void QsoFormAnswersTest::searchSwitch()
     QCOMPARE(added.count(), returnSaves ? 1 : 0);
 
     // A callbook that goes away (settings changed) stops the pause.
-    CallbookManager::setStandInActive(false);
+    useHamQTH(false);
     form.readGlobalSettings();
     QCOMPARE(iconImage(button->icon()), iconImage(QIcon(QStringLiteral(":/icons/search-globe_red.svg"))));
     QVERIFY(!QsoFormAnswersTest::paused(form));
@@ -556,25 +570,53 @@ void QsoFormAnswersTest::searchSwitch()
 
 void QsoFormAnswersTest::loginFailureReevaluates()
 {
-    CallbookManager::setStandInActive(true);
-    CallbookManager::setStandInAnswer(Answer::LoginFailed, QStringLiteral("TestBook"));
+    useHamQTH(true);
+    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("old-password"));
+    m_callbook->setAccount(CallbookFixture::HamQTH, QStringLiteral("op"), QStringLiteral("new-password"));
     NewContactWidget form;
     QPushButton *button = child<QPushButton>(form, "callbookStatusButton");
     QCOMPARE(button->toolTip(), QStringLiteral("Callbook search is active"));
 
     type(form, QStringLiteral("DL1ABC"));
     emit child<NewContactEditLine>(form, "callsignEdit")->editingFinished();
-    // The login failed because the callbook was taken out of the settings meanwhile.
-    CallbookManager::setStandInActive(false);
+    // The refused login leaves no callbook active.
     QVERIFY(m_answerer->waitForAnswered(1));
     QCOMPARE(m_answerer->answered().at(0).title, QStringLiteral("Tuvo Error"));
-    QCOMPARE(m_answerer->answered().at(0).text, QStringLiteral("TestBook Callbook login failed"));
+    QCOMPARE(m_answerer->answered().at(0).text, QStringLiteral("HamQTH Callbook login failed"));
 
     QTRY_COMPARE(button->toolTip(), QStringLiteral("Callbook search is inactive"));
     QCOMPARE(iconImage(button->icon()), iconImage(QIcon(QStringLiteral(":/icons/search-globe_red.svg"))));
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
     QTest::keyClick(child<NewContactEditLine>(form, "callsignEdit"), Qt::Key_Return);
     QCOMPARE(added.count(), 1);
+}
+
+void QsoFormAnswersTest::lookupFromTheCallbook()
+{
+    useHamQTH(true);
+    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+    m_callbook->setAccount(CallbookFixture::HamQTH, QStringLiteral("op"), QStringLiteral("form-pass"));
+    m_callbook->addStation(CallbookFixture::HamQTH, QStringLiteral("DL1ABC"),
+                           {{"callsign", "dl1abc"}, {"adr_name", "Hans Meier"}, {"qth", "Berlin"}, {"grid", "jo62qm"}});
+    NewContactWidget form;
+    QPushButton *button = child<QPushButton>(form, "callbookStatusButton");
+    const QImage green = iconImage(QIcon(QStringLiteral(":/icons/search-globe_green.svg")));
+    QCOMPARE(button->toolTip(), QStringLiteral("Callbook search is active"));
+    QCOMPARE(iconImage(button->icon()), green);
+
+    // Typed, then the edit ended with Return, which does not save while the callbook is asked.
+    QSignalSpy added(&form, &NewContactWidget::contactAdded);
+    type(form, QStringLiteral("DL1ABC"));
+    QTest::keyClick(child<NewContactEditLine>(form, "callsignEdit"), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(field(form, QStringLiteral("name"))->text(), QStringLiteral("Hans Meier"), 15000);
+    QCOMPARE(field(form, QStringLiteral("qth"))->text(), QStringLiteral("Berlin"));
+    QCOMPARE(field(form, QStringLiteral("grid"))->text(), QStringLiteral("JO62QM"));
+    QCOMPARE(added.count(), 0);
+    // A login and one lookup; the callbook stays active.
+    QCOMPARE(m_callbook->requests(CallbookFixture::HamQTH).size(), 2);
+    QCOMPARE(button->toolTip(), QStringLiteral("Callbook search is active"));
+    QCOMPARE(iconImage(button->icon()), green);
+    QVERIFY(m_answerer->answered().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -411,6 +411,10 @@ void TestLogParamKeys::everyKey_data()
                         L::setQRZLogbookAPICallsigns, {}, {s("K1ABC"), s("K1ABC/P")});
     trimmedRow(s("services/hamqth/callbook/username"), L::getHamQTHUsername,
                L::setHamQTHUsername);
+    keyRow<QString>(s("services/hamqth/callbook/rooturl"), L::getHamQTHCallbookRootURL,
+                    L::setHamQTHCallbookRootURL, s("https://www.hamqth.com"), s("http://127.0.0.1:8080"));
+    keyRow<QString>(s("services/qrzcom/callbook/rooturl"), L::getQRZCallbookRootURL,
+                    L::setQRZCallbookRootURL, s("https://xmldata.qrz.com"), s("http://127.0.0.1:8081"));
     trimmedRow(s("services/hrdlog/logbook/regcallsign"), L::getHRDLogRegCallsign,
                L::setHRDLogRegCallsign);
     keyRow<bool>(s("services/hrdlog/logbook/onair"), L::getHRDLogOnAir, L::setHRDLogOnAir,

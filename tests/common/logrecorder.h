@@ -1,5 +1,5 @@
-#ifndef TESTS_MAINWINDOWWIRING_LOGRECORDER_H
-#define TESTS_MAINWINDOWWIRING_LOGRECORDER_H
+#ifndef TESTS_COMMON_LOGRECORDER_H
+#define TESTS_COMMON_LOGRECORDER_H
 
 #include <QList>
 #include <QMutex>
@@ -29,6 +29,10 @@ public:
     // Lines of the category whose message starts with the text (empty text: any).
     QList<Line> matching(const QString &category, const QString &messageStart = QString()) const;
 
+    // Lines in which the secret shows, plainly or percent-encoded (wholly or in part) as a query
+    // or a form would carry it.
+    QList<Line> showing(const QString &secret) const;
+
     // True when the (category, message start) pairs occur in this order; otherwise *why names
     // the first one missing after its predecessors.
     bool inOrder(const QList<std::pair<QString, QString>> &expected, QString *why) const;
@@ -40,4 +44,4 @@ private:
     QList<Line> m_lines;
 };
 
-#endif // TESTS_MAINWINDOWWIRING_LOGRECORDER_H
+#endif // TESTS_COMMON_LOGRECORDER_H

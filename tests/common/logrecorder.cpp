@@ -1,8 +1,9 @@
-#include "logrecorder.h"
+#include "common/logrecorder.h"
 
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -63,6 +64,24 @@ QList<LogRecorder::Line> LogRecorder::matching(const QString &category, const QS
     const QList<Line> all = lines();
     for (const Line &line : all) {
         if (line.category == category && startsWith(line.message, messageStart))
+            result.append(line);
+    }
+    return result;
+}
+
+QList<LogRecorder::Line> LogRecorder::showing(const QString &secret) const
+{
+    QStringList forms{secret, QString::fromLatin1(QUrl::toPercentEncoding(secret)),
+                      QString::fromLatin1(QUrl::toPercentEncoding(secret, "/")),
+                      QString::fromLatin1(QUrl::toPercentEncoding(secret, " ")).replace(QLatin1Char(' '), QLatin1Char('+'))};
+    forms.removeDuplicates();
+    QList<Line> result;
+    const QList<Line> all = lines();
+    for (const Line &line : all) {
+        // Partly encoded forms too, such as a decoded blank beside escaped signs.
+        const QString decoded = QUrl::fromPercentEncoding(line.message.toUtf8());
+        const auto shows = [&](const QString &form) { return line.message.contains(form) || decoded.contains(form); };
+        if (std::any_of(forms.cbegin(), forms.cend(), shows))
             result.append(line);
     }
     return result;

@@ -1,0 +1,63 @@
+#include "service/genericqsouploader.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSqlField>
+#include <QTextStream>
+
+#include "core/debuglog.h"
+#include "logformat/adiformat.h"
+#include "service/onlineservice.h"
+
+TUVO_LOGGING_MODULE("tuvo.service.genericqsouploader")
+
+GenericQSOUploader::GenericQSOUploader(const QStringList &uploadFields, QObject *parent)
+    : QObject(parent)
+    , m_nam(new QNetworkAccessManager(this))
+    , uploadFields(uploadFields)
+{
+    TUVO_TRACE_ENTRY;
+    connect(m_nam, &QNetworkAccessManager::finished, this, &GenericQSOUploader::onNetworkReply);
+}
+
+GenericQSOUploader::~GenericQSOUploader()
+{
+    TUVO_TRACE_ENTRY;
+
+    // The service part of this object is gone: an aborted reply must not reach processReply.
+    OnlineService::abandonReplies(m_nam, this);
+}
+
+QByteArray GenericQSOUploader::generateADIF(const QList<QSqlRecord> &qsos, QMap<QString, QString> *applTags)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << qsos.size();
+
+    QByteArray data;
+    QTextStream stream(&data, QIODevice::ReadWrite);
+    AdiFormat adi(stream, true);
+    adi.exportStart();
+    for (const QSqlRecord &record : qsos)
+        adi.exportContact(stripRecord(record), applTags);
+    stream.flush();
+    return data;
+}
+
+QSqlRecord GenericQSOUploader::stripRecord(const QSqlRecord &record)
+{
+    if (uploadFields.isEmpty())
+        return record;
+
+    QSqlRecord stripped;
+    for (int i = 0; i < record.count(); ++i) {
+        if (uploadFields.contains(record.fieldName(i), Qt::CaseSensitive))
+            stripped.append(record.field(i));
+    }
+    return stripped;
+}
+
+void GenericQSOUploader::onNetworkReply(QNetworkReply *reply)
+{
+    TUVO_TRACE_ENTRY;
+    processReply(reply);
+}

@@ -1,0 +1,73 @@
+#ifndef SERVICE_ONLINESERVICE_H
+#define SERVICE_ONLINESERVICE_H
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QObject;
+class QUrl;
+
+// What every online-service client does the same way with its requests and replies: the
+// transfer timeout, the address built from a configurable site root, secrets percent-encoded
+// for a query or form, a cancel told apart from a timeout, and failure texts and log lines in
+// which no secret of the address or the answer shows.
+//
+// Static only; GUI thread (the timeout setting is not locked).
+class OnlineService
+{
+    Q_DECLARE_TR_FUNCTIONS(OnlineService)
+
+public:
+    // What a finished reply came to.
+    struct ReplyStatus
+    {
+        bool failed = false;    // network error or HTTP status outside 200..299
+        bool aborted = false;   // ended by abort() below: the user's cancel, to be reported by nobody
+        bool timedOut = false;  // the transfer timeout ended it
+        int httpStatus = 0;     // 0 when no HTTP answer arrived
+        QString error;          // for the user and the log: empty unless failed and not aborted
+        QString address;        // the requested address, secrets masked
+    };
+
+    // Every request's transfer timeout; 60 s unless a test shortened it.
+    static int transferTimeoutMs();
+    static void setTransferTimeoutMs(int timeoutMs);
+
+    // A request to the address with the transfer timeout set.
+    static QNetworkRequest request(const QUrl &url);
+
+    // The service's site root (a setting, so that tests can point it at 127.0.0.1) with the
+    // service's path appended; a slash ending the root is not doubled.
+    static QUrl siteUrl(const QString &root, const QString &path);
+
+    // The UTF-8 bytes of the text with every byte but letters, digits and "-._~" written as %XX,
+    // for a user name or secret put into a query or a URL-encoded form: "&", "+", "=" and
+    // blanks then reach the service as typed.
+    static QString percentEncoded(const QString &text);
+    // A value from outside (a callsign as typed, an id the service handed out) for a query or a
+    // form: encoded like percentEncoded, but slashes stay readable.
+    static QString queryValue(const QString &text);
+
+    // Aborts the reply as a cancel: its status then reads aborted, not timed out. Null is fine.
+    static void abort(QNetworkReply *reply);
+
+    static ReplyStatus replyStatus(const QNetworkReply *reply);
+
+    // For the destructor of a service object: its manager's replies no longer reach the
+    // receiver, and those still running are aborted.
+    static void abandonReplies(QNetworkAccessManager *nam, QObject *receiver);
+
+    // The address with the values of secret query items and any password masked.
+    static QString maskedAddress(const QUrl &url);
+    // The text with every form of the address (or its query) replaced by the masked address.
+    static QString maskedText(const QString &text, const QUrl &url);
+    // An XML answer with the text of the named elements masked, for the debug log.
+    static QByteArray maskedXml(const QByteArray &body, const QStringList &secretElements);
+};
+
+#endif // SERVICE_ONLINESERVICE_H
