@@ -225,20 +225,21 @@ void TestMenuWindows::panels_data()
     QTest::addColumn<QString>("dock");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("name");   // a label of the panel that must be drawn; empty: drawn is enough
+    QTest::addColumn<QString>("part");   // a child widget of the panel that must be drawn; empty: none
 
-    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Alerts";
-    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap";
-    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock";
-    QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat";
-    QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW Console";
-    QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget" << "dxWidget" << "DX Cluster";
-    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "Map";
+    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Alerts" << "";
+    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap" << "";
+    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock" << "";
+    QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat" << "";
+    QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW Console" << "";
+    QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget" << "dxWidget" << "" << "dxTable";
+    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "Map" << "";
     // Empty until a callbook sends a picture: its dock is looked at.
-    QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "";
-    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map";
-    QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "";
-    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Rotator";
-    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "WSJT-X";
+    QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "" << "";
+    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map" << "";
+    QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "" << "";
+    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Rotator" << "";
+    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "WSJT-X" << "";
 }
 
 void TestMenuWindows::panels()
@@ -247,6 +248,7 @@ void TestMenuWindows::panels()
     QFETCH(QString, dock);
     QFETCH(QString, panel);
     QFETCH(QString, name);
+    QFETCH(QString, part);
 
     auto *menuAction = m_window->findChild<QAction *>(action);
     auto *dockWidget = m_window->findChild<QDockWidget *>(dock);
@@ -272,6 +274,13 @@ void TestMenuWindows::panels()
     }
     if (!name.isEmpty())
         QVERIFY2(nameDrawn(dockWidget, image, name), qPrintable(name));
+    if (!part.isEmpty()) {
+        auto *widget = dockWidget->findChild<QWidget *>(part);
+        QVERIFY2(widget && widget->isVisible(), qPrintable(part));
+        const QRect area(widget->mapTo(dockWidget, QPoint(0, 0)), widget->size());
+        QVERIFY2(area.width() >= 40 && area.height() >= 20, "no room");
+        QVERIFY2(colourCount(image, area, 1) > 2, qPrintable(part + QStringLiteral(" not drawn")));
+    }
     dockWidget->close();
 }
 
