@@ -106,21 +106,29 @@ bool DxTableModel::addEntry(const DxSpot &spot, bool deduplicate, short dedupTim
 {
     TUVO_TRACE_ENTRY;
 
+    const bool timeValid = spot.dateTime.isValid();
+    const qint64 timeMs = timeValid ? spot.dateTime.toMSecsSinceEpoch() : 0;
+    const qint64 freqHz = toHz(spot.freq);
+
     if (deduplicate) {
-        const qint64 spotHz = toHz(spot.freq);
         const double windowHz = dedupFreqKHz * 1000.0;
         for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
-            const DxSpot &entry = m_entries.at(i).spot;
-            if (entry.dateTime.secsTo(spot.dateTime) > dedupTimeSec)
+            const Entry &entry = m_entries.at(i);
+            // Whole seconds from the row's time to the spot's, as QDateTime::secsTo counts them
+            // (0 when either time is invalid).
+            const qint64 secs = entry.timeValid && timeValid ? (timeMs - entry.timeMs) / 1000 : 0;
+            if (secs > dedupTimeSec)
                 break;
-            if (entry.callsign == spot.callsign && double(qAbs(toHz(entry.freq) - spotHz)) < windowHz) {
-                qCDebug(lcRuntime) << "Duplicate spot" << entry.callsign << entry.freq << spot.callsign << spot.freq;
+            if (double(qAbs(entry.freqHz - freqHz)) < windowHz && entry.spot.callsign == spot.callsign) {
+                qCDebug(lcRuntime) << "Duplicate spot" << entry.spot.callsign << entry.spot.freq << spot.callsign
+                                   << spot.freq;
                 return false;
             }
         }
     }
 
-    Entry entry{spot, m_locale.toString(spot.dateTime, m_timeFormat), QString::number(spot.freq, 'f', 4)};
+    Entry entry{spot, m_locale.toString(spot.dateTime, m_timeFormat), QString::number(spot.freq, 'f', 4), timeMs,
+                timeValid, freqHz};
     beginInsertRows(QModelIndex(), 0, 0);
     m_entries.append(std::move(entry));
     endInsertRows();

@@ -50,11 +50,16 @@ public:
 private:
     // A listed spot with the texts of its time and frequency, made once: the search reads every
     // row's texts on each keystroke.
+    // The repeat test reads the time and frequency of many rows per spot at skimmer rates: they
+    // are kept as whole numbers.
     struct Entry
     {
         DxSpot spot;
         QString timeText;
         QString freqText;
+        qint64 timeMs = 0;      // since the epoch; unused when the time is invalid
+        bool timeValid = false;
+        qint64 freqHz = 0;
     };
 
     const Entry &entryAt(int row) const { return m_entries.at(m_entries.size() - 1 - row); }
