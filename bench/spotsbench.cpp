@@ -1,20 +1,27 @@
-// tuvo-bench spots [--contacts N] [--spots S] [--cty FILE]: the DX-cluster panel at skimmer
-// rates. A generated log of N contacts (default 100000) is imported with the country file, a
+// tuvo-bench spots [--contacts N] [--spots S] [--cty FILE] [--cluster]: the DX-cluster panel at
+// skimmer rates. A generated log of N contacts (default 100000) is imported with the country file, a
 // contest runs over its last contacts and a local server serves a list of POTA activators.
 // Then S generated spots (default 20000) go through DxWidget::processDxSpot with the default
 // filters and de-duplication on: callsigns of the log and unknown ones, on every band, with
 // mode keywords, references, split comments and some SH/DX times. Last, one search keystroke
 // over the table. One JSON line with the spot rate, the median, 99th percentile and longest
 // time per spot, the search time and the peak memory (every listed spot is kept); the exit code
-// is not 0 only when the mode could not run.
+// is not 0 only when the mode could not run. With --cluster the same spots also arrive as "DX de"
+// lines from a loopback server through the panel's connection (line cutting, login steps,
+// classification, console), beside a direct run of the same spots on a fresh panel: the ratio of
+// the two times, and the console's size and the memory it took.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -84,6 +91,83 @@ struct ClusterLine
     QDateTime time;   // invalid for a "DX de" line
 };
 
+// The spot as a cluster sends it.
+QByteArray dxDeLine(const ClusterLine &line)
+{
+    return QStringLiteral("DX de %1:  %2  %3  %4  1830Z\r\n")
+        .arg(line.spotter, line.freqKHz, line.call, line.comment)
+        .toUtf8();
+}
+
+// Time until the panel has announced count spots, in seconds; negative when they do not come.
+double waitForSpots(const int &announced, int count, const QElapsedTimer &timer)
+{
+    while (announced < count) {
+        if (timer.elapsed() > 600000)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The same spots through the panel's connection, against a direct run on another panel.
+bool runClusterComparison(const QList<ClusterLine> &lines, QJsonObject &figures)
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        std::fprintf(stderr, "cannot start the cluster server\n");
+        return false;
+    }
+    QByteArray stream;
+    for (const ClusterLine &line : lines)
+        stream += dxDeLine(line);
+
+    double directSec = 0;
+    {
+        DxWidget direct;
+        QElapsedTimer timer;
+        timer.start();
+        for (const ClusterLine &line : lines)
+            direct.processDxSpot(line.spotter, line.freqKHz, line.call, line.comment, QDateTime());
+        directSec = double(timer.nsecsElapsed()) / 1e9;
+    }
+
+    LogParam::setDXCServerList({QStringLiteral("bench@127.0.0.1:%1").arg(server.serverPort())});
+    DxWidget panel;
+    int announced = 0;
+    QObject::connect(&panel, &DxWidget::newSpot, &panel, [&announced] { ++announced; });
+    const double rssBefore = peakRssMb();
+    panel.toggleConnect();
+    QElapsedTimer connectWait;
+    connectWait.start();
+    while (!server.hasPendingConnections() && connectWait.elapsed() < 20000)
+        server.waitForNewConnection(50);
+    QTcpSocket *client = server.nextPendingConnection();
+    while (client && panel.loginState() != 2 && connectWait.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!client || panel.loginState() != 2) {
+        std::fprintf(stderr, "the panel did not connect\n");
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    client->write(stream);
+    const double clusterSec = waitForSpots(announced, int(lines.size()), timer);
+    if (clusterSec < 0) {
+        std::fprintf(stderr, "the cluster spots did not all arrive\n");
+        return false;
+    }
+    const QPlainTextEdit *console = panel.findChild<QPlainTextEdit *>(QStringLiteral("log"));
+    figures.insert(QStringLiteral("direct_dxde_s"), directSec);
+    figures.insert(QStringLiteral("cluster_s"), clusterSec);
+    figures.insert(QStringLiteral("cluster_spots_per_s"), double(lines.size()) / clusterSec);
+    figures.insert(QStringLiteral("cluster_ratio"), clusterSec / directSec);
+    figures.insert(QStringLiteral("cluster_bytes"), int(stream.size()));
+    figures.insert(QStringLiteral("console_chars"), console ? console->document()->characterCount() : 0);
+    figures.insert(QStringLiteral("console_peak_rss_growth_mb"), peakRssMb() - rssBefore);
+    return true;
+}
+
 QList<ClusterLine> generateSpots(int count, const QStringList &logCalls, const QStringList &otherCalls,
                                  const QList<Band> &bands, const QStringList &activators,
                                  const QList<double> &activatorFreqs)
@@ -125,7 +209,7 @@ int runSpotsBench(const QStringList &args)
     const int contacts = optionValue(args, QStringLiteral("--contacts"), QStringLiteral("100000")).toInt();
     const int spotCount = optionValue(args, QStringLiteral("--spots"), QStringLiteral("20000")).toInt();
     if (contacts < 1 || spotCount < 1) {
-        std::fprintf(stderr, "usage: tuvo-bench spots [--contacts N] [--spots S] [--cty FILE]\n");
+        std::fprintf(stderr, "usage: tuvo-bench spots [--contacts N] [--spots S] [--cty FILE] [--cluster]\n");
         return 2;
     }
 
@@ -225,6 +309,8 @@ int runSpotsBench(const QStringList &args)
     figures.insert(QStringLiteral("search_ms"), searchMs);
     figures.insert(QStringLiteral("search_rows"), searchRows);
     figures.insert(QStringLiteral("peak_rss_mb"), peakRssMb());
+    if (args.contains(QStringLiteral("--cluster")) && !runClusterComparison(lines, figures))
+        return 1;
     printJson(figures);
     return announced == lines.size() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QBrush>
 #include <QColor>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,15 +13,29 @@
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTcpSocket>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "core/credentialregistry.h"
+#include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
@@ -28,10 +43,17 @@
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/data.h"
+#include "data/dxserverstring.h"
 #include "data/stationprofile.h"
 #include "models/dxtablemodel.h"
 #include "models/searchfilterproxymodel.h"
+#include "models/toalltablemodel.h"
+#include "models/wcytablemodel.h"
+#include "models/wwvtablemodel.h"
 #include "ui/columnsettingsimpledialog.h"
+#include "ui/deletehighlighteddxserverwhendelpressedeventfilter.h"
+#include "ui/dxclustercredentials.h"
+#include "ui/inputpassworddialog.h"
 #include "ui/newcontactwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.dxwidget")
@@ -147,20 +169,40 @@ DxWidget::DxWidget(QWidget *parent)
     TUVO_TRACE_ENTRY;
     Q_UNUSED(credentialsRegistered);
 
+    setObjectName(QStringLiteral("DxWidget"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    auto *topRow = new QHBoxLayout;
+    // Connection row: panel menu, server, connect.
+    auto *connectionRow = new QHBoxLayout;
+    m_menuButton = new QPushButton(QIcon(QStringLiteral(":/icons/menu.svg")), QString(), this);
+    m_menuButton->setObjectName(QStringLiteral("menuButton"));
+    m_menuButton->setStyleSheet(QStringLiteral("::menu-indicator{ image: none; }"));
+    connectionRow->addWidget(m_menuButton);
+    m_serverSelect = new QComboBox(this);
+    m_serverSelect->setObjectName(QStringLiteral("serverSelect"));
+    m_serverSelect->setEditable(true);
+    m_serverSelect->setInsertPolicy(QComboBox::InsertAtTop);
+    m_serverSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_serverSelect->setToolTip(tr("Insert a <b>hostname:port</b> of DXC Server."));
+    m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
+    connectionRow->addWidget(m_serverSelect, 1);
+    m_connectButton = new QPushButton(tr("Connect"), this);
+    m_connectButton->setObjectName(QStringLiteral("connectButton"));
+    connectionRow->addWidget(m_connectButton);
+    layout->addLayout(connectionRow);
+
+    auto *viewRow = new QHBoxLayout;
     m_viewModeCombo = new QComboBox(this);
     m_viewModeCombo->setObjectName(QStringLiteral("viewModeCombo"));
-    m_viewModeCombo->addItems({tr("Spots"), tr("15-min Trend")});
-    topRow->addWidget(m_viewModeCombo);
+    m_viewModeCombo->addItems({tr("Spots"), tr("WCY"), tr("WWV"), tr("To All"), tr("Console"), tr("15-min Trend")});
+    viewRow->addWidget(m_viewModeCombo);
     m_filteredLabel = new QLabel(tr("Filtered"), this);
     m_filteredLabel->setObjectName(QStringLiteral("filteredLabel"));
     m_filteredLabel->setStyleSheet(QStringLiteral("color:red"));
-    topRow->addWidget(m_filteredLabel);
-    topRow->addStretch();
-    layout->addLayout(topRow);
+    viewRow->addWidget(m_filteredLabel);
+    viewRow->addStretch();
+    layout->addLayout(viewRow);
 
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stack"));
@@ -196,9 +238,37 @@ DxWidget::DxWidget(QWidget *parent)
     m_dxTable->horizontalHeader()->setDefaultSectionSize(80);
     m_dxTable->horizontalHeader()->setHighlightSections(false);
     m_dxTable->horizontalHeader()->setStretchLastSection(true);
-    m_dxTable->horizontalHeader()->setSectionsMovable(true);
     spotLayout->addWidget(m_dxTable);
     m_stack->addWidget(spotPage);
+
+    // The three report pages.
+    const auto addReportPage = [this](const QString &pageName, const QString &tableName) {
+        auto *page = new QWidget(m_stack);
+        page->setObjectName(pageName);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        auto *table = new QTableView(page);
+        table->setObjectName(tableName);
+        table->verticalHeader()->setVisible(false);
+        table->horizontalHeader()->setStretchLastSection(true);
+        pageLayout->addWidget(table);
+        m_stack->addWidget(page);
+        return table;
+    };
+    m_wcyTable = addReportPage(QStringLiteral("wcyPage"), QStringLiteral("wcyTable"));
+    m_wwvTable = addReportPage(QStringLiteral("wwvPage"), QStringLiteral("wwvTable"));
+    m_toAllTable = addReportPage(QStringLiteral("toAllPage"), QStringLiteral("toAllTable"));
+
+    // Console page.
+    auto *consolePage = new QWidget(m_stack);
+    consolePage->setObjectName(QStringLiteral("consolePage"));
+    auto *consoleLayout = new QVBoxLayout(consolePage);
+    consoleLayout->setContentsMargins(0, 0, 0, 0);
+    m_log = new QPlainTextEdit(consolePage);
+    m_log->setObjectName(QStringLiteral("log"));
+    m_log->setReadOnly(true);
+    consoleLayout->addWidget(m_log);
+    m_stack->addWidget(consolePage);
 
     // Trend page.
     auto *trendPage = new QWidget(m_stack);
@@ -214,8 +284,30 @@ DxWidget::DxWidget(QWidget *parent)
     trendLayout->addWidget(m_trendTable);
     m_stack->addWidget(trendPage);
 
+    // Command line.
+    auto *commandRow = new QHBoxLayout;
+    m_commandEdit = new QLineEdit(this);
+    m_commandEdit->setObjectName(QStringLiteral("commandEdit"));
+    m_commandEdit->setEnabled(false);
+    m_commandEdit->setClearButtonEnabled(true);
+    m_commandEdit->setToolTip(tr("Send DX Cluster Command"));
+    commandRow->addWidget(m_commandEdit, 1);
+    m_commandButton = new QToolButton(this);
+    m_commandButton->setObjectName(QStringLiteral("commandButton"));
+    m_commandButton->setEnabled(false);
+    m_commandButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_commandButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    commandRow->addWidget(m_commandButton);
+    layout->addLayout(commandRow);
+
     setSearchStatus(false);
 
+    m_wcyTableModel = new WCYTableModel(this);
+    m_wwvTableModel = new WWVTableModel(this);
+    m_toAllTableModel = new ToAllTableModel(this);
+    m_wcyTableModel->setObjectName(QStringLiteral("wcyTableModel"));
+    m_wwvTableModel->setObjectName(QStringLiteral("wwvTableModel"));
+    m_toAllTableModel->setObjectName(QStringLiteral("toAllTableModel"));
     m_searchProxy = new SearchFilterProxyModel(this);
     m_searchProxy->setObjectName(QStringLiteral("searchProxy"));
     m_dxTableModel = new DxTableModel(m_searchProxy);
@@ -223,29 +315,51 @@ DxWidget::DxWidget(QWidget *parent)
     m_searchProxy->setSourceModel(m_dxTableModel);
     m_dxTable->setModel(m_searchProxy);
 
-    m_actionSearch = new QAction(tr("Search..."), this);
-    m_actionSearch->setObjectName(QStringLiteral("actionSearch"));
-    m_actionSearch->setToolTip(tr("DXC - Search"));
+    const auto makeAction = [this](const char *name, const QString &text, const QString &toolTip) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!toolTip.isEmpty())
+            action->setToolTip(toolTip);
+        return action;
+    };
+    m_actionSearch = makeAction("actionSearch", tr("Search..."), tr("DXC - Search"));
     m_actionSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     m_actionSearch->setShortcutContext(Qt::ApplicationShortcut);
     m_actionSearch->setProperty("changeableshortcut", true);
     addAction(m_actionSearch);
-    m_actionDisplayedColumns = new QAction(tr("Column Visibility..."), this);
-    m_actionDisplayedColumns->setObjectName(QStringLiteral("actionDisplayedColumns"));
-    m_actionDisplayedColumns->setToolTip(tr("Which columns should be displayed"));
-    m_actionClear = new QAction(tr("Clear"), this);
-    m_actionClear->setObjectName(QStringLiteral("actionClear"));
-    m_actionClear->setToolTip(tr("Clear all data"));
-    m_actionKeepSpots = new QAction(tr("Keep Spots"), this);
-    m_actionKeepSpots->setObjectName(QStringLiteral("actionKeepSpots"));
-    m_actionKeepSpots->setToolTip(tr("Spots are not cleared when connecting to a new DX Cluster."));
+    m_actionDisplayedColumns = makeAction("actionDisplayedColumns", tr("Column Visibility..."),
+                                          tr("Which columns should be displayed"));
+    m_actionClear = makeAction("actionClear", tr("Clear"), tr("Clear all data"));
+    m_actionKeepSpots = makeAction("actionKeepSpots", tr("Keep Spots"),
+                                   tr("Spots are not cleared when connecting to a new DX Cluster."));
     m_actionKeepSpots->setCheckable(true);
+    m_actionSpotQSO = makeAction("actionSpotQSO", tr("Spot Last QSO"), tr("Send last QSO spot"));
+    m_actionShowHFStats = makeAction("actionShowHFStats", tr("Show HF Stats"), QString());
+    m_actionShowVHFStats = makeAction("actionShowVHFStats", tr("Show VHF Stats"), QString());
+    m_actionShowWCY = makeAction("actionShowWCY", tr("Show WCY"), QString());
+    m_actionShowWWV = makeAction("actionShowWWV", tr("Show WWV"), QString());
+    m_actionConnectOnStartup = makeAction("actionConnectOnStartup", tr("Connect on startup"),
+                                          tr("Automatic connection after start"));
+    m_actionConnectOnStartup->setCheckable(true);
+    m_actionDeleteServer = makeAction("actionDeleteServer", tr("Delete Server"), tr("DXC - Delete Server"));
+    m_actionForgetPassword = makeAction("actionForgetPassword", tr("Clear Password"), QString());
+
     auto *separator = new QAction(this);
     separator->setSeparator(true);
     m_dxTable->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_dxTable->addActions({m_actionSearch, m_actionDisplayedColumns, m_actionClear, separator, m_actionKeepSpots});
     for (int column = DxTableModel::ColumnContinent; column <= DxTableModel::ColumnCountry; ++column)
         m_dxTable->hideColumn(column);
+    m_dxTable->horizontalHeader()->setSectionsMovable(true);
+
+    const QList<std::pair<QTableView *, QAbstractItemModel *>> reports{
+        {m_wcyTable, m_wcyTableModel}, {m_wwvTable, m_wwvTableModel}, {m_toAllTable, m_toAllTableModel}};
+    for (const auto &[table, model] : reports) {
+        table->setModel(model);
+        table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        table->addActions({m_actionDisplayedColumns, m_actionClear});
+        table->horizontalHeader()->setSectionsMovable(true);
+    }
 
     m_trendTable->setRowCount(int(m_trendBands.size()));
     m_trendTable->setColumnCount(int(Data::getContinentList().size()));
@@ -255,23 +369,66 @@ DxWidget::DxWidget(QWidget *parent)
     m_trendTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     reloadSetting();
+    serverComboSetup();
+
+    m_commandsMenu = new QMenu(this);
+    m_commandsMenu->setObjectName(QStringLiteral("commandsMenu"));
+    m_commandsMenu->addAction(m_actionSpotQSO);
+    m_commandsMenu->addSeparator();
+    m_commandsMenu->addAction(m_actionShowWCY);
+    m_commandsMenu->addAction(m_actionShowWWV);
+    m_commandButton->setMenu(m_commandsMenu);
+    m_commandButton->setDefaultAction(m_actionSpotQSO);
+    m_commandButton->setEnabled(false);
+
+    auto *panelMenu = new QMenu(this);
+    panelMenu->setObjectName(QStringLiteral("panelMenu"));
+    panelMenu->addAction(m_actionDeleteServer);
+    panelMenu->addAction(m_actionForgetPassword);
+    panelMenu->addSeparator();
+    panelMenu->addAction(m_actionConnectOnStartup);
     buildTrendMenu();
+    panelMenu->addMenu(m_continentMenu);
+    m_menuButton->setMenu(panelMenu);
+
+    m_reconnectTimer.setInterval(defaultReconnectIntervalMs);
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &DxWidget::connectCluster);
+
     restoreWidgetSetting();
-    m_actionKeepSpots->setChecked(getKeepQSOs());
-    m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
 
     connect(m_viewModeCombo, &QComboBox::currentIndexChanged, this, &DxWidget::viewModeChanged);
     connect(m_dxTable, &QTableView::doubleClicked, this, &DxWidget::entryDoubleClicked);
     connect(m_searchCloseButton, &QPushButton::clicked, this, &DxWidget::setSearchClosed);
     connect(m_searchEdit, &QLineEdit::textChanged, this, &DxWidget::setSearch);
     connect(m_trendTable, &QTableWidget::cellDoubleClicked, this, &DxWidget::trendDoubleClicked);
+    connect(m_connectButton, &QPushButton::clicked, this, &DxWidget::toggleConnect);
+    connect(m_commandEdit, &QLineEdit::returnPressed, this, &DxWidget::send);
+    connect(m_serverSelect, &QComboBox::editTextChanged, this, &DxWidget::adjusteServerSelectSize);
+    connect(m_serverSelect, &QComboBox::currentIndexChanged, this, &DxWidget::serverSelectChanged);
     connect(m_actionSearch, &QAction::triggered, this, &DxWidget::setSearchVisible);
     connect(m_actionDisplayedColumns, &QAction::triggered, this, &DxWidget::displayedColumns);
     connect(m_actionClear, &QAction::triggered, this, &DxWidget::actionClear);
     connect(m_actionKeepSpots, &QAction::triggered, this, &DxWidget::actionKeepSpots);
+    connect(m_actionSpotQSO, &QAction::triggered, this, &DxWidget::actionCommandSpotQSO);
+    connect(m_actionShowHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowHFStats);
+    connect(m_actionShowVHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowVHFStats);
+    connect(m_actionShowWCY, &QAction::triggered, this, &DxWidget::actionCommandShowWCY);
+    connect(m_actionShowWWV, &QAction::triggered, this, &DxWidget::actionCommandShowWWV);
+    connect(m_actionDeleteServer, &QAction::triggered, this, &DxWidget::actionDeleteServer);
+    connect(m_actionForgetPassword, &QAction::triggered, this, &DxWidget::actionForgetPassword);
+    // changed, not triggered: the stored tick set below connects at once.
+    connect(m_actionConnectOnStartup, &QAction::changed, this, &DxWidget::actionConnectOnStartup);
+
+    m_actionConnectOnStartup->setChecked(getAutoconnectServer());
+    m_actionKeepSpots->setChecked(getKeepQSOs());
+    m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
 }
 
-DxWidget::~DxWidget() = default;
+DxWidget::~DxWidget()
+{
+    disconnectCluster(false);
+}
 
 void DxWidget::finalizeBeforeAppExit()
 {
@@ -601,10 +758,15 @@ void DxWidget::actionClear()
 {
     TUVO_TRACE_ENTRY;
 
-    if (m_stack->currentIndex() == SpotPage) {
-        m_dxTableModel->clear();
-        m_dxTable->repaint();
+    const int page = m_stack->currentIndex();
+    switch (page) {
+    case SpotPage: m_dxTableModel->clear(); break;
+    case WCYPage: m_wcyTableModel->clear(); break;
+    case WWVPage: m_wwvTableModel->clear(); break;
+    case ToAllPage: m_toAllTableModel->clear(); break;
+    default: return;   // the console and the trend stay
     }
+    tableOfPage(page)->repaint();
 }
 
 void DxWidget::refreshStatusColors()
@@ -683,16 +845,29 @@ void DxWidget::entryDoubleClicked(const QModelIndex &index)
         emit tuneDx(m_dxTableModel->getSpot(source.row()));
 }
 
+QTableView *DxWidget::tableOfPage(int page) const
+{
+    switch (page) {
+    case SpotPage: return m_dxTable;
+    case WCYPage: return m_wcyTable;
+    case WWVPage: return m_wwvTable;
+    case ToAllPage: return m_toAllTable;
+    default: return nullptr;
+    }
+}
+
 void DxWidget::displayedColumns()
 {
     TUVO_TRACE_ENTRY;
 
-    if (m_stack->currentIndex() != SpotPage)
+    QTableView *table = tableOfPage(m_stack->currentIndex());
+    if (!table)
         return;
-    ColumnSettingSimpleDialog dialog(m_dxTable, this);
+    ColumnSettingSimpleDialog dialog(table, this);
     dialog.exec();
     saveWidgetSetting();
-    m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
+    if (table == m_dxTable)
+        m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
 }
 
 void DxWidget::saveWidgetSetting()
@@ -700,22 +875,37 @@ void DxWidget::saveWidgetSetting()
     TUVO_TRACE_ENTRY;
 
     LogParam::setDXCDXTableState(m_dxTable->horizontalHeader()->saveState());
+    LogParam::setDXCWCYTableState(m_wcyTable->horizontalHeader()->saveState());
+    LogParam::setDXCWWVTableState(m_wwvTable->horizontalHeader()->saveState());
+    LogParam::setDXCToAllTableState(m_toAllTable->horizontalHeader()->saveState());
+    LogParam::setDXCConsoleFontSize(m_log->font().pointSize());
 }
 
 void DxWidget::restoreWidgetSetting()
 {
     TUVO_TRACE_ENTRY;
 
-    const QByteArray state = LogParam::getDXCDXTableState();
-    if (!state.isEmpty())
-        m_dxTable->horizontalHeader()->restoreState(state);
+    const QList<std::pair<QTableView *, QByteArray>> states{{m_dxTable, LogParam::getDXCDXTableState()},
+                                                             {m_wcyTable, LogParam::getDXCWCYTableState()},
+                                                             {m_wwvTable, LogParam::getDXCWWVTableState()},
+                                                             {m_toAllTable, LogParam::getDXCToAllTableState()}};
+    for (const auto &[table, state] : states) {
+        if (!state.isEmpty())
+            table->horizontalHeader()->restoreState(state);
+    }
+
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const int fontSize = LogParam::getDXCConsoleFontSize();
+    if (fontSize > 0)
+        font.setPointSize(fontSize);
+    m_log->setFont(font);
 }
 
 // ---- Trend
 
 void DxWidget::buildTrendMenu()
 {
-    // "Auto" and one entry per continent; the trend table's context menu offers them.
+    // "Auto" and one entry per continent, in the panel menu.
     m_continentMenu = new QMenu(tr("My Continent"), this);
     m_continentMenu->setObjectName(QStringLiteral("continentMenu"));
     m_continentGroup = new QActionGroup(this);
@@ -737,8 +927,6 @@ void DxWidget::buildTrendMenu()
         m_continentGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, continent] { setTrendContinent(continent); });
     }
-    m_trendTable->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_trendTable->addAction(m_continentMenu->menuAction());
 }
 
 void DxWidget::setTrendContinent(const QString &continent)
@@ -874,11 +1062,664 @@ void DxWidget::setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, do
     }
 }
 
-// ---- Cluster side, built with the connection
+// ---- Connection
+
+void DxWidget::setReconnectInterval(int intervalMs)
+{
+    m_reconnectTimer.setInterval(intervalMs);
+}
+
+void DxWidget::serverComboSetup()
+{
+    TUVO_TRACE_ENTRY;
+
+    auto *filter = new DeleteHighlightedDXServerWhenDelPressedEventFilter(this);
+    m_serverSelect->addItems(LogParam::getDXCServerList());
+    m_serverSelect->installEventFilter(filter);
+    connect(filter, &DeleteHighlightedDXServerWhenDelPressedEventFilter::deleteServerItem, this,
+            &DxWidget::actionDeleteServer);
+    const int last = m_serverSelect->findText(LogParam::getDXCLastServer(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (last >= 0)
+        m_serverSelect->setCurrentIndex(last);
+    DxClusterCredentials::refreshDescriptorCache(getDXCServerList(), DxClusterCredentials::defaultUser());
+}
+
+QList<QString> DxWidget::getDXCServerList() const
+{
+    QList<QString> servers;
+    for (int i = 0; i < m_serverSelect->count(); ++i)
+        servers << m_serverSelect->itemText(i);
+    return servers;
+}
+
+void DxWidget::saveDXCServers()
+{
+    TUVO_TRACE_ENTRY;
+
+    QList<QString> servers = getDXCServerList();
+    const QString current = m_serverSelect->currentText();
+    if (!current.isEmpty() && DxServerString::isValidServerString(current) && !servers.contains(current)) {
+        // The server just connected becomes an item: that is no choice of another server, so
+        // the connection stays.
+        const QSignalBlocker blocker(m_serverSelect);
+        m_serverSelect->insertItem(0, current);
+        servers.prepend(current);
+        m_serverSelect->setCurrentIndex(0);
+    }
+    LogParam::setDXCServerList(servers);
+    LogParam::setDXCLastServer(m_serverSelect->currentText());
+    DxClusterCredentials::refreshDescriptorCache(servers, DxClusterCredentials::defaultUser());
+}
+
+bool DxWidget::getAutoconnectServer() const
+{
+    return LogParam::getDXCAutoconnect();
+}
+
+void DxWidget::saveAutoconnectServer(bool autoconnect)
+{
+    LogParam::setDXCAutoconnect(autoconnect);
+}
+
+void DxWidget::clearAllPasswordIcons()
+{
+    for (int i = 0; i < m_serverSelect->count(); ++i)
+        m_serverSelect->setItemIcon(i, QIcon());
+}
+
+void DxWidget::activateCurrPasswordIcon()
+{
+    m_serverSelect->setItemIcon(m_serverSelect->currentIndex(), QIcon(QStringLiteral(":/icons/password.png")));
+}
+
+void DxWidget::toggleConnect()
+{
+    TUVO_TRACE_ENTRY;
+
+    if ((m_socket && m_socket->isOpen()) || m_reconnectAttempts != 0) {
+        disconnectCluster(false);
+        return;
+    }
+    if (DxServerString::isValidServerString(m_serverSelect->currentText())) {
+        connectCluster();
+        return;
+    }
+    QMessageBox::warning(nullptr, tr("DXC Server Name Error"),
+                         tr("DXC Server address must be in format<p><b>[username@]hostname:port</b>")
+                             + QStringLiteral(" (ex. ") + QStringLiteral("dxc.example.net:7300") + QStringLiteral(")</p>"),
+                         QMessageBox::Ok);
+}
+
+void DxWidget::connectCluster()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_currServerString = std::make_unique<DxServerString>(m_serverSelect->currentText(), DxClusterCredentials::defaultUser());
+    if (!m_currServerString->isValid()) {
+        qWarning() << "DX Server address is not valid";
+        return;
+    }
+    qCDebug(lcRuntime) << "username:" << m_currServerString->getUsername() << "host:"
+                       << m_currServerString->getHostname() << "port:" << m_currServerString->getPort();
+
+    if (m_socket) {   // a retry that overlaps a connection still open
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+    m_socket = new QTcpSocket(this);
+    m_socket->setObjectName(QStringLiteral("clusterSocket"));
+    m_pendingLine.clear();
+    connect(m_socket, &QTcpSocket::readyRead, this, &DxWidget::receive);
+    connect(m_socket, &QTcpSocket::connected, this, &DxWidget::connected);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &DxWidget::socketError);
+
+    m_connectButton->setEnabled(false);
+    m_connectButton->setText(tr("Connecting..."));
+
+    if (m_reconnectAttempts == 0) {
+        m_log->clear();
+        if (!getKeepQSOs()) {
+            m_dxTable->clearSelection();
+            m_dxTableModel->clear();
+            m_wcyTableModel->clear();
+            m_wwvTableModel->clear();
+            m_toAllTableModel->clear();
+        }
+        m_dxTable->repaint();
+    }
+
+    m_socket->connectToHost(m_currServerString->getHostname(), quint16(m_currServerString->getPort()),
+                            QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    m_loginState = 1;
+}
+
+namespace {
+
+// A lost peer shows after about 10 s of silence plus a few 5 s probes instead of the system's
+// two hours. False when the system refuses one of the options.
+bool enableKeepAlive(qintptr descriptor)
+{
+    const int on = 1;
+    const int idleSec = 10;
+    const int intervalSec = 5;
+    const int fd = int(descriptor);
+    return setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0
+           && setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSec, sizeof idleSec) == 0
+           && setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSec, sizeof intervalSec) == 0;
+}
+
+} // namespace
+
+void DxWidget::connected()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!m_socket) {
+        qWarning() << "Socket is not opened";
+        return;
+    }
+    if (!enableKeepAlive(m_socket->socketDescriptor()))
+        qWarning() << "setsockopt(TCP keep-alive) failed with err#" << errno;
+
+    m_commandEdit->setEnabled(true);
+    m_connectButton->setEnabled(true);
+    m_connectButton->setText(tr("Disconnect"));
+    m_commandEdit->setPlaceholderText(tr("DX Cluster Command"));
+    m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: green}"));
+    m_loginState = 2;
+    saveDXCServers();
+}
+
+void DxWidget::disconnectCluster(bool tryReconnect)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << tryReconnect;
+
+    m_reconnectTimer.stop();
+    m_commandEdit->clear();
+    m_commandEdit->setEnabled(false);
+    m_commandButton->setEnabled(false);
+    m_connectButton->setEnabled(true);
+
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->close();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    m_pendingLine.clear();
+
+    if (m_reconnectAttempts < 3 && tryReconnect) {
+        ++m_reconnectAttempts;
+        m_reconnectTimer.start();
+        m_commandEdit->setPlaceholderText(tr("DX Cluster is temporarily unavailable"));
+    } else {
+        m_reconnectAttempts = 0;
+        m_commandEdit->setPlaceholderText(QString());
+        m_connectButton->setText(tr("Connect"));
+        m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
+    }
+
+    m_loginState = 0;
+    m_clusterType = 0;
+    m_currServerString.reset();
+    clearAllPasswordIcons();
+}
+
+void DxWidget::socketError(QAbstractSocket::SocketError error)
+{
+    TUVO_TRACE_ENTRY;
+
+    bool reconnect = m_reconnectAttempts > 0;
+    QString message = tr("Cannot connect to DXC Server <p>Reason <b>: ");
+    qCDebug(lcRuntime) << error;
+
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        message += tr("Connection Refused");
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        message += tr("Host closed the connection");
+        reconnect = m_loginState != 3 && m_loginState != 4;
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        message += tr("Host not found");
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+        message += tr("Timeout");
+        reconnect = true;
+        break;
+    case QAbstractSocket::NetworkError:
+        message += tr("Network Error");
+        break;
+    default:
+        message += tr("Internal Error");
+        break;
+    }
+    message += QStringLiteral("</b></p>");
+    qInfo() << "Detailed Error: " << error;
+
+    const bool duringLogin = m_loginState == 3 || m_loginState == 4;
+    // Decided before the box: its event loop may deliver more of the socket.
+    const bool report = !duringLogin && (!reconnect || m_reconnectAttempts == 3);
+    disconnectCluster(reconnect);
+    if (report)
+        QMessageBox::warning(nullptr, tr("DXC Server Connection Error"), message, QMessageBox::Ok);
+}
+
+void DxWidget::serverSelectChanged(int index)
+{
+    qCDebug(lcParams) << index;
+
+    if (((m_socket && m_socket->isOpen()) || m_reconnectAttempts != 0) && index >= 0) {
+        disconnectCluster(false);
+        connectCluster();
+    }
+}
+
+void DxWidget::adjusteServerSelectSize(const QString &text)
+{
+    qCDebug(lcParams) << text << text.length();
+
+    const QFontMetrics metrics(QApplication::font());
+    m_serverSelect->setMinimumWidth(metrics.boundingRect(text).width() + 35);
+    m_serverSelect->update();
+}
+
+void DxWidget::actionConnectOnStartup()
+{
+    TUVO_TRACE_ENTRY;
+
+    saveAutoconnectServer(m_actionConnectOnStartup->isChecked());
+    if (m_actionConnectOnStartup->isChecked() && !m_socket)
+        toggleConnect();
+}
+
+void DxWidget::actionForgetPassword()
+{
+    TUVO_TRACE_ENTRY;
+
+    const DxServerString server(m_serverSelect->currentText(), DxClusterCredentials::defaultUser());
+    if (server.isValid())
+        CredentialStore::instance()->deletePassword(server.getPasswordStorageKey(), server.getUsername());
+    else
+        qCDebug(lcRuntime) << "Cannot remove record from Secure Store, server name is not valid"
+                           << m_serverSelect->currentText();
+    m_serverSelect->setItemIcon(m_serverSelect->currentIndex(), QIcon());
+}
+
+void DxWidget::actionDeleteServer()
+{
+    TUVO_TRACE_ENTRY;
+
+    actionForgetPassword();
+    m_serverSelect->removeItem(m_serverSelect->currentIndex());
+    m_serverSelect->setMinimumWidth(0);
+    saveDXCServers();
+}
+
+// ---- Reading
+
+void DxWidget::receive()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_reconnectAttempts = 0;
+    if (!m_socket || !m_currServerString) {
+        qCDebug(lcRuntime) << "socket or connection string is null";
+        return;
+    }
+    // A password dialog or the key store answers in an event loop of its own, which delivers
+    // the next readyRead here: the running call reads it afterwards, in order.
+    if (m_receiving)
+        return;
+    const QScopedValueRollback<bool> guard(m_receiving, true);
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        const QByteArray data = m_socket->readAll();
+        if (data.isEmpty() || !handleReceived(data))
+            return;
+    }
+}
+
+namespace {
+
+bool isLineSeparator(char c)
+{
+    return c == '\a' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+bool DxWidget::handleReceived(const QByteArray &data)
+{
+    // Only whole lines are handled; the bytes after the last separator wait for the next read,
+    // so that neither a line nor a UTF-8 character cut by the network is taken apart.
+    m_pendingLine += data;
+    qsizetype lastSeparator = m_pendingLine.size() - 1;
+    while (lastSeparator >= 0 && !isLineSeparator(m_pendingLine.at(lastSeparator)))
+        --lastSeparator;
+
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= lastSeparator; ++i) {
+        if (isLineSeparator(m_pendingLine.at(i))) {
+            if (i > start)
+                lines << m_pendingLine.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    m_pendingLine.remove(0, lastSeparator + 1);
+    // A server that never ends its line must not grow the buffer: the text counts as a line.
+    if (m_pendingLine.size() > maxPendingLineBytes) {
+        lines << m_pendingLine;
+        m_pendingLine.clear();
+    }
+
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (!processLine(QString::fromUtf8(line)))
+            return false;
+    }
+
+    // Login prompts end without a line end: the login steps see an unfinished line at once.
+    if (!m_pendingLine.isEmpty() && m_loginState >= 2 && m_loginState <= 4) {
+        switch (loginStep(QString::fromUtf8(m_pendingLine))) {
+        case LoginStep::Consumed:
+            m_pendingLine.clear();
+            break;
+        case LoginStep::Aborted:
+            m_pendingLine.clear();
+            return false;
+        case LoginStep::NotConsumed:
+            break;
+        }
+    }
+    return !isConnectionGone();
+}
+
+bool DxWidget::isConnectionGone() const
+{
+    return !m_socket || !m_currServerString;
+}
+
+bool DxWidget::processLine(const QString &line)
+{
+    qCDebug(lcRuntime) << m_loginState << line;
+
+    if (line.isEmpty())
+        return true;
+    switch (loginStep(line)) {
+    case LoginStep::Consumed:
+        return !isConnectionGone();
+    case LoginStep::Aborted:
+        return false;
+    case LoginStep::NotConsumed:
+        break;
+    }
+    classifyLine(line);
+    m_log->appendPlainText(line);
+    return !isConnectionGone();
+}
+
+DxWidget::LoginStep DxWidget::loginStep(const QString &line)
+{
+    static const QRegularExpression enterCall(QStringLiteral("enter your call(sign)?:"));
+
+    if (m_loginState == 2) {
+        if (line.startsWith(QLatin1String("login"), Qt::CaseInsensitive) || enterCall.match(line).hasMatch()) {
+            m_socket->write((m_currServerString->getUsername() + QStringLiteral("\r\n")).toUtf8());
+            m_loginState = 3;
+            qCDebug(lcRuntime) << "Login sent";
+            return LoginStep::Consumed;
+        }
+        if (line.contains(QLatin1String("Running CC Cluster software"), Qt::CaseInsensitive)) {
+            m_clusterType = 2;
+            qCDebug(lcRuntime) << "CC Cluster Detected";
+            updateCommandsMenu();
+            return LoginStep::Consumed;
+        }
+    }
+    if (m_loginState == 3) {
+        if (line.contains(QLatin1String("is an invalid callsign"))) {
+            QMessageBox::warning(nullptr, tr("DXC Server Error"), tr("An invalid callsign"), QMessageBox::Ok);
+            return isConnectionGone() ? LoginStep::Aborted : LoginStep::Consumed;
+        }
+        if (line.startsWith(QLatin1String("password"), Qt::CaseInsensitive))
+            return sendPassword();
+    }
+    if (m_loginState == 4 && line.startsWith(QLatin1String("sorry"), Qt::CaseInsensitive)) {
+        if (m_currServerString->isValid())
+            CredentialStore::instance()->deletePassword(m_currServerString->getPasswordStorageKey(),
+                                                        m_currServerString->getUsername());
+        QMessageBox::warning(nullptr, tr("DX Cluster Password"), tr("Invalid Password"), QMessageBox::Ok);
+        return isConnectionGone() ? LoginStep::Aborted : LoginStep::Consumed;
+    }
+    if (m_loginState == 3 || m_loginState == 4) {
+        if (line.contains(QLatin1String("dxspider"), Qt::CaseInsensitive)) {
+            m_loginState = 5;
+            m_clusterType = 1;
+            qCDebug(lcRuntime) << "dxspider Detected";
+            updateCommandsMenu();
+            m_commandButton->setEnabled(true);
+            return LoginStep::Consumed;
+        }
+        if (m_clusterType == 2) {
+            m_loginState = 5;
+            m_commandButton->setEnabled(true);
+        }
+    }
+    return LoginStep::NotConsumed;
+}
+
+DxWidget::LoginStep DxWidget::sendPassword()
+{
+    QString password;
+    if (m_currServerString->isValid())
+        password = CredentialStore::instance()->getPassword(m_currServerString->getPasswordStorageKey(),
+                                                            m_currServerString->getUsername());
+    if (isConnectionGone())
+        return LoginStep::Aborted;
+
+    if (password.isEmpty()) {
+        const QString message = QStringLiteral("<b>") + tr("Security Notice") + QStringLiteral(":</b> ")
+                                + tr("The password can be sent via an unsecured channel") + QStringLiteral("<br/><br/>")
+                                + QStringLiteral("<b>") + tr("Server") + QStringLiteral(":</b> ") + m_socket->peerName()
+                                + QLatin1Char(':') + QString::number(m_socket->peerPort()) + QStringLiteral("<br/>")
+                                + QStringLiteral("<b>") + tr("Username") + QStringLiteral("</b>: ")
+                                + m_currServerString->getUsername();
+        InputPasswordDialog dialog(tr("DX Cluster Password"), message, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            disconnectCluster(false);
+            return LoginStep::Aborted;
+        }
+        if (isConnectionGone())
+            return LoginStep::Aborted;
+        password = dialog.getPassword();
+        if (dialog.getRememberPassword() && !password.isEmpty() && m_currServerString->isValid()) {
+            CredentialStore::instance()->savePassword(m_currServerString->getPasswordStorageKey(),
+                                                      m_currServerString->getUsername(), password);
+            if (isConnectionGone())
+                return LoginStep::Aborted;
+        }
+    }
+
+    activateCurrPasswordIcon();
+    m_socket->write((password + QStringLiteral("\r\n")).toUtf8());
+    m_loginState = 4;
+    qCDebug(lcRuntime) << "Password sent";
+    return LoginStep::Consumed;
+}
+
+// ---- Line protocol
+
+void DxWidget::classifyLine(const QString &line)
+{
+    static const QRegularExpression spotLine(
+        QStringLiteral(R"(^DX de ([a-zA-Z0-9\/]+).*:\s+([0-9|.]+)\s+([a-zA-Z0-9\/]+)[^\s]*\s+(.*)\s+(\d{4}Z))"), caseless);
+    static const QRegularExpression wcyLine(
+        QStringLiteral(R"(^(WCY de) +([A-Z0-9\-#]*) +<(\d{2})> *: +K=(\d{1,3}) expK=(\d{1,3}) A=(\d{1,3}) R=(\d{1,3}) SFI=(\d{1,3}) SA=([a-zA-Z]{1,3}) GMF=([a-zA-Z]{1,3}) Au=([a-zA-Z]{2}) *$)"),
+        caseless);
+    static const QRegularExpression wwvLine(
+        QStringLiteral(R"(^(WWV de) +([A-Z0-9\-#]*) +<(\d{2})Z?> *: *SFI=(\d{1,3}), A=(\d{1,3}), K=(\d{1,3}), (.*\b) *-> *(.*\b) *$)"),
+        caseless);
+    static const QRegularExpression toAllLine(QStringLiteral(R"(^(To ALL de) +([A-Z0-9\-#]*)\s?(<(\d{4})Z>)?[ :]+(.*)?$)"),
+                                              caseless);
+    static const QRegularExpression listingLine(
+        QStringLiteral(R"(^\s{0,8}([0-9|.]+)\s+([a-zA-Z0-9\/]+)[^\s]*\s+(.*)\s+(\d{4}Z) (.*)<([a-zA-Z0-9\/]+)>$)"), caseless);
+
+    if (line.startsWith(QLatin1String("DX"))) {
+        if (m_loginState == 3 || m_loginState == 4)
+            m_loginState = 5;
+        const QRegularExpressionMatch match = spotLine.match(line);
+        if (match.hasMatch())
+            processDxSpot(match.captured(1), match.captured(2), match.captured(3), match.captured(4), QDateTime());
+        return;
+    }
+    if (line.startsWith(QLatin1String("WCY de"))) {
+        const QRegularExpressionMatch match = wcyLine.match(line);
+        if (!match.hasMatch())
+            return;
+        WCYSpot spot;
+        spot.time = QDateTime::currentDateTimeUtc();
+        spot.K = match.captured(4).toUShort();
+        spot.expK = match.captured(5).toUShort();
+        spot.A = match.captured(6).toUShort();
+        spot.R = match.captured(7).toUShort();
+        spot.SFI = match.captured(8).toUShort();
+        spot.SA = match.captured(9);
+        spot.GMF = match.captured(10);
+        spot.Au = match.captured(11);
+        emit newWCYSpot(spot);
+        m_wcyTableModel->addEntry(spot);
+        return;
+    }
+    if (line.startsWith(QLatin1String("WWV de"))) {
+        const QRegularExpressionMatch match = wwvLine.match(line);
+        if (!match.hasMatch())
+            return;
+        WWVSpot spot;
+        spot.time = QDateTime::currentDateTimeUtc();
+        spot.SFI = match.captured(4).toUShort();
+        spot.A = match.captured(5).toUShort();
+        spot.K = match.captured(6).toUShort();
+        spot.info1 = match.captured(7);
+        spot.info2 = match.captured(8);
+        emit newWWVSpot(spot);
+        m_wwvTableModel->addEntry(spot);
+        return;
+    }
+    if (line.startsWith(QLatin1String("To ALL de"))) {
+        const QRegularExpressionMatch match = toAllLine.match(line);
+        if (!match.hasMatch())
+            return;
+        ToAllSpot spot;
+        spot.time = QDateTime::currentDateTimeUtc();
+        spot.spotter = match.captured(2);
+        spot.dxcc_spotter = Data::instance()->lookupDxcc(spot.spotter);
+        spot.message = match.captured(5);
+        emit newToAllSpot(spot);
+        m_toAllTableModel->addEntry(spot);
+        return;
+    }
+    const QRegularExpressionMatch match = listingLine.match(line);
+    if (match.hasMatch()) {
+        // The answer's time is UTC clock time; a text that does not parse gives an invalid
+        // time, and processDxSpot stamps the spot with now.
+        QDateTime time = QDateTime::fromString(match.captured(3) + QLatin1Char(' ') + match.captured(4),
+                                               QStringLiteral("d-MMM-yyyy hhmm'Z'"));
+        if (time.isValid())
+            time.setTimeSpec(Qt::UTC);
+        processDxSpot(match.captured(6), match.captured(1), match.captured(2), match.captured(5), time);
+    }
+}
+
+// ---- Commands
+
+void DxWidget::sendCommand(const QString &command, bool switchToConsole)
+{
+    TUVO_TRACE_ENTRY;
+
+    if (m_socket && m_socket->isOpen())
+        m_socket->write(command.toLatin1() + "\r\n");
+    if (switchToConsole)
+        m_viewModeCombo->setCurrentIndex(ConsolePage);
+}
+
+void DxWidget::send()
+{
+    TUVO_TRACE_ENTRY;
+
+    sendCommand(m_commandEdit->text(), false);
+    m_commandEdit->clear();
+}
+
+void DxWidget::actionCommandSpotQSO()
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcRuntime) << "Last QSO" << m_lastQSO;
+
+    prepareQSOSpot(m_lastQSO);
+    m_commandButton->setDefaultAction(m_actionSpotQSO);
+}
+
+void DxWidget::actionCommandShowHFStats()
+{
+    sendCommand(QStringLiteral("sh/hfstats"), true);
+    m_commandButton->setDefaultAction(m_actionShowHFStats);
+}
+
+void DxWidget::actionCommandShowVHFStats()
+{
+    sendCommand(QStringLiteral("sh/vhfstats"), true);
+    m_commandButton->setDefaultAction(m_actionShowVHFStats);
+}
+
+void DxWidget::actionCommandShowWCY()
+{
+    sendCommand(QStringLiteral("sh/wcy"), true);
+    m_commandButton->setDefaultAction(m_actionShowWCY);
+}
+
+void DxWidget::actionCommandShowWWV()
+{
+    sendCommand(QStringLiteral("sh/wwv"), true);
+    m_commandButton->setDefaultAction(m_actionShowWWV);
+}
+
+void DxWidget::updateCommandsMenu()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (m_clusterType == 1) {
+        m_commandsMenu->addAction(m_actionShowHFStats);
+        m_commandsMenu->addAction(m_actionShowVHFStats);
+    } else if (m_clusterType == 2) {
+        if (m_commandButton->defaultAction() == m_actionShowHFStats
+            || m_commandButton->defaultAction() == m_actionShowVHFStats)
+            m_commandButton->setDefaultAction(m_actionSpotQSO);
+        m_commandsMenu->removeAction(m_actionShowHFStats);
+        m_commandsMenu->removeAction(m_actionShowVHFStats);
+    } else {
+        qCDebug(lcRuntime) << "no change";
+    }
+}
 
 void DxWidget::prepareQSOSpot(const QSqlRecord &record)
 {
     qCDebug(lcParams) << "prepareQSOSpot" << record.value(QStringLiteral("callsign")).toString();
+    qCDebug(lcRuntime) << "QSO" << record;
+
+    if (!m_commandEdit->isEnabled() || !record.contains(QStringLiteral("start_time"))
+        || !record.contains(QStringLiteral("freq")) || !record.contains(QStringLiteral("callsign")))
+        return;
+
+    double freqMHz = record.value(QStringLiteral("freq")).toDouble();
+    if (record.contains(QStringLiteral("freq_rx")) && record.value(QStringLiteral("freq_rx")).toDouble() != 0.0)
+        freqMHz = record.value(QStringLiteral("freq_rx")).toDouble();
+    m_commandEdit->setText(QStringLiteral("dx %1 %2 ")
+                               .arg(QString::number(freqMHz * 1000000.0 / 1000.0, 'f', 0),
+                                    record.value(QStringLiteral("callsign")).toString()));
+    m_commandEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void DxWidget::setLastQSO(const QSqlRecord &record)

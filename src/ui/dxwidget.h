@@ -1,6 +1,8 @@
 #ifndef UI_DXWIDGET_H
 #define UI_DXWIDGET_H
 
+#include <QAbstractSocket>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
@@ -8,7 +10,10 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 #include "data/dxspot.h"
 #include "data/toallspot.h"
@@ -17,6 +22,7 @@
 #include "rig/rig.h"
 #include "ui/shutdownawarewidget.h"
 
+class DxServerString;
 class DxTableModel;
 class NewContactWidget;
 class QAction;
@@ -25,14 +31,23 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
 class QTableWidget;
+class QTcpSocket;
+class QToolButton;
 class SearchFilterProxyModel;
+class ToAllTableModel;
+class WCYTableModel;
+class WWVTableModel;
 struct CredentialDescriptor;
 
-// The DX-cluster panel. Every spot handed to processDxSpot is enriched from the log and the
+// The DX-cluster panel. It keeps one telnet-style connection to a cluster server: logs in (a
+// stored password is sent without asking), reconnects after a lost connection (three times,
+// 10 s apart), turns the server's lines into spots, solar reports and announcements, and sends
+// the operator's commands. Every spot handed to processDxSpot is enriched from the log and the
 // reference lists (band, mode, entities, status, clubs, contest dupes, references, split) and
 // announced with newSpot; the spots that pass the operator's filters and are no repeat enter the
 // spot table and are announced again with newFilteredSpot. The panel also shows the searchable
@@ -94,7 +109,36 @@ public:
     // Indexes of the spot table's hidden columns, ascending.
     QList<int> hiddenDxTableColumns() const;
 
+    // ---- Connection
+    // Where the login stands: 0 disconnected, 1 connecting, 2 connected, 3 user name sent,
+    // 4 password sent, 5 logged in.
+    int loginState() const { return m_loginState; }
+    // The cluster software of this connection: 0 not recognised, 1 DXSpider, 2 CC Cluster.
+    int clusterType() const { return m_clusterType; }
+    // Bytes of an unfinished line kept for the next read; never more than maxPendingLineBytes.
+    qsizetype pendingLineBytes() const { return m_pendingLine.size(); }
+    static constexpr qsizetype maxPendingLineBytes = 16 * 1024;
+    // The wait before an automatic reconnection (10 s unless changed).
+    static constexpr int defaultReconnectIntervalMs = 10000;
+    void setReconnectInterval(int intervalMs);
+
 public slots:
+    void toggleConnect();
+    void receive();
+    void send();
+    void connected();
+    void socketError(QAbstractSocket::SocketError error);
+    void adjusteServerSelectSize(const QString &text);
+    void serverSelectChanged(int index);
+    void actionConnectOnStartup();
+    void actionDeleteServer();
+    void actionForgetPassword();
+    void actionCommandSpotQSO();
+    void actionCommandShowHFStats();
+    void actionCommandShowVHFStats();
+    void actionCommandShowWCY();
+    void actionCommandShowWWV();
+
     // A spot of the cluster: frequency in kHz as text; an invalid time means now (a "DX de"
     // line), a valid one is kept (an SH/DX answer).
     void processDxSpot(const QString &spotter, const QString &freq, const QString &call,
@@ -135,6 +179,32 @@ signals:
     void newFilteredSpot(DxSpot spot);
 
 private:
+    // What the login steps did with a line.
+    enum class LoginStep
+    {
+        NotConsumed,
+        Consumed,
+        Aborted   // the connection went away: the rest of the read is dropped
+    };
+
+    void connectCluster();
+    void disconnectCluster(bool tryReconnect);
+    void serverComboSetup();
+    void saveDXCServers();
+    QList<QString> getDXCServerList() const;
+    bool getAutoconnectServer() const;
+    void saveAutoconnectServer(bool autoconnect);
+    void clearAllPasswordIcons();
+    void activateCurrPasswordIcon();
+    bool handleReceived(const QByteArray &data);
+    bool processLine(const QString &line);
+    LoginStep loginStep(const QString &line);
+    LoginStep sendPassword();
+    void classifyLine(const QString &line);
+    void sendCommand(const QString &command, bool switchToConsole);
+    void updateCommandsMenu();
+    bool isConnectionGone() const;
+
     const QRegularExpression &potaPattern(const QString &countryCode) const;
     const QRegularExpression &iotaPattern(const QString &continent) const;
     void buildTrendMenu();
@@ -146,9 +216,24 @@ private:
     enum Page
     {
         SpotPage = 0,
-        TrendPage = 1
+        WCYPage = 1,
+        WWVPage = 2,
+        ToAllPage = 3,
+        ConsolePage = 4,
+        TrendPage = 5
     };
+    QTableView *tableOfPage(int page) const;
 
+    QPushButton *m_menuButton = nullptr;
+    QComboBox *m_serverSelect = nullptr;
+    QPushButton *m_connectButton = nullptr;
+    QLineEdit *m_commandEdit = nullptr;
+    QToolButton *m_commandButton = nullptr;
+    QMenu *m_commandsMenu = nullptr;
+    QPlainTextEdit *m_log = nullptr;
+    QTableView *m_wcyTable = nullptr;
+    QTableView *m_wwvTable = nullptr;
+    QTableView *m_toAllTable = nullptr;
     QComboBox *m_viewModeCombo = nullptr;
     QLabel *m_filteredLabel = nullptr;
     QStackedWidget *m_stack = nullptr;
@@ -164,6 +249,28 @@ private:
     QAction *m_actionKeepSpots = nullptr;
     QAction *m_actionClear = nullptr;
     QAction *m_actionDisplayedColumns = nullptr;
+    QAction *m_actionSpotQSO = nullptr;
+    QAction *m_actionShowHFStats = nullptr;
+    QAction *m_actionShowVHFStats = nullptr;
+    QAction *m_actionShowWCY = nullptr;
+    QAction *m_actionShowWWV = nullptr;
+    QAction *m_actionConnectOnStartup = nullptr;
+    QAction *m_actionDeleteServer = nullptr;
+    QAction *m_actionForgetPassword = nullptr;
+
+    WCYTableModel *m_wcyTableModel = nullptr;
+    WWVTableModel *m_wwvTableModel = nullptr;
+    ToAllTableModel *m_toAllTableModel = nullptr;
+
+    // Connection state.
+    QTcpSocket *m_socket = nullptr;                        // null while disconnected
+    std::unique_ptr<DxServerString> m_currServerString;    // the server of the current or last attempt
+    int m_loginState = 0;
+    int m_clusterType = 0;
+    quint8 m_reconnectAttempts = 0;                        // since the connection was last lost
+    QTimer m_reconnectTimer;
+    QByteArray m_pendingLine;   // bytes after the last line end of the reads so far
+    bool m_receiving = false;   // a dialog's event loop must not read in the middle of a read
 
     DxTableModel *m_dxTableModel = nullptr;
     SearchFilterProxyModel *m_searchProxy = nullptr;

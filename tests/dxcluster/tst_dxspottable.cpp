@@ -287,7 +287,7 @@ void TestDxSpotTable::clearAndKeepSpots()
     QCOMPARE(model->rowCount(), 1);
 
     // On the trend page the clear action leaves the spots.
-    widget.viewModeChanged(1);
+    widget.viewModeChanged(5);
     widget.actionClear();
     QCOMPARE(model->rowCount(), 1);
     widget.viewModeChanged(0);

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
 #include <QDialog>
 #include <QDockWidget>
 #include <QImage>
@@ -19,7 +21,9 @@
 
 #include <memory>
 
+#include "common/ctyfileloader.h"
 #include "common/screenshot.h"
+#include "dxcluster/clusterserver.h"
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
 #include "core/logparam.h"
@@ -79,6 +83,7 @@ private slots:
     void dialogs();
     void panels_data();
     void panels();
+    void dxClusterSpotsFromServer();
 
 private:
     // What the watcher found of the first dialog that opened.
@@ -118,6 +123,10 @@ void TestMenuWindows::initTestCase()
                                       "station_callsign, my_dxcc, my_country_intl) VALUES ('W1AW', "
                                       "'2024-05-01T10:00:00', '2024-05-01T10:01:00', '20m', 'CW', 14.025, "
                                       "'OK1ABC', 503, 'Czech Republic')")));
+
+    // Only loopback cluster servers; the country file places their spots.
+    LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")});
+    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
 
     m_window = std::make_unique<MainWindow>();
     m_window->resize(1100, 800);
@@ -281,6 +290,46 @@ void TestMenuWindows::panels()
         QVERIFY2(area.width() >= 40 && area.height() >= 20, "no room");
         QVERIFY2(colourCount(image, area, 1) > 2, qPrintable(part + QStringLiteral(" not drawn")));
     }
+    dockWidget->close();
+}
+
+void TestMenuWindows::dxClusterSpotsFromServer()
+{
+    ClusterServer server;
+    QVERIFY(server.listen());
+    auto *menuAction = m_window->findChild<QAction *>(QStringLiteral("actionDXClusterWindow"));
+    auto *dockWidget = m_window->findChild<QDockWidget *>(QStringLiteral("dxDockWidget"));
+    QVERIFY(menuAction && dockWidget);
+    dockWidget->close();
+    menuAction->trigger();
+    QTRY_VERIFY(dockWidget->isVisible());
+
+    // The operator types the server and connects.
+    auto *servers = dockWidget->findChild<QComboBox *>(QStringLiteral("serverSelect"));
+    auto *connectButton = dockWidget->findChild<QPushButton *>(QStringLiteral("connectButton"));
+    auto *table = dockWidget->findChild<QTableView *>(QStringLiteral("dxTable"));
+    QVERIFY(servers && connectButton && table);
+    servers->setEditText(server.address());
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QVERIFY(server.waitForConnections(1));
+    QVERIFY(server.send("Please enter your call: "));
+    QVERIFY(server.waitForReceived("ok1abc\r\n"));
+    QVERIFY(server.send("Hello OK1ABC, this is DXSpider\r\n"
+                        "DX de W3LPL:     14025.0  JA1ABC       CW 22 dB 28 WPM CQ      1830Z\r\n"
+                        "DX de DL8LAS-#:   7012.0  VK2ABC       CW 11 dB 24 WPM CQ      1830Z\r\n"
+                        "DX de OK1XYZ:    14250.0  ZS6ABC       59 tnx qso              1831Z\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
+    QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("ZS6ABC"));
+    QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+
+    Screenshot shot(QStringLiteral("panel-dxcluster-spots.png"));
+    const QImage image = dockWidget->grab().toImage();
+    QVERIFY(shot.save(image));
+    const QRect area(table->mapTo(dockWidget, QPoint(0, 0)), table->size());
+    QVERIFY2(colourCount(image, area, 1) > 4, "no spots drawn");
+
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
     dockWidget->close();
 }
 
