@@ -136,7 +136,6 @@ bool runClusterComparison(const QList<ClusterLine> &lines, QJsonObject &figures)
     DxWidget panel;
     int announced = 0;
     QObject::connect(&panel, &DxWidget::newSpot, &panel, [&announced] { ++announced; });
-    const double rssBefore = peakRssMb();
     panel.toggleConnect();
     QElapsedTimer connectWait;
     connectWait.start();
@@ -157,14 +156,19 @@ bool runClusterComparison(const QList<ClusterLine> &lines, QJsonObject &figures)
         std::fprintf(stderr, "the cluster spots did not all arrive\n");
         return false;
     }
-    const QPlainTextEdit *console = panel.findChild<QPlainTextEdit *>(QStringLiteral("log"));
+    // What the console holds: the heap it gives back when it is emptied (it is never trimmed).
+    auto *console = panel.findChild<QPlainTextEdit *>(QStringLiteral("log"));
+    const int consoleChars = console ? console->document()->characterCount() : 0;
+    const double heapWithConsole = heapInUseMb();
+    if (console)
+        console->clear();
+    figures.insert(QStringLiteral("console_heap_mb"), heapWithConsole - heapInUseMb());
     figures.insert(QStringLiteral("direct_dxde_s"), directSec);
     figures.insert(QStringLiteral("cluster_s"), clusterSec);
     figures.insert(QStringLiteral("cluster_spots_per_s"), double(lines.size()) / clusterSec);
     figures.insert(QStringLiteral("cluster_ratio"), clusterSec / directSec);
     figures.insert(QStringLiteral("cluster_bytes"), int(stream.size()));
-    figures.insert(QStringLiteral("console_chars"), console ? console->document()->characterCount() : 0);
-    figures.insert(QStringLiteral("console_peak_rss_growth_mb"), peakRssMb() - rssBefore);
+    figures.insert(QStringLiteral("console_chars"), consoleChars);
     return true;
 }
 

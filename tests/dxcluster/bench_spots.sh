@@ -9,7 +9,7 @@ set -eu
 out=$("$bench" spots --contacts 2000 --spots 1500 --cluster)
 echo "$out"
 require_figures "$out" spots announced listed spots_per_s p99_spot_ms search_ms search_rows peak_rss_mb \
-  cluster_ratio cluster_spots_per_s console_chars
+  cluster_ratio cluster_spots_per_s console_chars console_heap_mb
 value() { echo "$out" | sed -n "s/.*\"$1\":\([0-9]*\).*/\1/p"; }
 if [ "$(value announced)" != 1500 ] || [ "$(value listed)" -lt 1 ] || [ "$(value search_rows)" -lt 1 ]; then
   echo "spots were not all announced, or none was listed or found"
