@@ -175,15 +175,6 @@ private:
     std::thread m_thread;
 };
 
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype index = qsizetype(std::ceil(p * double(values.size()))) - 1;
-    return values.at(std::clamp<qsizetype>(index, 0, values.size() - 1));
-}
-
 int runAlertsBench(const QStringList &args)
 {
     const int contacts = optionValue(args, QStringLiteral("--contacts"), QStringLiteral("100000")).toInt();
@@ -195,16 +186,8 @@ int runAlertsBench(const QStringList &args)
         return 2;
     }
 
-    QTemporaryDir logDir;
-    const QString logPath = logDir.filePath(QStringLiteral("log.adi"));
-    if (runModeQuietly(QStringLiteral("generate"), {QString::number(contacts), logPath}) != 0)
-        return 1;
-    QStringList importArgs{logPath};
-    const QString cty = optionValue(args, QStringLiteral("--cty"));
-    if (!cty.isEmpty())
-        importArgs << QStringLiteral("--cty") << cty;
     QTemporaryDir dir;
-    const qint64 stored = importBenchLog(dir, importArgs);
+    const qint64 stored = importGeneratedLog(dir, contacts, args);
     if (stored < 0)
         return 1;
 

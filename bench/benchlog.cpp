@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -57,6 +58,19 @@ qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args, const s
     return count.value(0).toLongLong();
 }
 
+qint64 importGeneratedLog(const QTemporaryDir &dir, int contacts, const QStringList &args)
+{
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath(QStringLiteral("log.adi"));
+    if (runModeQuietly(QStringLiteral("generate"), {QString::number(contacts), logPath}) != 0)
+        return -1;
+    QStringList importArgs{logPath};
+    const QString cty = optionValue(args, QStringLiteral("--cty"));
+    if (!cty.isEmpty())
+        importArgs << QStringLiteral("--cty") << cty;
+    return importBenchLog(dir, importArgs);
+}
+
 BenchLog openBenchLog(const QTemporaryDir &dir, const QStringList &args, const char *usage, int defaultRuns)
 {
     BenchLog log;
@@ -79,6 +93,15 @@ double median(QList<double> values)
     std::sort(values.begin(), values.end());
     const qsizetype middle = values.size() / 2;
     return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
+}
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype index = qsizetype(std::ceil(p * double(values.size()))) - 1;
+    return values.at(std::clamp<qsizetype>(index, 0, values.size() - 1));
 }
 
 void addBenchStationProfile()

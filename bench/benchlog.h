@@ -17,6 +17,11 @@ class QTemporaryDir;
 qint64 importBenchLog(const QTemporaryDir &dir, const QStringList &args,
                       const std::function<bool()> &beforeLookups = {});
 
+// Writes a log of the given number of contacts as `tuvo-bench generate` does and imports it into
+// dir as importBenchLog does, with the country file of "--cty FILE" in args when given. Returns
+// the number of stored contacts, or -1 (with a line on standard error) when that fails.
+qint64 importGeneratedLog(const QTemporaryDir &dir, int contacts, const QStringList &args);
+
 // The start every mode "MODE FILE [--runs N] ..." shares: without arguments it prints "usage:
 // tuvo-bench <usage>" and gives exit code 2; otherwise it reads --runs (at least 1, default
 // defaultRuns) and imports the log into dir as importBenchLog does, exit code 1 when it cannot.
@@ -30,6 +35,8 @@ BenchLog openBenchLog(const QTemporaryDir &dir, const QStringList &args, const c
 
 // The median of the values; 0 for none.
 double median(QList<double> values);
+// The value below which the share p (0 to 1) of the values lies (nearest rank); 0 for none.
+double percentile(QList<double> values, double p);
 
 // Stores the station profile "bench" (OK1XYZ in JO70FD) and makes it the current one.
 void addBenchStationProfile();

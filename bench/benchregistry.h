@@ -25,6 +25,10 @@ public:
 void printJson(const QJsonObject &object);
 // Peak resident set size of this process in MiB.
 double peakRssMb();
+// Resident set size of this process now, in MiB; 0 when it cannot be read.
+double currentRssMb();
+// Heap in use now, in MiB, freed blocks not counted.
+double heapInUseMb();
 class QTemporaryDir;
 // Points the data directory into dir and opens a new, migrated database there on the default
 // connection. False (with a line on standard error) when that fails.

@@ -34,22 +34,6 @@ namespace {
 
 using LM = LogbookModel;
 
-double currentRssMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
-}
-
-// Heap in use, freed blocks not counted.
-double heapInUseMb()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
 double elapsedMs(const std::function<void()> &call)
 {
     QElapsedTimer timer;

@@ -2,8 +2,11 @@
 """Writes res/icons/flag-unknown-16.png (16x11) and res/icons/flag-unknown-64.png (64x48):
 the flag shown for a contact whose country has no flag. A grey field with a darker edge and,
 at 64 px, a question mark. Plain Python, no imaging library. Run from the repository root."""
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngfile import png  # noqa: E402
 
 FIELD = (0xC8, 0xCC, 0xD0)
 EDGE = (0x80, 0x86, 0x8C)
@@ -17,17 +20,6 @@ QUESTION = ["01110",
             "00100",
             "00000",
             "00100"]
-
-
-def png(width, height, pixels):
-    rows = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9))
-            + chunk(b"IEND", b""))
 
 
 def flag(width, height, scale):

@@ -33,3 +33,10 @@ QString DxSpot::toString() const
         text += part + QLatin1Char(' ');
     return text;
 }
+
+QDebug operator<<(QDebug debug, const DxSpot &spot)
+{
+    QDebugStateSaver saver(debug);
+    debug.noquote().nospace() << spot.toString();
+    return debug;
+}

@@ -2,6 +2,7 @@
 #define DATA_DXSPOT_H
 
 #include <QDateTime>
+#include <QDebug>
 #include <QList>
 #include <QMetaType>
 #include <QSet>
@@ -60,6 +61,9 @@ struct DxSpot
     // The debug-log form of the spot.
     QString toString() const;
 };
+
+// Writes toString(), so a spot in a log line reads like the debug text.
+QDebug operator<<(QDebug debug, const DxSpot &spot);
 
 Q_DECLARE_METATYPE(DxSpot)
 

@@ -1,13 +1,60 @@
 #include "ui/dxwidget.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QBrush>
+#include <QColor>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cmath>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "core/credentialregistry.h"
+#include "core/credentialstore.h"
 #include "core/debuglog.h"
+#include "core/logparam.h"
+#include "core/membershipqe.h"
+#include "core/potaqe.h"
+#include "data/bandplan.h"
+#include "data/callsign.h"
+#include "data/data.h"
+#include "data/dxserverstring.h"
+#include "data/stationprofile.h"
+#include "models/dxtablemodel.h"
+#include "models/searchfilterproxymodel.h"
+#include "models/toalltablemodel.h"
+#include "models/wcytablemodel.h"
+#include "models/wwvtablemodel.h"
+#include "ui/columnsettingsimpledialog.h"
+#include "ui/deletehighlighteddxserverwhendelpressedeventfilter.h"
+#include "ui/dxclustercredentials.h"
+#include "ui/inputpassworddialog.h"
+#include "ui/newcontactwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.dxwidget")
 
@@ -32,28 +79,362 @@ const bool credentialsRegistered = [] {
     return true;
 }();
 
+constexpr QRegularExpression::PatternOptions caseless = QRegularExpression::CaseInsensitiveOption;
+
+// Comment keywords and the mode each names, in the order they are tried.
+struct ModeKeywords
+{
+    QStringList words;
+    BandPlan::BandPlanMode mode;
+};
+
+const QList<ModeKeywords> &modeKeywords()
+{
+    static const QList<ModeKeywords> table{
+        {{QStringLiteral("CW"), QStringLiteral("<CW>")}, BandPlan::BAND_MODE_CW},
+        {{QStringLiteral("FT8"), QStringLiteral("<FT8>")}, BandPlan::BAND_MODE_FT8},
+        {{QStringLiteral("FT4"), QStringLiteral("<FT4>")}, BandPlan::BAND_MODE_FT4},
+        {{QStringLiteral("FT2"), QStringLiteral("<FT2>")}, BandPlan::BAND_MODE_FT2},
+        {{QStringLiteral("MSK144"), QStringLiteral("RTTY"), QStringLiteral("SSTV"), QStringLiteral("PACKET")},
+         BandPlan::BAND_MODE_DIGITAL},
+        {{QStringLiteral("SSB"), QStringLiteral("<SSB>")}, BandPlan::BAND_MODE_PHONE},
+        {{QStringLiteral("USB")}, BandPlan::BAND_MODE_USB},
+        {{QStringLiteral("LSB")}, BandPlan::BAND_MODE_LSB},
+        {{QStringLiteral("<FM>")}, BandPlan::BAND_MODE_PHONE},
+    };
+    return table;
+}
+
+const QRegularExpression &wwffPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?:^|\s)([A-Za-z0-9]{1,3}[Ff]{2})[- ]?(\d{1,4})(?:\s|$))"), caseless);
+    return pattern;
+}
+
+const QRegularExpression &sotaPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?:^|\s)([A-Za-z0-9]{1,3}/[A-Za-z]{2})-?(\d{1,3})(?:\s|$))"), caseless);
+    return pattern;
+}
+
+// How the value of a split pattern turns into the TX frequency.
+enum class SplitKind
+{
+    Absolute,    // MHz, or kHz above 1000
+    UpValue,
+    ValueUp,
+    DownValue,
+    ValueDown,
+    BareUp
+};
+
+struct SplitPattern
+{
+    QRegularExpression pattern;
+    SplitKind kind;
+};
+
+const QList<SplitPattern> &splitPatterns()
+{
+    static const QList<SplitPattern> patterns{
+        {QRegularExpression(QStringLiteral(R"(\b(?:QSX|LISTENING|LSN)\s+(\d+\.?\d*)\b)"), caseless), SplitKind::Absolute},
+        {QRegularExpression(QStringLiteral(R"(\bUP\s*(\d+(?:\.\d+)?)(?:\s*[-/]\s*\d+(?:\.\d+)?)?\b)"), caseless),
+         SplitKind::UpValue},
+        {QRegularExpression(QStringLiteral(R"(\b(\d+(?:\.\d+)?)\s*UP\b)"), caseless), SplitKind::ValueUp},
+        {QRegularExpression(QStringLiteral(R"(\b(?:DN|DOWN|DWN)\s*(\d+(?:\.\d+)?)\b)"), caseless), SplitKind::DownValue},
+        {QRegularExpression(QStringLiteral(R"(\b(\d+(?:\.\d+)?)\s*(?:DN|DOWN|DWN)\b)"), caseless), SplitKind::ValueDown},
+        {QRegularExpression(QStringLiteral(R"(\bUP\b)"), caseless), SplitKind::BareUp},
+    };
+    return patterns;
+}
+
+// An empty text never passes a filter, whatever its pattern would match.
+bool containsMatch(const QRegularExpression &pattern, const QString &text)
+{
+    return !text.isEmpty() && pattern.match(text).hasMatch();
+}
+
+const QStringList trendBandList{QStringLiteral("6m"),  QStringLiteral("10m"), QStringLiteral("12m"), QStringLiteral("15m"),
+                                QStringLiteral("17m"), QStringLiteral("20m"), QStringLiteral("30m"), QStringLiteral("40m"),
+                                QStringLiteral("60m"), QStringLiteral("80m"), QStringLiteral("160m")};
+
 } // namespace
 
 DxWidget::DxWidget(QWidget *parent)
     : QWidget(parent)
+    , m_trendBands(trendBandList)
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(tr("DX Cluster"), this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    TUVO_TRACE_ENTRY;
+    Q_UNUSED(credentialsRegistered);
 
-    m_actionSearch = new QAction(tr("Search"), this);
-    m_actionSearch->setObjectName(QStringLiteral("actionSearch"));
+    setObjectName(QStringLiteral("DxWidget"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    // Connection row: panel menu, server, connect.
+    auto *connectionRow = new QHBoxLayout;
+    m_menuButton = new QPushButton(QIcon(QStringLiteral(":/icons/menu.svg")), QString(), this);
+    m_menuButton->setObjectName(QStringLiteral("menuButton"));
+    m_menuButton->setStyleSheet(QStringLiteral("::menu-indicator{ image: none; }"));
+    connectionRow->addWidget(m_menuButton);
+    m_serverSelect = new QComboBox(this);
+    m_serverSelect->setObjectName(QStringLiteral("serverSelect"));
+    m_serverSelect->setEditable(true);
+    m_serverSelect->setInsertPolicy(QComboBox::InsertAtTop);
+    m_serverSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_serverSelect->setToolTip(tr("Insert a <b>hostname:port</b> of DXC Server."));
+    m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
+    connectionRow->addWidget(m_serverSelect, 1);
+    m_connectButton = new QPushButton(tr("Connect"), this);
+    m_connectButton->setObjectName(QStringLiteral("connectButton"));
+    connectionRow->addWidget(m_connectButton);
+    layout->addLayout(connectionRow);
+
+    auto *viewRow = new QHBoxLayout;
+    m_viewModeCombo = new QComboBox(this);
+    m_viewModeCombo->setObjectName(QStringLiteral("viewModeCombo"));
+    m_viewModeCombo->addItems({tr("Spots"), tr("WCY"), tr("WWV"), tr("To All"), tr("Console"), tr("15-min Trend")});
+    viewRow->addWidget(m_viewModeCombo);
+    m_filteredLabel = new QLabel(tr("Filtered"), this);
+    m_filteredLabel->setObjectName(QStringLiteral("filteredLabel"));
+    m_filteredLabel->setStyleSheet(QStringLiteral("color:red"));
+    viewRow->addWidget(m_filteredLabel);
+    viewRow->addStretch();
+    layout->addLayout(viewRow);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("stack"));
+    layout->addWidget(m_stack);
+
+    // Spot page: the search bar over the table.
+    auto *spotPage = new QWidget(m_stack);
+    spotPage->setObjectName(QStringLiteral("spotPage"));
+    auto *spotLayout = new QVBoxLayout(spotPage);
+    spotLayout->setContentsMargins(0, 0, 0, 0);
+    auto *searchRow = new QHBoxLayout;
+    m_searchEdit = new QLineEdit(spotPage);
+    m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    m_searchEdit->setPlaceholderText(tr("Search"));
+    m_searchEdit->setToolTip(tr("Full-text search"));
+    searchRow->addWidget(m_searchEdit);
+    m_searchCloseButton = new QPushButton(QIcon(QStringLiteral(":/icons/cancel-24px.svg")), QString(), spotPage);
+    m_searchCloseButton->setObjectName(QStringLiteral("searchCloseButton"));
+    m_searchCloseButton->setToolTip(tr("Close Search"));
+    searchRow->addWidget(m_searchCloseButton);
+    spotLayout->addLayout(searchRow);
+    m_dxTable = new QTableView(spotPage);
+    m_dxTable->setObjectName(QStringLiteral("dxTable"));
+    m_dxTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_dxTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_dxTable->setAlternatingRowColors(true);
+    m_dxTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_dxTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_dxTable->setTabKeyNavigation(false);
+    m_dxTable->verticalHeader()->setVisible(false);
+    m_dxTable->verticalHeader()->setDefaultSectionSize(20);
+    m_dxTable->horizontalHeader()->setMinimumSectionSize(24);
+    m_dxTable->horizontalHeader()->setDefaultSectionSize(80);
+    m_dxTable->horizontalHeader()->setHighlightSections(false);
+    m_dxTable->horizontalHeader()->setStretchLastSection(true);
+    spotLayout->addWidget(m_dxTable);
+    m_stack->addWidget(spotPage);
+
+    // The three report pages.
+    const auto addReportPage = [this](const QString &pageName, const QString &tableName) {
+        auto *page = new QWidget(m_stack);
+        page->setObjectName(pageName);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        auto *table = new QTableView(page);
+        table->setObjectName(tableName);
+        table->verticalHeader()->setVisible(false);
+        table->horizontalHeader()->setStretchLastSection(true);
+        pageLayout->addWidget(table);
+        m_stack->addWidget(page);
+        return table;
+    };
+    m_wcyTable = addReportPage(QStringLiteral("wcyPage"), QStringLiteral("wcyTable"));
+    m_wwvTable = addReportPage(QStringLiteral("wwvPage"), QStringLiteral("wwvTable"));
+    m_toAllTable = addReportPage(QStringLiteral("toAllPage"), QStringLiteral("toAllTable"));
+
+    // Console page.
+    auto *consolePage = new QWidget(m_stack);
+    consolePage->setObjectName(QStringLiteral("consolePage"));
+    auto *consoleLayout = new QVBoxLayout(consolePage);
+    consoleLayout->setContentsMargins(0, 0, 0, 0);
+    m_log = new QPlainTextEdit(consolePage);
+    m_log->setObjectName(QStringLiteral("log"));
+    m_log->setReadOnly(true);
+    consoleLayout->addWidget(m_log);
+    m_stack->addWidget(consolePage);
+
+    // Trend page.
+    auto *trendPage = new QWidget(m_stack);
+    trendPage->setObjectName(QStringLiteral("trendPage"));
+    auto *trendLayout = new QVBoxLayout(trendPage);
+    trendLayout->setContentsMargins(0, 0, 0, 0);
+    m_trendTable = new QTableWidget(trendPage);
+    m_trendTable->setObjectName(QStringLiteral("trendTable"));
+    m_trendTable->setFocusPolicy(Qt::NoFocus);
+    m_trendTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_trendTable->setSelectionMode(QAbstractItemView::NoSelection);
+    m_trendTable->setDropIndicatorShown(false);
+    trendLayout->addWidget(m_trendTable);
+    m_stack->addWidget(trendPage);
+
+    // Command line.
+    auto *commandRow = new QHBoxLayout;
+    m_commandEdit = new QLineEdit(this);
+    m_commandEdit->setObjectName(QStringLiteral("commandEdit"));
+    m_commandEdit->setEnabled(false);
+    m_commandEdit->setClearButtonEnabled(true);
+    m_commandEdit->setToolTip(tr("Send DX Cluster Command"));
+    commandRow->addWidget(m_commandEdit, 1);
+    m_commandButton = new QToolButton(this);
+    m_commandButton->setObjectName(QStringLiteral("commandButton"));
+    m_commandButton->setEnabled(false);
+    m_commandButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_commandButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    commandRow->addWidget(m_commandButton);
+    layout->addLayout(commandRow);
+
+    setSearchStatus(false);
+
+    m_wcyTableModel = new WCYTableModel(this);
+    m_wwvTableModel = new WWVTableModel(this);
+    m_toAllTableModel = new ToAllTableModel(this);
+    m_wcyTableModel->setObjectName(QStringLiteral("wcyTableModel"));
+    m_wwvTableModel->setObjectName(QStringLiteral("wwvTableModel"));
+    m_toAllTableModel->setObjectName(QStringLiteral("toAllTableModel"));
+    m_searchProxy = new SearchFilterProxyModel(this);
+    m_searchProxy->setObjectName(QStringLiteral("searchProxy"));
+    m_dxTableModel = new DxTableModel(m_searchProxy);
+    m_dxTableModel->setObjectName(QStringLiteral("dxTableModel"));
+    m_searchProxy->setSourceModel(m_dxTableModel);
+    m_dxTable->setModel(m_searchProxy);
+
+    const auto makeAction = [this](const char *name, const QString &text, const QString &toolTip) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!toolTip.isEmpty())
+            action->setToolTip(toolTip);
+        return action;
+    };
+    m_actionSearch = makeAction("actionSearch", tr("Search..."), tr("DXC - Search"));
     m_actionSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     m_actionSearch->setShortcutContext(Qt::ApplicationShortcut);
     m_actionSearch->setProperty("changeableshortcut", true);
     addAction(m_actionSearch);
-    Q_UNUSED(credentialsRegistered);
+    m_actionDisplayedColumns = makeAction("actionDisplayedColumns", tr("Column Visibility..."),
+                                          tr("Which columns should be displayed"));
+    m_actionClear = makeAction("actionClear", tr("Clear"), tr("Clear all data"));
+    m_actionKeepSpots = makeAction("actionKeepSpots", tr("Keep Spots"),
+                                   tr("Spots are not cleared when connecting to a new DX Cluster."));
+    m_actionKeepSpots->setCheckable(true);
+    m_actionSpotQSO = makeAction("actionSpotQSO", tr("Spot Last QSO"), tr("Send last QSO spot"));
+    m_actionShowHFStats = makeAction("actionShowHFStats", tr("Show HF Stats"), QString());
+    m_actionShowVHFStats = makeAction("actionShowVHFStats", tr("Show VHF Stats"), QString());
+    m_actionShowWCY = makeAction("actionShowWCY", tr("Show WCY"), QString());
+    m_actionShowWWV = makeAction("actionShowWWV", tr("Show WWV"), QString());
+    m_actionConnectOnStartup = makeAction("actionConnectOnStartup", tr("Connect on startup"),
+                                          tr("Automatic connection after start"));
+    m_actionConnectOnStartup->setCheckable(true);
+    m_actionDeleteServer = makeAction("actionDeleteServer", tr("Delete Server"), tr("DXC - Delete Server"));
+    m_actionForgetPassword = makeAction("actionForgetPassword", tr("Clear Password"), QString());
+
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    m_dxTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_dxTable->addActions({m_actionSearch, m_actionDisplayedColumns, m_actionClear, separator, m_actionKeepSpots});
+    for (int column = DxTableModel::ColumnContinent; column <= DxTableModel::ColumnCountry; ++column)
+        m_dxTable->hideColumn(column);
+    m_dxTable->horizontalHeader()->setSectionsMovable(true);
+
+    const QList<std::pair<QTableView *, QAbstractItemModel *>> reports{
+        {m_wcyTable, m_wcyTableModel}, {m_wwvTable, m_wwvTableModel}, {m_toAllTable, m_toAllTableModel}};
+    for (const auto &[table, model] : reports) {
+        table->setModel(model);
+        table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        table->addActions({m_actionDisplayedColumns, m_actionClear});
+        table->horizontalHeader()->setSectionsMovable(true);
+    }
+
+    m_trendTable->setRowCount(int(m_trendBands.size()));
+    m_trendTable->setColumnCount(int(Data::getContinentList().size()));
+    m_trendTable->setVerticalHeaderLabels(m_trendBands);
+    m_trendTable->setHorizontalHeaderLabels(Data::getContinentList());
+    m_trendTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_trendTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    reloadSetting();
+    serverComboSetup();
+
+    m_commandsMenu = new QMenu(this);
+    m_commandsMenu->setObjectName(QStringLiteral("commandsMenu"));
+    m_commandsMenu->addAction(m_actionSpotQSO);
+    m_commandsMenu->addSeparator();
+    m_commandsMenu->addAction(m_actionShowWCY);
+    m_commandsMenu->addAction(m_actionShowWWV);
+    m_commandButton->setMenu(m_commandsMenu);
+    m_commandButton->setDefaultAction(m_actionSpotQSO);
+    m_commandButton->setEnabled(false);
+
+    auto *panelMenu = new QMenu(this);
+    panelMenu->setObjectName(QStringLiteral("panelMenu"));
+    panelMenu->addAction(m_actionDeleteServer);
+    panelMenu->addAction(m_actionForgetPassword);
+    panelMenu->addSeparator();
+    panelMenu->addAction(m_actionConnectOnStartup);
+    buildTrendMenu();
+    panelMenu->addMenu(m_continentMenu);
+    m_menuButton->setMenu(panelMenu);
+
+    m_reconnectTimer.setInterval(defaultReconnectIntervalMs);
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &DxWidget::connectCluster);
+
+    restoreWidgetSetting();
+
+    connect(m_viewModeCombo, &QComboBox::currentIndexChanged, this, &DxWidget::viewModeChanged);
+    connect(m_dxTable, &QTableView::doubleClicked, this, &DxWidget::entryDoubleClicked);
+    connect(m_searchCloseButton, &QPushButton::clicked, this, &DxWidget::setSearchClosed);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &DxWidget::setSearch);
+    connect(m_trendTable, &QTableWidget::cellDoubleClicked, this, &DxWidget::trendDoubleClicked);
+    connect(m_connectButton, &QPushButton::clicked, this, &DxWidget::toggleConnect);
+    connect(m_commandEdit, &QLineEdit::returnPressed, this, &DxWidget::send);
+    connect(m_serverSelect, &QComboBox::editTextChanged, this, &DxWidget::adjusteServerSelectSize);
+    connect(m_serverSelect, &QComboBox::currentIndexChanged, this, &DxWidget::serverSelectChanged);
+    connect(m_actionSearch, &QAction::triggered, this, &DxWidget::setSearchVisible);
+    connect(m_actionDisplayedColumns, &QAction::triggered, this, &DxWidget::displayedColumns);
+    connect(m_actionClear, &QAction::triggered, this, &DxWidget::actionClear);
+    connect(m_actionKeepSpots, &QAction::triggered, this, &DxWidget::actionKeepSpots);
+    connect(m_actionSpotQSO, &QAction::triggered, this, &DxWidget::actionCommandSpotQSO);
+    connect(m_actionShowHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowHFStats);
+    connect(m_actionShowVHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowVHFStats);
+    connect(m_actionShowWCY, &QAction::triggered, this, &DxWidget::actionCommandShowWCY);
+    connect(m_actionShowWWV, &QAction::triggered, this, &DxWidget::actionCommandShowWWV);
+    connect(m_actionDeleteServer, &QAction::triggered, this, &DxWidget::actionDeleteServer);
+    connect(m_actionForgetPassword, &QAction::triggered, this, &DxWidget::actionForgetPassword);
+    // changed, not triggered: the stored tick set below connects at once.
+    connect(m_actionConnectOnStartup, &QAction::changed, this, &DxWidget::actionConnectOnStartup);
+
+    m_actionConnectOnStartup->setChecked(getAutoconnectServer());
+    m_actionKeepSpots->setChecked(getKeepQSOs());
+    m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
+}
+
+DxWidget::~DxWidget()
+{
+    disconnectCluster(false);
 }
 
 void DxWidget::finalizeBeforeAppExit()
 {
     TUVO_TRACE_ENTRY;
+
+    saveWidgetSetting();
 }
 
 QList<CredentialDescriptor> DxWidget::credentialDescriptors()
@@ -68,42 +449,1282 @@ void DxWidget::setCredentialDescriptors(const QList<CredentialDescriptor> &descr
     credentialList() = descriptors;
 }
 
-void DxWidget::registerContactWidget(NewContactWidget *contactWidget)
+// ---- Spots
+
+void DxWidget::processDxSpot(const QString &spotter, const QString &freq, const QString &call,
+                             const QString &comment, const QDateTime &dateTime)
 {
-    qCDebug(lcParams) << contactWidget;
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << spotter << freq << call << comment << dateTime;
+
+    DxSpot spot;
+    spot.dateTime = dateTime.isValid() ? dateTime : QDateTime::currentDateTimeUtc();
+    spot.callsign = call;
+    bool isNumber = false;
+    const double freqKHz = freq.toDouble(&isNumber);
+    spot.freq = isNumber ? freqKHz / 1000.0 : 0.0;
+    spot.band = BandPlan::freq2Band(spot.freq).name;
+    spot.spotter = spotter;
+    spot.comment = comment.trimmed();
+
+    spot.bandPlanMode = modeGroupFromComment(spot.comment);
+    if (spot.bandPlanMode == BandPlan::BAND_MODE_UNKNOWN)
+        spot.bandPlanMode = BandPlan::freq2BandMode(spot.freq);
+    if (spot.bandPlanMode == BandPlan::BAND_MODE_PHONE)
+        spot.bandPlanMode = spot.freq >= 10.0 ? BandPlan::BAND_MODE_USB : BandPlan::BAND_MODE_LSB;
+    spot.modeGroupString = BandPlan::bandMode2BandModeGroupString(spot.bandPlanMode);
+
+    Data *data = Data::instance();
+    spot.dxcc = data->lookupDxcc(spot.callsign);
+    spot.dxcc_spotter = data->lookupDxcc(spot.spotter);
+    spot.status = data->dxccStatus(spot.dxcc.dxcc, spot.band, spot.modeGroupString);
+    spot.dxMemberList = MembershipQE::instance()->query(spot.callsign);
+    spot.dupeCount = Data::countDupe(spot.callsign, spot.band, spot.modeGroupString);
+
+    wwffRefFromComment(spot);
+    potaRefFromComment(spot);
+    sotaRefFromComment(spot);
+    iotaRefFromComment(spot);
+    splitFreqFromComment(spot);
+
+    emit newSpot(spot);
+
+    if (!spotPassesFilters(spot))
+        return;
+    if (m_dxTableModel->addEntry(spot, m_deduplicateSpots, short(m_dedupTimeSec), double(m_dedupFreqKHz)))
+        emit newFilteredSpot(spot);
 }
 
-void DxWidget::recalculateTrend()
+bool DxWidget::spotPassesFilters(const DxSpot &spot) const
 {
-    qCDebug(lcParams) << "recalculateTrend";
+    if (!containsMatch(m_modeRegExp, spot.modeGroupString))
+        return false;
+    if (!containsMatch(m_contRegExp, spot.dxcc.cont))
+        return false;
+    if (!containsMatch(m_spotterContRegExp, spot.dxcc_spotter.cont))
+        return false;
+    if (!containsMatch(m_bandRegExp, spot.band))
+        return false;
+    if ((m_dxccStatusFilter & uint(spot.status)) == 0)
+        return false;
+    if (!m_dxMemberFilter.isEmpty() && !spot.memberList2Set().intersects(m_dxMemberFilter))
+        return false;
+    return spot.dupeCount == 0;
 }
 
-void DxWidget::setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq)
+BandPlan::BandPlanMode DxWidget::modeGroupFromComment(const QString &comment) const
 {
-    qCDebug(lcParams) << "setTunedFrequency" << vfoid << vfoFreq << ritFreq << xitFreq;
+    const QStringList parts = comment.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const ModeKeywords &row : modeKeywords()) {
+        for (const QString &word : row.words) {
+            for (const QString &part : parts) {
+                if (part.compare(word, Qt::CaseInsensitive) == 0)
+                    return row.mode;
+            }
+        }
+    }
+    return BandPlan::BAND_MODE_UNKNOWN;
 }
+
+QString DxWidget::refFromComment(const QString &comment, bool &found, const QRegularExpression &pattern,
+                                 const QString &refName, int digits) const
+{
+    const QRegularExpressionMatch match = pattern.match(comment);
+    if (!match.hasMatch())
+        return QString();
+
+    found = true;
+    const QString ref = match.captured(1).toUpper() + QLatin1Char('-')
+                        + match.captured(2).rightJustified(digits, QLatin1Char('0'));
+    qCDebug(lcRuntime) << refName << ":" << ref << "in comment:" << comment;
+    return ref;
+}
+
+void DxWidget::wwffRefFromComment(DxSpot &spot) const
+{
+    spot.containsWWFF = spot.comment.contains(QLatin1String("WWFF"), Qt::CaseInsensitive);
+    spot.wwffRef = refFromComment(spot.comment, spot.containsWWFF, wwffPattern(), QStringLiteral("WWFF"), 4);
+}
+
+void DxWidget::potaRefFromComment(DxSpot &spot) const
+{
+    spot.containsPOTA = spot.comment.contains(QLatin1String("POTA"), Qt::CaseInsensitive);
+    if (spot.dxcc.dxcc == 0)
+        return;
+
+    QString countryCode = Data::instance()->dxccFlag(spot.dxcc.dxcc);
+    if (countryCode == QLatin1String("england") || countryCode == QLatin1String("scotland")
+        || countryCode == QLatin1String("wales"))
+        countryCode = QStringLiteral("GB");
+
+    spot.potaRef = refFromComment(spot.comment, spot.containsPOTA, potaPattern(countryCode),
+                                  QStringLiteral("POTA_alternative"), 4);
+    if (spot.containsPOTA)
+        return;
+
+    const POTASpot activator = PotaQE::instance()->findReferenceId(Callsign(spot.callsign), spot.freq);
+    if (activator.reference.isEmpty())
+        return;
+    spot.potaRef = activator.reference;
+    spot.containsPOTA = true;
+    spot.comment += QStringLiteral(" [+] POTA ") + activator.reference;
+    qCDebug(lcRuntime) << "Found POTA" << spot.callsign << activator.reference;
+}
+
+void DxWidget::sotaRefFromComment(DxSpot &spot) const
+{
+    spot.containsSOTA = spot.comment.contains(QLatin1String("SOTA"), Qt::CaseInsensitive);
+    // Digital-mode comments carry locators and reports that read like summit references.
+    if (spot.comment.contains(QLatin1String("FT8"), Qt::CaseInsensitive)
+        || spot.comment.contains(QLatin1String("FT4"), Qt::CaseInsensitive))
+        return;
+    spot.sotaRef = refFromComment(spot.comment, spot.containsSOTA, sotaPattern(), QStringLiteral("SOTA"), 3);
+}
+
+void DxWidget::iotaRefFromComment(DxSpot &spot) const
+{
+    spot.containsIOTA = spot.comment.contains(QLatin1String("IOTA"), Qt::CaseInsensitive);
+    if (spot.dxcc.cont.isEmpty())
+        return;
+    spot.iotaRef = refFromComment(spot.comment, spot.containsIOTA, iotaPattern(spot.dxcc.cont),
+                                  QStringLiteral("IOTA"), 3);
+}
+
+const QRegularExpression &DxWidget::potaPattern(const QString &countryCode) const
+{
+    auto it = m_potaPatterns.find(countryCode);
+    if (it == m_potaPatterns.end()) {
+        const QString pattern = QStringLiteral(R"((?:^|\s)(%0)-(\d{1,5})(?:\s|@|$))")
+                                    .replace(QLatin1String("%0"), QRegularExpression::escape(countryCode));
+        it = m_potaPatterns.insert(countryCode, QRegularExpression(pattern, caseless));
+    }
+    return *it;
+}
+
+const QRegularExpression &DxWidget::iotaPattern(const QString &continent) const
+{
+    auto it = m_iotaPatterns.find(continent);
+    if (it == m_iotaPatterns.end()) {
+        const QString pattern = QStringLiteral(R"((?:^|\s)(%0)[- ]?(\d{1,3})(?:\s|$))")
+                                    .replace(QLatin1String("%0"), QRegularExpression::escape(continent));
+        it = m_iotaPatterns.insert(continent, QRegularExpression(pattern, caseless));
+    }
+    return *it;
+}
+
+void DxWidget::splitFreqFromComment(DxSpot &spot) const
+{
+    if (spot.comment.isEmpty() || spot.freq <= 0.0)
+        return;
+
+    for (const SplitPattern &split : splitPatterns()) {
+        const QRegularExpressionMatch match = split.pattern.match(spot.comment);
+        if (!match.hasMatch())
+            continue;
+        const double value = split.kind == SplitKind::BareUp ? 1.0 : match.captured(1).toDouble();
+        if (value <= 0.0)
+            continue;
+
+        switch (split.kind) {
+        case SplitKind::Absolute:
+            spot.freqTX = value > 1000.0 ? value / 1000.0 : value;
+            qCDebug(lcRuntime) << "Split absolute TX:" << spot.freqTX << "from:" << spot.comment;
+            break;
+        case SplitKind::UpValue:
+            spot.freqTX = spot.freq + value / 1000.0;
+            qCDebug(lcRuntime) << "Split UP" << value << "kHz, TX:" << spot.freqTX;
+            break;
+        case SplitKind::ValueUp:
+            spot.freqTX = spot.freq + value / 1000.0;
+            qCDebug(lcRuntime) << "Split" << value << "UP kHz, TX:" << spot.freqTX;
+            break;
+        case SplitKind::DownValue:
+            spot.freqTX = spot.freq - value / 1000.0;
+            qCDebug(lcRuntime) << "Split DOWN" << value << "kHz, TX:" << spot.freqTX;
+            break;
+        case SplitKind::ValueDown:
+            spot.freqTX = spot.freq - value / 1000.0;
+            qCDebug(lcRuntime) << "Split" << value << "DOWN kHz, TX:" << spot.freqTX;
+            break;
+        case SplitKind::BareUp:
+            spot.freqTX = spot.freq + 0.001;
+            qCDebug(lcRuntime) << "Split bare UP, TX:" << spot.freqTX;
+            break;
+        }
+        return;
+    }
+}
+
+// ---- Filters
 
 void DxWidget::reloadSetting()
 {
+    TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << "reloadSetting";
+
+    m_modeRegExp = QRegularExpression(modeFilterRegExp(), caseless);
+    m_contRegExp = QRegularExpression(contFilterRegExp(), caseless);
+    m_spotterContRegExp = QRegularExpression(spotterContFilterRegExp(), caseless);
+    m_bandRegExp = QRegularExpression(bandFilterRegExp(), caseless);
+    m_dxccStatusFilter = dxccStatusFilterValue();
+    m_deduplicateSpots = spotDedupValue();
+    m_dedupTimeSec = getDedupTimeValue();
+    m_dedupFreqKHz = getDedupFreqValue();
+    const QStringList members = dxMemberList();
+    m_dxMemberFilter = QSet<QString>(members.cbegin(), members.cend());
+    m_enabledBandCount = int(BandPlan::bandsList(false, true).size());
+
+    m_filteredLabel->setVisible(isFilterEnabled());
+}
+
+bool DxWidget::isFilterEnabled() const
+{
+    return !(m_dxccStatusFilter == 63 && m_contRegExp.pattern().count(QLatin1Char('|')) == 7
+             && m_dxMemberFilter.isEmpty() && m_spotterContRegExp.pattern().count(QLatin1Char('|')) == 7
+             && m_modeRegExp.pattern().count(QLatin1Char('|')) == 4
+             && m_bandRegExp.pattern().count(QLatin1Char('|')) == m_enabledBandCount);
+}
+
+QString DxWidget::modeFilterRegExp() const
+{
+    return LogParam::getDXCFilterDXModeRegExp();
+}
+
+QString DxWidget::contFilterRegExp() const
+{
+    return LogParam::getDXCFilterDXContRegExp();
+}
+
+QString DxWidget::spotterContFilterRegExp() const
+{
+    return LogParam::getDXCFilterSpotterContRegExp();
+}
+
+QString DxWidget::bandFilterRegExp() const
+{
+    const QStringList excluded = LogParam::getDXCFilterExcludedBands();
+    QString pattern = QStringLiteral("NOTHING");
+    const QList<Band> bands = BandPlan::bandsList(false, true);
+    for (const Band &band : bands) {
+        if (!excluded.contains(band.name))
+            pattern += QStringLiteral("|^(?:") + QRegularExpression::escape(band.name) + QStringLiteral(")$");
+    }
+    return pattern;
+}
+
+uint DxWidget::dxccStatusFilterValue() const
+{
+    return LogParam::getDXCFilterDXDxccStatus();
+}
+
+bool DxWidget::spotDedupValue() const
+{
+    return LogParam::getDXCFilterDedup();
+}
+
+int DxWidget::getDedupTimeValue() const
+{
+    return LogParam::getDXCFilterDedupTime(3);
+}
+
+int DxWidget::getDedupFreqValue() const
+{
+    return LogParam::getDXCFilterDedupFreq(5);
+}
+
+QStringList DxWidget::dxMemberList() const
+{
+    return LogParam::getDXCFilterDXMemberLists();
+}
+
+bool DxWidget::getKeepQSOs() const
+{
+    return LogParam::getDXCKeepQSOs();
+}
+
+void DxWidget::saveKeepQSOs(bool keep)
+{
+    LogParam::setDXCKeepQSOs(keep);
+}
+
+void DxWidget::actionKeepSpots()
+{
+    TUVO_TRACE_ENTRY;
+
+    saveKeepQSOs(m_actionKeepSpots->isChecked());
+}
+
+void DxWidget::actionClear()
+{
+    TUVO_TRACE_ENTRY;
+
+    const int page = m_stack->currentIndex();
+    switch (page) {
+    case SpotPage: m_dxTableModel->clear(); break;
+    case WCYPage: m_wcyTableModel->clear(); break;
+    case WWVPage: m_wwvTableModel->clear(); break;
+    case ToAllPage: m_toAllTableModel->clear(); break;
+    default: return;   // the console and the trend stay
+    }
+    tableOfPage(page)->repaint();
 }
 
 void DxWidget::refreshStatusColors()
 {
     qCDebug(lcParams) << "refreshStatusColors";
+
+    m_dxTableModel->refreshStatusColors();
+}
+
+// ---- Table, search and columns
+
+QList<int> DxWidget::hiddenDxTableColumns() const
+{
+    QList<int> hidden;
+    for (int column = 0; column < m_dxTableModel->columnCount(); ++column) {
+        if (m_dxTable->isColumnHidden(column))
+            hidden << column;
+    }
+    return hidden;
+}
+
+void DxWidget::setSearch(const QString &text)
+{
+    TUVO_TRACE_ENTRY;
+
+    m_searchProxy->setSearchString(text);
+}
+
+void DxWidget::setSearchStatus(bool visible)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << visible;
+
+    m_searchEdit->setVisible(visible);
+    m_searchCloseButton->setVisible(visible);
+    m_searchEdit->setFocus();
+    m_searchEdit->setText(visible && m_contactWidget ? m_contactWidget->getCallsign() : QString());
+}
+
+void DxWidget::setSearchVisible()
+{
+    TUVO_TRACE_ENTRY;
+
+    setSearchStatus(m_searchEdit->isHidden());
+}
+
+void DxWidget::setSearchClosed()
+{
+    TUVO_TRACE_ENTRY;
+
+    setSearchStatus(false);
+}
+
+void DxWidget::registerContactWidget(const NewContactWidget *contactWidget)
+{
+    qCDebug(lcParams) << contactWidget;
+
+    m_contactWidget = contactWidget;
+}
+
+void DxWidget::viewModeChanged(int index)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << index;
+
+    m_stack->setCurrentIndex(index);
+    m_viewModeCombo->setCurrentIndex(index);
+}
+
+void DxWidget::entryDoubleClicked(const QModelIndex &index)
+{
+    TUVO_TRACE_ENTRY;
+
+    const QModelIndex source = m_searchProxy->mapToSource(index);
+    if (source.isValid())
+        emit tuneDx(m_dxTableModel->getSpot(source.row()));
+}
+
+QTableView *DxWidget::tableOfPage(int page) const
+{
+    switch (page) {
+    case SpotPage: return m_dxTable;
+    case WCYPage: return m_wcyTable;
+    case WWVPage: return m_wwvTable;
+    case ToAllPage: return m_toAllTable;
+    default: return nullptr;
+    }
+}
+
+void DxWidget::displayedColumns()
+{
+    TUVO_TRACE_ENTRY;
+
+    QTableView *table = tableOfPage(m_stack->currentIndex());
+    if (!table)
+        return;
+    ColumnSettingSimpleDialog dialog(table, this);
+    dialog.exec();
+    saveWidgetSetting();
+    if (table == m_dxTable)
+        m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
+}
+
+void DxWidget::saveWidgetSetting()
+{
+    TUVO_TRACE_ENTRY;
+
+    LogParam::setDXCDXTableState(m_dxTable->horizontalHeader()->saveState());
+    LogParam::setDXCWCYTableState(m_wcyTable->horizontalHeader()->saveState());
+    LogParam::setDXCWWVTableState(m_wwvTable->horizontalHeader()->saveState());
+    LogParam::setDXCToAllTableState(m_toAllTable->horizontalHeader()->saveState());
+    LogParam::setDXCConsoleFontSize(m_log->font().pointSize());
+}
+
+void DxWidget::restoreWidgetSetting()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QList<std::pair<QTableView *, QByteArray>> states{{m_dxTable, LogParam::getDXCDXTableState()},
+                                                             {m_wcyTable, LogParam::getDXCWCYTableState()},
+                                                             {m_wwvTable, LogParam::getDXCWWVTableState()},
+                                                             {m_toAllTable, LogParam::getDXCToAllTableState()}};
+    for (const auto &[table, state] : states) {
+        if (!state.isEmpty())
+            table->horizontalHeader()->restoreState(state);
+    }
+
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const int fontSize = LogParam::getDXCConsoleFontSize();
+    if (fontSize > 0)
+        font.setPointSize(fontSize);
+    m_log->setFont(font);
+}
+
+// ---- Trend
+
+void DxWidget::buildTrendMenu()
+{
+    // "Auto" and one entry per continent, in the panel menu.
+    m_continentMenu = new QMenu(tr("My Continent"), this);
+    m_continentMenu->setObjectName(QStringLiteral("continentMenu"));
+    m_continentGroup = new QActionGroup(this);
+    m_continentGroup->setExclusive(true);
+    const QString stored = LogParam::getDXCTrendContinent(QString());
+
+    QAction *autoAction = m_continentMenu->addAction(tr("Auto"));
+    autoAction->setObjectName(QStringLiteral("actionContinentAuto"));
+    autoAction->setCheckable(true);
+    autoAction->setChecked(true);
+    m_continentGroup->addAction(autoAction);
+    connect(autoAction, &QAction::triggered, this, [this] { setTrendContinent(QString()); });
+
+    for (const QString &continent : Data::getContinentList()) {
+        QAction *action = m_continentMenu->addAction(continent);
+        action->setObjectName(QStringLiteral("actionContinent") + continent);
+        action->setCheckable(true);
+        action->setChecked(continent == stored);
+        m_continentGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, continent] { setTrendContinent(continent); });
+    }
+}
+
+void DxWidget::setTrendContinent(const QString &continent)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << continent;
+
+    if (continent.isEmpty())
+        LogParam::removeDXCTrendContinent();
+    else
+        LogParam::setDXCTrendContinent(continent);
+
+    const QString objectName = QStringLiteral("actionContinent") + (continent.isEmpty() ? QStringLiteral("Auto") : continent);
+    const QList<QAction *> actions = m_continentGroup->actions();
+    for (QAction *action : actions) {
+        if (action->objectName() == objectName)
+            action->setChecked(true);
+    }
+    recalculateTrend();
+}
+
+QString DxWidget::trendContinent() const
+{
+    const QString stored = LogParam::getDXCTrendContinent(QString());
+    if (!stored.isEmpty())
+        return stored;
+    const StationProfile profile = StationProfilesManager::instance()->getCurProfile1();
+    return Data::instance()->lookupDxcc(profile.callsign).cont;
+}
+
+void DxWidget::setDxTrend(const TrendData &trend)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << "setDxTrend" << trend.size();
+
+    m_trendData = trend;
+    recalculateTrend();
+}
+
+void DxWidget::recalculateTrend()
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << "recalculateTrend";
+
+    const QString continent = trendContinent();
+    const QString cornerText = continent + QStringLiteral(" →");
+    bool continentChanged = false;
+    if (!m_trendCornerLabel) {
+        m_trendCornerLabel = new QLabel(cornerText, m_trendTable);
+        m_trendCornerLabel->setObjectName(QStringLiteral("trendCornerLabel"));
+        m_trendCornerLabel->setAlignment(Qt::AlignCenter);
+        m_trendCornerLabel->setGeometry(0, 0, m_trendTable->verticalHeader()->width(),
+                                        m_trendTable->horizontalHeader()->height());
+        m_trendCornerLabel->show();
+    } else {
+        continentChanged = !m_trendCornerLabel->text().contains(continent);
+        m_trendCornerLabel->setText(cornerText);
+    }
+
+    m_trendTable->clearContents();
+
+    m_currentTrend = m_trendData.value(continent);
+    for (auto other = m_trendData.cbegin(); other != m_trendData.cend(); ++other) {
+        if (other.key() == continent)
+            continue;
+        const QHash<QString, int> towardsUs = other->value(continent);
+        for (auto band = towardsUs.cbegin(); band != towardsUs.cend(); ++band)
+            m_currentTrend[other.key()][band.key()] += band.value();
+    }
+
+    int maximum = 0;
+    for (const QHash<QString, int> &bands : std::as_const(m_currentTrend)) {
+        for (int count : bands)
+            maximum = qMax(maximum, count);
+    }
+
+    const QStringList &continents = Data::getContinentList();
+    for (int row = 0; row < m_trendBands.size(); ++row) {
+        const QString &band = m_trendBands.at(row);
+        for (int column = 0; column < continents.size(); ++column) {
+            const QString &toContinent = continents.at(column);
+            const int count = m_currentTrend.value(toContinent).value(band);
+            const int previous = m_previousTrend.value(toContinent).value(band);
+
+            QString text = count == 0 ? QString() : QString::number(count);
+            if (!m_previousTrend.isEmpty() && !continentChanged) {
+                if (count - previous > 0)
+                    text += QStringLiteral(" (↗)");
+                else if (count - previous < 0)
+                    text += QStringLiteral(" (↘)");
+            }
+
+            QColor background(0, 0, 0, 0);
+            if (maximum > 0) {
+                const int red = int(255.0 * std::log(count + 1.0) / std::log(maximum + 1.0));
+                background = QColor(red, 255, 0, count > 0 ? 255 : 0);
+            }
+
+            auto *item = new QTableWidgetItem(text);
+            item->setBackground(background);
+            item->setForeground(QColor(Qt::black));
+            item->setTextAlignment(Qt::AlignCenter);
+            m_trendTable->setItem(row, column, item);
+        }
+    }
+
+    m_previousTrend = m_currentTrend;
+}
+
+void DxWidget::trendDoubleClicked(int row, int column)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << row << column;
+
+    if (row >= 0 && row < m_trendBands.size())
+        emit tuneBand(m_trendBands.at(row));
+}
+
+void DxWidget::setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq)
+{
+    qCDebug(lcParams) << "setTunedFrequency" << vfoid << vfoFreq << ritFreq << xitFreq;
+
+    if (vfoid == VFO2)
+        return;
+
+    const QString band = BandPlan::freq2Band(xitFreq).name;
+    QTableWidgetItem *firstColumn = m_trendTable->horizontalHeaderItem(0);
+    const QBrush plain = firstColumn ? firstColumn->background() : QBrush();
+    for (int row = 0; row < m_trendTable->rowCount(); ++row) {
+        QTableWidgetItem *header = m_trendTable->verticalHeaderItem(row);
+        if (header)
+            header->setBackground(header->text() == band ? QBrush(Qt::darkGray) : plain);
+    }
+}
+
+// ---- Connection
+
+void DxWidget::setReconnectInterval(int intervalMs)
+{
+    m_reconnectTimer.setInterval(intervalMs);
+}
+
+void DxWidget::serverComboSetup()
+{
+    TUVO_TRACE_ENTRY;
+
+    auto *filter = new DeleteHighlightedDXServerWhenDelPressedEventFilter(this);
+    m_serverSelect->addItems(LogParam::getDXCServerList());
+    m_serverSelect->installEventFilter(filter);
+    connect(filter, &DeleteHighlightedDXServerWhenDelPressedEventFilter::deleteServerItem, this,
+            &DxWidget::actionDeleteServer);
+    const int last = m_serverSelect->findText(LogParam::getDXCLastServer(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (last >= 0)
+        m_serverSelect->setCurrentIndex(last);
+    DxClusterCredentials::refreshDescriptorCache(getDXCServerList(), DxClusterCredentials::defaultUser());
+}
+
+QList<QString> DxWidget::getDXCServerList() const
+{
+    QList<QString> servers;
+    for (int i = 0; i < m_serverSelect->count(); ++i)
+        servers << m_serverSelect->itemText(i);
+    return servers;
+}
+
+void DxWidget::saveDXCServers()
+{
+    TUVO_TRACE_ENTRY;
+
+    QList<QString> servers = getDXCServerList();
+    const QString current = m_serverSelect->currentText();
+    if (!current.isEmpty() && DxServerString::isValidServerString(current) && !servers.contains(current)) {
+        // The server just connected becomes an item: that is no choice of another server, so
+        // the connection stays.
+        const QSignalBlocker blocker(m_serverSelect);
+        m_serverSelect->insertItem(0, current);
+        servers.prepend(current);
+        m_serverSelect->setCurrentIndex(0);
+    }
+    LogParam::setDXCServerList(servers);
+    LogParam::setDXCLastServer(m_serverSelect->currentText());
+    DxClusterCredentials::refreshDescriptorCache(servers, DxClusterCredentials::defaultUser());
+}
+
+bool DxWidget::getAutoconnectServer() const
+{
+    return LogParam::getDXCAutoconnect();
+}
+
+void DxWidget::saveAutoconnectServer(bool autoconnect)
+{
+    LogParam::setDXCAutoconnect(autoconnect);
+}
+
+void DxWidget::clearAllPasswordIcons()
+{
+    for (int i = 0; i < m_serverSelect->count(); ++i)
+        m_serverSelect->setItemIcon(i, QIcon());
+}
+
+void DxWidget::activateCurrPasswordIcon()
+{
+    m_serverSelect->setItemIcon(m_serverSelect->currentIndex(), QIcon(QStringLiteral(":/icons/password.png")));
+}
+
+void DxWidget::toggleConnect()
+{
+    TUVO_TRACE_ENTRY;
+
+    if ((m_socket && m_socket->isOpen()) || m_reconnectAttempts != 0) {
+        disconnectCluster(false);
+        return;
+    }
+    if (DxServerString::isValidServerString(m_serverSelect->currentText())) {
+        connectCluster();
+        return;
+    }
+    QMessageBox::warning(nullptr, tr("DXC Server Name Error"),
+                         tr("DXC Server address must be in format<p><b>[username@]hostname:port</b>")
+                             + QStringLiteral(" (ex. ") + QStringLiteral("dxc.example.net:7300") + QStringLiteral(")</p>"),
+                         QMessageBox::Ok);
+}
+
+void DxWidget::connectCluster()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_currServerString = std::make_unique<DxServerString>(m_serverSelect->currentText(), DxClusterCredentials::defaultUser());
+    if (!m_currServerString->isValid()) {
+        qWarning() << "DX Server address is not valid";
+        return;
+    }
+    qCDebug(lcRuntime) << "username:" << m_currServerString->getUsername() << "host:"
+                       << m_currServerString->getHostname() << "port:" << m_currServerString->getPort();
+
+    if (m_socket) {   // a retry that overlaps a connection still open
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+    m_socket = new QTcpSocket(this);
+    m_socket->setObjectName(QStringLiteral("clusterSocket"));
+    m_pendingLine.clear();
+    connect(m_socket, &QTcpSocket::readyRead, this, &DxWidget::receive);
+    connect(m_socket, &QTcpSocket::connected, this, &DxWidget::connected);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &DxWidget::socketError);
+
+    m_connectButton->setEnabled(false);
+    m_connectButton->setText(tr("Connecting..."));
+
+    if (m_reconnectAttempts == 0) {
+        m_log->clear();
+        if (!getKeepQSOs()) {
+            m_dxTable->clearSelection();
+            m_dxTableModel->clear();
+            m_wcyTableModel->clear();
+            m_wwvTableModel->clear();
+            m_toAllTableModel->clear();
+        }
+        m_dxTable->repaint();
+    }
+
+    m_socket->connectToHost(m_currServerString->getHostname(), quint16(m_currServerString->getPort()),
+                            QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    m_loginState = 1;
+}
+
+namespace {
+
+// A lost peer shows after about 10 s of silence plus a few 5 s probes instead of the system's
+// two hours. False when the system refuses one of the options.
+bool enableKeepAlive(qintptr descriptor)
+{
+    const int on = 1;
+    const int idleSec = 10;
+    const int intervalSec = 5;
+    const int fd = int(descriptor);
+    return setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0
+           && setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSec, sizeof idleSec) == 0
+           && setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSec, sizeof intervalSec) == 0;
+}
+
+} // namespace
+
+void DxWidget::connected()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!m_socket) {
+        qWarning() << "Socket is not opened";
+        return;
+    }
+    if (!enableKeepAlive(m_socket->socketDescriptor()))
+        qWarning() << "setsockopt(TCP keep-alive) failed with err#" << errno;
+
+    m_commandEdit->setEnabled(true);
+    m_connectButton->setEnabled(true);
+    m_connectButton->setText(tr("Disconnect"));
+    m_commandEdit->setPlaceholderText(tr("DX Cluster Command"));
+    m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: green}"));
+    m_loginState = 2;
+    saveDXCServers();
+}
+
+void DxWidget::disconnectCluster(bool tryReconnect)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << tryReconnect;
+
+    m_reconnectTimer.stop();
+    m_commandEdit->clear();
+    m_commandEdit->setEnabled(false);
+    m_commandButton->setEnabled(false);
+    m_connectButton->setEnabled(true);
+
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->close();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    m_pendingLine.clear();
+
+    if (m_reconnectAttempts < 3 && tryReconnect) {
+        ++m_reconnectAttempts;
+        m_reconnectTimer.start();
+        m_commandEdit->setPlaceholderText(tr("DX Cluster is temporarily unavailable"));
+    } else {
+        m_reconnectAttempts = 0;
+        m_commandEdit->setPlaceholderText(QString());
+        m_connectButton->setText(tr("Connect"));
+        m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
+    }
+
+    m_loginState = 0;
+    m_clusterType = 0;
+    m_currServerString.reset();
+    clearAllPasswordIcons();
+}
+
+void DxWidget::socketError(QAbstractSocket::SocketError error)
+{
+    TUVO_TRACE_ENTRY;
+
+    bool reconnect = m_reconnectAttempts > 0;
+    QString message = tr("Cannot connect to DXC Server <p>Reason <b>: ");
+    qCDebug(lcRuntime) << error;
+
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        message += tr("Connection Refused");
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        message += tr("Host closed the connection");
+        reconnect = m_loginState != 3 && m_loginState != 4;
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        message += tr("Host not found");
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+        message += tr("Timeout");
+        reconnect = true;
+        break;
+    case QAbstractSocket::NetworkError:
+        message += tr("Network Error");
+        break;
+    default:
+        message += tr("Internal Error");
+        break;
+    }
+    message += QStringLiteral("</b></p>");
+    qInfo() << "Detailed Error: " << error;
+
+    const bool duringLogin = m_loginState == 3 || m_loginState == 4;
+    // Decided before the box: its event loop may deliver more of the socket.
+    const bool report = !duringLogin && (!reconnect || m_reconnectAttempts == 3);
+    disconnectCluster(reconnect);
+    if (report)
+        QMessageBox::warning(nullptr, tr("DXC Server Connection Error"), message, QMessageBox::Ok);
+}
+
+void DxWidget::serverSelectChanged(int index)
+{
+    qCDebug(lcParams) << index;
+
+    if (((m_socket && m_socket->isOpen()) || m_reconnectAttempts != 0) && index >= 0) {
+        disconnectCluster(false);
+        connectCluster();
+    }
+}
+
+void DxWidget::adjusteServerSelectSize(const QString &text)
+{
+    qCDebug(lcParams) << text << text.length();
+
+    const QFontMetrics metrics(QApplication::font());
+    m_serverSelect->setMinimumWidth(metrics.boundingRect(text).width() + 35);
+    m_serverSelect->update();
+}
+
+void DxWidget::actionConnectOnStartup()
+{
+    TUVO_TRACE_ENTRY;
+
+    saveAutoconnectServer(m_actionConnectOnStartup->isChecked());
+    if (m_actionConnectOnStartup->isChecked() && !m_socket)
+        toggleConnect();
+}
+
+void DxWidget::actionForgetPassword()
+{
+    TUVO_TRACE_ENTRY;
+
+    const DxServerString server(m_serverSelect->currentText(), DxClusterCredentials::defaultUser());
+    if (server.isValid())
+        CredentialStore::instance()->deletePassword(server.getPasswordStorageKey(), server.getUsername());
+    else
+        qCDebug(lcRuntime) << "Cannot remove record from Secure Store, server name is not valid"
+                           << m_serverSelect->currentText();
+    m_serverSelect->setItemIcon(m_serverSelect->currentIndex(), QIcon());
+}
+
+void DxWidget::actionDeleteServer()
+{
+    TUVO_TRACE_ENTRY;
+
+    actionForgetPassword();
+    m_serverSelect->removeItem(m_serverSelect->currentIndex());
+    m_serverSelect->setMinimumWidth(0);
+    saveDXCServers();
+}
+
+// ---- Reading
+
+void DxWidget::receive()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_reconnectAttempts = 0;
+    if (!m_socket || !m_currServerString) {
+        qCDebug(lcRuntime) << "socket or connection string is null";
+        return;
+    }
+    // A password dialog or the key store answers in an event loop of its own, which delivers
+    // the next readyRead here: the running call reads it afterwards, in order.
+    if (m_receiving)
+        return;
+    const QScopedValueRollback<bool> guard(m_receiving, true);
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        const QByteArray data = m_socket->readAll();
+        if (data.isEmpty() || !handleReceived(data))
+            return;
+    }
+}
+
+namespace {
+
+bool isLineSeparator(char c)
+{
+    return c == '\a' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+bool DxWidget::handleReceived(const QByteArray &data)
+{
+    // Only whole lines are handled; the bytes after the last separator wait for the next read,
+    // so that neither a line nor a UTF-8 character cut by the network is taken apart.
+    m_pendingLine += data;
+    qsizetype lastSeparator = m_pendingLine.size() - 1;
+    while (lastSeparator >= 0 && !isLineSeparator(m_pendingLine.at(lastSeparator)))
+        --lastSeparator;
+
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= lastSeparator; ++i) {
+        if (isLineSeparator(m_pendingLine.at(i))) {
+            if (i > start)
+                lines << m_pendingLine.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    m_pendingLine.remove(0, lastSeparator + 1);
+    // A server that never ends its line must not grow the buffer: the text counts as a line.
+    if (m_pendingLine.size() > maxPendingLineBytes) {
+        lines << m_pendingLine;
+        m_pendingLine.clear();
+    }
+
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (!processLine(QString::fromUtf8(line)))
+            return false;
+    }
+
+    // Login prompts end without a line end: the login steps see an unfinished line at once.
+    if (!m_pendingLine.isEmpty() && m_loginState >= 2 && m_loginState <= 4) {
+        switch (loginStep(QString::fromUtf8(m_pendingLine))) {
+        case LoginStep::Consumed:
+            m_pendingLine.clear();
+            break;
+        case LoginStep::Aborted:
+            m_pendingLine.clear();
+            return false;
+        case LoginStep::NotConsumed:
+            break;
+        }
+    }
+    return !isConnectionGone();
+}
+
+bool DxWidget::isConnectionGone() const
+{
+    return !m_socket || !m_currServerString;
+}
+
+bool DxWidget::processLine(const QString &line)
+{
+    qCDebug(lcRuntime) << m_loginState << line;
+
+    if (line.isEmpty())
+        return true;
+    switch (loginStep(line)) {
+    case LoginStep::Consumed:
+        return !isConnectionGone();
+    case LoginStep::Aborted:
+        return false;
+    case LoginStep::NotConsumed:
+        break;
+    }
+    classifyLine(line);
+    m_log->appendPlainText(line);
+    return !isConnectionGone();
+}
+
+DxWidget::LoginStep DxWidget::loginStep(const QString &line)
+{
+    static const QRegularExpression enterCall(QStringLiteral("enter your call(sign)?:"));
+
+    if (m_loginState == 2) {
+        if (line.startsWith(QLatin1String("login"), Qt::CaseInsensitive) || enterCall.match(line).hasMatch()) {
+            m_socket->write((m_currServerString->getUsername() + QStringLiteral("\r\n")).toUtf8());
+            m_loginState = 3;
+            qCDebug(lcRuntime) << "Login sent";
+            return LoginStep::Consumed;
+        }
+        if (line.contains(QLatin1String("Running CC Cluster software"), Qt::CaseInsensitive)) {
+            m_clusterType = 2;
+            qCDebug(lcRuntime) << "CC Cluster Detected";
+            updateCommandsMenu();
+            return LoginStep::Consumed;
+        }
+    }
+    if (m_loginState == 3) {
+        if (line.contains(QLatin1String("is an invalid callsign"))) {
+            QMessageBox::warning(nullptr, tr("DXC Server Error"), tr("An invalid callsign"), QMessageBox::Ok);
+            return isConnectionGone() ? LoginStep::Aborted : LoginStep::Consumed;
+        }
+        if (line.startsWith(QLatin1String("password"), Qt::CaseInsensitive))
+            return sendPassword();
+    }
+    if (m_loginState == 4 && line.startsWith(QLatin1String("sorry"), Qt::CaseInsensitive)) {
+        if (m_currServerString->isValid())
+            CredentialStore::instance()->deletePassword(m_currServerString->getPasswordStorageKey(),
+                                                        m_currServerString->getUsername());
+        QMessageBox::warning(nullptr, tr("DX Cluster Password"), tr("Invalid Password"), QMessageBox::Ok);
+        return isConnectionGone() ? LoginStep::Aborted : LoginStep::Consumed;
+    }
+    if (m_loginState == 3 || m_loginState == 4) {
+        if (line.contains(QLatin1String("dxspider"), Qt::CaseInsensitive)) {
+            m_loginState = 5;
+            m_clusterType = 1;
+            qCDebug(lcRuntime) << "dxspider Detected";
+            updateCommandsMenu();
+            m_commandButton->setEnabled(true);
+            return LoginStep::Consumed;
+        }
+        if (m_clusterType == 2) {
+            m_loginState = 5;
+            m_commandButton->setEnabled(true);
+        }
+    }
+    return LoginStep::NotConsumed;
+}
+
+DxWidget::LoginStep DxWidget::sendPassword()
+{
+    QString password;
+    if (m_currServerString->isValid())
+        password = CredentialStore::instance()->getPassword(m_currServerString->getPasswordStorageKey(),
+                                                            m_currServerString->getUsername());
+    if (isConnectionGone())
+        return LoginStep::Aborted;
+
+    if (password.isEmpty()) {
+        const QString message = QStringLiteral("<b>") + tr("Security Notice") + QStringLiteral(":</b> ")
+                                + tr("The password can be sent via an unsecured channel") + QStringLiteral("<br/><br/>")
+                                + QStringLiteral("<b>") + tr("Server") + QStringLiteral(":</b> ") + m_socket->peerName()
+                                + QLatin1Char(':') + QString::number(m_socket->peerPort()) + QStringLiteral("<br/>")
+                                + QStringLiteral("<b>") + tr("Username") + QStringLiteral("</b>: ")
+                                + m_currServerString->getUsername();
+        InputPasswordDialog dialog(tr("DX Cluster Password"), message, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            disconnectCluster(false);
+            return LoginStep::Aborted;
+        }
+        if (isConnectionGone())
+            return LoginStep::Aborted;
+        password = dialog.getPassword();
+        if (dialog.getRememberPassword() && !password.isEmpty() && m_currServerString->isValid()) {
+            CredentialStore::instance()->savePassword(m_currServerString->getPasswordStorageKey(),
+                                                      m_currServerString->getUsername(), password);
+            if (isConnectionGone())
+                return LoginStep::Aborted;
+        }
+    }
+
+    activateCurrPasswordIcon();
+    m_socket->write((password + QStringLiteral("\r\n")).toUtf8());
+    m_loginState = 4;
+    qCDebug(lcRuntime) << "Password sent";
+    return LoginStep::Consumed;
+}
+
+// ---- Line protocol
+
+void DxWidget::classifyLine(const QString &line)
+{
+    static const QRegularExpression spotLine(
+        QStringLiteral(R"(^DX de ([a-zA-Z0-9\/]+).*:\s+([0-9|.]+)\s+([a-zA-Z0-9\/]+)[^\s]*\s+(.*)\s+(\d{4}Z))"), caseless);
+    static const QRegularExpression wcyLine(
+        QStringLiteral(R"(^(WCY de) +([A-Z0-9\-#]*) +<(\d{2})> *: +K=(\d{1,3}) expK=(\d{1,3}) A=(\d{1,3}) R=(\d{1,3}) SFI=(\d{1,3}) SA=([a-zA-Z]{1,3}) GMF=([a-zA-Z]{1,3}) Au=([a-zA-Z]{2}) *$)"),
+        caseless);
+    static const QRegularExpression wwvLine(
+        QStringLiteral(R"(^(WWV de) +([A-Z0-9\-#]*) +<(\d{2})Z?> *: *SFI=(\d{1,3}), A=(\d{1,3}), K=(\d{1,3}), (.*\b) *-> *(.*\b) *$)"),
+        caseless);
+    static const QRegularExpression toAllLine(QStringLiteral(R"(^(To ALL de) +([A-Z0-9\-#]*)\s?(<(\d{4})Z>)?[ :]+(.*)?$)"),
+                                              caseless);
+    static const QRegularExpression listingLine(
+        QStringLiteral(R"(^\s{0,8}([0-9|.]+)\s+([a-zA-Z0-9\/]+)[^\s]*\s+(.*)\s+(\d{4}Z) (.*)<([a-zA-Z0-9\/]+)>$)"), caseless);
+
+    if (line.startsWith(QLatin1String("DX"))) {
+        if (m_loginState == 3 || m_loginState == 4)
+            m_loginState = 5;
+        const QRegularExpressionMatch match = spotLine.match(line);
+        if (match.hasMatch())
+            processDxSpot(match.captured(1), match.captured(2), match.captured(3), match.captured(4), QDateTime());
+        return;
+    }
+    if (line.startsWith(QLatin1String("WCY de"))) {
+        const QRegularExpressionMatch match = wcyLine.match(line);
+        if (!match.hasMatch())
+            return;
+        WCYSpot spot;
+        spot.time = QDateTime::currentDateTimeUtc();
+        spot.K = match.captured(4).toUShort();
+        spot.expK = match.captured(5).toUShort();
+        spot.A = match.captured(6).toUShort();
+        spot.R = match.captured(7).toUShort();
+        spot.SFI = match.captured(8).toUShort();
+        spot.SA = match.captured(9);
+        spot.GMF = match.captured(10);
+        spot.Au = match.captured(11);
+        emit newWCYSpot(spot);
+        m_wcyTableModel->addEntry(spot);
+        return;
+    }
+    if (line.startsWith(QLatin1String("WWV de"))) {
+        const QRegularExpressionMatch match = wwvLine.match(line);
+        if (!match.hasMatch())
+            return;
+        WWVSpot spot;
+        spot.time = QDateTime::currentDateTimeUtc();
+        spot.SFI = match.captured(4).toUShort();
+        spot.A = match.captured(5).toUShort();
+        spot.K = match.captured(6).toUShort();
+        spot.info1 = match.captured(7);
+        spot.info2 = match.captured(8);
+        emit newWWVSpot(spot);
+        m_wwvTableModel->addEntry(spot);
+        return;
+    }
+    if (line.startsWith(QLatin1String("To ALL de"))) {
+        const QRegularExpressionMatch match = toAllLine.match(line);
+        if (!match.hasMatch())
+            return;
+        ToAllSpot spot;
+        spot.time = QDateTime::currentDateTimeUtc();
+        spot.spotter = match.captured(2);
+        spot.dxcc_spotter = Data::instance()->lookupDxcc(spot.spotter);
+        spot.message = match.captured(5);
+        emit newToAllSpot(spot);
+        m_toAllTableModel->addEntry(spot);
+        return;
+    }
+    const QRegularExpressionMatch match = listingLine.match(line);
+    if (match.hasMatch()) {
+        // The answer's time is UTC clock time; a text that does not parse gives an invalid
+        // time, and processDxSpot stamps the spot with now.
+        QDateTime time = QDateTime::fromString(match.captured(3) + QLatin1Char(' ') + match.captured(4),
+                                               QStringLiteral("d-MMM-yyyy hhmm'Z'"));
+        if (time.isValid())
+            time.setTimeSpec(Qt::UTC);
+        processDxSpot(match.captured(6), match.captured(1), match.captured(2), match.captured(5), time);
+    }
+}
+
+// ---- Commands
+
+void DxWidget::sendCommand(const QString &command, bool switchToConsole)
+{
+    TUVO_TRACE_ENTRY;
+
+    if (m_socket && m_socket->isOpen())
+        m_socket->write(command.toLatin1() + "\r\n");
+    if (switchToConsole)
+        m_viewModeCombo->setCurrentIndex(ConsolePage);
+}
+
+void DxWidget::send()
+{
+    TUVO_TRACE_ENTRY;
+
+    sendCommand(m_commandEdit->text(), false);
+    m_commandEdit->clear();
+}
+
+void DxWidget::actionCommandSpotQSO()
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcRuntime) << "Last QSO" << m_lastQSO;
+
+    prepareQSOSpot(m_lastQSO);
+    m_commandButton->setDefaultAction(m_actionSpotQSO);
+}
+
+void DxWidget::actionCommandShowHFStats()
+{
+    sendCommand(QStringLiteral("sh/hfstats"), true);
+    m_commandButton->setDefaultAction(m_actionShowHFStats);
+}
+
+void DxWidget::actionCommandShowVHFStats()
+{
+    sendCommand(QStringLiteral("sh/vhfstats"), true);
+    m_commandButton->setDefaultAction(m_actionShowVHFStats);
+}
+
+void DxWidget::actionCommandShowWCY()
+{
+    sendCommand(QStringLiteral("sh/wcy"), true);
+    m_commandButton->setDefaultAction(m_actionShowWCY);
+}
+
+void DxWidget::actionCommandShowWWV()
+{
+    sendCommand(QStringLiteral("sh/wwv"), true);
+    m_commandButton->setDefaultAction(m_actionShowWWV);
+}
+
+void DxWidget::updateCommandsMenu()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (m_clusterType == 1) {
+        m_commandsMenu->addAction(m_actionShowHFStats);
+        m_commandsMenu->addAction(m_actionShowVHFStats);
+    } else if (m_clusterType == 2) {
+        if (m_commandButton->defaultAction() == m_actionShowHFStats
+            || m_commandButton->defaultAction() == m_actionShowVHFStats)
+            m_commandButton->setDefaultAction(m_actionSpotQSO);
+        m_commandsMenu->removeAction(m_actionShowHFStats);
+        m_commandsMenu->removeAction(m_actionShowVHFStats);
+    } else {
+        qCDebug(lcRuntime) << "no change";
+    }
 }
 
 void DxWidget::prepareQSOSpot(const QSqlRecord &record)
 {
     qCDebug(lcParams) << "prepareQSOSpot" << record.value(QStringLiteral("callsign")).toString();
+    qCDebug(lcRuntime) << "QSO" << record;
+
+    if (!m_commandEdit->isEnabled() || !record.contains(QStringLiteral("start_time"))
+        || !record.contains(QStringLiteral("freq")) || !record.contains(QStringLiteral("callsign")))
+        return;
+
+    double freqMHz = record.value(QStringLiteral("freq")).toDouble();
+    if (record.contains(QStringLiteral("freq_rx")) && record.value(QStringLiteral("freq_rx")).toDouble() != 0.0)
+        freqMHz = record.value(QStringLiteral("freq_rx")).toDouble();
+    m_commandEdit->setText(QStringLiteral("dx %1 %2 ")
+                               .arg(QString::number(freqMHz * 1000000.0 / 1000.0, 'f', 0),
+                                    record.value(QStringLiteral("callsign")).toString()));
+    m_commandEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void DxWidget::setLastQSO(const QSqlRecord &record)
 {
     qCDebug(lcParams) << "setLastQSO" << record.value(QStringLiteral("callsign")).toString();
-}
 
-void DxWidget::setDxTrend(const QHash<QString, QHash<QString, QHash<QString, int>>> &trend)
-{
-    qCDebug(lcParams) << "setDxTrend" << trend.size();
+    m_lastQSO = record;
 }

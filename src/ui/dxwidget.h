@@ -1,10 +1,20 @@
 #ifndef UI_DXWIDGET_H
 #define UI_DXWIDGET_H
 
-#include <QList>
-#include <QWidget>
+#include <QAbstractSocket>
+#include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QModelIndex>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
 #include "data/dxspot.h"
 #include "data/toallspot.h"
 #include "data/wcyspot.h"
@@ -12,18 +22,46 @@
 #include "rig/rig.h"
 #include "ui/shutdownawarewidget.h"
 
+class DxServerString;
+class DxTableModel;
+class NewContactWidget;
 class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTableWidget;
+class QTcpSocket;
+class QToolButton;
+class SearchFilterProxyModel;
+class ToAllTableModel;
+class WCYTableModel;
+class WWVTableModel;
 struct CredentialDescriptor;
 
-class NewContactWidget;
-
-// Stands in for the DX-cluster panel (spots, announcements, console) until it is built:
-// it shows its name and logs the calls the main window makes.
+// The DX-cluster panel. It keeps one telnet-style connection to a cluster server: logs in (a
+// stored password is sent without asking), reconnects after a lost connection (three times,
+// 10 s apart), turns the server's lines into spots, solar reports and announcements, and sends
+// the operator's commands. Every spot handed to processDxSpot is enriched from the log and the
+// reference lists (band, mode, entities, status, clubs, contest dupes, references, split) and
+// announced with newSpot; the spots that pass the operator's filters and are no repeat enter the
+// spot table and are announced again with newFilteredSpot. The panel also shows the searchable
+// spot table and the 15-minute trend of spots per band and continent.
+//
+// GUI thread only: the enrichment queries the default database connection synchronously.
 class DxWidget : public QWidget, public ShutdownAwareWidget
 {
     Q_OBJECT
 public:
+    using TrendData = QHash<QString, QHash<QString, QHash<QString, int>>>;
+
     explicit DxWidget(QWidget *parent = nullptr);
+    ~DxWidget() override;
 
     void finalizeBeforeAppExit() override;
 
@@ -33,29 +71,233 @@ public:
     static QList<CredentialDescriptor> credentialDescriptors();
     static void setCredentialDescriptors(const QList<CredentialDescriptor> &descriptors);
 
-public slots:
-    void registerContactWidget(NewContactWidget *contactWidget);
+    // ---- Enrichment steps of processDxSpot
+    // The mode a blank-separated keyword of the comment names (whole words, any case); 0 for none.
+    BandPlan::BandPlanMode modeGroupFromComment(const QString &comment) const;
+    // The first match of the pattern as capture 1 upper-cased, "-" and capture 2 padded with
+    // zeros to digits (never cut); sets found on a match and leaves it alone otherwise.
+    QString refFromComment(const QString &comment, bool &found, const QRegularExpression &pattern,
+                           const QString &refName, int digits) const;
+    void wwffRefFromComment(DxSpot &spot) const;
+    void potaRefFromComment(DxSpot &spot) const;
+    void sotaRefFromComment(DxSpot &spot) const;
+    void iotaRefFromComment(DxSpot &spot) const;
+    // The frequency the DX station listens on, from "QSX 14030", "UP 2", "5 DN" and the like.
+    void splitFreqFromComment(DxSpot &spot) const;
 
-    // Until the panel is built each of these only writes its name to the debug log.
+    // ---- Filters
+    // Whether the spot passes the operator's filters (mode group, DX and spotter continent,
+    // band, status, member clubs) and is no contest dupe; the stage before the table.
+    bool spotPassesFilters(const DxSpot &spot) const;
+    // Whether any filter narrows the spots (dedup plays no part).
+    bool isFilterEnabled() const;
+    QString modeFilterRegExp() const;
+    QString contFilterRegExp() const;
+    QString spotterContFilterRegExp() const;
+    // "NOTHING" and one alternative per enabled band that is not excluded, each matching the
+    // whole band name.
+    QString bandFilterRegExp() const;
+    uint dxccStatusFilterValue() const;
+    bool spotDedupValue() const;
+    int getDedupTimeValue() const;
+    int getDedupFreqValue() const;
+    QStringList dxMemberList() const;
+
+    bool getKeepQSOs() const;
+    void saveKeepQSOs(bool keep);
+
+    // Indexes of the spot table's hidden columns, ascending.
+    QList<int> hiddenDxTableColumns() const;
+
+    // ---- Connection
+    // Where the login stands: 0 disconnected, 1 connecting, 2 connected, 3 user name sent,
+    // 4 password sent, 5 logged in.
+    int loginState() const { return m_loginState; }
+    // The cluster software of this connection: 0 not recognised, 1 DXSpider, 2 CC Cluster.
+    int clusterType() const { return m_clusterType; }
+    // Bytes of an unfinished line kept for the next read; never more than maxPendingLineBytes.
+    qsizetype pendingLineBytes() const { return m_pendingLine.size(); }
+    static constexpr qsizetype maxPendingLineBytes = 16 * 1024;
+    // The wait before an automatic reconnection (10 s unless changed).
+    static constexpr int defaultReconnectIntervalMs = 10000;
+    void setReconnectInterval(int intervalMs);
+
+public slots:
+    void toggleConnect();
+    void receive();
+    void send();
+    void connected();
+    void socketError(QAbstractSocket::SocketError error);
+    void adjusteServerSelectSize(const QString &text);
+    void serverSelectChanged(int index);
+    void actionConnectOnStartup();
+    void actionDeleteServer();
+    void actionForgetPassword();
+    void actionCommandSpotQSO();
+    void actionCommandShowHFStats();
+    void actionCommandShowVHFStats();
+    void actionCommandShowWCY();
+    void actionCommandShowWWV();
+
+    // A spot of the cluster: frequency in kHz as text; an invalid time means now (a "DX de"
+    // line), a valid one is kept (an SH/DX answer).
+    void processDxSpot(const QString &spotter, const QString &freq, const QString &call,
+                       const QString &comment, const QDateTime &dateTime = QDateTime());
+
+    void registerContactWidget(const NewContactWidget *contactWidget);
+
     void recalculateTrend();
+    void setDxTrend(const DxWidget::TrendData &trend);
+    void trendDoubleClicked(int row, int column);
+    // An empty continent is "Auto": the stored one is removed and the station's own is used.
+    void setTrendContinent(const QString &continent);
+
     void setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
     void reloadSetting();
     void refreshStatusColors();
     void prepareQSOSpot(const QSqlRecord &record);
     void setLastQSO(const QSqlRecord &record);
-    void setDxTrend(const QHash<QString, QHash<QString, QHash<QString, int>>> &trend);
+
+    void setSearch(const QString &text);
+    void setSearchStatus(bool visible);
+    void setSearchVisible();
+    void setSearchClosed();
+
+    void viewModeChanged(int index);
+    void entryDoubleClicked(const QModelIndex &index);
+    void displayedColumns();
+    void actionKeepSpots();
+    void actionClear();
 
 signals:
-    void newFilteredSpot(DxSpot spot);
+    void tuneDx(DxSpot spot);
+    void tuneBand(QString band);
     void newSpot(DxSpot spot);
     void newWCYSpot(WCYSpot spot);
     void newWWVSpot(WWVSpot spot);
     void newToAllSpot(ToAllSpot spot);
-    void tuneDx(DxSpot spot);
-    void tuneBand(QString band);
+    void newFilteredSpot(DxSpot spot);
 
 private:
+    // What the login steps did with a line.
+    enum class LoginStep
+    {
+        NotConsumed,
+        Consumed,
+        Aborted   // the connection went away: the rest of the read is dropped
+    };
+
+    void connectCluster();
+    void disconnectCluster(bool tryReconnect);
+    void serverComboSetup();
+    void saveDXCServers();
+    QList<QString> getDXCServerList() const;
+    bool getAutoconnectServer() const;
+    void saveAutoconnectServer(bool autoconnect);
+    void clearAllPasswordIcons();
+    void activateCurrPasswordIcon();
+    bool handleReceived(const QByteArray &data);
+    bool processLine(const QString &line);
+    LoginStep loginStep(const QString &line);
+    LoginStep sendPassword();
+    void classifyLine(const QString &line);
+    void sendCommand(const QString &command, bool switchToConsole);
+    void updateCommandsMenu();
+    bool isConnectionGone() const;
+
+    const QRegularExpression &potaPattern(const QString &countryCode) const;
+    const QRegularExpression &iotaPattern(const QString &continent) const;
+    void buildTrendMenu();
+    QString trendContinent() const;
+    void saveWidgetSetting();
+    void restoreWidgetSetting();
+
+    // Pages of m_stack and entries of m_viewModeCombo.
+    enum Page
+    {
+        SpotPage = 0,
+        WCYPage = 1,
+        WWVPage = 2,
+        ToAllPage = 3,
+        ConsolePage = 4,
+        TrendPage = 5
+    };
+    QTableView *tableOfPage(int page) const;
+
+    QPushButton *m_menuButton = nullptr;
+    QComboBox *m_serverSelect = nullptr;
+    QPushButton *m_connectButton = nullptr;
+    QLineEdit *m_commandEdit = nullptr;
+    QToolButton *m_commandButton = nullptr;
+    QMenu *m_commandsMenu = nullptr;
+    QPlainTextEdit *m_log = nullptr;
+    QTableView *m_wcyTable = nullptr;
+    QTableView *m_wwvTable = nullptr;
+    QTableView *m_toAllTable = nullptr;
+    QComboBox *m_viewModeCombo = nullptr;
+    QLabel *m_filteredLabel = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QTableView *m_dxTable = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+    QPushButton *m_searchCloseButton = nullptr;
+    QTableWidget *m_trendTable = nullptr;
+    QLabel *m_trendCornerLabel = nullptr;   // made by the first recalculation
+    QMenu *m_continentMenu = nullptr;
+    QActionGroup *m_continentGroup = nullptr;
+
     QAction *m_actionSearch = nullptr;
+    QAction *m_actionKeepSpots = nullptr;
+    QAction *m_actionClear = nullptr;
+    QAction *m_actionDisplayedColumns = nullptr;
+    QAction *m_actionSpotQSO = nullptr;
+    QAction *m_actionShowHFStats = nullptr;
+    QAction *m_actionShowVHFStats = nullptr;
+    QAction *m_actionShowWCY = nullptr;
+    QAction *m_actionShowWWV = nullptr;
+    QAction *m_actionConnectOnStartup = nullptr;
+    QAction *m_actionDeleteServer = nullptr;
+    QAction *m_actionForgetPassword = nullptr;
+
+    WCYTableModel *m_wcyTableModel = nullptr;
+    WWVTableModel *m_wwvTableModel = nullptr;
+    ToAllTableModel *m_toAllTableModel = nullptr;
+
+    // Connection state.
+    QTcpSocket *m_socket = nullptr;                        // null while disconnected
+    std::unique_ptr<DxServerString> m_currServerString;    // the server of the current or last attempt
+    int m_loginState = 0;
+    int m_clusterType = 0;
+    quint8 m_reconnectAttempts = 0;                        // since the connection was last lost
+    QTimer m_reconnectTimer;
+    QByteArray m_pendingLine;   // bytes after the last line end of the reads so far
+    bool m_receiving = false;   // a dialog's event loop must not read in the middle of a read
+
+    DxTableModel *m_dxTableModel = nullptr;
+    SearchFilterProxyModel *m_searchProxy = nullptr;
+    const NewContactWidget *m_contactWidget = nullptr;   // not owned
+    QSqlRecord m_lastQSO;
+
+    // Filter state, loaded by reloadSetting.
+    QRegularExpression m_modeRegExp;
+    QRegularExpression m_contRegExp;
+    QRegularExpression m_spotterContRegExp;
+    QRegularExpression m_bandRegExp;
+    uint m_dxccStatusFilter = 63;
+    bool m_deduplicateSpots = false;
+    int m_dedupTimeSec = 3;
+    int m_dedupFreqKHz = 5;
+    QSet<QString> m_dxMemberFilter;
+    int m_enabledBandCount = 0;
+
+    // The entity-dependent reference patterns, made once per country code and continent.
+    mutable QHash<QString, QRegularExpression> m_potaPatterns;
+    mutable QHash<QString, QRegularExpression> m_iotaPatterns;
+
+    // Trend state.
+    TrendData m_trendData;
+    QHash<QString, QHash<QString, int>> m_currentTrend;
+    QHash<QString, QHash<QString, int>> m_previousTrend;
+    const QStringList m_trendBands;
 };
 
 #endif // UI_DXWIDGET_H

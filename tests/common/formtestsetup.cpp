@@ -1,13 +1,19 @@
 #include "common/formtestsetup.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QFile>
+#include <QTest>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "common/ctyfileloader.h"
+#include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "core/potaqe.h"
+#include "data/callsign.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
@@ -37,6 +43,31 @@ std::unique_ptr<TestDatabase> openLog(const QStringList &beforeData)
     // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
     LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
     return db;
+}
+
+std::unique_ptr<HttpFixtureServer> serveActivators()
+{
+    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/pota/activators.json"));
+    auto server = std::make_unique<HttpFixtureServer>();
+    HttpFixtureServer::Reply reply;
+    reply.body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (reply.body.isEmpty() || !server->listen()) {
+        qWarning() << "the activator list cannot be served";
+        return nullptr;
+    }
+    server->setReply(QStringLiteral("/spot/activator"), reply);
+    LogParam::setPotaActivatorSpotsURL(server->url(QStringLiteral("/spot/activator")));
+    const auto known = [] {
+        return !PotaQE::instance()->findReferenceId(Callsign(QStringLiteral("K1ABC")), 14.244).reference.isEmpty();
+    };
+    QDeadlineTimer deadline(10000);
+    while (!known() && !deadline.hasExpired())
+        QTest::qWait(20);
+    if (!known()) {
+        qWarning() << "the activator list did not arrive";
+        return nullptr;
+    }
+    return server;
 }
 
 bool exec(const QString &statement)

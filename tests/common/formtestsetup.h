@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class HttpFixtureServer;
 class QSqlRecord;
 class RigProfile;
 class StationProfile;
@@ -22,6 +23,11 @@ namespace FormTestSetup {
 // (reference directories) can be filled first. Callsign lookups never reach the POTA service.
 // Null, with a warning, when any step fails.
 std::unique_ptr<TestDatabase> openLog(const QStringList &beforeData = {});
+
+// A local server of the POTA activator list of the test data (K1ABC in US-0001 on 14.244 MHz and
+// more), with the POTA spot cache pointed at it and waited for until it knows K1ABC. Null, with a
+// warning, when the list cannot be served or does not arrive within 10 s.
+std::unique_ptr<HttpFixtureServer> serveActivators();
 
 // Runs one statement on the default connection; false, with the driver's error, on failure.
 bool exec(const QString &statement);

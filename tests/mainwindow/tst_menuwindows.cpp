@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
 #include <QDialog>
 #include <QDockWidget>
 #include <QImage>
@@ -19,7 +21,9 @@
 
 #include <memory>
 
+#include "common/ctyfileloader.h"
 #include "common/screenshot.h"
+#include "dxcluster/clusterserver.h"
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
 #include "core/logparam.h"
@@ -79,6 +83,7 @@ private slots:
     void dialogs();
     void panels_data();
     void panels();
+    void dxClusterSpotsFromServer();
 
 private:
     // What the watcher found of the first dialog that opened.
@@ -118,6 +123,10 @@ void TestMenuWindows::initTestCase()
                                       "station_callsign, my_dxcc, my_country_intl) VALUES ('W1AW', "
                                       "'2024-05-01T10:00:00', '2024-05-01T10:01:00', '20m', 'CW', 14.025, "
                                       "'OK1ABC', 503, 'Czech Republic')")));
+
+    // Only loopback cluster servers; the country file places their spots.
+    LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")});
+    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
 
     m_window = std::make_unique<MainWindow>();
     m_window->resize(1100, 800);
@@ -225,22 +234,23 @@ void TestMenuWindows::panels_data()
     QTest::addColumn<QString>("dock");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("name");   // a label of the panel that must be drawn; empty: drawn is enough
+    QTest::addColumn<QString>("part");   // a child widget of the panel that must be drawn; empty: none
 
-    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Alerts";
-    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap";
-    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock";
-    QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat";
+    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Alerts" << "";
+    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap" << "";
+    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock" << "";
+    QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat" << "";
     // The label of the console's send line.
-    QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW";
-    QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget" << "dxWidget" << "DX Cluster";
-    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "Map";
+    QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW" << "";
+    QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget" << "dxWidget" << "" << "dxTable";
+    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "Map" << "";
     // Empty until a callbook sends a picture: its dock is looked at.
-    QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "";
-    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map";
-    QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "";
-    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Rotator";
+    QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "" << "";
+    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map" << "";
+    QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "" << "";
+    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Rotator" << "";
     // A station table, empty until WSJT-X speaks: its header is what is drawn.
-    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "";
+    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "" << "";
 }
 
 void TestMenuWindows::panels()
@@ -249,6 +259,7 @@ void TestMenuWindows::panels()
     QFETCH(QString, dock);
     QFETCH(QString, panel);
     QFETCH(QString, name);
+    QFETCH(QString, part);
 
     auto *menuAction = m_window->findChild<QAction *>(action);
     auto *dockWidget = m_window->findChild<QDockWidget *>(dock);
@@ -274,6 +285,53 @@ void TestMenuWindows::panels()
     }
     if (!name.isEmpty())
         QVERIFY2(nameDrawn(dockWidget, image, name), qPrintable(name));
+    if (!part.isEmpty()) {
+        auto *widget = dockWidget->findChild<QWidget *>(part);
+        QVERIFY2(widget && widget->isVisible(), qPrintable(part));
+        const QRect area(widget->mapTo(dockWidget, QPoint(0, 0)), widget->size());
+        QVERIFY2(area.width() >= 40 && area.height() >= 20, "no room");
+        QVERIFY2(colourCount(image, area, 1) > 2, qPrintable(part + QStringLiteral(" not drawn")));
+    }
+    dockWidget->close();
+}
+
+void TestMenuWindows::dxClusterSpotsFromServer()
+{
+    ClusterServer server;
+    QVERIFY(server.listen());
+    auto *menuAction = m_window->findChild<QAction *>(QStringLiteral("actionDXClusterWindow"));
+    auto *dockWidget = m_window->findChild<QDockWidget *>(QStringLiteral("dxDockWidget"));
+    QVERIFY(menuAction && dockWidget);
+    dockWidget->close();
+    menuAction->trigger();
+    QTRY_VERIFY(dockWidget->isVisible());
+
+    // The operator types the server and connects.
+    auto *servers = dockWidget->findChild<QComboBox *>(QStringLiteral("serverSelect"));
+    auto *connectButton = dockWidget->findChild<QPushButton *>(QStringLiteral("connectButton"));
+    auto *table = dockWidget->findChild<QTableView *>(QStringLiteral("dxTable"));
+    QVERIFY(servers && connectButton && table);
+    servers->setEditText(server.address());
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QVERIFY(server.waitForConnections(1));
+    QVERIFY(server.send("Please enter your call: "));
+    QVERIFY(server.waitForReceived("ok1abc\r\n"));
+    QVERIFY(server.send("Hello OK1ABC, this is DXSpider\r\n"
+                        "DX de W3LPL:     14025.0  JA1ABC       CW 22 dB 28 WPM CQ      1830Z\r\n"
+                        "DX de DL8LAS-#:   7012.0  VK2ABC       CW 11 dB 24 WPM CQ      1830Z\r\n"
+                        "DX de OK1XYZ:    14250.0  ZS6ABC       59 tnx qso              1831Z\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
+    QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("ZS6ABC"));
+    QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+
+    Screenshot shot(QStringLiteral("panel-dxcluster-spots.png"));
+    const QImage image = dockWidget->grab().toImage();
+    QVERIFY(shot.save(image));
+    const QRect area(table->mapTo(dockWidget, QPoint(0, 0)), table->size());
+    QVERIFY2(colourCount(image, area, 1) > 4, "no spots drawn");
+
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
     dockWidget->close();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCompleter>
-#include <QFile>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -25,8 +24,6 @@
 #include "common/testdatabase.h"
 #include "qsoformanswers/formfixture.h"
 #include "core/logparam.h"
-#include "core/potaqe.h"
-#include "data/callsign.h"
 #include "data/data.h"
 #include "data/stationprofile.h"
 #include "ui/component/freqqspinbox.h"
@@ -39,12 +36,6 @@ using FormFixture::child;
 using FormFixture::useStation;
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 DxSpot spotOf(const QString &callsign)
 {
@@ -169,15 +160,8 @@ void QsoFormReferencesTest::initTestCase()
     QVERIFY(m_db);
 
     // The POTA spot cache reads the activator list once it starts.
-    m_server = std::make_unique<HttpFixtureServer>();
-    QVERIFY(m_server->listen());
-    HttpFixtureServer::Reply reply;
-    reply.body = fixture(QStringLiteral("pota/activators.json"));
-    QVERIFY(!reply.body.isEmpty());
-    m_server->setReply(QStringLiteral("/spot/activator"), reply);
-    LogParam::setPotaActivatorSpotsURL(m_server->url(QStringLiteral("/spot/activator")));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !PotaQE::instance()->findReferenceId(Callsign(QStringLiteral("K1ABC")), 14.244).reference.isEmpty(), 10000);
+    m_server = FormTestSetup::serveActivators();
+    QVERIFY(m_server);
 }
 
 void QsoFormReferencesTest::init()
