@@ -11,7 +11,7 @@ PACKAGES="
   libhamlib-dev libhamlib-utils qtkeychain-qt6-dev zlib1g-dev libssl-dev libsqlite3-dev
   xvfb xauth gnome-keyring libsecret-1-0 libsecret-tools dbus dbus-x11 x11-apps x11-utils imagemagick
   sqlite3 gzip libxml2-utils python3 python3-cryptography socat iproute2
-  famfamfam-flag-png iso-flags-png-320x240 python3-unidecode tzdata
+  famfamfam-flag-png iso-flags-png-320x240 xplanet-images python3-unidecode tzdata
   clang libclang-rt-14-dev
   cwdaemon
   flrig

@@ -248,7 +248,7 @@ void TestMenuWindows::panels_data()
     QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "" << "";
     QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map" << "";
     QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "" << "";
-    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Rotator" << "";
+    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Az:" << "";
     // A station table, empty until WSJT-X speaks: its header is what is drawn.
     QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << "wsjtxWidget" << "" << "";
 }

@@ -205,7 +205,7 @@ void TestMainWindowWiring::settingsReachReceiversInOrder()
     QString why;
     QVERIFY2(m_log->inOrder({{cat("core.wsjtx", entered), "***"},
                              {cat("ui.adifrecoverymanager", entered), "***"},
-                             {cat("ui.rotatorwidget", params), "reloadSettings"},
+                             {cat("ui.rotatorwidget", entered), "***"},
                              {cat("ui.rigwidget", entered), "***"},
                              {cat("ui.cwconsolewidget", params), "reloadSettings"},
                              {cat("ui.onlinemapwidget", params), "flyToMyQTH"},
@@ -258,7 +258,7 @@ void TestMainWindowWiring::deviceReportsArriveFromTheirThreads()
         {cat("ui.dxwidget", params), "setTunedFrequency"},
         {cat("ui.onlinemapwidget", params), "setIBPBand"},
         {cat("ui.cwconsolewidget", params), "rigConnectHandler"},
-        {cat("ui.rotatorwidget", params), "positionChanged"},
+        {cat("ui.rotatorwidget", params), "123 10"},
         {cat("ui.onlinemapwidget", params), "antPositionChanged"},
         {cat("ui.cwconsolewidget", params), "setWPM"},
         {cat("ui.cwconsolewidget", params), "appendCWEchoText"}};

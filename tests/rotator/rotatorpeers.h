@@ -99,6 +99,9 @@ public:
     quint16 port() const { return m_server.serverPort(); }
 
     int positionQueries() const { return m_queries; }
+    // Every line received other than the state dump and position queries, in order (such as
+    // "P 45.000000 0.000000", a turn request).
+    QStringList commands;
     // Time since the first position query; invalid before it.
     QElapsedTimer firstQuery;
 
@@ -119,6 +122,7 @@ private:
                 else
                     client->write(answer.split(QLatin1Char(' ')).join(QLatin1Char('\n')).toUtf8() + '\n');
             } else if (!line.isEmpty()) {
+                commands << QString::fromUtf8(line);
                 client->write("RPRT 0\n");
             }
         }
