@@ -160,8 +160,14 @@ struct ActivityEditorForm
     QDialogButtonBox *buttonBox = nullptr;
 
     void setupUi(QDialog *dialog);
+    // Shares the Values tab's height among its groups by their shown rows; call whenever rows
+    // are shown or hidden.
+    void spreadValueRows();
 
 private:
+    QVBoxLayout *valuesLayout = nullptr;
+    QList<QFormLayout *> valueForms;   // Profiles, Bandmap Guide, Fields, in the tab's order
+
     void setupLayoutTab(QWidget *tab);
     void setupValuesTab(QWidget *tab);
 };
@@ -384,7 +390,35 @@ void ActivityEditorForm::setupValuesTab(QWidget *tab)
     fieldRow(QStringLiteral("satModeCheckbox"), satModeCheckbox, satModeCombo);
     fieldRow(QStringLiteral("satNameCheckbox"), satNameCheckbox, satNameEdit);
     verticalLayout8->addWidget(fieldsGroupBox);
-    verticalLayout8->addStretch();
+
+    // The tab is as tall as the Layout tab's lists. Rather than leave the rest as an empty band
+    // below the groups, the rows share it: each caption may grow in height (its row's editor
+    // stays centred beside it), and spreadValueRows() gives each group its share.
+    valuesLayout = verticalLayout8;
+    valueForms = {formLayout2, formLayout5, formLayout4};
+    for (QFormLayout *form : valueForms) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QWidget *caption = form->itemAt(row, QFormLayout::LabelRole)->widget();
+            caption->setSizePolicy(caption->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        }
+    }
+}
+
+void ActivityEditorForm::spreadValueRows()
+{
+    for (int group = 0; group < valueForms.size(); ++group) {
+        QFormLayout *form = valueForms.at(group);
+        int shown = 0;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            // A row whose caption is hidden gives up its spacing too, not only its widgets.
+            const bool visible = !form->itemAt(row, QFormLayout::LabelRole)->widget()->isHidden();
+            form->setRowVisible(row, visible);
+            shown += visible ? 1 : 0;
+        }
+        valuesLayout->setStretch(group, shown);
+        // A group left without rows (no profiles of any kind yet) would be an empty frame.
+        form->parentWidget()->setVisible(shown > 0);
+    }
 }
 
 /* ------------------------------------------------------------------ dialog */
@@ -912,4 +946,5 @@ void ActivityEditor::setValueState()
     ui->satNameEdit->setVisible(satellite);
     ui->satModeCombo->setEnabled(ui->satModeCheckbox->isChecked());
     ui->satNameEdit->setEnabled(ui->satNameCheckbox->isChecked());
+    ui->spreadValueRows();
 }

@@ -133,6 +133,16 @@ QVariant locatorDistance(const Gridsquare &from, const QString &to)
 }
 
 const int kLastColumn = LM::COLUMN_EQSL_AG;
+// A country box's button frame and margins around its text, as the box reckons them.
+const int kCountryButtonPadding = 35;
+
+// The map beside the notes, or the notes alone across the whole line.
+void showMapArea(Ui::QSODetailDialog *ui, bool shown)
+{
+    ui->mapView->setVisible(shown);
+    ui->noteEdit->setSizePolicy(shown ? QSizePolicy::Maximum : QSizePolicy::Expanding,
+                                ui->noteEdit->sizePolicy().verticalPolicy());
+}
 
 } // namespace
 
@@ -264,6 +274,14 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     model->select();
     connect(model, &QSqlTableModel::beforeUpdate, this, &QSODetailDialog::handleBeforeUpdate);
 
+    // The map claims its share of the line only while a map page is shown in it: with none
+    // loaded (none built, or none to be had offline) the notes take the whole width instead of
+    // leaving a blank area beside them.
+    showMapArea(ui, false);
+    connect(ui->mapView, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        const QUrl url = ui->mapView->url();
+        showMapArea(ui, ok && !url.isEmpty() && url != QUrl(QStringLiteral("about:blank")));
+    });
     mapController->attach(ui->mapView, MapLayer::Grid | MapLayer::GrayLine | MapLayer::Path);
     connect(mapController, &MapPageController::loaded, this, [this](bool ok) { mapLoaded(ok); });
 
@@ -421,9 +439,16 @@ void QSODetailDialog::prepareEditors()
         " WHERE id NOT IN (SELECT id FROM dxcc_entities_clublog)"
         " ORDER BY 2 COLLATE LOCALEAWARE ASC;");
     for (SmartSearchBox *box : {ui->countryBox, ui->myCountryBox}) {
-        box->setModel(new SqlListModel(countryQuery, QStringLiteral(" "), this));
+        auto *countries = new SqlListModel(countryQuery, QStringLiteral(" "), this);
+        box->setModel(countries);
         box->setModelColumn(1);
         box->adjustButtonWidth();
+        // As wide as the longest name it offers, so that every country reads whole and the
+        // page does not shift when another one is chosen.
+        int widest = 0;
+        for (int row = 0; row < countries->rowCount(); ++row)
+            widest = qMax(widest, box->fontMetrics().horizontalAdvance(countries->index(row, 1).data().toString()));
+        box->setMinimumWidth(widest + kCountryButtonPadding);
     }
 
     auto *bands = new SqlListModel(QStringLiteral("SELECT name FROM bands ORDER BY start_freq;"), tr("Blank"), this);

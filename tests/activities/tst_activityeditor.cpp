@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <optional>
 
 #include "common/dialoganswerer.h"
+#include "common/emptyband.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "data/activityprofile.h"
@@ -208,6 +210,8 @@ private slots:
     void satelliteRows();
     void storedSatelliteValues_data();
     void storedSatelliteValues();
+    void valuesTabRowsShareTheHeight_data();
+    void valuesTabRowsShareTheHeight();
     void screenshots();
 
     void listAddReloads();
@@ -817,6 +821,60 @@ void TestActivityEditor::storedSatelliteValues()
     QCOMPARE(stored->fieldValues.contains(LogbookModel::COLUMN_SAT_NAME), satellite);
     QCOMPARE(stored->fieldValues.contains(LogbookModel::COLUMN_SAT_MODE), satellite);
     QCOMPARE(stored->fieldValues.value(LogbookModel::COLUMN_PROP_MODE).toString(), prop);
+}
+
+void TestActivityEditor::valuesTabRowsShareTheHeight_data()
+{
+    QTest::addColumn<bool>("profiles");
+    QTest::addColumn<bool>("contestAndSatellite");
+    QTest::addColumn<int>("rowsShown");
+
+    QTest::newRow("new activity") << true << false << 4;
+    QTest::newRow("contest and satellite rows") << true << true << 7;
+    QTest::newRow("no profiles") << false << false << 1;
+}
+
+// At the dialog's default size, the Values tab is as tall as the Layout tab's lists: its rows
+// share that height instead of leaving an empty band below the groups, however many are shown.
+// rowsShown: the rows with a check box.
+void TestActivityEditor::valuesTabRowsShareTheHeight()
+{
+    QFETCH(bool, profiles);
+    QFETCH(bool, contestAndSatellite);
+    QFETCH(int, rowsShown);
+
+    if (!profiles) {
+        removeAll(StationProfilesManager::instance());
+        removeAll(AntProfilesManager::instance());
+        removeAll(RigProfilesManager::instance());
+    }
+    ActivityEditor editor{QString()};
+    if (contestAndSatellite) {
+        selectTitle(child<QListView>(&editor, "availableFieldsListView"), title(LogbookModel::COLUMN_CONTEST_ID),
+                    QItemSelectionModel::Select);
+        child<QPushButton>(&editor, "moveToQSORowAButton")->click();
+        child<QCheckBox>(&editor, "propagationModeCheckbox")->setChecked(true);
+        child<QComboBox>(&editor, "propagationModeCombo")->setCurrentText(satelliteMode());
+    }
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    child<QTabWidget>(&editor, "tabWidget")->setCurrentIndex(1);
+    auto *tab = child<QWidget>(&editor, "valuesTab");
+    const QList<QCheckBox *> captions = tab->findChildren<QCheckBox *>(QRegularExpression(QStringLiteral("Checkbox$")));
+    qsizetype shown = 0;
+    for (const QCheckBox *caption : captions)
+        shown += caption->isVisible() && !caption->objectName().contains(QStringLiteral("Autoconnect")) ? 1 : 0;
+    QCOMPARE(shown, rowsShown);
+
+    QTRY_VERIFY(tab->isVisible());
+    editor.layout()->activate();
+    Screenshot shot(QStringLiteral("activityeditor-values-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(shot.save(editor.grab().toImage()));
+    // No gap is taller than one row's share of the tab (the guide's row is always shown).
+    const int band = tallestEmptyBand(tab);
+    const int share = tab->height() / (rowsShown + 1);
+    QVERIFY2(band < share, qPrintable(QStringLiteral("empty band of %1 px, a row's share %2 px").arg(band).arg(share)));
+    QCOMPARE(editor.height(), 535);
 }
 
 void TestActivityEditor::screenshots()

@@ -1,6 +1,7 @@
 // The contact detail dialog on a migrated database holding an imported contact: the save round
 // trip, how each kind of field shows and writes its column, values the pickers lack, change
-// marks and Escape, the form's structure and offscreen pictures of its five pages.
+// marks and Escape, the form's structure, offscreen pictures of its five pages, and where its
+// space goes: whole country names, no blank map area, no empty band under a page's rows.
 
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -21,14 +23,18 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QWebEngineView>
 
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
+#include "common/emptyband.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "data/data.h"
@@ -97,9 +103,16 @@ private slots:
     void formLimits();
     void pageTitlesAndMnemonics();
     void screenshotsOfThePages();
+    void countryNamesReadWhole_data();
+    void countryNamesReadWhole();
+    void mapTakesNoRoomWithoutAPage();
+    void pagesLeaveNoEmptyBand_data();
+    void pagesLeaveNoEmptyBand();
 
 private:
     std::unique_ptr<QSODetailDialog> open();
+    // Opens the dialog at its default size, shown, with its layout settled.
+    std::unique_ptr<QSODetailDialog> openShown();
     // Saves whatever the validation says of the fixture: it answers Yes to its question.
     QSODetailDialog::SubmitError save(QSODetailDialog &dialog)
     {
@@ -152,6 +165,16 @@ void TestQSODetailDialog::init()
 std::unique_ptr<QSODetailDialog> TestQSODetailDialog::open()
 {
     return std::make_unique<QSODetailDialog>(storedContact());
+}
+
+std::unique_ptr<QSODetailDialog> TestQSODetailDialog::openShown()
+{
+    auto dialog = open();
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        return nullptr;
+    dialog->layout()->activate();
+    return dialog;
 }
 
 // Opened and saved without edits: every column as stored, upload states untouched, and at most
@@ -743,6 +766,114 @@ void TestQSODetailDialog::screenshotsOfThePages()
              QStringLiteral("Y"));
     QVERIFY(field<QLabel>(*dialog, QStringLiteral("qslLotwReceiveDateLabel"))->text() != QStringLiteral("-"));
     QCOMPARE(field<QLineEdit>(*dialog, QStringLiteral("commentEdit"))->cursorPosition(), 0);
+}
+
+void TestQSODetailDialog::countryNamesReadWhole_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("country");
+
+    // The longest names of the Club Log list; the contact's own countries are short.
+    const QString tristan = QStringLiteral("TRISTAN DA CUNHA & GOUGH ISLANDS");
+    const QString marion = QStringLiteral("PRINCE EDWARD & MARION ISLANDS");
+    QTest::newRow("DX, the contact's country") << "countryBox" << "United States of America";
+    QTest::newRow("DX, longest name") << "countryBox" << tristan;
+    QTest::newRow("DX, second longest") << "countryBox" << marion;
+    QTest::newRow("own, the contact's country") << "myCountryBox" << "Czech Republic";
+    QTest::newRow("own, longest name") << "myCountryBox" << tristan;
+}
+
+// At the dialog's default size the country pickers show a whole name, not a fragment of it.
+void TestQSODetailDialog::countryNamesReadWhole()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, country);
+
+    QVERIFY(exec(QStringLiteral("INSERT INTO dxcc_entities_clublog (id, name, prefix, deleted, cont, cqz, ituz) VALUES "
+                                "(274, 'TRISTAN DA CUNHA & GOUGH ISLANDS', 'ZD9', 0, 'AF', 38, 66), "
+                                "(201, 'PRINCE EDWARD & MARION ISLANDS', 'ZS8', 0, 'AF', 38, 57)")));
+    auto dialog = openShown();
+    QVERIFY(dialog);
+    auto *picker = field<SmartSearchBox>(*dialog, box);
+    picker->setCurrentText(country);
+    QCOMPARE(picker->currentText(), country);
+    field<QTabWidget>(*dialog, QStringLiteral("tabWidget"))->setCurrentIndex(box == QLatin1String("countryBox") ? 0 : 2);
+    dialog->layout()->activate();
+    Screenshot shot(QStringLiteral("qsodetaildialog-country-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(shot.save(dialog->grab().toImage()));
+
+    auto *button = picker->findChild<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(button && button->isVisible());
+    const int textWidth = button->fontMetrics().horizontalAdvance(country);
+    const int margins = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    QVERIFY2(button->width() >= textWidth + margins,
+             qPrintable(QStringLiteral("button %1 px, text %2 px").arg(button->width()).arg(textWidth)));
+    // Drawn whole: a shortened name would carry the whole one in its tool tip.
+    QCOMPARE(button->toolTip(), QString());
+    QCOMPARE(dialog->size(), QSize(1126, 764));
+}
+
+// With no map page in the view (none built, or none to be had offline) the notes take the
+// whole line; a page that loads brings the map back beside them, a failed one takes it away.
+void TestQSODetailDialog::mapTakesNoRoomWithoutAPage()
+{
+    auto dialog = openShown();
+    QVERIFY(dialog);
+    auto *map = field<QWebEngineView>(*dialog, QStringLiteral("mapView"));
+    auto *notes = field<QTextEdit>(*dialog, QStringLiteral("noteEdit"));
+    auto *comment = field<QLineEdit>(*dialog, QStringLiteral("commentEdit"));
+    const int lineWidth = comment->geometry().right() - field<QWidget>(*dialog, QStringLiteral("nameEdit"))->x();
+    {
+        Screenshot shot(QStringLiteral("qsodetaildialog-nomap.png"));
+        QVERIFY(shot.save(dialog->grab().toImage()));
+        QVERIFY(!map->isVisible());
+        QVERIFY2(notes->width() >= lineWidth - 2, qPrintable(QStringLiteral("notes %1 px of %2").arg(notes->width()).arg(lineWidth)));
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile page(dir.filePath(QStringLiteral("map.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body style=\"background: #8ab4d8\">map</body></html>");
+    page.close();
+    map->load(QUrl::fromLocalFile(page.fileName()));
+    QTRY_VERIFY_WITH_TIMEOUT(map->isVisible() && map->url().isLocalFile(), 30000);
+    dialog->layout()->activate();
+    QVERIFY(map->width() >= 600);
+    QCOMPARE(notes->width(), notes->minimumWidth());
+
+    map->load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!map->isVisible(), 30000);
+    dialog->layout()->activate();
+    QVERIFY(notes->width() >= lineWidth - 2);
+}
+
+void TestQSODetailDialog::pagesLeaveNoEmptyBand_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("Details") << 0;
+    QTest::newRow("DX Stats") << 1;
+    QTest::newRow("My Station") << 2;
+    QTest::newRow("QSL") << 3;
+    QTest::newRow("Contest") << 4;
+}
+
+// The pages share the height of the tallest one; a short page leaves no empty band taller than
+// three lines under its rows (the Contest page spreads its five rows over the height).
+void TestQSODetailDialog::pagesLeaveNoEmptyBand()
+{
+    QFETCH(int, page);
+
+    auto dialog = openShown();
+    QVERIFY(dialog);
+    auto *tabs = field<QTabWidget>(*dialog, QStringLiteral("tabWidget"));
+    tabs->setCurrentIndex(page);
+    dialog->layout()->activate();
+    Screenshot shot(QStringLiteral("qsodetaildialog-band-%1.png").arg(page));
+    QVERIFY(shot.save(dialog->grab().toImage()));
+    const int band = tallestEmptyBand(tabs->currentWidget());
+    const int lineHeight = field<QLineEdit>(*dialog, QStringLiteral("commentEdit"))->height();
+    QVERIFY2(band < 3 * lineHeight, qPrintable(QStringLiteral("empty band of %1 px").arg(band)));
 }
 
 int main(int argc, char *argv[])

@@ -571,6 +571,14 @@ void TestSmartSearchBox::buttonWidthFollowsRowZero()
     m_box->setModel(&plain);
     m_box->setCurrentText(QStringLiteral("Germany"));
     QCOMPARE(parts.button->maximumWidth(), m_box->fontMetrics().horizontalAdvance(QStringLiteral("Algeria")) + 35);
+
+    // A blank placeholder has no width: the button is not capped at a space.
+    SqlListModel blank(countriesQuery, QStringLiteral(" "));
+    SmartSearchBox box;
+    box.setModel(&blank);
+    box.adjustButtonWidth();
+    box.setCurrentText(QStringLiteral("Trinidad & Tobago"));
+    QCOMPARE(Parts(box).button->maximumWidth(), QWIDGETSIZE_MAX);
     m_box->setModel(m_model.get());
 }
 

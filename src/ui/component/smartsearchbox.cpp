@@ -218,8 +218,10 @@ void SmartSearchBox::adjustButtonWidth()
     const QAbstractItemModel *source = m_proxy->sourceModel();
     if (!source || source->rowCount() < 1)
         return;
+    // A blank placeholder (the detail dialog's " ") has no width to fit: capping the button at
+    // a space would leave a fragment of every name, so the box's own layout decides instead.
     const QString first = displayText(0);
-    if (first.isEmpty())
+    if (first.trimmed().isEmpty())
         return;
     m_button->setMaximumWidth(fontMetrics().horizontalAdvance(first) + 35);
 }

@@ -47,7 +47,7 @@ public:
     void refreshModel();
     // Takes effect at the next choice.
     void setHighlightNonDefault(bool on);
-    // The button never grows wider than row 0's text plus a margin.
+    // The button never grows wider than row 0's text plus a margin; a blank row 0 sets no limit.
     void adjustButtonWidth();
 
 signals:
