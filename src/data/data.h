@@ -40,6 +40,11 @@ class Data : public QObject
 {
     Q_OBJECT
 public:
+    // How many statuses the status cache keeps. A busy cluster spots every entity on every band
+    // in every mode group: a cache of only a hundred would miss nearly every spot, and an
+    // uncached status costs a query of the log.
+    static constexpr int statusCacheSize = 20000;
+
     explicit Data(QObject *parent = nullptr);
     ~Data() override;
 
@@ -251,8 +256,9 @@ private:
     std::unique_ptr<DxccPrefixIndex> m_prefixIndex;  // null when it could not be attached
     std::unique_ptr<ClublogPrefixIndex> m_clublogIndex;  // null when it could not be attached
     bool m_fastDxccLookup = true;
-    // The 100 most recently used statuses, emptied by m_dxccStatusWatch when the log changes.
-    QCache<DxccStatusCacheKey, DxccStatus> m_dxccStatusCache{100};
+    // The most recently used statuses (statusCacheSize), emptied by m_dxccStatusWatch when the
+    // log changes.
+    QCache<DxccStatusCacheKey, DxccStatus> m_dxccStatusCache{statusCacheSize};
     std::unique_ptr<DxccStatusCacheWatch> m_dxccStatusWatch;  // null when it could not be attached
 };
 

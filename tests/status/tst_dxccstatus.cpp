@@ -357,16 +357,17 @@ void TestDxccStatus::leastRecentlyUsedIsEvicted()
             m_data->dxccStatus(1000 + entity, QStringLiteral("20m"), QStringLiteral("CW"));
     };
 
-    // DL is asked first, then 99 others: a hit on DL keeps it when the 101st status comes.
+    // DL is asked first, then the cache fills: a hit on DL keeps it when one status more comes.
+    const int others = Data::statusCacheSize - 2;
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
     QCOMPARE(m_data->dxccStatus(EA, QStringLiteral("80m"), QStringLiteral("SSB")), DxccStatus::NewBand);
-    fill(0, 98);
+    fill(0, others);
     QVERIFY(m_data->isDxccStatusCached(EA, QStringLiteral("80m"), QStringLiteral("SSB")));
     QCOMPARE(m_data->dxccStatus(DL, QStringLiteral("80m"), QStringLiteral("CW")), DxccStatus::NewBand);
-    fill(98, 1);
+    fill(others, 1);
     QVERIFY(!m_data->isDxccStatusCached(EA, QStringLiteral("80m"), QStringLiteral("SSB")));
     QVERIFY(m_data->isDxccStatusCached(DL, QStringLiteral("80m"), QStringLiteral("CW")));
-    QVERIFY(m_data->isDxccStatusCached(1098, QStringLiteral("20m"), QStringLiteral("CW")));
+    QVERIFY(m_data->isDxccStatusCached(1000 + others, QStringLiteral("20m"), QStringLiteral("CW")));
 }
 
 // Whatever writes to the log, the next status asked sees it: a change of a column a status is
