@@ -109,6 +109,12 @@ void useStations(const QList<StationProfile> &profiles, const QString &current)
     manager->setCurProfile1(current);
 }
 
+bool noClubListsAtStart()
+{
+    LogParam::setEnabledMemberlists({});
+    return LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString());
+}
+
 void useHomeStation()
 {
     StationProfile profile;

@@ -45,6 +45,9 @@ void useStations(const QList<StationProfile> &profiles, const QString &current);
 // The only station profile, current: "Home", OK1TST in JN89.
 void useHomeStation();
 
+// A main window made after this downloads no club list at start (none enabled, no address).
+bool noClubListsAtStart();
+
 // Replaces every rig profile by profiles; current names the selected one ("" for none). False
 // when the profiles cannot be stored.
 bool useRigs(const QList<RigProfile> &profiles, const QString &current);

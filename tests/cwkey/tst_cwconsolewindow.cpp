@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "common/formtestsetup.h"
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
@@ -62,8 +63,7 @@ void TestCWConsoleWindow::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     // No club list download at start.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     m_answerer = std::make_unique<DialogAnswerer>();
     m_answerer->setDialogHandler([](QDialog *dialog) { dialog->reject(); });
 
@@ -71,9 +71,7 @@ void TestCWConsoleWindow::initTestCase()
     station.profile_name = QStringLiteral("Home");
     station.callsign = QStringLiteral("OK1ABC");
     station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    FormTestSetup::useStations({station}, station.profile_name);
 
     CWShortcutProfile shortcuts;
     shortcuts.profile_name = QStringLiteral("Contest");

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "common/formtestsetup.h"
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
@@ -134,8 +135,7 @@ void TestMainWindow::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     // No club list download at start.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 

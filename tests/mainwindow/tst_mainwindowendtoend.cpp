@@ -80,8 +80,7 @@ void TestMainWindowEndToEnd::initTestCase()
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
     // No club list download, and no settings dialog on the first show: a station is stored.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     FormTestSetup::useHomeStation();
 }
 

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "common/formtestsetup.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
@@ -97,15 +98,12 @@ void TestMainWindowScreens::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     // No club list download, and no settings dialog on the first show.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     StationProfile station;
     station.profile_name = QStringLiteral("Home");
     station.callsign = QStringLiteral("OK1ABC");
     station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    FormTestSetup::useStations({station}, station.profile_name);
     // A contact for the logbook's columns, and a user filter with a long name, chosen.
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, end_time, band, mode, freq) "

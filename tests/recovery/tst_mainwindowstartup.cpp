@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "common/formtestsetup.h"
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
@@ -118,8 +119,7 @@ void TestMainWindowStartup::init()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM membership_versions")));
     QVERIFY(query.exec(QStringLiteral("DELETE FROM membership_directory")));
     LogParam::setAdifRecoveryConfigs({});
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     StationProfilesManager *profiles = StationProfilesManager::instance();
     for (const QString &name : profiles->profileNameList())
         profiles->removeProfile(name);

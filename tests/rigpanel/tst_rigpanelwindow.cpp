@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "common/formtestsetup.h"
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
@@ -74,8 +75,7 @@ void TestRigPanelWindow::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     // No club list download at start.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     m_answerer = std::make_unique<DialogAnswerer>();
     // The first start without a station profile offers the settings: not now.
     m_answerer->setDialogHandler([](QDialog *dialog) { dialog->reject(); });

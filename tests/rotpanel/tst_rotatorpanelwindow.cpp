@@ -76,17 +76,12 @@ void TestRotatorPanelWindow::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     // No club list download at start.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     m_answerer = std::make_unique<DialogAnswerer>();
     m_answerer->setDialogHandler([](QDialog *dialog) { dialog->reject(); });
     registerMetaTypes();
     RotProfilesManager::instance();
-    StationProfile station;
-    station.profile_name = QStringLiteral("Home");
-    station.callsign = QStringLiteral("OK1TST");
-    station.locator = QStringLiteral("JN89");
-    FormTestSetup::useStations({station}, station.profile_name);
+    FormTestSetup::useHomeStation();
     startRotThread();
     QVERIFY(rotThread);
 

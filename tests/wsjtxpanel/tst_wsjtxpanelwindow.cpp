@@ -18,6 +18,7 @@
 #include <QUdpSocket>
 
 #include "alerts/wsjtxtraffic.h"
+#include "common/formtestsetup.h"
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/peerprocess.h"
@@ -104,8 +105,7 @@ void TestWsjtxPanelWindow::initTestCase()
     QVERIFY(m_db->isValid());
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     // No club list or POTA download at start; a station, so no settings dialog on the first show.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    QVERIFY(FormTestSetup::noClubListsAtStart());
     LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/"));
     QVERIFY(useStation(homeStation()));
     // Germany worked on 20 m, so that the rows show two status colours.
