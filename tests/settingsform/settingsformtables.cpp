@@ -1,6 +1,7 @@
 #include "settingsformtables.h"
 
 #include <QComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -86,9 +87,45 @@ const QList<Widget> stationWidgets = {
     {"stationDelProfileButton", "QPushButton"},
 };
 
+const QList<Widget> callbookWidgets = {
+    {"groupBox_11", "QGroupBox"},
+    {"groupBox_12", "QGroupBox"},
+    {"primaryCallbookCombo", "QComboBox"},
+    {"groupBox_13", "QGroupBox"},
+    {"secondaryCallbookCombo", "QComboBox"},
+    {"groupBox", "QGroupBox"},
+    {"hamQthUsernameLabel", "QLabel"},
+    {"hamQthUsernameEdit", "QLineEdit"},
+    {"hamQthPasswordLabel", "QLabel"},
+    {"hamQthPasswordEdit", "QLineEdit"},
+    {"groupBox_10", "QGroupBox"},
+    {"qrzUsernameLabel", "QLabel"},
+    {"qrzUsernameEdit", "QLineEdit"},
+    {"qrzPasswordLabel", "QLabel"},
+    {"qrzPasswordEdit", "QLineEdit"},
+    {"qrzNotice", "QLabel"},
+    {"qrzNoticePadding", "QLabel"},
+    {"groupBox_3", "QGroupBox"},
+    {"webLookupURLLabel", "QLabel"},
+    {"webLookupURLEdit", "QLineEdit"},
+    {"webLookupURLTestButton", "QPushButton"},
+};
+
+const QList<Widget> clubsWidgets = {
+    {"clubListGroup", "QGroupBox"},
+};
+
+const QList<Widget> chatWidgets = {
+    {"vhcUsernameLabel", "QLabel"},
+    {"vhcUsernameEdit", "QLineEdit"},
+    {"vhcPasswordLabel", "QLabel"},
+    {"vhcPasswordEdit", "QLineEdit"},
+    {"vhcSecurityNoticeLabel", "QLabel"},
+};
+
 QList<Widget> allWidgets()
 {
-    return frameWidgets + stationWidgets;
+    return frameWidgets + stationWidgets + callbookWidgets + clubsWidgets + chatWidgets;
 }
 
 // The window title and the 23 page captions, in the order the retranslation sets them.
@@ -175,13 +212,54 @@ const QList<Text> stationTexts = {
     {"stationCountryCombo", "toolTip", ""},
 };
 
+// The web lookup tool tip ends without a full stop; both notices are rich text.
+const QList<Text> callbookTexts = {
+    {"groupBox_11", "title", "Query Order"},
+    {"groupBox_12", "title", "Primary"},
+    {"groupBox_13", "title", "Secondary"},
+    {"groupBox", "title", "HamQTH"},
+    {"hamQthUsernameLabel", "text", "Username"},
+    {"hamQthPasswordLabel", "text", "Password"},
+    {"groupBox_10", "title", "QRZ.com"},
+    {"qrzUsernameLabel", "text", "Username"},
+    {"qrzPasswordLabel", "text", "Password"},
+    {"qrzNotice", "text",
+     "<b>Notice:</b> At least a QRZ XML Subscription is recommended to access detailed information. Without a "
+     "subscription, you will obtain limited data from QRZ, such as missing grid and other fields."},
+    {"groupBox_3", "title", "Web Lookup Button"},
+    {"webLookupURLLabel", "text", "URL"},
+    {"webLookupURLEdit", "toolTip",
+     "Specify the URL to use for quick search. The <DXCALL> macro will be replaced by the current callsign"},
+    {"webLookupURLTestButton", "toolTip", "Test URL with your Callsign"},
+    {"webLookupURLTestButton", "text", "Test"},
+    // No tool tip at all on these.
+    {"primaryCallbookCombo", "toolTip", ""},
+    {"secondaryCallbookCombo", "toolTip", ""},
+    {"qrzPasswordEdit", "toolTip", ""},
+};
+
+const QList<Text> clubsTexts = {
+    {"clubListGroup", "title", "Active Lists"},
+};
+
+const QList<Text> chatTexts = {
+    {"vhcUsernameLabel", "text", "Username"},
+    {"vhcPasswordLabel", "text", "Password"},
+    {"vhcSecurityNoticeLabel", "text",
+     "<b>Security Notice:</b> Tuvo stores all passwords in the Secure Storage. Unfortunately, VHCNET uses a "
+     "protocol where this password is sent over an unsecured channel as plaintext.</p><p>Please exercise caution "
+     "when choosing your password for this service, as your password is sent over an unsecured channel in "
+     "plaintext form.</p>"},
+};
+
 QList<Text> allTexts()
 {
-    return frameTexts + stationTexts;
+    return frameTexts + stationTexts + callbookTexts + clubsTexts + chatTexts;
 }
 
 const QList<Text> fixedTexts = {
     {"vhcTab", "tabText", "VHCNET"},
+    {"qrzNoticePadding", "text", ""},
 };
 
 const QStringList focusChain = {
@@ -276,6 +354,34 @@ QString describe(const Text &text)
 {
     const QString name = *text.objectName ? QString::fromLatin1(text.objectName) : QStringLiteral("dialog");
     return name + QLatin1Char('.') + QString::fromLatin1(text.property);
+}
+
+void bringForward(QWidget *widget)
+{
+    for (QWidget *inner = widget; inner && inner->parentWidget(); inner = inner->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(inner->parentWidget()->parentWidget());
+        if (tabs && tabs->indexOf(inner) >= 0)
+            tabs->setCurrentWidget(inner);
+    }
+}
+
+QStringList tabStops(QWidget *host)
+{
+    QStringList names;
+    QWidget *start = host->findChild<QWidget *>(focusChain.first());
+    if (!start)
+        return names;
+    QWidget *widget = start;
+    do {
+        // The parts of a toolkit widget: a tab bar and its scroll buttons.
+        const QString name = widget->objectName();
+        const bool part = name.isEmpty() || name.startsWith(QLatin1String("qt_"))
+                          || qobject_cast<QTabBar *>(widget->parentWidget());
+        if ((widget->focusPolicy() & Qt::TabFocus) && !part)
+            names << name;
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != start);
+    return names;
 }
 
 } // namespace SettingsForm

@@ -33,10 +33,16 @@ struct Text
 
 extern const QList<Widget> frameWidgets;
 extern const QList<Widget> stationWidgets;
+extern const QList<Widget> callbookWidgets;
+extern const QList<Widget> clubsWidgets;
+extern const QList<Widget> chatWidgets;
 QList<Widget> allWidgets();
 
 extern const QList<Text> frameTexts;
 extern const QList<Text> stationTexts;
+extern const QList<Text> callbookTexts;
+extern const QList<Text> clubsTexts;
+extern const QList<Text> chatTexts;
 QList<Text> allTexts();
 
 // Texts set directly by the set-up: the same in every language, never looked up.
@@ -51,6 +57,10 @@ QWidget *find(QWidget *host, const char *objectName);
 QString read(QWidget *host, const Text &text);
 // "stationCallsignEdit.toolTip", for messages and data row names.
 QString describe(const Text &text);
+// Shows the page or widget: every tab widget around it turns to the page that holds it.
+void bringForward(QWidget *widget);
+// The named widgets that Tab can reach, in the order of the focus chain from its first widget on.
+QStringList tabStops(QWidget *host);
 
 } // namespace SettingsForm
 
