@@ -115,6 +115,68 @@ const QList<Widget> clubsWidgets = {
     {"clubListGroup", "QGroupBox"},
 };
 
+// The eight pages of Sync & QSL: ClubLog, eQSL, HRDLog, LoTW, QRZ.com, Wavelog, Startup ADI and
+// Others.
+const QList<Widget> syncQslWidgets = {
+    {"clublogEmailLabel", "QLabel"},
+    {"clublogEmailEdit", "QLineEdit"},
+    {"clublogPasswordLabel", "QLabel"},
+    {"clublogPasswordEdit", "QLineEdit"},
+    {"clublogApiKeyLabel", "QLabel"},
+    {"clublogApiKeyEdit", "QLineEdit"},
+    {"clublogUploadImmediatelyLabel", "QLabel"},
+    {"clublogUploadImmediatelyCheckbox", "QCheckBox"},
+    {"eqslUsernameLabel", "QLabel"},
+    {"eqslUsernameEdit", "QLineEdit"},
+    {"eqslPasswordLabel", "QLabel"},
+    {"eqslPasswordEdit", "QLineEdit"},
+    {"hrdlogCallsignLabel", "QLabel"},
+    {"hrdlogCallsignEdit", "QLineEdit"},
+    {"hrdlogUploadCodeLabel", "QLabel"},
+    {"hrdlogUploadCodeEdit", "QLineEdit"},
+    {"hrdlogOnAirLabel", "QLabel"},
+    {"hrdlogOnAirCheckBox", "QCheckBox"},
+    {"lotwUsernameLabel", "QLabel"},
+    {"lotwUsernameEdit", "QLineEdit"},
+    {"lotwPasswordLabel", "QLabel"},
+    {"lotwPasswordEdit", "QLineEdit"},
+    {"lotwtqslPathLabel", "QLabel"},
+    {"tqslPathEdit", "QLineEdit"},
+    {"tqslPathButton", "QPushButton"},
+    {"tqslAutoButton", "QPushButton"},
+    {"tqslVersionLabel", "QLabel"},
+    {"tqslVersionValueLabel", "QLabel"},
+    {"lotwTextMessage", "QLabel"},
+    {"qrzApiKeyLabel", "QLabel"},
+    {"qrzApiKeyEdit", "QLineEdit"},
+    {"groupBox_5", "QGroupBox"},
+    {"qrzCallsignApiKeyTableView", "QTableView"},
+    {"qrzCallsignApiKeyAddButton", "QPushButton"},
+    {"qrzCallsignApiKeyDelButton", "QPushButton"},
+    {"wavelogAddQSOEndpointLabel", "QLabel"},
+    {"wavelogAddQSOEndpointEdit", "QLineEdit"},
+    {"wavelogApiKeyLabel", "QLabel"},
+    {"wavelogApiKeyEdit", "QLineEdit"},
+    {"adifRecoveryDescriptionLabel", "QLabel"},
+    {"adifFileTableView", "QTableView"},
+    {"adifFileAddButton", "QPushButton"},
+    {"adifFileRemoveButton", "QPushButton"},
+    {"adifRecoveryCustomQslGroupBox", "QGroupBox"},
+    {"adifRecoveryQslSentStatusPaperLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusEqslLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusLotwLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusDclLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusPaperCombo", "QComboBox"},
+    {"adifRecoveryQslSentStatusEqslCombo", "QComboBox"},
+    {"adifRecoveryQslSentStatusLotwCombo", "QComboBox"},
+    {"adifRecoveryQslSentStatusDclCombo", "QComboBox"},
+    {"groupBox_4", "QGroupBox"},
+    {"dxccConfirmedByLabel", "QLabel"},
+    {"dxccConfirmedByLotwCheckBox", "QCheckBox"},
+    {"dxccConfirmedByPaperCheckBox", "QCheckBox"},
+    {"dxccConfirmedByEqslCheckBox", "QCheckBox"},
+};
+
 const QList<Widget> chatWidgets = {
     {"vhcUsernameLabel", "QLabel"},
     {"vhcUsernameEdit", "QLineEdit"},
@@ -125,7 +187,8 @@ const QList<Widget> chatWidgets = {
 
 QList<Widget> allWidgets()
 {
-    return frameWidgets + stationWidgets + callbookWidgets + clubsWidgets + chatWidgets;
+    return frameWidgets + stationWidgets + callbookWidgets + clubsWidgets + syncQslWidgets
+           + chatWidgets;
 }
 
 // The window title and the 23 page captions, in the order the retranslation sets them.
@@ -242,6 +305,72 @@ const QList<Text> clubsTexts = {
     {"clubListGroup", "title", "Active Lists"},
 };
 
+// The upload-code tip ends with the service's domain; the On-Air box has no text of its own,
+// set empty by the retranslation.
+const QList<Text> syncQslTexts = {
+    {"clublogEmailLabel", "text", "E-Mail"},
+    {"clublogPasswordLabel", "text", "Password"},
+    {"clublogApiKeyLabel", "text", "Application Key"},
+    {"clublogApiKeyEdit", "toolTip", "The key that Club Log issues to a logging program on request"},
+    {"clublogUploadImmediatelyLabel", "text", "Immediately Upload"},
+    {"clublogUploadImmediatelyCheckbox", "toolTip", "QSOs are uploaded immediately"},
+    {"eqslUsernameLabel", "text", "Username"},
+    {"eqslPasswordLabel", "text", "Password"},
+    {"hrdlogCallsignLabel", "text", "Callsign"},
+    {"hrdlogUploadCodeLabel", "toolTip",
+     "It is not a password. It is the upload code received via email after the registration to hrdlog.net"},
+    {"hrdlogUploadCodeLabel", "text", "Upload Code"},
+    {"hrdlogUploadCodeEdit", "toolTip",
+     "It is not a password. It is the upload code received via email after the registration to hrdlog.net"},
+    {"hrdlogOnAirLabel", "toolTip",
+     "If it is enabled and Rig is connected then Tuvo periodically sends On-Air messages to HRDLog"},
+    {"hrdlogOnAirLabel", "text", "Send On-Air"},
+    {"hrdlogOnAirCheckBox", "toolTip",
+     "If it is enabled and Rig is connected then Tuvo periodically sends On-Air messages to HRDLog"},
+    {"hrdlogOnAirCheckBox", "text", ""},
+    {"lotwUsernameLabel", "text", "Username"},
+    {"lotwPasswordLabel", "text", "Password"},
+    {"lotwtqslPathLabel", "text", "TQSL Path"},
+    {"tqslPathEdit", "placeholderText", "Leave empty for auto-detection"},
+    {"tqslPathButton", "text", "Browse"},
+    {"tqslAutoButton", "toolTip", "Auto-detect TQSL path"},
+    {"tqslAutoButton", "text", "Auto-Detect"},
+    {"tqslVersionLabel", "text", "TQSL Version"},
+    {"tqslVersionValueLabel", "text", ""},
+    {"lotwTextMessage", "text", "Using an internal TQSL instance"},
+    {"qrzApiKeyLabel", "text", "Default API Key"},
+    {"groupBox_5", "title", "Callsign-specific API Keys"},
+    {"qrzCallsignApiKeyAddButton", "text", "Add"},
+    {"qrzCallsignApiKeyDelButton", "text", "Delete"},
+    {"wavelogAddQSOEndpointLabel", "text", "Endpoint"},
+    {"wavelogApiKeyLabel", "text", "API Key"},
+    {"adifRecoveryDescriptionLabel", "text",
+     "Configured ADI/ADIF files are checked only at startup. A newly added file starts at its current end, so "
+     "only later appended QSOs are loaded. This is not a live watcher; if many new QSOs are found, loading stops "
+     "and the standard Import should be used."},
+    {"adifFileAddButton", "text", "Add"},
+    {"adifFileRemoveButton", "toolTip", "Removing a file also forgets its recovery position."},
+    {"adifFileRemoveButton", "text", "Remove"},
+    {"adifRecoveryCustomQslGroupBox", "toolTip",
+     "Used when a file row has Missing QSL Sent set to Custom. Explicit ADIF values are kept."},
+    {"adifRecoveryCustomQslGroupBox", "title", "Custom QSL Sent Defaults"},
+    {"adifRecoveryQslSentStatusPaperLabel", "text", "Paper QSL"},
+    {"adifRecoveryQslSentStatusEqslLabel", "text", "eQSL"},
+    {"adifRecoveryQslSentStatusLotwLabel", "text", "LoTW"},
+    {"adifRecoveryQslSentStatusDclLabel", "text", "DCL"},
+    {"groupBox_4", "title", "DXCC"},
+    {"dxccConfirmedByLabel", "text", "Status Confirmed By"},
+    {"dxccConfirmedByLotwCheckBox", "text", "LoTW"},
+    {"dxccConfirmedByPaperCheckBox", "text", "Paper"},
+    {"dxccConfirmedByEqslCheckBox", "text", "eQSL"},
+    // No tool tip at all on these.
+    {"clublogEmailEdit", "toolTip", ""},
+    {"clublogUploadImmediatelyLabel", "toolTip", ""},
+    {"hrdlogCallsignEdit", "toolTip", ""},
+    {"tqslPathButton", "toolTip", ""},
+    {"wavelogAddQSOEndpointEdit", "toolTip", ""},
+};
+
 const QList<Text> chatTexts = {
     {"vhcUsernameLabel", "text", "Username"},
     {"vhcPasswordLabel", "text", "Password"},
@@ -254,12 +383,14 @@ const QList<Text> chatTexts = {
 
 QList<Text> allTexts()
 {
-    return frameTexts + stationTexts + callbookTexts + clubsTexts + chatTexts;
+    return frameTexts + stationTexts + callbookTexts + clubsTexts + syncQslTexts + chatTexts;
 }
 
 const QList<Text> fixedTexts = {
     {"vhcTab", "tabText", "VHCNET"},
     {"qrzNoticePadding", "text", ""},
+    {"clublogUploadImmediatelyCheckbox", "text", ""},
+    {"wavelogAddQSOEndpointEdit", "text", "https://localhost/index.php/api/qso"},
 };
 
 const QStringList focusChain = {
@@ -302,7 +433,7 @@ const QStringList focusChain = {
     "primaryCallbookCombo", "secondaryCallbookCombo", "hamQthUsernameEdit", "hamQthPasswordEdit",
     "qrzUsernameEdit", "qrzPasswordEdit", "webLookupURLEdit", "webLookupURLTestButton",
     // ClubLog, eQSL, HRDLog, LoTW, QRZ.com, Wavelog and Others
-    "clublogEmailEdit", "clublogPasswordEdit", "clublogUploadImmediatelyCheckbox", "eqslUsernameEdit",
+    "clublogEmailEdit", "clublogPasswordEdit", "clublogApiKeyEdit", "clublogUploadImmediatelyCheckbox", "eqslUsernameEdit",
     "eqslPasswordEdit", "hrdlogCallsignEdit", "hrdlogUploadCodeEdit", "hrdlogOnAirCheckBox", "lotwUsernameEdit",
     "lotwPasswordEdit", "tqslPathEdit", "tqslPathButton", "tqslAutoButton", "qrzApiKeyEdit",
     "qrzCallsignApiKeyTableView", "qrzCallsignApiKeyAddButton", "qrzCallsignApiKeyDelButton",

@@ -35,6 +35,7 @@ extern const QList<Widget> frameWidgets;
 extern const QList<Widget> stationWidgets;
 extern const QList<Widget> callbookWidgets;
 extern const QList<Widget> clubsWidgets;
+extern const QList<Widget> syncQslWidgets;
 extern const QList<Widget> chatWidgets;
 QList<Widget> allWidgets();
 
@@ -42,13 +43,14 @@ extern const QList<Text> frameTexts;
 extern const QList<Text> stationTexts;
 extern const QList<Text> callbookTexts;
 extern const QList<Text> clubsTexts;
+extern const QList<Text> syncQslTexts;
 extern const QList<Text> chatTexts;
 QList<Text> allTexts();
 
 // Texts set directly by the set-up: the same in every language, never looked up.
 extern const QList<Text> fixedTexts;
 
-// The whole focus chain of the form in link order: 184 widgets, 183 links.
+// The whole focus chain of the form in link order: 185 widgets, 184 links.
 extern const QStringList focusChain;
 
 // The widget of that object name under host (host itself for an empty name), or null.

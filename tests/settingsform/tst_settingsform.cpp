@@ -546,8 +546,8 @@ void TestSettingsForm::compiledCatalogue()
 
 void TestSettingsForm::focusChainList()
 {
-    QCOMPARE(SettingsForm::focusChain.size(), 184);
-    QCOMPARE(QSet<QString>(SettingsForm::focusChain.begin(), SettingsForm::focusChain.end()).size(), 184);
+    QCOMPARE(SettingsForm::focusChain.size(), 185);
+    QCOMPARE(QSet<QString>(SettingsForm::focusChain.begin(), SettingsForm::focusChain.end()).size(), 185);
     QCOMPARE(SettingsForm::focusChain.first(), QStringLiteral("stationProfileNameEdit"));
     QCOMPARE(SettingsForm::focusChain.last(), QStringLiteral("shortcutsTableView"));
 }
@@ -610,6 +610,22 @@ void TestSettingsForm::pages_data()
     QTest::newRow("station") << QStringList{"stationTab"} << "stationProfileGroup";
     QTest::newRow("callbook") << QStringList{"callbooTab"} << "groupBox_11 groupBox groupBox_10 groupBox_3";
     QTest::newRow("clubs") << QStringList{"clubsTab"} << "clubListGroup";
+    QTest::newRow("clublog") << QStringList{"syncQSLTab", "clublogSyncQSLTab"}
+                             << "clublogEmailEdit clublogPasswordEdit clublogApiKeyEdit clublogUploadImmediatelyCheckbox";
+    QTest::newRow("eqsl") << QStringList{"syncQSLTab", "eqslSyncQSLTab"} << "eqslUsernameEdit eqslPasswordEdit";
+    QTest::newRow("hrdlog") << QStringList{"syncQSLTab", "hrdlogSyncQSLTab"}
+                            << "hrdlogCallsignEdit hrdlogUploadCodeEdit hrdlogOnAirCheckBox";
+    QTest::newRow("lotw") << QStringList{"syncQSLTab", "lotwSyncQSLTab"}
+                          << "lotwUsernameEdit lotwPasswordEdit lotwtqslPathLabel tqslPathEdit tqslPathButton "
+                             "tqslAutoButton tqslVersionLabel lotwTextMessage";
+    QTest::newRow("qrz") << QStringList{"syncQSLTab", "qrzSyncQSLTab"}
+                         << "qrzApiKeyEdit groupBox_5 qrzCallsignApiKeyAddButton qrzCallsignApiKeyDelButton";
+    QTest::newRow("wavelog") << QStringList{"syncQSLTab", "wavelog"}
+                             << "wavelogAddQSOEndpointEdit wavelogApiKeyEdit";
+    QTest::newRow("startup adi") << QStringList{"syncQSLTab", "adifFilesSyncQSLTab"}
+                                 << "adifRecoveryDescriptionLabel adifFileAddButton adifFileRemoveButton "
+                                    "adifRecoveryCustomQslGroupBox";
+    QTest::newRow("others") << QStringList{"syncQSLTab", "othersTab"} << "groupBox_4";
     QTest::newRow("chat") << QStringList{"chatTab", "vhcTab"}
                           << "vhcUsernameEdit vhcPasswordEdit vhcSecurityNoticeLabel";
 }
