@@ -1,8 +1,10 @@
 #include "settingsformtables.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 namespace SettingsForm {
@@ -513,6 +515,26 @@ QStringList tabStops(QWidget *host)
         widget = widget->nextInFocusChain();
     } while (widget && widget != start);
     return names;
+}
+
+QStringList tabStopsFrom(QWidget *host, const QString &first, qsizetype count)
+{
+    const QStringList stops = tabStops(host);
+    const qsizetype start = stops.indexOf(first);
+    return start < 0 ? QStringList() : stops.mid(start, count);
+}
+
+QStringList tabThrough(QWidget *start, qsizetype count)
+{
+    start->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([start] { return start->hasFocus(); }))
+        return {};
+    QStringList visited{start->objectName()};
+    while (visited.size() < count) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    return visited;
 }
 
 } // namespace SettingsForm

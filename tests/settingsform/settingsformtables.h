@@ -63,6 +63,11 @@ QString describe(const Text &text);
 void bringForward(QWidget *widget);
 // The named widgets that Tab can reach, in the order of the focus chain from its first widget on.
 QStringList tabStops(QWidget *host);
+// count of those stops from first on; empty when first is not among them.
+QStringList tabStopsFrom(QWidget *host, const QString &first, qsizetype count);
+// Presses Tab from start on, on the shown page, until count widgets have had the focus; their
+// names in that order.
+QStringList tabThrough(QWidget *start, qsizetype count);
 
 } // namespace SettingsForm
 

@@ -2,7 +2,6 @@
 // the groups, what is shown of a typed password, the notices, which edits reach the dialog, and a
 // club list that grows with the lists the dialog puts in.
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -42,12 +41,6 @@ bool isBold(const QTextDocument &document, const QString &words)
         }
     }
     return false;
-}
-
-QStringList segmentAt(const QStringList &stops, const QString &first, qsizetype length)
-{
-    const qsizetype start = stops.indexOf(first);
-    return start < 0 ? QStringList() : stops.mid(start, length);
 }
 
 } // namespace
@@ -412,24 +405,16 @@ void TestSettingsCallbook::focusSegments_data()
 void TestSettingsCallbook::focusSegments()
 {
     QFETCH(QStringList, segment);
-    const QStringList stops = SettingsForm::tabStops(m_host.get());
-    QCOMPARE(segmentAt(stops, segment.first(), segment.size()), segment);
+    QCOMPARE(SettingsForm::tabStopsFrom(m_host.get(), segment.first(), segment.size()), segment);
 
     // On the shown page, Tab from the first field meets the others in the same order.
-    QWidget *first = m_host->findChild<QWidget *>(segment.last());
-    SettingsForm::bringForward(first);
     QStringList fields = segment;
     if (fields.first() == QLatin1String("tabWidget_3"))
         fields.removeFirst();
     QWidget *start = m_host->findChild<QWidget *>(fields.first());
-    start->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(start->hasFocus());
-    QStringList visited{start->objectName()};
-    while (visited.size() < fields.size()) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited, fields);
+    SettingsForm::bringForward(start);
+    QTRY_VERIFY(start->isVisible());
+    QCOMPARE(SettingsForm::tabThrough(start, fields.size()), fields);
 }
 
 QTEST_MAIN(TestSettingsCallbook)

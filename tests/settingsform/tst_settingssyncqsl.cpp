@@ -3,7 +3,6 @@
 // Wavelog endpoint, the start-up ADI files and the confirmations that count for DXCC.
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -36,12 +35,6 @@
 #include "settingsformtables.h"
 
 namespace {
-
-QStringList segmentAt(const QStringList &stops, const QString &first, qsizetype length)
-{
-    const qsizetype start = stops.indexOf(first);
-    return start < 0 ? QStringList() : stops.mid(start, length);
-}
 
 QRect rectIn(QWidget *widget, QWidget *ancestor)
 {
@@ -632,8 +625,7 @@ void TestSettingsSyncQsl::focusSegments_data()
 void TestSettingsSyncQsl::focusSegments()
 {
     QFETCH(QStringList, segment);
-    const QStringList stops = SettingsForm::tabStops(m_host.get());
-    QCOMPARE(segmentAt(stops, segment.first(), segment.size()), segment);
+    QCOMPARE(SettingsForm::tabStopsFrom(m_host.get(), segment.first(), segment.size()), segment);
 }
 
 // The Startup ADI widgets are in no explicit link: among themselves they keep the order in which
@@ -647,21 +639,13 @@ void TestSettingsSyncQsl::startupAdiOutsideTheChain()
                               "adifRecoveryQslSentStatusEqslCombo",
                               "adifRecoveryQslSentStatusLotwCombo",
                               "adifRecoveryQslSentStatusDclCombo"};
-    QStringList stops = SettingsForm::tabStops(m_host.get());
-    QCOMPARE(segmentAt(stops, created.first(), created.size()), created);
+    QCOMPARE(SettingsForm::tabStopsFrom(m_host.get(), created.first(), created.size()), created);
     for (const QString &name : created)
         QVERIFY2(!SettingsForm::focusChain.contains(name), qPrintable(name));
 
     SettingsForm::bringForward(m_host->form.adifFilesSyncQSLTab);
-    QWidget *start = m_host->form.adifFileTableView;
-    start->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(start->hasFocus());
-    QStringList visited{start->objectName()};
-    while (visited.size() < created.size()) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited, created);
+    QTRY_VERIFY(m_host->form.adifFileTableView->isVisible());
+    QCOMPARE(SettingsForm::tabThrough(m_host->form.adifFileTableView, created.size()), created);
 }
 
 void TestSettingsSyncQsl::pictures_data()
