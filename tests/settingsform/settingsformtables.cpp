@@ -1,7 +1,10 @@
 #include "settingsformtables.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 namespace SettingsForm {
@@ -86,9 +89,108 @@ const QList<Widget> stationWidgets = {
     {"stationDelProfileButton", "QPushButton"},
 };
 
+const QList<Widget> callbookWidgets = {
+    {"groupBox_11", "QGroupBox"},
+    {"groupBox_12", "QGroupBox"},
+    {"primaryCallbookCombo", "QComboBox"},
+    {"groupBox_13", "QGroupBox"},
+    {"secondaryCallbookCombo", "QComboBox"},
+    {"groupBox", "QGroupBox"},
+    {"hamQthUsernameLabel", "QLabel"},
+    {"hamQthUsernameEdit", "QLineEdit"},
+    {"hamQthPasswordLabel", "QLabel"},
+    {"hamQthPasswordEdit", "QLineEdit"},
+    {"groupBox_10", "QGroupBox"},
+    {"qrzUsernameLabel", "QLabel"},
+    {"qrzUsernameEdit", "QLineEdit"},
+    {"qrzPasswordLabel", "QLabel"},
+    {"qrzPasswordEdit", "QLineEdit"},
+    {"qrzNotice", "QLabel"},
+    {"qrzNoticePadding", "QLabel"},
+    {"groupBox_3", "QGroupBox"},
+    {"webLookupURLLabel", "QLabel"},
+    {"webLookupURLEdit", "QLineEdit"},
+    {"webLookupURLTestButton", "QPushButton"},
+};
+
+const QList<Widget> clubsWidgets = {
+    {"clubListGroup", "QGroupBox"},
+};
+
+// The eight pages of Sync & QSL: ClubLog, eQSL, HRDLog, LoTW, QRZ.com, Wavelog, Startup ADI and
+// Others.
+const QList<Widget> syncQslWidgets = {
+    {"clublogEmailLabel", "QLabel"},
+    {"clublogEmailEdit", "QLineEdit"},
+    {"clublogPasswordLabel", "QLabel"},
+    {"clublogPasswordEdit", "QLineEdit"},
+    {"clublogApiKeyLabel", "QLabel"},
+    {"clublogApiKeyEdit", "QLineEdit"},
+    {"clublogUploadImmediatelyLabel", "QLabel"},
+    {"clublogUploadImmediatelyCheckbox", "QCheckBox"},
+    {"eqslUsernameLabel", "QLabel"},
+    {"eqslUsernameEdit", "QLineEdit"},
+    {"eqslPasswordLabel", "QLabel"},
+    {"eqslPasswordEdit", "QLineEdit"},
+    {"hrdlogCallsignLabel", "QLabel"},
+    {"hrdlogCallsignEdit", "QLineEdit"},
+    {"hrdlogUploadCodeLabel", "QLabel"},
+    {"hrdlogUploadCodeEdit", "QLineEdit"},
+    {"hrdlogOnAirLabel", "QLabel"},
+    {"hrdlogOnAirCheckBox", "QCheckBox"},
+    {"lotwUsernameLabel", "QLabel"},
+    {"lotwUsernameEdit", "QLineEdit"},
+    {"lotwPasswordLabel", "QLabel"},
+    {"lotwPasswordEdit", "QLineEdit"},
+    {"lotwtqslPathLabel", "QLabel"},
+    {"tqslPathEdit", "QLineEdit"},
+    {"tqslPathButton", "QPushButton"},
+    {"tqslAutoButton", "QPushButton"},
+    {"tqslVersionLabel", "QLabel"},
+    {"tqslVersionValueLabel", "QLabel"},
+    {"lotwTextMessage", "QLabel"},
+    {"qrzApiKeyLabel", "QLabel"},
+    {"qrzApiKeyEdit", "QLineEdit"},
+    {"groupBox_5", "QGroupBox"},
+    {"qrzCallsignApiKeyTableView", "QTableView"},
+    {"qrzCallsignApiKeyAddButton", "QPushButton"},
+    {"qrzCallsignApiKeyDelButton", "QPushButton"},
+    {"wavelogAddQSOEndpointLabel", "QLabel"},
+    {"wavelogAddQSOEndpointEdit", "QLineEdit"},
+    {"wavelogApiKeyLabel", "QLabel"},
+    {"wavelogApiKeyEdit", "QLineEdit"},
+    {"adifRecoveryDescriptionLabel", "QLabel"},
+    {"adifFileTableView", "QTableView"},
+    {"adifFileAddButton", "QPushButton"},
+    {"adifFileRemoveButton", "QPushButton"},
+    {"adifRecoveryCustomQslGroupBox", "QGroupBox"},
+    {"adifRecoveryQslSentStatusPaperLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusEqslLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusLotwLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusDclLabel", "QLabel"},
+    {"adifRecoveryQslSentStatusPaperCombo", "QComboBox"},
+    {"adifRecoveryQslSentStatusEqslCombo", "QComboBox"},
+    {"adifRecoveryQslSentStatusLotwCombo", "QComboBox"},
+    {"adifRecoveryQslSentStatusDclCombo", "QComboBox"},
+    {"groupBox_4", "QGroupBox"},
+    {"dxccConfirmedByLabel", "QLabel"},
+    {"dxccConfirmedByLotwCheckBox", "QCheckBox"},
+    {"dxccConfirmedByPaperCheckBox", "QCheckBox"},
+    {"dxccConfirmedByEqslCheckBox", "QCheckBox"},
+};
+
+const QList<Widget> chatWidgets = {
+    {"vhcUsernameLabel", "QLabel"},
+    {"vhcUsernameEdit", "QLineEdit"},
+    {"vhcPasswordLabel", "QLabel"},
+    {"vhcPasswordEdit", "QLineEdit"},
+    {"vhcSecurityNoticeLabel", "QLabel"},
+};
+
 QList<Widget> allWidgets()
 {
-    return frameWidgets + stationWidgets;
+    return frameWidgets + stationWidgets + callbookWidgets + clubsWidgets + syncQslWidgets
+           + chatWidgets;
 }
 
 // The window title and the 23 page captions, in the order the retranslation sets them.
@@ -175,13 +277,122 @@ const QList<Text> stationTexts = {
     {"stationCountryCombo", "toolTip", ""},
 };
 
+// The web lookup tool tip ends without a full stop; both notices are rich text.
+const QList<Text> callbookTexts = {
+    {"groupBox_11", "title", "Query Order"},
+    {"groupBox_12", "title", "Primary"},
+    {"groupBox_13", "title", "Secondary"},
+    {"groupBox", "title", "HamQTH"},
+    {"hamQthUsernameLabel", "text", "Username"},
+    {"hamQthPasswordLabel", "text", "Password"},
+    {"groupBox_10", "title", "QRZ.com"},
+    {"qrzUsernameLabel", "text", "Username"},
+    {"qrzPasswordLabel", "text", "Password"},
+    {"qrzNotice", "text",
+     "<b>Notice:</b> At least a QRZ XML Subscription is recommended to access detailed information. Without a "
+     "subscription, you will obtain limited data from QRZ, such as missing grid and other fields."},
+    {"groupBox_3", "title", "Web Lookup Button"},
+    {"webLookupURLLabel", "text", "URL"},
+    {"webLookupURLEdit", "toolTip",
+     "Specify the URL to use for quick search. The <DXCALL> macro will be replaced by the current callsign"},
+    {"webLookupURLTestButton", "toolTip", "Test URL with your Callsign"},
+    {"webLookupURLTestButton", "text", "Test"},
+    // No tool tip at all on these.
+    {"primaryCallbookCombo", "toolTip", ""},
+    {"secondaryCallbookCombo", "toolTip", ""},
+    {"qrzPasswordEdit", "toolTip", ""},
+};
+
+const QList<Text> clubsTexts = {
+    {"clubListGroup", "title", "Active Lists"},
+};
+
+// The upload-code tip ends with the service's domain; the On-Air box has no text of its own,
+// set empty by the retranslation.
+const QList<Text> syncQslTexts = {
+    {"clublogEmailLabel", "text", "E-Mail"},
+    {"clublogPasswordLabel", "text", "Password"},
+    {"clublogApiKeyLabel", "text", "Application Key"},
+    {"clublogApiKeyEdit", "toolTip", "The key that Club Log issues to a logging program on request"},
+    {"clublogUploadImmediatelyLabel", "text", "Immediately Upload"},
+    {"clublogUploadImmediatelyCheckbox", "toolTip", "QSOs are uploaded immediately"},
+    {"eqslUsernameLabel", "text", "Username"},
+    {"eqslPasswordLabel", "text", "Password"},
+    {"hrdlogCallsignLabel", "text", "Callsign"},
+    {"hrdlogUploadCodeLabel", "toolTip",
+     "It is not a password. It is the upload code received via email after the registration to hrdlog.net"},
+    {"hrdlogUploadCodeLabel", "text", "Upload Code"},
+    {"hrdlogUploadCodeEdit", "toolTip",
+     "It is not a password. It is the upload code received via email after the registration to hrdlog.net"},
+    {"hrdlogOnAirLabel", "toolTip",
+     "If it is enabled and Rig is connected then Tuvo periodically sends On-Air messages to HRDLog"},
+    {"hrdlogOnAirLabel", "text", "Send On-Air"},
+    {"hrdlogOnAirCheckBox", "toolTip",
+     "If it is enabled and Rig is connected then Tuvo periodically sends On-Air messages to HRDLog"},
+    {"hrdlogOnAirCheckBox", "text", ""},
+    {"lotwUsernameLabel", "text", "Username"},
+    {"lotwPasswordLabel", "text", "Password"},
+    {"lotwtqslPathLabel", "text", "TQSL Path"},
+    {"tqslPathEdit", "placeholderText", "Leave empty for auto-detection"},
+    {"tqslPathButton", "text", "Browse"},
+    {"tqslAutoButton", "toolTip", "Auto-detect TQSL path"},
+    {"tqslAutoButton", "text", "Auto-Detect"},
+    {"tqslVersionLabel", "text", "TQSL Version"},
+    {"tqslVersionValueLabel", "text", ""},
+    {"lotwTextMessage", "text", "Using an internal TQSL instance"},
+    {"qrzApiKeyLabel", "text", "Default API Key"},
+    {"groupBox_5", "title", "Callsign-specific API Keys"},
+    {"qrzCallsignApiKeyAddButton", "text", "Add"},
+    {"qrzCallsignApiKeyDelButton", "text", "Delete"},
+    {"wavelogAddQSOEndpointLabel", "text", "Endpoint"},
+    {"wavelogApiKeyLabel", "text", "API Key"},
+    {"adifRecoveryDescriptionLabel", "text",
+     "Configured ADI/ADIF files are checked only at startup. A newly added file starts at its current end, so "
+     "only later appended QSOs are loaded. This is not a live watcher; if many new QSOs are found, loading stops "
+     "and the standard Import should be used."},
+    {"adifFileAddButton", "text", "Add"},
+    {"adifFileRemoveButton", "toolTip", "Removing a file also forgets its recovery position."},
+    {"adifFileRemoveButton", "text", "Remove"},
+    {"adifRecoveryCustomQslGroupBox", "toolTip",
+     "Used when a file row has Missing QSL Sent set to Custom. Explicit ADIF values are kept."},
+    {"adifRecoveryCustomQslGroupBox", "title", "Custom QSL Sent Defaults"},
+    {"adifRecoveryQslSentStatusPaperLabel", "text", "Paper QSL"},
+    {"adifRecoveryQslSentStatusEqslLabel", "text", "eQSL"},
+    {"adifRecoveryQslSentStatusLotwLabel", "text", "LoTW"},
+    {"adifRecoveryQslSentStatusDclLabel", "text", "DCL"},
+    {"groupBox_4", "title", "DXCC"},
+    {"dxccConfirmedByLabel", "text", "Status Confirmed By"},
+    {"dxccConfirmedByLotwCheckBox", "text", "LoTW"},
+    {"dxccConfirmedByPaperCheckBox", "text", "Paper"},
+    {"dxccConfirmedByEqslCheckBox", "text", "eQSL"},
+    // No tool tip at all on these.
+    {"clublogEmailEdit", "toolTip", ""},
+    {"clublogUploadImmediatelyLabel", "toolTip", ""},
+    {"hrdlogCallsignEdit", "toolTip", ""},
+    {"tqslPathButton", "toolTip", ""},
+    {"wavelogAddQSOEndpointEdit", "toolTip", ""},
+};
+
+const QList<Text> chatTexts = {
+    {"vhcUsernameLabel", "text", "Username"},
+    {"vhcPasswordLabel", "text", "Password"},
+    {"vhcSecurityNoticeLabel", "text",
+     "<b>Security Notice:</b> Tuvo stores all passwords in the Secure Storage. Unfortunately, VHCNET uses a "
+     "protocol where this password is sent over an unsecured channel as plaintext.</p><p>Please exercise caution "
+     "when choosing your password for this service, as your password is sent over an unsecured channel in "
+     "plaintext form.</p>"},
+};
+
 QList<Text> allTexts()
 {
-    return frameTexts + stationTexts;
+    return frameTexts + stationTexts + callbookTexts + clubsTexts + syncQslTexts + chatTexts;
 }
 
 const QList<Text> fixedTexts = {
     {"vhcTab", "tabText", "VHCNET"},
+    {"qrzNoticePadding", "text", ""},
+    {"clublogUploadImmediatelyCheckbox", "text", ""},
+    {"wavelogAddQSOEndpointEdit", "text", "https://localhost/index.php/api/qso"},
 };
 
 const QStringList focusChain = {
@@ -224,7 +435,7 @@ const QStringList focusChain = {
     "primaryCallbookCombo", "secondaryCallbookCombo", "hamQthUsernameEdit", "hamQthPasswordEdit",
     "qrzUsernameEdit", "qrzPasswordEdit", "webLookupURLEdit", "webLookupURLTestButton",
     // ClubLog, eQSL, HRDLog, LoTW, QRZ.com, Wavelog and Others
-    "clublogEmailEdit", "clublogPasswordEdit", "clublogUploadImmediatelyCheckbox", "eqslUsernameEdit",
+    "clublogEmailEdit", "clublogPasswordEdit", "clublogApiKeyEdit", "clublogUploadImmediatelyCheckbox", "eqslUsernameEdit",
     "eqslPasswordEdit", "hrdlogCallsignEdit", "hrdlogUploadCodeEdit", "hrdlogOnAirCheckBox", "lotwUsernameEdit",
     "lotwPasswordEdit", "tqslPathEdit", "tqslPathButton", "tqslAutoButton", "qrzApiKeyEdit",
     "qrzCallsignApiKeyTableView", "qrzCallsignApiKeyAddButton", "qrzCallsignApiKeyDelButton",
@@ -276,6 +487,54 @@ QString describe(const Text &text)
 {
     const QString name = *text.objectName ? QString::fromLatin1(text.objectName) : QStringLiteral("dialog");
     return name + QLatin1Char('.') + QString::fromLatin1(text.property);
+}
+
+void bringForward(QWidget *widget)
+{
+    for (QWidget *inner = widget; inner && inner->parentWidget(); inner = inner->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(inner->parentWidget()->parentWidget());
+        if (tabs && tabs->indexOf(inner) >= 0)
+            tabs->setCurrentWidget(inner);
+    }
+}
+
+QStringList tabStops(QWidget *host)
+{
+    QStringList names;
+    QWidget *start = host->findChild<QWidget *>(focusChain.first());
+    if (!start)
+        return names;
+    QWidget *widget = start;
+    do {
+        // The parts of a toolkit widget: a tab bar and its scroll buttons.
+        const QString name = widget->objectName();
+        const bool part = name.isEmpty() || name.startsWith(QLatin1String("qt_"))
+                          || qobject_cast<QTabBar *>(widget->parentWidget());
+        if ((widget->focusPolicy() & Qt::TabFocus) && !part)
+            names << name;
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != start);
+    return names;
+}
+
+QStringList tabStopsFrom(QWidget *host, const QString &first, qsizetype count)
+{
+    const QStringList stops = tabStops(host);
+    const qsizetype start = stops.indexOf(first);
+    return start < 0 ? QStringList() : stops.mid(start, count);
+}
+
+QStringList tabThrough(QWidget *start, qsizetype count)
+{
+    start->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([start] { return start->hasFocus(); }))
+        return {};
+    QStringList visited{start->objectName()};
+    while (visited.size() < count) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    return visited;
 }
 
 } // namespace SettingsForm

@@ -33,16 +33,24 @@ struct Text
 
 extern const QList<Widget> frameWidgets;
 extern const QList<Widget> stationWidgets;
+extern const QList<Widget> callbookWidgets;
+extern const QList<Widget> clubsWidgets;
+extern const QList<Widget> syncQslWidgets;
+extern const QList<Widget> chatWidgets;
 QList<Widget> allWidgets();
 
 extern const QList<Text> frameTexts;
 extern const QList<Text> stationTexts;
+extern const QList<Text> callbookTexts;
+extern const QList<Text> clubsTexts;
+extern const QList<Text> syncQslTexts;
+extern const QList<Text> chatTexts;
 QList<Text> allTexts();
 
 // Texts set directly by the set-up: the same in every language, never looked up.
 extern const QList<Text> fixedTexts;
 
-// The whole focus chain of the form in link order: 184 widgets, 183 links.
+// The whole focus chain of the form in link order: 185 widgets, 184 links.
 extern const QStringList focusChain;
 
 // The widget of that object name under host (host itself for an empty name), or null.
@@ -51,6 +59,15 @@ QWidget *find(QWidget *host, const char *objectName);
 QString read(QWidget *host, const Text &text);
 // "stationCallsignEdit.toolTip", for messages and data row names.
 QString describe(const Text &text);
+// Shows the page or widget: every tab widget around it turns to the page that holds it.
+void bringForward(QWidget *widget);
+// The named widgets that Tab can reach, in the order of the focus chain from its first widget on.
+QStringList tabStops(QWidget *host);
+// count of those stops from first on; empty when first is not among them.
+QStringList tabStopsFrom(QWidget *host, const QString &first, qsizetype count);
+// Presses Tab from start on, on the shown page, until count widgets have had the focus; their
+// names in that order.
+QStringList tabThrough(QWidget *start, qsizetype count);
 
 } // namespace SettingsForm
 

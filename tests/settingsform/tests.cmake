@@ -28,3 +28,6 @@ settingsform_add_test(tst_settingsform)
 target_compile_definitions(tst_settingsform PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
                            LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 settingsform_add_test(tst_settingsstation)
+settingsform_add_test(tst_settingscallbook)
+settingsform_add_test(tst_settingssyncqsl)
+target_compile_definitions(tst_settingssyncqsl PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

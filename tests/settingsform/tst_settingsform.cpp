@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,6 +61,27 @@ QStringList ownSlots(const QMetaObject &meta)
     return signatures;
 }
 
+// Changes the text the way the dialog or a user could, so that a later retranslation shows
+// whether it sets that text again.
+void write(QWidget *host, const SettingsForm::Text &text, const QString &value)
+{
+    QWidget *widget = SettingsForm::find(host, text.objectName);
+    QVERIFY(widget);
+    const QString property = QString::fromLatin1(text.property);
+    if (property == QLatin1String("tabText")) {
+        auto *tabs = qobject_cast<QTabWidget *>(widget->parentWidget()->parentWidget());
+        QVERIFY(tabs);
+        tabs->setTabText(tabs->indexOf(widget), value);
+    } else if (property.startsWith(QLatin1String("item"))) {
+        auto *combo = qobject_cast<QComboBox *>(widget);
+        QVERIFY(combo);
+        combo->setItemText(property.mid(4).toInt(), value);
+    } else {
+        QVERIFY(widget->setProperty(text.property, value));
+    }
+    QCOMPARE(SettingsForm::read(host, text), value);
+}
+
 void addTextRows(const QList<SettingsForm::Text> &texts)
 {
     for (const SettingsForm::Text &text : texts)
@@ -101,6 +123,8 @@ private slots:
     void markedTexts_data();
     void markedTexts();
     void lookupKeys();
+    void fixedTextsStayOutOfRetranslation_data();
+    void fixedTextsStayOutOfRetranslation();
     void compiledCatalogue();
 
     void focusChainList();
@@ -465,6 +489,25 @@ void TestSettingsForm::lookupKeys()
         QVERIFY(!formSources.contains(QString::fromUtf8(text.source)));
 }
 
+void TestSettingsForm::fixedTextsStayOutOfRetranslation_data()
+{
+    QTest::addColumn<SettingsForm::Text>("text");
+    addTextRows(SettingsForm::fixedTexts);
+}
+
+// The set-up sets these once; retranslating the form leaves whatever they hold, while the texts
+// of the retranslation come back.
+void TestSettingsForm::fixedTextsStayOutOfRetranslation()
+{
+    QFETCH(SettingsForm::Text, text);
+    SettingsFormHost host;
+    write(&host, text, QStringLiteral("changed"));
+    host.setWindowTitle(QStringLiteral("changed"));
+    host.form.retranslateUi(&host);
+    QCOMPARE(SettingsForm::read(&host, text), QStringLiteral("changed"));
+    QCOMPARE(host.windowTitle(), QStringLiteral("Settings"));
+}
+
 // A real catalogue that translates two texts changes exactly the widgets that carry them.
 void TestSettingsForm::compiledCatalogue()
 {
@@ -503,8 +546,8 @@ void TestSettingsForm::compiledCatalogue()
 
 void TestSettingsForm::focusChainList()
 {
-    QCOMPARE(SettingsForm::focusChain.size(), 184);
-    QCOMPARE(QSet<QString>(SettingsForm::focusChain.begin(), SettingsForm::focusChain.end()).size(), 184);
+    QCOMPARE(SettingsForm::focusChain.size(), 185);
+    QCOMPARE(QSet<QString>(SettingsForm::focusChain.begin(), SettingsForm::focusChain.end()).size(), 185);
     QCOMPARE(SettingsForm::focusChain.first(), QStringLiteral("stationProfileNameEdit"));
     QCOMPARE(SettingsForm::focusChain.last(), QStringLiteral("shortcutsTableView"));
 }
@@ -561,10 +604,30 @@ void TestSettingsForm::tabFollowsTheChain()
 void TestSettingsForm::pages_data()
 {
     QTest::addColumn<QStringList>("path");   // the page and the pages it lies in, outermost first
-    QTest::addColumn<QString>("content");    // a group or widget that must be drawn on it
+    QTest::addColumn<QString>("content");    // the groups or widgets that must be drawn on it, blank-separated
 
     // One row per page built.
     QTest::newRow("station") << QStringList{"stationTab"} << "stationProfileGroup";
+    QTest::newRow("callbook") << QStringList{"callbooTab"} << "groupBox_11 groupBox groupBox_10 groupBox_3";
+    QTest::newRow("clubs") << QStringList{"clubsTab"} << "clubListGroup";
+    QTest::newRow("clublog") << QStringList{"syncQSLTab", "clublogSyncQSLTab"}
+                             << "clublogEmailEdit clublogPasswordEdit clublogApiKeyEdit clublogUploadImmediatelyCheckbox";
+    QTest::newRow("eqsl") << QStringList{"syncQSLTab", "eqslSyncQSLTab"} << "eqslUsernameEdit eqslPasswordEdit";
+    QTest::newRow("hrdlog") << QStringList{"syncQSLTab", "hrdlogSyncQSLTab"}
+                            << "hrdlogCallsignEdit hrdlogUploadCodeEdit hrdlogOnAirCheckBox";
+    QTest::newRow("lotw") << QStringList{"syncQSLTab", "lotwSyncQSLTab"}
+                          << "lotwUsernameEdit lotwPasswordEdit lotwtqslPathLabel tqslPathEdit tqslPathButton "
+                             "tqslAutoButton tqslVersionLabel lotwTextMessage";
+    QTest::newRow("qrz") << QStringList{"syncQSLTab", "qrzSyncQSLTab"}
+                         << "qrzApiKeyEdit groupBox_5 qrzCallsignApiKeyAddButton qrzCallsignApiKeyDelButton";
+    QTest::newRow("wavelog") << QStringList{"syncQSLTab", "wavelog"}
+                             << "wavelogAddQSOEndpointEdit wavelogApiKeyEdit";
+    QTest::newRow("startup adi") << QStringList{"syncQSLTab", "adifFilesSyncQSLTab"}
+                                 << "adifRecoveryDescriptionLabel adifFileAddButton adifFileRemoveButton "
+                                    "adifRecoveryCustomQslGroupBox";
+    QTest::newRow("others") << QStringList{"syncQSLTab", "othersTab"} << "groupBox_4";
+    QTest::newRow("chat") << QStringList{"chatTab", "vhcTab"}
+                          << "vhcUsernameEdit vhcPasswordEdit vhcSecurityNoticeLabel";
 }
 
 // A picture of every page built so far, kept in the screenshot folder: it fails on a blank
@@ -589,8 +652,12 @@ void TestSettingsForm::pages()
         }
     }
     QTRY_VERIFY(page->isVisible());
-    auto *shown = host.findChild<QWidget *>(content);
-    QVERIFY(shown && shown->isVisible());
+    QList<QWidget *> shown;
+    for (const QString &name : content.split(QLatin1Char(' '))) {
+        auto *widget = host.findChild<QWidget *>(name);
+        QVERIFY2(widget && widget->isVisible(), qPrintable(name));
+        shown << widget;
+    }
 
     Screenshot shot(QStringLiteral("settings-%1.png").arg(path.last()), Screenshot::Keep::Always);
     const QImage image = host.grab().toImage();
@@ -601,7 +668,8 @@ void TestSettingsForm::pages()
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->count(), 11);
     QVERIFY2(colourCount(image, rectIn(bar, &host)) >= 4, "tab bar not drawn");
-    QVERIFY2(colourCount(image, rectIn(shown, &host)) >= 4, "page content not drawn");
+    for (QWidget *widget : std::as_const(shown))
+        QVERIFY2(colourCount(image, rectIn(widget, &host)) >= 4, qPrintable(widget->objectName() + " not drawn"));
 
     // Nothing is cut off: every visible widget of the page lies inside the page and gets at
     // least its minimum size.
