@@ -86,9 +86,85 @@ const QList<Widget> stationWidgets = {
     {"stationDelProfileButton", "QPushButton"},
 };
 
+const QList<Widget> antennaWidgets = {
+    {"antennasProfileGroup", "QGroupBox"},
+    {"antProfilesListView", "QListView"},
+    {"antProfileGroup", "QGroupBox"},
+    {"antProfileNameLabel", "QLabel"},
+    {"antProfileNameEdit", "QLineEdit"},
+    {"antDescLabel", "QLabel"},
+    {"antDescEdit", "QTextEdit"},
+    {"antAzBeamWidthLabel", "QLabel"},
+    {"antAzBeamWidthSpinBox", "BaseDoubleSpinBox"},
+    {"antAzOffsetLabel", "QLabel"},
+    {"antAzOffsetSpinBox", "BaseDoubleSpinBox"},
+    {"antAddProfileButton", "QPushButton"},
+    {"antDelProfileButton", "QPushButton"},
+};
+
+// The keyer profiles and the CW shortcut profiles below them.
+const QList<Widget> cwWidgets = {
+    {"cwProfileGroup", "QGroupBox"},
+    {"cwProfilesListView", "QListView"},
+    {"cwProfileGroup_2", "QGroupBox"},
+    {"cwProfileNameLabel", "QLabel"},
+    {"cwProfileNameEdit", "QLineEdit"},
+    {"cwModelLabel", "QLabel"},
+    {"cwModelSelect", "QComboBox"},
+    {"cwKeyModeLabel", "QLabel"},
+    {"cwKeyModeSelect", "QComboBox"},
+    {"cwSwapPaddlesCheckbox", "QCheckBox"},
+    {"cwPaddleOnlySidetoneCheckbox", "QCheckBox"},
+    {"cwSidetoneFreqLabel", "QLabel"},
+    {"cwSidetoneFreqCombo", "QComboBox"},
+    {"cwDefaultSpeedLabel", "QLabel"},
+    {"cwDefaulSpeed", "QSpinBox"},
+    {"cwStackedWidget", "QStackedWidget"},
+    {"cwSerialPage", "QWidget"},
+    {"cwPortLabel", "QLabel"},
+    {"cwPortEdit", "SerialPortEditLine"},
+    {"cwBaudLabel", "QLabel"},
+    {"cwBaudSelect", "QComboBox"},
+    {"cwNetworkPage", "QWidget"},
+    {"cwHostNameLabel", "QLabel"},
+    {"cwHostNameEdit", "QLineEdit"},
+    {"cwNetPortLabel", "QLabel"},
+    {"cwNetPortSpin", "QSpinBox"},
+    {"cwAddProfileButton", "QPushButton"},
+    {"cwDelProfileButton", "QPushButton"},
+    {"cwShortcutProfileGroup", "QGroupBox"},
+    {"cwShortcutListView", "QListView"},
+    {"cwShortcutGroup", "QGroupBox"},
+    {"cwShortcutProfileNameLabel", "QLabel"},
+    {"cwShortcutProfileNameEdit", "QLineEdit"},
+    {"cwShortcutF1Label", "QLabel"},
+    {"cwShortcutF1ShortEdit", "QLineEdit"},
+    {"cwShortcutF1MacroEdit", "QLineEdit"},
+    {"cwShortcutF2Label", "QLabel"},
+    {"cwShortcutF2ShortEdit", "QLineEdit"},
+    {"cwShortcutF2MacroEdit", "QLineEdit"},
+    {"cwShortcutF3Label", "QLabel"},
+    {"cwShortcutF3ShortEdit", "QLineEdit"},
+    {"cwShortcutF3MacroEdit", "QLineEdit"},
+    {"cwShortcutF4Label", "QLabel"},
+    {"cwShortcutF4ShortEdit", "QLineEdit"},
+    {"cwShortcutF4MacroEdit", "QLineEdit"},
+    {"cwShortcutF5Label", "QLabel"},
+    {"cwShortcutF5ShortEdit", "QLineEdit"},
+    {"cwShortcutF5MacroEdit", "QLineEdit"},
+    {"cwShortcutF6Label", "QLabel"},
+    {"cwShortcutF6ShortEdit", "QLineEdit"},
+    {"cwShortcutF6MacroEdit", "QLineEdit"},
+    {"cwShortcutF7Label", "QLabel"},
+    {"cwShortcutF7ShortEdit", "QLineEdit"},
+    {"cwShortcutF7MacroEdit", "QLineEdit"},
+    {"cwShortcutAddProfileButton", "QPushButton"},
+    {"cwShortcutDelProfileButton", "QPushButton"},
+};
+
 QList<Widget> allWidgets()
 {
-    return frameWidgets + stationWidgets;
+    return frameWidgets + stationWidgets + antennaWidgets + cwWidgets;
 }
 
 // The window title and the 23 page captions, in the order the retranslation sets them.
@@ -175,9 +251,98 @@ const QList<Text> stationTexts = {
     {"stationCountryCombo", "toolTip", ""},
 };
 
+const QList<Text> antennaTexts = {
+    {"antennasProfileGroup", "title", "Profiles"},
+    {"antProfilesListView", "toolTip", "List of all available Antennas"},
+    {"antProfileGroup", "title", ""},
+    {"antProfileNameLabel", "text", "Profile Name"},
+    {"antDescLabel", "text", "Description"},
+    {"antAzBeamWidthLabel", "text", "Azimuth Beamwidth "},
+    {"antAzBeamWidthSpinBox", "toolTip", "Valid range value is 0° - 100° (0° Unspecified)"},
+    {"antAzBeamWidthSpinBox", "specialValueText", "Unspecified"},
+    {"antAzBeamWidthSpinBox", "suffix", "°"},
+    {"antAzOffsetLabel", "text", "Azimuth Offset"},
+    {"antAzOffsetSpinBox", "suffix", "°"},
+    {"antAddProfileButton", "text", "Add"},
+    {"antDelProfileButton", "text", "Delete"},
+};
+
+// Every line of the macro help ends with a line feed, the last one too.
+constexpr char cwMacroToolTip[] =
+    "<DXCALL> = DX Callsign\n<NAME> = DX Operator Name\n<RST> = Report 599\n<RSTN> = Report 5NN\n"
+    "<GREETING> = Greenting GM/GA/GE\n<QTH> = QTH\n<MYCALL> = My Callsign\n<MYNAME> = My Name\n"
+    "<MYQTH> = My QTH\n<MYLOCATOR> = My Gridsquare\n<MYGRID> = My Gridsquare\n<MYSIG> = My SIG\n"
+    "<MYSIGINFO> = My SIG Information\n<MYIOTA> = My IOTA\n<MYSOTA> = MY SOTA\n<MYWWFT> = My WWFT\n"
+    "<MYVUCC> = MY VUCC\n<MYPWR> = My Power in W\n<EXCHSTR> = Contest Exchange Message\n"
+    "<EXCHNR> = Contest Exchange Serial Number\n<EXCHNRN> = Contest Exchange Serial Number (9→N, 0→T)\n"
+    "<+> = Speed +5 WPM (<++> = +10 WPM, etc.)\n<-> = Speed -5 WPM (<--> = -10 WPM, etc.)\n";
+constexpr char shortDescriptionToolTip[] = "Short Desciption of the Button (up to 7 chars)";
+
+// The short descriptions hold 5 characters from F2 on, though every tool tip says 7.
+const QList<Text> cwTexts = {
+    {"cwProfileGroup", "title", "Keyer Profiles"},
+    {"cwProfilesListView", "toolTip", "List of all available CW Keyers"},
+    {"cwProfileGroup_2", "title", ""},
+    {"cwProfileNameLabel", "text", "Profile Name"},
+    {"cwProfileNameEdit", "toolTip", ""},
+    {"cwModelLabel", "text", "Model"},
+    {"cwKeyModeLabel", "text", "Keyer Mode"},
+    {"cwSwapPaddlesCheckbox", "text", "Swap Paddles"},
+    {"cwPaddleOnlySidetoneCheckbox", "text", "Paddle Only Sidetone"},
+    {"cwSidetoneFreqLabel", "text", "Sidetone Freq:"},
+    {"cwDefaultSpeedLabel", "text", "Default Speed"},
+    {"cwDefaulSpeed", "specialValueText", "N/A"},
+    {"cwDefaulSpeed", "suffix", " WPM"},
+    {"cwPortLabel", "text", "Port"},
+    {"cwPortEdit", "toolTip", "Use COMxx for Window or path to COM port under Unix-like OS"},
+    {"cwBaudLabel", "text", "Baudrate"},
+    {"cwBaudSelect", "item0", "115200"},
+    {"cwBaudSelect", "item1", "57600"},
+    {"cwBaudSelect", "item2", "38400"},
+    {"cwBaudSelect", "item3", "19200"},
+    {"cwBaudSelect", "item4", "9600"},
+    {"cwBaudSelect", "item5", "4800"},
+    {"cwBaudSelect", "item6", "2400"},
+    {"cwBaudSelect", "item7", "1200"},
+    {"cwHostNameLabel", "text", "Host Name"},
+    {"cwNetPortLabel", "text", "Port"},
+    {"cwNetPortSpin", "toolTip", "HamLib does not support to change a destination port."},
+    {"cwAddProfileButton", "text", "Add"},
+    {"cwDelProfileButton", "text", "Delete"},
+    {"cwShortcutProfileGroup", "title", "CW Shortcut Profiles"},
+    {"cwShortcutListView", "toolTip", "List of all available CW Shortcuts Profiles"},
+    {"cwShortcutGroup", "title", ""},
+    {"cwShortcutProfileNameLabel", "text", "Profile Name"},
+    {"cwShortcutF1Label", "text", "F1"},
+    {"cwShortcutF1ShortEdit", "toolTip", shortDescriptionToolTip},
+    {"cwShortcutF1ShortEdit", "text", ""},
+    {"cwShortcutF1MacroEdit", "toolTip", cwMacroToolTip},
+    {"cwShortcutF1MacroEdit", "inputMask", ""},
+    {"cwShortcutF2Label", "text", "F2"},
+    {"cwShortcutF2ShortEdit", "toolTip", shortDescriptionToolTip},
+    {"cwShortcutF2MacroEdit", "toolTip", cwMacroToolTip},
+    {"cwShortcutF3Label", "text", "F3"},
+    {"cwShortcutF3ShortEdit", "toolTip", shortDescriptionToolTip},
+    {"cwShortcutF3MacroEdit", "toolTip", cwMacroToolTip},
+    {"cwShortcutF4Label", "text", "F4"},
+    {"cwShortcutF4ShortEdit", "toolTip", shortDescriptionToolTip},
+    {"cwShortcutF4MacroEdit", "toolTip", cwMacroToolTip},
+    {"cwShortcutF5Label", "text", "F5"},
+    {"cwShortcutF5ShortEdit", "toolTip", shortDescriptionToolTip},
+    {"cwShortcutF5MacroEdit", "toolTip", cwMacroToolTip},
+    {"cwShortcutF6Label", "text", "F6"},
+    {"cwShortcutF6ShortEdit", "toolTip", shortDescriptionToolTip},
+    {"cwShortcutF6MacroEdit", "toolTip", cwMacroToolTip},
+    {"cwShortcutF7Label", "text", "F7"},
+    {"cwShortcutF7ShortEdit", "toolTip", shortDescriptionToolTip},
+    {"cwShortcutF7MacroEdit", "toolTip", cwMacroToolTip},
+    {"cwShortcutAddProfileButton", "text", "Add"},
+    {"cwShortcutDelProfileButton", "text", "Delete"},
+};
+
 QList<Text> allTexts()
 {
-    return frameTexts + stationTexts;
+    return frameTexts + stationTexts + antennaTexts + cwTexts;
 }
 
 const QList<Text> fixedTexts = {

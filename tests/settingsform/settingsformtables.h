@@ -33,10 +33,14 @@ struct Text
 
 extern const QList<Widget> frameWidgets;
 extern const QList<Widget> stationWidgets;
+extern const QList<Widget> antennaWidgets;
+extern const QList<Widget> cwWidgets;
 QList<Widget> allWidgets();
 
 extern const QList<Text> frameTexts;
 extern const QList<Text> stationTexts;
+extern const QList<Text> antennaTexts;
+extern const QList<Text> cwTexts;
 QList<Text> allTexts();
 
 // Texts set directly by the set-up: the same in every language, never looked up.
