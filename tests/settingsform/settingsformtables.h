@@ -35,12 +35,14 @@ extern const QList<Widget> frameWidgets;
 extern const QList<Widget> stationWidgets;
 extern const QList<Widget> antennaWidgets;
 extern const QList<Widget> cwWidgets;
+extern const QList<Widget> rigWidgets;
 QList<Widget> allWidgets();
 
 extern const QList<Text> frameTexts;
 extern const QList<Text> stationTexts;
 extern const QList<Text> antennaTexts;
 extern const QList<Text> cwTexts;
+extern const QList<Text> rigTexts;
 QList<Text> allTexts();
 
 // Texts set directly by the set-up: the same in every language, never looked up.

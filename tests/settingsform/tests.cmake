@@ -30,3 +30,4 @@ target_compile_definitions(tst_settingsform PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE
                            LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 settingsform_add_test(tst_settingsstation)
 settingsform_add_test(tst_settingsantennascw)
+settingsform_add_test(tst_settingsrigs)

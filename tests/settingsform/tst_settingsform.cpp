@@ -461,8 +461,12 @@ void TestSettingsForm::lookupKeys()
     formSources.sort();
     expected.sort();
     QCOMPARE(formSources, expected);
-    for (const SettingsForm::Text &text : SettingsForm::fixedTexts)
-        QVERIFY(!formSources.contains(QString::fromUtf8(text.source)));
+    // A fixed text may be translated on another widget ("1200" of the other baud-rate lists), but
+    // it adds no lookup of its own.
+    for (const SettingsForm::Text &text : SettingsForm::fixedTexts) {
+        const QString source = QString::fromUtf8(text.source);
+        QCOMPARE(formSources.count(source), expected.count(source));
+    }
 }
 
 // A real catalogue that translates two texts changes exactly the widgets that carry them.
@@ -568,6 +572,9 @@ void TestSettingsForm::pages_data()
     QTest::newRow("antennas") << QStringList{"equipmentTab", "antennasTab"} << "antennasProfileGroup,antProfileGroup";
     QTest::newRow("cw keyers") << QStringList{"equipmentTab", "cwTab"}
                                << "cwProfileGroup,cwShortcutProfileGroup,cwPortEdit,cwBaudSelect,cwShortcutF7MacroEdit";
+    QTest::newRow("rigs") << QStringList{"equipmentTab", "rigsTab"}
+                          << "rigProfileGroup,rigGetModeCheckBox,rigDXSpots2RigCheckBox,rigShareAdvancedButton,"
+                             "rigPollIntervalSpinBox,rigSerialPage,rigPortEdit,rigPTTTypeCombo";
 }
 
 // A picture of every page built so far, kept in the screenshot folder: it fails on a blank
