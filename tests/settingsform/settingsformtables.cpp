@@ -238,9 +238,63 @@ const QList<Widget> rigWidgets = {
     {"rigNetPortSpin", "QSpinBox"},
 };
 
+// The rotator profiles and the profiles of the rotator's user buttons.
+const QList<Widget> rotWidgets = {
+    {"rotsProfileGroup_2", "QGroupBox"},
+    {"rotAddProfileButton", "QPushButton"},
+    {"rotDelProfileButton", "QPushButton"},
+    {"rotProfilesListView", "QListView"},
+    {"rotProfileGroup", "QGroupBox"},
+    {"rotProfileNameLabel", "QLabel"},
+    {"rotProfileNameEdit", "QLineEdit"},
+    {"rotInterfaceLabel", "QLabel"},
+    {"rotInterfaceCombo", "QComboBox"},
+    {"rotModelSelect", "QComboBox"},
+    {"rotPortTypeLabel", "QLabel"},
+    {"rotPortTypeCombo", "QComboBox"},
+    {"rotStackedWidget", "QStackedWidget"},
+    {"rotSerialPage", "QWidget"},
+    {"rotPortLabel", "QLabel"},
+    {"rotPortEdit", "SerialPortEditLine"},
+    {"rotBaudLabel", "QLabel"},
+    {"rotBaudSelect", "QComboBox"},
+    {"rotDataBitsLabel", "QLabel"},
+    {"rotDataBitsSelect", "QComboBox"},
+    {"rotStopBitsLabel", "QLabel"},
+    {"rotStopBitsSelect", "QComboBox"},
+    {"rotFlowControlLabel", "QLabel"},
+    {"rotFlowControlSelect", "QComboBox"},
+    {"rotParityLabel", "QLabel"},
+    {"rotParitySelect", "QComboBox"},
+    {"rotNetworkPage", "QWidget"},
+    {"rotHostNameLabel", "QLabel"},
+    {"rotHostNameEdit", "QLineEdit"},
+    {"rotNetPortLabel", "QLabel"},
+    {"rotNetPortSpin", "QSpinBox"},
+    {"groupBox_2", "QGroupBox"},
+    {"rotUsrButtonListView", "QListView"},
+    {"rotUsrButtonAddProfileButton", "QPushButton"},
+    {"rotUsrButtonDelProfileButton", "QPushButton"},
+    {"rotUsrButtonGroup", "QGroupBox"},
+    {"rotUsrButtonProfileNameLabel", "QLabel"},
+    {"rotUsrButtonProfileNameEdit", "QLineEdit"},
+    {"rotUsrButton1Label", "QLabel"},
+    {"rotUsrButton1Edit", "QLineEdit"},
+    {"rotUsrButtonSpinBox1", "QSpinBox"},
+    {"rotUsrButton2Label", "QLabel"},
+    {"rotUsrButton2Edit", "QLineEdit"},
+    {"rotUsrButtonSpinBox2", "QSpinBox"},
+    {"rotUsrButton3Label", "QLabel"},
+    {"rotUsrButton3Edit", "QLineEdit"},
+    {"rotUsrButtonSpinBox3", "QSpinBox"},
+    {"rotUsrButton4Label", "QLabel"},
+    {"rotUsrButton4Edit", "QLineEdit"},
+    {"rotUsrButtonSpinBox4", "QSpinBox"},
+};
+
 QList<Widget> allWidgets()
 {
-    return frameWidgets + stationWidgets + antennaWidgets + cwWidgets + rigWidgets;
+    return frameWidgets + stationWidgets + antennaWidgets + cwWidgets + rigWidgets + rotWidgets;
 }
 
 // The window title and the 23 page captions, in the order the retranslation sets them.
@@ -495,9 +549,68 @@ const QList<Text> rigTexts = {
     {"rigDelProfileButton", "text", "Delete"},
 };
 
+const QList<Text> rotTexts = {
+    {"rotsProfileGroup_2", "title", "Profiles"},
+    {"rotAddProfileButton", "text", "Add"},
+    {"rotDelProfileButton", "text", "Delete"},
+    {"rotProfileGroup", "title", ""},
+    {"rotProfileNameLabel", "text", "Profile Name"},
+    {"rotProfileNameEdit", "toolTip", ""},
+    {"rotInterfaceLabel", "text", "Interface"},
+    {"rotPortTypeLabel", "text", "Port Type"},
+    {"rotPortTypeCombo", "item0", "Serial"},
+    {"rotPortTypeCombo", "item1", "Network"},
+    {"rotPortLabel", "text", "Port"},
+    {"rotPortEdit", "toolTip", "Use COMxx for Window or path to COM port under Unix-like OS"},
+    {"rotBaudLabel", "text", "Baudrate"},
+    {"rotBaudSelect", "item0", "115200"},
+    {"rotBaudSelect", "item1", "57600"},
+    {"rotBaudSelect", "item2", "38400"},
+    {"rotBaudSelect", "item3", "19200"},
+    {"rotBaudSelect", "item4", "9600"},
+    {"rotBaudSelect", "item5", "4800"},
+    {"rotBaudSelect", "item6", "2400"},
+    {"rotBaudSelect", "item7", "1200"},
+    {"rotDataBitsLabel", "text", "Data Bits"},
+    {"rotDataBitsSelect", "item0", "8"},
+    {"rotDataBitsSelect", "item1", "7"},
+    {"rotDataBitsSelect", "item2", "6"},
+    {"rotDataBitsSelect", "item3", "5"},
+    {"rotStopBitsLabel", "text", "Stop Bits"},
+    {"rotStopBitsSelect", "item0", "1"},
+    {"rotStopBitsSelect", "item1", "2"},
+    {"rotFlowControlLabel", "text", "Flow Control"},
+    {"rotParityLabel", "text", "Parity"},
+    {"rotHostNameLabel", "text", "Host Name"},
+    {"rotNetPortLabel", "text", "Port"},
+    {"rotNetPortSpin", "toolTip", ""},
+    {"groupBox_2", "title", "User Buttons Profiles"},
+    {"rotUsrButtonAddProfileButton", "text", "Add"},
+    {"rotUsrButtonDelProfileButton", "text", "Delete"},
+    {"rotUsrButtonGroup", "title", ""},
+    {"rotUsrButtonProfileNameLabel", "text", "Profile Name"},
+    {"rotUsrButton1Label", "text", "Button 1"},
+    {"rotUsrButton1Edit", "toolTip", shortDescriptionToolTip},
+    {"rotUsrButton1Edit", "text", ""},
+    {"rotUsrButton2Label", "text", "Button 2"},
+    {"rotUsrButton2Edit", "toolTip", shortDescriptionToolTip},
+    {"rotUsrButton3Label", "text", "Button 3"},
+    {"rotUsrButton3Edit", "toolTip", shortDescriptionToolTip},
+    {"rotUsrButton4Label", "text", "Button 4"},
+    {"rotUsrButton4Edit", "toolTip", shortDescriptionToolTip},
+    {"rotUsrButtonSpinBox1", "specialValueText", "Blank"},
+    {"rotUsrButtonSpinBox1", "suffix", "°"},
+    {"rotUsrButtonSpinBox2", "specialValueText", "Blank"},
+    {"rotUsrButtonSpinBox2", "suffix", "°"},
+    {"rotUsrButtonSpinBox3", "specialValueText", "Blank"},
+    {"rotUsrButtonSpinBox3", "suffix", "°"},
+    {"rotUsrButtonSpinBox4", "specialValueText", "Blank"},
+    {"rotUsrButtonSpinBox4", "suffix", "°"},
+};
+
 QList<Text> allTexts()
 {
-    return frameTexts + stationTexts + antennaTexts + cwTexts + rigTexts;
+    return frameTexts + stationTexts + antennaTexts + cwTexts + rigTexts + rotTexts;
 }
 
 const QList<Text> fixedTexts = {

@@ -36,6 +36,7 @@ extern const QList<Widget> stationWidgets;
 extern const QList<Widget> antennaWidgets;
 extern const QList<Widget> cwWidgets;
 extern const QList<Widget> rigWidgets;
+extern const QList<Widget> rotWidgets;
 QList<Widget> allWidgets();
 
 extern const QList<Text> frameTexts;
@@ -43,6 +44,7 @@ extern const QList<Text> stationTexts;
 extern const QList<Text> antennaTexts;
 extern const QList<Text> cwTexts;
 extern const QList<Text> rigTexts;
+extern const QList<Text> rotTexts;
 QList<Text> allTexts();
 
 // Texts set directly by the set-up: the same in every language, never looked up.

@@ -31,3 +31,4 @@ target_compile_definitions(tst_settingsform PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE
 settingsform_add_test(tst_settingsstation)
 settingsform_add_test(tst_settingsantennascw)
 settingsform_add_test(tst_settingsrigs)
+settingsform_add_test(tst_settingsrotators)

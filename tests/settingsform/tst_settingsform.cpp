@@ -575,6 +575,9 @@ void TestSettingsForm::pages_data()
     QTest::newRow("rigs") << QStringList{"equipmentTab", "rigsTab"}
                           << "rigProfileGroup,rigGetModeCheckBox,rigDXSpots2RigCheckBox,rigShareAdvancedButton,"
                              "rigPollIntervalSpinBox,rigSerialPage,rigPortEdit,rigPTTTypeCombo";
+    QTest::newRow("rotators") << QStringList{"equipmentTab", "rotsTab"}
+                              << "rotsProfileGroup_2,rotProfileGroup,rotSerialPage,rotParitySelect,groupBox_2,"
+                                 "rotUsrButtonGroup,rotUsrButtonSpinBox4";
 }
 
 // A picture of every page built so far, kept in the screenshot folder: it fails on a blank
