@@ -1,6 +1,8 @@
 #include "settingsformprobe.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QTextEdit>
 
 #include "settingsformhost.h"
+#include "settingsformtables.h"
 
 namespace SettingsForm {
 
@@ -117,6 +120,104 @@ void showPage(QWidget *page)
         if (tabs && tabs->indexOf(widget) >= 0)
             tabs->setCurrentWidget(widget);
     }
+}
+
+void checkProfileList(SettingsFormHost &host, QListView *view, QLineEdit *focusHolder)
+{
+    QVERIFY(view);
+    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
+    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    QStringListModel model({QStringLiteral("First"), QStringLiteral("Second")});
+    view->setModel(&model);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    showPage(view);
+    QTRY_VERIFY(view->isVisible());
+    focusHolder->setFocus();
+    QTRY_VERIFY(focusHolder->hasFocus());
+    const QPoint onRow = view->visualRect(model.index(1, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
+    QVERIFY(focusHolder->hasFocus());
+    QTest::keyClick(view, Qt::Key_F2);
+    doubleClick(view->viewport(), onRow);
+    QVERIFY(view->findChildren<QLineEdit *>().isEmpty());
+    QCOMPARE(model.stringList(), (QStringList{"First", "Second"}));
+    view->setModel(nullptr);
+}
+
+void checkDoubleClick(SettingsFormHost &host, QListView *view, const QString &slot, int row)
+{
+    QVERIFY(view);
+    QStringListModel model({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
+                            QStringLiteral("Fourth")});
+    view->setModel(&model);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    showPage(view);
+    QTRY_VERIFY(view->isVisible());
+    host.clearCalls();
+    doubleClick(view->viewport(), view->visualRect(model.index(row, 0)).center());
+    QCOMPARE(host.calledSlots(), QStringList{slot});
+    const QModelIndex index = host.calls().first().argument.value<QModelIndex>();
+    QCOMPARE(index.model(), &model);
+    QCOMPARE(index.row(), row);
+    view->setModel(nullptr);
+}
+
+void addConnectionRows(const QStringList &pages, const QHash<QString, QStringList> &connected)
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QStringList>("reached");
+    SettingsFormHost host;
+    int found = 0;
+    for (const QString &pageName : pages) {
+        auto *page = host.findChild<QWidget *>(pageName);
+        QVERIFY(page);
+        for (QWidget *widget : inputWidgets(page)) {
+            const QString name = widget->objectName();
+            found += connected.contains(name);
+            QTest::newRow(qPrintable(name)) << name << connected.value(name);
+        }
+    }
+    QCOMPARE(found, int(connected.size()));
+}
+
+void checkConnection(SettingsFormHost &host, const QString &widget, const QStringList &reached)
+{
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto *changed = host.findChild<QWidget *>(widget);
+    QVERIFY(changed);
+    QCOMPARE(poke(host, changed), reached);
+    QVERIFY(host.isVisible());
+}
+
+void checkTabWalk(SettingsFormHost &host, QWidget *page, QStackedWidget *stack, int stackPage,
+                  const QStringList &walk)
+{
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    showPage(page);
+    stack->setCurrentIndex(stackPage);
+    auto *start = host.findChild<QWidget *>(walk.first());
+    QVERIFY(start);
+    QTRY_VERIFY(start->isVisible());
+    start->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QStringList walked{start->objectName()};
+    while (walked.size() < walk.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget());
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, walk);
+}
+
+QStringList chainSegment(const QString &first, int count)
+{
+    return focusChain.mid(focusChain.indexOf(first), count);
 }
 
 } // namespace SettingsForm

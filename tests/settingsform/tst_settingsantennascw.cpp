@@ -299,29 +299,9 @@ void TestSettingsAntennasCw::profileLists_data()
 void TestSettingsAntennasCw::profileLists()
 {
     QFETCH(QString, list);
-    auto *view = m_host->findChild<QListView *>(list);
-    QVERIFY(view);
-    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
-    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
-
-    QStringListModel model({QStringLiteral("Yagi"), QStringLiteral("Dipole")});
-    view->setModel(&model);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    SettingsForm::showPage(view);
-    QTRY_VERIFY(view->isVisible());
-    QLineEdit *name = m_host->form.antProfileNameEdit->isVisible() ? m_host->form.antProfileNameEdit
-                                                                    : m_host->form.cwProfileNameEdit;
-    name->setFocus();
-    QTRY_VERIFY(name->hasFocus());
-    const QPoint onRow = view->visualRect(model.index(1, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
-    QVERIFY(name->hasFocus());
-    QTest::keyClick(view, Qt::Key_F2);
-    SettingsForm::doubleClick(view->viewport(), onRow);
-    QVERIFY(view->findChildren<QLineEdit *>().isEmpty());
-    QCOMPARE(model.stringList(), (QStringList{"Yagi", "Dipole"}));
+    QLineEdit *holder = list.startsWith(QLatin1String("ant")) ? m_host->form.antProfileNameEdit
+                                                               : m_host->form.cwProfileNameEdit;
+    SettingsForm::checkProfileList(*m_host, m_host->findChild<QListView *>(list), holder);
 }
 
 void TestSettingsAntennasCw::doubleClickReachesTheDialog_data()
@@ -345,68 +325,35 @@ void TestSettingsAntennasCw::doubleClickReachesTheDialog()
     QFETCH(QString, list);
     QFETCH(QString, slot);
     QFETCH(int, row);
-    auto *view = m_host->findChild<QListView *>(list);
-    QVERIFY(view);
-    QStringListModel model({QStringLiteral("Yagi"), QStringLiteral("Dipole"), QStringLiteral("Vertical")});
-    view->setModel(&model);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-    SettingsForm::showPage(view);
-    QTRY_VERIFY(view->isVisible());
-    m_host->clearCalls();
-    SettingsForm::doubleClick(view->viewport(), view->visualRect(model.index(row, 0)).center());
-    QCOMPARE(m_host->calledSlots(), QStringList{slot});
-    const QModelIndex index = m_host->calls().first().argument.value<QModelIndex>();
-    QCOMPARE(index.model(), &model);
-    QCOMPARE(index.row(), row);
+    SettingsForm::checkDoubleClick(*m_host, m_host->findChild<QListView *>(list), slot, row);
 }
 
 void TestSettingsAntennasCw::connections_data()
 {
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<QStringList>("reached");
-
-    const QHash<QString, QString> connected = {
-        {"antAddProfileButton", "addAntProfile()"},
-        {"antDelProfileButton", "delAntProfile()"},
-        {"antProfilesListView", "doubleClickAntProfile(QModelIndex)"},
-        {"cwAddProfileButton", "addCWKeyProfile()"},
-        {"cwDelProfileButton", "delCWKeyProfile()"},
-        {"cwProfilesListView", "doubleClickCWKeyProfile(QModelIndex)"},
-        {"cwModelSelect", "cwKeyChanged(int)"},
-        {"cwKeyModeSelect", "cwModeChanged(int)"},
-        {"cwStackedWidget", "cwKeyStackWidgetChanged(int)"},
-        {"cwPortEdit", "adjustCWKeyCOMPortTextColor()"},
-        {"cwShortcutAddProfileButton", "addCWShortcutProfile()"},
-        {"cwShortcutDelProfileButton", "delCWShortcutProfile()"},
-        {"cwShortcutListView", "doubleClickCWShortcutProfile(QModelIndex)"},
-    };
     // Every other widget that the operator can change on the two pages reaches nothing.
-    SettingsFormHost host;
-    int found = 0;
-    for (QWidget *page : {static_cast<QWidget *>(host.form.antennasTab), static_cast<QWidget *>(host.form.cwTab)}) {
-        for (QWidget *widget : SettingsForm::inputWidgets(page)) {
-            const QString name = widget->objectName();
-            found += connected.contains(name);
-            QTest::newRow(qPrintable(name)) << name
-                                            << (connected.contains(name) ? QStringList{connected.value(name)}
-                                                                         : QStringList());
-        }
-    }
-    QCOMPARE(found, int(connected.size()));
+    SettingsForm::addConnectionRows({"antennasTab", "cwTab"},
+                                    {
+                                        {"antAddProfileButton", {"addAntProfile()"}},
+                                        {"antDelProfileButton", {"delAntProfile()"}},
+                                        {"antProfilesListView", {"doubleClickAntProfile(QModelIndex)"}},
+                                        {"cwAddProfileButton", {"addCWKeyProfile()"}},
+                                        {"cwDelProfileButton", {"delCWKeyProfile()"}},
+                                        {"cwProfilesListView", {"doubleClickCWKeyProfile(QModelIndex)"}},
+                                        {"cwModelSelect", {"cwKeyChanged(int)"}},
+                                        {"cwKeyModeSelect", {"cwModeChanged(int)"}},
+                                        {"cwStackedWidget", {"cwKeyStackWidgetChanged(int)"}},
+                                        {"cwPortEdit", {"adjustCWKeyCOMPortTextColor()"}},
+                                        {"cwShortcutAddProfileButton", {"addCWShortcutProfile()"}},
+                                        {"cwShortcutDelProfileButton", {"delCWShortcutProfile()"}},
+                                        {"cwShortcutListView", {"doubleClickCWShortcutProfile(QModelIndex)"}},
+                                    });
 }
 
 void TestSettingsAntennasCw::connections()
 {
     QFETCH(QString, widget);
     QFETCH(QStringList, reached);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-    auto *changed = m_host->findChild<QWidget *>(widget);
-    QVERIFY(changed);
-    QCOMPARE(SettingsForm::poke(*m_host, changed), reached);
-    // None of the slots closes the dialog.
-    QVERIFY(m_host->isVisible());
+    SettingsForm::checkConnection(*m_host, widget, reached);
 }
 
 // Each character typed into the port is a text change that the dialog colours.
@@ -423,18 +370,9 @@ void TestSettingsAntennasCw::typedPortReachesColourSlot()
 // profiles and the shortcut profiles; the keyer's network fields are linked elsewhere.
 void TestSettingsAntennasCw::focusSegments()
 {
-    QStringList expected = {
-        "antProfileNameEdit", "antDescEdit", "antAzBeamWidthSpinBox", "antAzOffsetSpinBox", "antAddProfileButton",
-        "antDelProfileButton",
-        "cwProfileNameEdit", "cwModelSelect", "cwKeyModeSelect", "cwSwapPaddlesCheckbox",
-        "cwPaddleOnlySidetoneCheckbox", "cwSidetoneFreqCombo", "cwDefaulSpeed", "cwPortEdit", "cwBaudSelect",
-        "cwAddProfileButton", "cwDelProfileButton",
-        "cwShortcutProfileNameEdit",
-    };
-    for (int key = 1; key <= 7; ++key)
-        expected << QStringLiteral("cwShortcutF%1ShortEdit").arg(key) << QStringLiteral("cwShortcutF%1MacroEdit").arg(key);
-    expected << "cwShortcutAddProfileButton" << "cwShortcutDelProfileButton";
-    QCOMPARE(expected.size(), 6 + 11 + 17);
+    const QStringList expected = SettingsForm::chainSegment(QStringLiteral("antProfileNameEdit"), 6 + 11 + 17);
+    QCOMPARE(expected.last(), QStringLiteral("cwShortcutDelProfileButton"));
+    QVERIFY(!expected.contains(QStringLiteral("cwNetPortSpin")) && !expected.contains(QStringLiteral("cwHostNameEdit")));
     QCOMPARE(SettingsForm::tabSegment(m_host->form.stationDelProfileButton, int(expected.size())), expected);
 }
 
@@ -454,18 +392,7 @@ void TestSettingsAntennasCw::tabOnTheShownPage()
     QFETCH(int, stackPage);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    SettingsForm::showPage(m_host->form.cwTab);
-    m_host->form.cwStackedWidget->setCurrentIndex(stackPage);
-    auto *start = m_host->findChild<QWidget *>(from);
-    QVERIFY(start);
-    QTRY_VERIFY(start->isVisible());
-    start->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), start);
-    QTest::keyClick(start, Qt::Key_Tab);
-    QVERIFY(QApplication::focusWidget());
-    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    SettingsForm::checkTabWalk(*m_host, m_host->form.cwTab, m_host->form.cwStackedWidget, stackPage, {from, to});
 }
 
 QTEST_MAIN(TestSettingsAntennasCw)

@@ -324,27 +324,7 @@ void TestSettingsRigs::connectionPages()
 // The list takes no focus from a click, offers no context menu and is never edited in place.
 void TestSettingsRigs::profileList()
 {
-    QListView *view = m_host->form.rigProfilesListView;
-    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
-    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
-
-    QStringListModel model({QStringLiteral("IC-7300"), QStringLiteral("FT-817")});
-    view->setModel(&model);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    SettingsForm::showPage(view);
-    QTRY_VERIFY(view->isVisible());
-    QLineEdit *name = m_host->form.rigProfileNameEdit;
-    name->setFocus();
-    QTRY_VERIFY(name->hasFocus());
-    const QPoint onRow = view->visualRect(model.index(1, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
-    QVERIFY(name->hasFocus());
-    QTest::keyClick(view, Qt::Key_F2);
-    SettingsForm::doubleClick(view->viewport(), onRow);
-    QVERIFY(view->findChildren<QLineEdit *>().isEmpty());
-    QCOMPARE(model.stringList(), (QStringList{"IC-7300", "FT-817"}));
+    SettingsForm::checkProfileList(*m_host, m_host->form.rigProfilesListView, m_host->form.rigProfileNameEdit);
 }
 
 void TestSettingsRigs::doubleClickReachesTheDialog_data()
@@ -357,66 +337,39 @@ void TestSettingsRigs::doubleClickReachesTheDialog_data()
 void TestSettingsRigs::doubleClickReachesTheDialog()
 {
     QFETCH(int, row);
-    QListView *view = m_host->form.rigProfilesListView;
-    QStringListModel model({QStringLiteral("IC-7300"), QStringLiteral("FT-817"), QStringLiteral("K3"),
-                            QStringLiteral("TS-590")});
-    view->setModel(&model);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-    SettingsForm::showPage(view);
-    QTRY_VERIFY(view->isVisible());
-    m_host->clearCalls();
-    SettingsForm::doubleClick(view->viewport(), view->visualRect(model.index(row, 0)).center());
-    QCOMPARE(m_host->calledSlots(), QStringList{"doubleClickRigProfile(QModelIndex)"});
-    const QModelIndex index = m_host->calls().first().argument.value<QModelIndex>();
-    QCOMPARE(index.model(), &model);
-    QCOMPARE(index.row(), row);
+    SettingsForm::checkDoubleClick(*m_host, m_host->form.rigProfilesListView,
+                                   QStringLiteral("doubleClickRigProfile(QModelIndex)"), row);
 }
 
 void TestSettingsRigs::connections_data()
 {
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<QStringList>("reached");
-
-    const QHash<QString, QStringList> connected = {
-        {"rigAddProfileButton", {"addRigProfile()"}},
-        {"rigDelProfileButton", {"delRigProfile()"}},
-        {"rigProfilesListView", {"doubleClickRigProfile(QModelIndex)"}},
-        {"rigModelSelect", {"rigChanged(int)"}},
-        {"rigAssignedCWKeyCombo", {"assignedKeyChanged(int)"}},
-        {"rigInterfaceCombo", {"rigInterfaceChanged(int)", "rigShareChanged(int)"}},
-        {"rigPortTypeCombo", {"rigPortTypeChanged(int)", "rigShareChanged(int)"}},
-        {"rigGetXITCheckBox", {"rigTXOffsetChanged(int)"}},
-        {"rigGetRITCheckBox", {"rigRXOffsetChanged(int)"}},
-        {"rigGetFreqCheckBox", {"rigGetFreqChanged(int)"}},
-        {"rigShareCheckBox", {"rigShareChanged(int)"}},
-        {"rigShareAdvancedButton", {"showRigctldAdvanced()"}},
-        {"rigStackedWidget", {"rigStackWidgetChanged(int)"}},
-        {"rigPortEdit", {"adjustRigCOMPortTextColor()"}},
-        {"rigPTTTypeCombo", {"rigPTTTypeChanged(int)"}},
-        {"rigFlowControlSelect", {"rigFlowControlChanged(int)"}},
-    };
     // Every other widget that the operator can change on the page reaches nothing.
-    SettingsFormHost host;
-    int found = 0;
-    for (QWidget *widget : SettingsForm::inputWidgets(host.form.rigsTab)) {
-        const QString name = widget->objectName();
-        found += connected.contains(name);
-        QTest::newRow(qPrintable(name)) << name << connected.value(name);
-    }
-    QCOMPARE(found, int(connected.size()));
+    SettingsForm::addConnectionRows({"rigsTab"},
+                                    {
+                                        {"rigAddProfileButton", {"addRigProfile()"}},
+                                        {"rigDelProfileButton", {"delRigProfile()"}},
+                                        {"rigProfilesListView", {"doubleClickRigProfile(QModelIndex)"}},
+                                        {"rigModelSelect", {"rigChanged(int)"}},
+                                        {"rigAssignedCWKeyCombo", {"assignedKeyChanged(int)"}},
+                                        {"rigInterfaceCombo", {"rigInterfaceChanged(int)", "rigShareChanged(int)"}},
+                                        {"rigPortTypeCombo", {"rigPortTypeChanged(int)", "rigShareChanged(int)"}},
+                                        {"rigGetXITCheckBox", {"rigTXOffsetChanged(int)"}},
+                                        {"rigGetRITCheckBox", {"rigRXOffsetChanged(int)"}},
+                                        {"rigGetFreqCheckBox", {"rigGetFreqChanged(int)"}},
+                                        {"rigShareCheckBox", {"rigShareChanged(int)"}},
+                                        {"rigShareAdvancedButton", {"showRigctldAdvanced()"}},
+                                        {"rigStackedWidget", {"rigStackWidgetChanged(int)"}},
+                                        {"rigPortEdit", {"adjustRigCOMPortTextColor()"}},
+                                        {"rigPTTTypeCombo", {"rigPTTTypeChanged(int)"}},
+                                        {"rigFlowControlSelect", {"rigFlowControlChanged(int)"}},
+                                    });
 }
 
 void TestSettingsRigs::connections()
 {
     QFETCH(QString, widget);
     QFETCH(QStringList, reached);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-    auto *changed = m_host->findChild<QWidget *>(widget);
-    QVERIFY(changed);
-    QCOMPARE(SettingsForm::poke(*m_host, changed), reached);
-    QVERIFY(m_host->isVisible());
+    SettingsForm::checkConnection(*m_host, widget, reached);
 }
 
 void TestSettingsRigs::twoReceiversInOrder_data()
@@ -459,19 +412,12 @@ void TestSettingsRigs::typedPortReachesColourSlot()
 // network port between the poll interval and the rig port, and on to the Add and Delete buttons.
 void TestSettingsRigs::focusSegment()
 {
-    const QStringList expected = {
-        "rigProfileNameEdit", "rigInterfaceCombo", "rigModelSelect", "rigTXFreqMinSpinBox", "rigTXFreqMaxSpinBox",
-        "rigRXOffsetSpinBox", "rigTXOffsetSpinBox", "rigPWRDefaultSpinBox", "rigAssignedCWKeyCombo",
-        "rigGetModeCheckBox", "rigGetVFOCheckBox", "rigGetFreqCheckBox", "rigQSYWipingCheckBox", "rigGetPWRCheckBox",
-        "rigGetPTTStateCheckBox", "rigGetXITCheckBox", "rigGetRITCheckBox", "rigGetSplitCheckBox",
-        "rigGetKeySpeedCheckBox", "rigKeySpeedSyncCheckBox", "rigDXSpots2RigCheckBox", "rigShareCheckBox",
-        "rigSharePortSpinBox", "rigShareAdvancedButton", "rigPortTypeCombo", "rigPollIntervalSpinBox",
-        "cwNetPortSpin", "rigPortEdit", "rigBaudSelect", "rigCIVAddrSpinBox", "rigDataBitsSelect",
-        "rigStopBitsSelect", "rigFlowControlSelect", "rigParitySelect", "rigHostNameEdit", "rigDTRCombo",
-        "rigRTSCombo", "rigPTTTypeCombo", "rigPTTPortEdit", "rigNetPortSpin", "rigAddProfileButton",
-        "rigDelProfileButton",
-    };
-    QCOMPARE(expected.size(), 42);
+    const QStringList expected = SettingsForm::chainSegment(QStringLiteral("rigProfileNameEdit"), 42);
+    QCOMPARE(expected.last(), QStringLiteral("rigDelProfileButton"));
+    QCOMPARE(expected.indexOf(QStringLiteral("cwNetPortSpin")),
+             expected.indexOf(QStringLiteral("rigPollIntervalSpinBox")) + 1);
+    QCOMPARE(expected.indexOf(QStringLiteral("rigPortEdit")), expected.indexOf(QStringLiteral("cwNetPortSpin")) + 1);
+    QVERIFY(!expected.contains(QStringLiteral("rigProfilesListView")));
     QCOMPARE(SettingsForm::tabSegment(m_host->form.cwShortcutDelProfileButton, 42), expected);
 }
 
@@ -492,22 +438,7 @@ void TestSettingsRigs::tabOnTheShownPage()
 {
     QFETCH(int, stackPage);
     QFETCH(QStringList, walk);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    SettingsForm::showPage(m_host->form.rigsTab);
-    m_host->form.rigStackedWidget->setCurrentIndex(stackPage);
-    auto *start = m_host->findChild<QWidget *>(walk.first());
-    QVERIFY(start);
-    QTRY_VERIFY(start->isVisible());
-    start->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), start);
-    QStringList walked{start->objectName()};
-    while (walked.size() < walk.size()) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget());
-        walked << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(walked, walk);
+    SettingsForm::checkTabWalk(*m_host, m_host->form.rigsTab, m_host->form.rigStackedWidget, stackPage, walk);
 }
 
 QTEST_MAIN(TestSettingsRigs)

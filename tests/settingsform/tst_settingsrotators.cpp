@@ -251,28 +251,7 @@ void TestSettingsRotators::profileLists_data()
 void TestSettingsRotators::profileLists()
 {
     QFETCH(QString, list);
-    auto *view = m_host->findChild<QListView *>(list);
-    QVERIFY(view);
-    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
-    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
-
-    QStringListModel model({QStringLiteral("Tower"), QStringLiteral("Mast")});
-    view->setModel(&model);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    SettingsForm::showPage(view);
-    QTRY_VERIFY(view->isVisible());
-    QLineEdit *name = m_host->form.rotProfileNameEdit;
-    name->setFocus();
-    QTRY_VERIFY(name->hasFocus());
-    const QPoint onRow = view->visualRect(model.index(1, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
-    QVERIFY(name->hasFocus());
-    QTest::keyClick(view, Qt::Key_F2);
-    SettingsForm::doubleClick(view->viewport(), onRow);
-    QVERIFY(view->findChildren<QLineEdit *>().isEmpty());
-    QCOMPARE(model.stringList(), (QStringList{"Tower", "Mast"}));
+    SettingsForm::checkProfileList(*m_host, m_host->findChild<QListView *>(list), m_host->form.rotProfileNameEdit);
 }
 
 void TestSettingsRotators::doubleClickReachesTheDialog_data()
@@ -295,64 +274,34 @@ void TestSettingsRotators::doubleClickReachesTheDialog()
     QFETCH(QString, list);
     QFETCH(QString, slot);
     QFETCH(int, row);
-    auto *view = m_host->findChild<QListView *>(list);
-    QVERIFY(view);
-    QStringListModel model({QStringLiteral("Tower"), QStringLiteral("Mast"), QStringLiteral("Portable")});
-    view->setModel(&model);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-    SettingsForm::showPage(view);
-    QTRY_VERIFY(view->isVisible());
-    m_host->clearCalls();
-    SettingsForm::doubleClick(view->viewport(), view->visualRect(model.index(row, 0)).center());
-    QCOMPARE(m_host->calledSlots(), QStringList{slot});
-    const QModelIndex index = m_host->calls().first().argument.value<QModelIndex>();
-    QCOMPARE(index.model(), &model);
-    QCOMPARE(index.row(), row);
+    SettingsForm::checkDoubleClick(*m_host, m_host->findChild<QListView *>(list), slot, row);
 }
 
 void TestSettingsRotators::connections_data()
 {
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<QStringList>("reached");
-
-    const QHash<QString, QString> connected = {
-        {"rotStackedWidget", "rotStackWidgetChanged(int)"},
-        {"rotModelSelect", "rotChanged(int)"},
-        {"rotPortTypeCombo", "rotPortTypeChanged(int)"},
-        {"rotInterfaceCombo", "rotInterfaceChanged(int)"},
-        {"rotPortEdit", "adjustRotCOMPortTextColor()"},
-        {"rotAddProfileButton", "addRotProfile()"},
-        {"rotDelProfileButton", "delRotProfile()"},
-        {"rotProfilesListView", "doubleClickRotProfile(QModelIndex)"},
-        {"rotUsrButtonAddProfileButton", "addRotUsrButtonsProfile()"},
-        {"rotUsrButtonDelProfileButton", "delRotUsrButtonsProfile()"},
-        {"rotUsrButtonListView", "doubleClickRotUsrButtonsProfile(QModelIndex)"},
-    };
     // Every other widget that the operator can change on the page reaches nothing, and no
     // change reaches two slots.
-    SettingsFormHost host;
-    int found = 0;
-    for (QWidget *widget : SettingsForm::inputWidgets(host.form.rotsTab)) {
-        const QString name = widget->objectName();
-        found += connected.contains(name);
-        QTest::newRow(qPrintable(name)) << name
-                                        << (connected.contains(name) ? QStringList{connected.value(name)}
-                                                                     : QStringList());
-    }
-    QCOMPARE(found, int(connected.size()));
+    SettingsForm::addConnectionRows({"rotsTab"},
+                                    {
+                                        {"rotStackedWidget", {"rotStackWidgetChanged(int)"}},
+                                        {"rotModelSelect", {"rotChanged(int)"}},
+                                        {"rotPortTypeCombo", {"rotPortTypeChanged(int)"}},
+                                        {"rotInterfaceCombo", {"rotInterfaceChanged(int)"}},
+                                        {"rotPortEdit", {"adjustRotCOMPortTextColor()"}},
+                                        {"rotAddProfileButton", {"addRotProfile()"}},
+                                        {"rotDelProfileButton", {"delRotProfile()"}},
+                                        {"rotProfilesListView", {"doubleClickRotProfile(QModelIndex)"}},
+                                        {"rotUsrButtonAddProfileButton", {"addRotUsrButtonsProfile()"}},
+                                        {"rotUsrButtonDelProfileButton", {"delRotUsrButtonsProfile()"}},
+                                        {"rotUsrButtonListView", {"doubleClickRotUsrButtonsProfile(QModelIndex)"}},
+                                    });
 }
 
 void TestSettingsRotators::connections()
 {
     QFETCH(QString, widget);
     QFETCH(QStringList, reached);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
-    auto *changed = m_host->findChild<QWidget *>(widget);
-    QVERIFY(changed);
-    QCOMPARE(SettingsForm::poke(*m_host, changed), reached);
-    QVERIFY(m_host->isVisible());
+    SettingsForm::checkConnection(*m_host, widget, reached);
 }
 
 // The page follows the port type only through the dialog's slot; the form links nothing else.
@@ -384,19 +333,15 @@ void TestSettingsRotators::typedPortReachesColourSlot()
 // fields, and then pairs each user button's caption with its azimuth.
 void TestSettingsRotators::focusSegments()
 {
-    const QStringList rotator = {
-        "rotProfileNameEdit", "rotInterfaceCombo", "rotModelSelect", "rotPortTypeCombo", "rotPortEdit",
-        "rotBaudSelect", "rotDataBitsSelect", "rotStopBitsSelect", "rotFlowControlSelect", "rotParitySelect",
-        "rotHostNameEdit", "rotNetPortSpin", "rotAddProfileButton", "rotDelProfileButton",
-    };
-    const QStringList buttons = {
-        "rotUsrButtonProfileNameEdit", "rotUsrButton1Edit", "rotUsrButtonSpinBox1", "rotUsrButton2Edit",
-        "rotUsrButtonSpinBox2", "rotUsrButton3Edit", "rotUsrButtonSpinBox3", "rotUsrButton4Edit",
-        "rotUsrButtonSpinBox4", "rotUsrButtonAddProfileButton", "rotUsrButtonDelProfileButton",
-    };
-    QCOMPARE(rotator.size(), 14);
-    QCOMPARE(buttons.size(), 11);
-    QCOMPARE(SettingsForm::tabSegment(m_host->form.rigDelProfileButton, 25), rotator + buttons);
+    const QStringList expected = SettingsForm::chainSegment(QStringLiteral("rotProfileNameEdit"), 14 + 11);
+    QCOMPARE(expected.at(13), QStringLiteral("rotDelProfileButton"));
+    QCOMPARE(expected.last(), QStringLiteral("rotUsrButtonDelProfileButton"));
+    // Serial fields before network fields, each caption before its azimuth.
+    QCOMPARE(expected.indexOf(QStringLiteral("rotHostNameEdit")), expected.indexOf(QStringLiteral("rotParitySelect")) + 1);
+    for (int button = 1; button <= 4; ++button)
+        QCOMPARE(expected.indexOf(QStringLiteral("rotUsrButtonSpinBox%1").arg(button)),
+                 expected.indexOf(QStringLiteral("rotUsrButton%1Edit").arg(button)) + 1);
+    QCOMPARE(SettingsForm::tabSegment(m_host->form.rigDelProfileButton, 25), expected);
 }
 
 void TestSettingsRotators::tabOnTheShownPage_data()
@@ -418,22 +363,7 @@ void TestSettingsRotators::tabOnTheShownPage()
 {
     QFETCH(int, stackPage);
     QFETCH(QStringList, walk);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    SettingsForm::showPage(m_host->form.rotsTab);
-    m_host->form.rotStackedWidget->setCurrentIndex(stackPage);
-    auto *start = m_host->findChild<QWidget *>(walk.first());
-    QVERIFY(start);
-    QTRY_VERIFY(start->isVisible());
-    start->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), start);
-    QStringList walked{start->objectName()};
-    while (walked.size() < walk.size()) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget());
-        walked << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(walked, walk);
+    SettingsForm::checkTabWalk(*m_host, m_host->form.rotsTab, m_host->form.rotStackedWidget, stackPage, walk);
 }
 
 QTEST_MAIN(TestSettingsRotators)
