@@ -33,6 +33,10 @@ struct Text
 
 extern const QList<Widget> frameWidgets;
 extern const QList<Widget> stationWidgets;
+extern const QList<Widget> antennaWidgets;
+extern const QList<Widget> cwWidgets;
+extern const QList<Widget> rigWidgets;
+extern const QList<Widget> rotWidgets;
 extern const QList<Widget> callbookWidgets;
 extern const QList<Widget> clubsWidgets;
 extern const QList<Widget> syncQslWidgets;
@@ -41,6 +45,10 @@ QList<Widget> allWidgets();
 
 extern const QList<Text> frameTexts;
 extern const QList<Text> stationTexts;
+extern const QList<Text> antennaTexts;
+extern const QList<Text> cwTexts;
+extern const QList<Text> rigTexts;
+extern const QList<Text> rotTexts;
 extern const QList<Text> callbookTexts;
 extern const QList<Text> clubsTexts;
 extern const QList<Text> syncQslTexts;

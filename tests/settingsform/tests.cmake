@@ -6,6 +6,7 @@ add_library(settingsformtest STATIC
   ${dir}/settingsformhost.cpp ${dir}/settingsformhost.h
   ${dir}/markertranslator.cpp ${dir}/markertranslator.h
   ${dir}/settingsformtables.cpp ${dir}/settingsformtables.h
+  ${dir}/settingsformprobe.cpp ${dir}/settingsformprobe.h
   ${settingsform_ui}
 )
 # The host compiles the program's own form definition; the tests include the header it makes.
@@ -28,6 +29,9 @@ settingsform_add_test(tst_settingsform)
 target_compile_definitions(tst_settingsform PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
                            LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 settingsform_add_test(tst_settingsstation)
+settingsform_add_test(tst_settingsantennascw)
+settingsform_add_test(tst_settingsrigs)
+settingsform_add_test(tst_settingsrotators)
 settingsform_add_test(tst_settingscallbook)
 settingsform_add_test(tst_settingssyncqsl)
 target_compile_definitions(tst_settingssyncqsl PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "settingsformhost.h"
+#include "settingsformprobe.h"
 #include "settingsformtables.h"
 
 namespace {
@@ -20,15 +21,6 @@ namespace {
 QLineEdit *lineEdit(SettingsFormHost &host, const QString &name)
 {
     return host.findChild<QLineEdit *>(name);
-}
-
-// The events of a real double click: the view acts on the second press only after a first one.
-void doubleClick(QWidget *widget, const QPoint &position)
-{
-    QTest::mousePress(widget, Qt::LeftButton, {}, position);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
 } // namespace
@@ -142,7 +134,7 @@ void TestSettingsStation::profileList()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onRow);
     QVERIFY(m_host->form.stationCallsignEdit->hasFocus());
     QTest::keyClick(list, Qt::Key_F2);
-    doubleClick(list->viewport(), onRow);
+    SettingsForm::doubleClick(list->viewport(), onRow);
     QVERIFY(!list->indexWidget(model.index(1, 0)));
     QVERIFY(list->findChildren<QLineEdit *>().isEmpty());
     QCOMPARE(model.stringList(), (QStringList{"Home", "Portable"}));
@@ -162,7 +154,7 @@ void TestSettingsStation::doubleClickReachesTheDialog()
     QStringListModel model({QStringLiteral("Home"), QStringLiteral("Portable"), QStringLiteral("Field day"),
                             QStringLiteral("Contest")});
     list->setModel(&model);
-    doubleClick(list->viewport(), list->visualRect(model.index(row, 0)).center());
+    SettingsForm::doubleClick(list->viewport(), list->visualRect(model.index(row, 0)).center());
     QCOMPARE(m_host->calledSlots(), QStringList{"doubleClickStationProfile(QModelIndex)"});
     const QModelIndex index = m_host->calls().first().argument.value<QModelIndex>();
     QCOMPARE(index.model(), &model);
