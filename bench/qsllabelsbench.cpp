@@ -1,9 +1,18 @@
-// tuvo-bench qsllabels [--labels N] [--runs N]: the QSL label renderer on N generated labels of
-// four lines (default 40,000, what a 100,000-contact log yields) on "Avery 3664": the median
-// time of one page rendered at 150 dpi, and the whole PDF printed at 300 dpi with its time and
-// peak memory. Beside it, as reference, a plain QPrinter PDF of the same page count with the
-// same rectangles and texts drawn directly. One JSON line; exit code 1 when a PDF fails.
+// tuvo-bench qsllabels [--labels N] [--contacts N] [--cards N] [--runs N]: the QSL label renderer
+// on N generated labels of four lines (default 40,000, what a 100,000-contact log yields) on
+// "Avery 3664": the median time of one page rendered at 150 dpi, and the whole PDF printed at
+// 300 dpi with its time and peak memory. Beside it, as reference, a plain QPrinter PDF of the
+// same page count with the same rectangles and texts drawn directly. Then the print dialog on a
+// fresh log of --contacts generated contacts (default 100,000) under one station callsign, so
+// that its default filter selects them all: shown to its first preview, a refresh, a preview
+// update, the PDF of all labels and --cards card images (default 100). One JSON line; exit code
+// 1 when a PDF, the log or the dialog fails.
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QJsonObject>
@@ -17,6 +26,8 @@
 
 #include "benchregistry.h"
 #include "core/qslprintlabelrenderer.h"
+#include "data/stationprofile.h"
+#include "ui/qslprintlabeldialog.h"
 
 namespace {
 
@@ -89,6 +100,112 @@ bool plainPdf(const QString &path, const QList<QSLLabelData> &labels, int pages)
     return painter.end();
 }
 
+double secondsOf(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// A fresh log of count contacts under OK1XYZ, about 2.5 contacts a station (40,000 labels of
+// four lines from 100,000 contacts), with the station profile of that callsign current.
+bool generatedLog(const QTemporaryDir &dir, int count)
+{
+    if (!openFreshDatabase(dir))
+        return false;
+    StationProfile station;
+    station.profile_name = QStringLiteral("bench");
+    station.callsign = QStringLiteral("OK1XYZ");
+    station.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(station.profile_name, station);
+    if (!StationProfilesManager::instance()->save())
+        return false;
+    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+
+    static const char *const bands[] = {"160m", "80m", "40m", "20m", "15m", "10m"};
+    static const char *const modes[][2] = {{"SSB", "USB"}, {"CW", ""}, {"MFSK", "FT4"}, {"FT8", ""}};
+    QSqlDatabase db = QSqlDatabase::database();
+    db.transaction();
+    QSqlQuery insert;
+    insert.prepare(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode, submode, qsl_rcvd, "
+                                  "station_callsign, my_gridsquare) VALUES (:call, :start, :band, :mode, :submode, "
+                                  ":qsl, 'OK1XYZ', 'JO70FD')"));
+    const QDateTime first(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        const int station = (i * 7919) % std::max(1, count * 2 / 5);
+        insert.bindValue(QStringLiteral(":call"), QStringLiteral("Q%1X%2").arg(station % 10).arg(station, 4, 36));
+        insert.bindValue(QStringLiteral(":start"), first.addSecs(qint64(i) * 3000).toString(Qt::ISODateWithMs));
+        insert.bindValue(QStringLiteral(":band"), QLatin1String(bands[i % 6]));
+        insert.bindValue(QStringLiteral(":mode"), QLatin1String(modes[i % 4][0]));
+        insert.bindValue(QStringLiteral(":submode"), QLatin1String(modes[i % 4][1]));
+        insert.bindValue(QStringLiteral(":qsl"), i % 3 ? QStringLiteral("N") : QStringLiteral("Y"));
+        if (!insert.exec()) {
+            std::fprintf(stderr, "cannot store a contact: %s\n", qPrintable(insert.lastError().text()));
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+// The dialog's figures into figures; false when it built no labels or an output failed.
+bool dialogFigures(QJsonObject &figures, const QTemporaryDir &dir, int contacts, int cards, int runs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!generatedLog(dir, contacts))
+        return false;
+    figures.insert(QStringLiteral("log_generate_s"), secondsOf(timer));
+
+    timer.restart();
+    QSLPrintLabelDialog dialog;
+    dialog.setModal(false);
+    dialog.show();
+    while (dialog.currentLabels().isEmpty() && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    figures.insert(QStringLiteral("dialog_first_preview_s"), secondsOf(timer));
+    const qsizetype labels = dialog.currentLabels().size();
+    figures.insert(QStringLiteral("dialog_labels"), labels);
+    if (labels == 0)
+        return false;
+
+    QList<double> refresh;
+    QList<double> preview;
+    for (int run = 0; run < runs; ++run) {
+        timer.restart();
+        dialog.refreshData();
+        refresh << secondsOf(timer);
+        timer.restart();
+        dialog.updatePreview();
+        preview << secondsOf(timer) * 1000;
+    }
+    std::sort(refresh.begin(), refresh.end());
+    std::sort(preview.begin(), preview.end());
+    figures.insert(QStringLiteral("dialog_refresh_s"), refresh.at(refresh.size() / 2));
+    figures.insert(QStringLiteral("dialog_update_preview_ms"), preview.at(preview.size() / 2));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("dialog.pdf")));
+    timer.restart();
+    const bool printed = dialog.labelRenderer().printAll(&printer);
+    figures.insert(QStringLiteral("dialog_pdf_s"), secondsOf(timer));
+    figures.insert(QStringLiteral("dialog_pdf_pages"), dialog.labelRenderer().pageCount());
+
+    // Card images as the dialog writes them: rendered at 300 dpi, saved as JPG of quality 95.
+    auto *mode = dialog.findChild<QComboBox *>(QStringLiteral("printModeComboBox"));
+    mode->setCurrentIndex(mode->findData(int(DirectCard)));
+    const int count = std::min<int>(cards, int(dialog.currentLabels().size()));
+    timer.restart();
+    bool saved = true;
+    for (int i = 0; i < count; ++i) {
+        const QImage card = dialog.labelRenderer().renderDirectCard(i, 300);
+        saved = saved && card.save(dir.filePath(QSLPrintLabelDialog::imageExportFileName(dialog.currentLabels().at(i), i)),
+                                   "JPG", 95);
+    }
+    figures.insert(QStringLiteral("dialog_card_images_s"), secondsOf(timer));
+    figures.insert(QStringLiteral("dialog_card_images"), count);
+    return printed && saved;
+}
+
 int runQslLabelsBench(const QStringList &args)
 {
     const int count = std::max(1, optionValue(args, QStringLiteral("--labels"), QStringLiteral("40000")).toInt());
@@ -137,9 +254,14 @@ int runQslLabelsBench(const QStringList &args)
     figures.insert(QStringLiteral("labels"), count);
     figures.insert(QStringLiteral("pages"), pages);
     figures.insert(QStringLiteral("runs"), runs);
+
+    const int contacts = optionValue(args, QStringLiteral("--contacts"), QStringLiteral("100000")).toInt();
+    const int cards = std::max(1, optionValue(args, QStringLiteral("--cards"), QStringLiteral("100")).toInt());
+    const bool dialogOk = contacts <= 0 || dialogFigures(figures, dir, contacts, cards, runs);
+    figures.insert(QStringLiteral("contacts"), contacts);
     printJson(figures);
-    if (!printed || !plain) {
-        std::fprintf(stderr, "a PDF could not be written\n");
+    if (!printed || !plain || !dialogOk) {
+        std::fprintf(stderr, "a PDF, the log or the dialog failed\n");
         return 1;
     }
     return 0;
