@@ -270,9 +270,8 @@ void TestQSLPrintLabelDialog::initTestCase()
 void TestQSLPrintLabelDialog::init()
 {
     QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
-    // Through the store, which also forgets the values it cached.
-    LogParam::removeParamGroup(QStringLiteral("qsllabel/"));
-    LogParam::clearCache();
+    QVERIFY(exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'qsllabel/%'")));
+    LogParam::clearCache();   // the store keeps the values it read
     QVERIFY(insertFilterContacts());
     m_log->clear();
 }
