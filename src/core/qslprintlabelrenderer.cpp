@@ -150,7 +150,8 @@ int QSLPrintLabelRenderer::labelsPerPage() const
 int QSLPrintLabelRenderer::pageCount() const
 {
     const int perPage = labelsPerPage();
-    if (perPage <= 0)
+    // Skipped places alone make no page: there would be nothing on it to print.
+    if (perPage <= 0 || labels.isEmpty())
         return 0;
     return (labelCount() + skipLabels + perPage - 1) / perPage;
 }

@@ -346,7 +346,8 @@ void TestQSLPrintLabelDialog::settingsSurvive()
     QCOMPARE(child<QComboBox>(dialog, "pageSizeComboBox")->currentIndex(), 1);
     QCOMPARE(child<QSpinBox>(dialog, "colsSpinBox")->value(), 4);
     QCOMPARE(child<QSpinBox>(dialog, "rowsSpinBox")->value(), 9);
-    QVERIFY(child<QSpinBox>(dialog, "colsSpinBox")->isEnabled());
+    // Editable as the custom grid; only the card mode greys out the whole template section.
+    QVERIFY(child<QSpinBox>(dialog, "colsSpinBox")->isEnabledTo(child<QWidget>(dialog, "templateSectionContent")));
     for (const char *name : {"labelWidthSpinBox", "topMarginSpinBox", "vSpacingSpinBox", "cardLabelWidthSpinBox",
                              "cardLabelOffsetYSpinBox", "callsignSizeSpinBox", "dataSizeSpinBox"})
         QCOMPARE(child<QDoubleSpinBox>(dialog, name)->value(), 12.5);
@@ -771,7 +772,7 @@ void TestQSLPrintLabelDialog::pdfAndMarking()
     QSLPrintLabelDialog dialog;
     child<QSpinBox>(dialog, "maxRowsSpinBox")->setValue(1);
     child<QSpinBox>(dialog, "skipSpinBox")->setValue(22);
-    dialog.refreshData();
+    QCoreApplication::processEvents();   // the first build, queued when the dialog was made
     QCOMPARE(dialog.labelRenderer().pageCount(), 2);
     // Logged after the labels were built: it has no label and must stay unmarked.
     QVERIFY(insert({{"id", 6}, {"callsign", "Q1ZZ"}, {"start_time", "2025-07-26T13:00:00Z"},
@@ -965,8 +966,9 @@ void TestQSLPrintLabelDialog::screenshot()
     }
     auto *preview = child<QLabel>(dialog, "previewLabel");
     QVERIFY(!preview->pixmap().isNull());
-    // The preview shows the sheet: white paper with dark text.
-    const QRect area(preview->mapTo(&dialog, QPoint(0, 0)), preview->size());
+    // The visible preview shows the sheet: white paper with dark text.
+    QWidget *viewport = child<QScrollArea>(dialog, "previewScrollArea")->viewport();
+    const QRect area = QRect(viewport->mapTo(&dialog, QPoint(0, 0)), viewport->size()).intersected(image.rect());
     int dark = 0;
     int white = 0;
     for (int y = area.top(); y < area.bottom(); y += 2)

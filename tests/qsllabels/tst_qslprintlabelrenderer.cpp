@@ -214,6 +214,7 @@ void TestQSLPrintLabelRenderer::counting_data()
                                  << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
     QTest::newRow("print mode 2 lays out sheets") << 2 << 3 << 5 << 1 << QList<int>{5, 6, 7} << QList<int>{5, 6, 7};
     QTest::newRow("no labels") << 0 << 0 << 0 << 0 << QList<int>{} << QList<int>{};
+    QTest::newRow("skipped places alone print nothing") << 0 << 0 << 3 << 0 << QList<int>{} << QList<int>{};
 }
 
 void TestQSLPrintLabelRenderer::counting()
