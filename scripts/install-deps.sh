@@ -17,6 +17,7 @@ PACKAGES="
   flrig
   wsjtx
   xdotool
+  poppler-utils
 "
 
 missing=""

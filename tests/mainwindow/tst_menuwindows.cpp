@@ -182,8 +182,8 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("dxcc submission") << "actionDXCCSubmission" << "DXCCSubmissionDialog" << "DXCC Submission"
                                      << "DXCC Submission";
     QTest::newRow("qsl gallery") << "actionQSLGallery" << "QSLGalleryDialog" << "QSL Gallery" << "QSL Gallery";
-    QTest::newRow("print qsl labels") << "actionPrintQslLabels" << "QSLPrintLabelDialog" << "Print QSL Labels"
-                                      << "Print QSL Labels";
+    QTest::newRow("print qsl labels") << "actionPrintQslLabels" << "QSLPrintLabelDialog"
+                                      << "Print QSL Labels / Cards" << "Labels: 1 (1 pages)";
     // Contest
     QTest::newRow("cabrillo") << "actionExportCabrillo" << "CabrilloExportDialog" << "Export Cabrillo"
                               << "Export Cabrillo";
