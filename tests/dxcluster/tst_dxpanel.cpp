@@ -168,7 +168,8 @@ private:
     bool enableOnly(const QStringList &bands);
 
     std::unique_ptr<TestDatabase> m_db;
-    QStringList m_enabledBands;
+    QStringList m_enabledBands;   // as a new log has them
+    QStringList m_allBands;       // ascending start frequency
 };
 
 void TestDxPanel::initTestCase()
@@ -177,7 +178,9 @@ void TestDxPanel::initTestCase()
     QVERIFY(m_db);
     for (const Band &band : BandPlan::bandsList(false, true))
         m_enabledBands << band.name;
-    QVERIFY(m_enabledBands.size() > 12);
+    for (const Band &band : BandPlan::bandsList(false, false))
+        m_allBands << band.name;
+    QVERIFY(m_enabledBands.size() > 6 && m_allBands.size() > 13);
 }
 
 void TestDxPanel::init()
@@ -234,8 +237,7 @@ void TestDxPanel::filterDialogFirstUse()
     QVERIFY(!child<QGroupBox>(dialog, QStringLiteral("memberGroupBox"))->isChecked());
 
     // OK without a change writes every setting; the modes in the order of the boxes.
-    QTest::mouseClick(child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
-                      Qt::LeftButton);
+    child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QStringList written;
     for (const auto &row : storedFilters())
@@ -429,7 +431,7 @@ void TestDxPanel::filterDialogBandGrid()
 {
     QFETCH(int, count);
 
-    const QStringList bands = m_enabledBands.mid(0, count);
+    const QStringList bands = m_allBands.mid(0, count);
     QVERIFY(enableOnly(bands));
     DxFilterDialog dialog;
     auto *grid = child<QGridLayout>(dialog, QStringLiteral("band_group"));
@@ -454,8 +456,7 @@ void TestDxPanel::filterDialogCancelWritesNothing()
     {
         DxFilterDialog dialog;
         setAllBoxes(dialog, "modes", false);
-        QTest::mouseClick(child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel),
-                          Qt::LeftButton);
+        child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
     QVERIFY(storedFilters().isEmpty());
