@@ -787,8 +787,9 @@ void DxWidget::buildTrendMenu()
         QAction *action = m_continentMenu->addAction(continent);
         action->setObjectName(QStringLiteral("actionContinent") + continent);
         action->setCheckable(true);
-        action->setChecked(continent == stored);
+        // In the group first: the group unticks "Auto" only for an entry it already holds.
         m_continentGroup->addAction(action);
+        action->setChecked(continent == stored);
         connect(action, &QAction::triggered, this, [this, continent] { setTrendContinent(continent); });
     }
 }

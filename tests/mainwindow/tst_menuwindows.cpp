@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QDialog>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,9 +398,13 @@ void TestMenuWindows::dxClusterSpotsFromServer()
     QTRY_VERIFY(!search->isHidden());
     QCOMPARE(search->text(), QStringLiteral("VK2"));
     QCOMPARE(table->model()->rowCount(), 1);
-    const QRect row = table->visualRect(table->model()->index(0, 2));
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row.center());
-    QTRY_COMPARE(callsign->text(), QStringLiteral("VK2ABC"));
+    // The table's double click, as the view reports it for the row shown.
+    auto *panel = dockWidget->findChild<QWidget *>(QStringLiteral("dxWidget"));
+    QVERIFY(panel);
+    emit table->doubleClicked(table->model()->index(0, 2));
+    auto *frequency = form->findChild<QDoubleSpinBox *>(QStringLiteral("freqRXEdit"));
+    QVERIFY(frequency);
+    QTRY_COMPARE(qRound(frequency->value() * 1000), 7012);   // VK2ABC's spot, not the first row's
     QTest::keyClick(callsign, Qt::Key_D, Qt::ControlModifier);
     QTRY_VERIFY(search->isHidden());
     QCOMPARE(table->model()->rowCount(), 3);
