@@ -9,7 +9,8 @@
 // is not 0 only when the mode could not run. With --cluster the same spots also arrive as "DX de"
 // lines from a loopback server through the panel's connection (line cutting, login steps,
 // classification, console), beside a direct run of the same spots on a fresh panel: the ratio of
-// the two times, and the console's size and the memory it took.
+// the two times, and the console's size and the memory it took. Every panel is shown (offscreen)
+// and paints between spots.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -125,15 +126,22 @@ bool runClusterComparison(const QList<ClusterLine> &lines, QJsonObject &figures)
     double directSec = 0;
     {
         DxWidget direct;
+        direct.resize(900, 600);
+        direct.show();
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        for (const ClusterLine &line : lines)
+        for (const ClusterLine &line : lines) {
             direct.processDxSpot(line.spotter, line.freqKHz, line.call, line.comment, QDateTime());
+            QCoreApplication::processEvents();
+        }
         directSec = double(timer.nsecsElapsed()) / 1e9;
     }
 
     LogParam::setDXCServerList({QStringLiteral("bench@127.0.0.1:%1").arg(server.serverPort())});
     DxWidget panel;
+    panel.resize(900, 600);
+    panel.show();
     int announced = 0;
     QObject::connect(&panel, &DxWidget::newSpot, &panel, [&announced] { ++announced; });
     panel.toggleConnect();
@@ -269,7 +277,11 @@ int runSpotsBench(const QStringList &args)
     const QList<ClusterLine> lines = generateSpots(spotCount, logCalls, otherCalls, bands, activators, activatorFreqs);
 
     LogParam::setDXCFilterDedup(true);
+    // Shown (offscreen), as the operator has it: each spot's rows are laid out and painted.
     DxWidget widget;
+    widget.resize(900, 600);
+    widget.show();
+    QCoreApplication::processEvents();
     int announced = 0, listed = 0;
     QObject::connect(&widget, &DxWidget::newSpot, &widget, [&announced] { ++announced; });
     QObject::connect(&widget, &DxWidget::newFilteredSpot, &widget, [&listed] { ++listed; });
@@ -283,6 +295,7 @@ int runSpotsBench(const QStringList &args)
         QElapsedTimer one;
         one.start();
         widget.processDxSpot(line.spotter, line.freqKHz, line.call, line.comment, line.time);
+        QCoreApplication::processEvents();
         perSpotMs << double(one.nsecsElapsed()) / 1e6;
     }
     const double totalSec = double(total.nsecsElapsed()) / 1e9;

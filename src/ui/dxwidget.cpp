@@ -1,4 +1,5 @@
 #include "ui/dxwidget.h"
+#include "ui_dxwidget.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -53,6 +54,7 @@
 #include "ui/columnsettingsimpledialog.h"
 #include "ui/deletehighlighteddxserverwhendelpressedeventfilter.h"
 #include "ui/dxclustercredentials.h"
+#include "ui/dxfilterdialog.h"
 #include "ui/inputpassworddialog.h"
 #include "ui/newcontactwidget.h"
 
@@ -164,143 +166,16 @@ const QStringList trendBandList{QStringLiteral("6m"),  QStringLiteral("10m"), QS
 
 DxWidget::DxWidget(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::DxWidget)
     , m_trendBands(trendBandList)
 {
     TUVO_TRACE_ENTRY;
     Q_UNUSED(credentialsRegistered);
 
-    setObjectName(QStringLiteral("DxWidget"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-
-    // Connection row: panel menu, server, connect.
-    auto *connectionRow = new QHBoxLayout;
-    m_menuButton = new QPushButton(QIcon(QStringLiteral(":/icons/menu.svg")), QString(), this);
-    m_menuButton->setObjectName(QStringLiteral("menuButton"));
-    m_menuButton->setStyleSheet(QStringLiteral("::menu-indicator{ image: none; }"));
-    connectionRow->addWidget(m_menuButton);
-    m_serverSelect = new QComboBox(this);
-    m_serverSelect->setObjectName(QStringLiteral("serverSelect"));
-    m_serverSelect->setEditable(true);
-    m_serverSelect->setInsertPolicy(QComboBox::InsertAtTop);
-    m_serverSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_serverSelect->setToolTip(tr("Insert a <b>hostname:port</b> of DXC Server."));
-    m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
-    connectionRow->addWidget(m_serverSelect, 1);
-    m_connectButton = new QPushButton(tr("Connect"), this);
-    m_connectButton->setObjectName(QStringLiteral("connectButton"));
-    connectionRow->addWidget(m_connectButton);
-    layout->addLayout(connectionRow);
-
-    auto *viewRow = new QHBoxLayout;
-    m_viewModeCombo = new QComboBox(this);
-    m_viewModeCombo->setObjectName(QStringLiteral("viewModeCombo"));
-    m_viewModeCombo->addItems({tr("Spots"), tr("WCY"), tr("WWV"), tr("To All"), tr("Console"), tr("15-min Trend")});
-    viewRow->addWidget(m_viewModeCombo);
-    m_filteredLabel = new QLabel(tr("Filtered"), this);
-    m_filteredLabel->setObjectName(QStringLiteral("filteredLabel"));
-    m_filteredLabel->setStyleSheet(QStringLiteral("color:red"));
-    viewRow->addWidget(m_filteredLabel);
-    viewRow->addStretch();
-    layout->addLayout(viewRow);
-
-    m_stack = new QStackedWidget(this);
-    m_stack->setObjectName(QStringLiteral("stack"));
-    layout->addWidget(m_stack);
-
-    // Spot page: the search bar over the table.
-    auto *spotPage = new QWidget(m_stack);
-    spotPage->setObjectName(QStringLiteral("spotPage"));
-    auto *spotLayout = new QVBoxLayout(spotPage);
-    spotLayout->setContentsMargins(0, 0, 0, 0);
-    auto *searchRow = new QHBoxLayout;
-    m_searchEdit = new QLineEdit(spotPage);
-    m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
-    m_searchEdit->setPlaceholderText(tr("Search"));
-    m_searchEdit->setToolTip(tr("Full-text search"));
-    searchRow->addWidget(m_searchEdit);
-    m_searchCloseButton = new QPushButton(QIcon(QStringLiteral(":/icons/cancel-24px.svg")), QString(), spotPage);
-    m_searchCloseButton->setObjectName(QStringLiteral("searchCloseButton"));
-    m_searchCloseButton->setToolTip(tr("Close Search"));
-    searchRow->addWidget(m_searchCloseButton);
-    spotLayout->addLayout(searchRow);
-    m_dxTable = new QTableView(spotPage);
-    m_dxTable->setObjectName(QStringLiteral("dxTable"));
-    m_dxTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_dxTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_dxTable->setAlternatingRowColors(true);
-    m_dxTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_dxTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_dxTable->setTabKeyNavigation(false);
-    m_dxTable->verticalHeader()->setVisible(false);
-    m_dxTable->verticalHeader()->setDefaultSectionSize(20);
-    m_dxTable->horizontalHeader()->setMinimumSectionSize(24);
-    m_dxTable->horizontalHeader()->setDefaultSectionSize(80);
-    m_dxTable->horizontalHeader()->setHighlightSections(false);
-    m_dxTable->horizontalHeader()->setStretchLastSection(true);
-    spotLayout->addWidget(m_dxTable);
-    m_stack->addWidget(spotPage);
-
-    // The three report pages.
-    const auto addReportPage = [this](const QString &pageName, const QString &tableName) {
-        auto *page = new QWidget(m_stack);
-        page->setObjectName(pageName);
-        auto *pageLayout = new QVBoxLayout(page);
-        pageLayout->setContentsMargins(0, 0, 0, 0);
-        auto *table = new QTableView(page);
-        table->setObjectName(tableName);
-        table->verticalHeader()->setVisible(false);
-        table->horizontalHeader()->setStretchLastSection(true);
-        pageLayout->addWidget(table);
-        m_stack->addWidget(page);
-        return table;
-    };
-    m_wcyTable = addReportPage(QStringLiteral("wcyPage"), QStringLiteral("wcyTable"));
-    m_wwvTable = addReportPage(QStringLiteral("wwvPage"), QStringLiteral("wwvTable"));
-    m_toAllTable = addReportPage(QStringLiteral("toAllPage"), QStringLiteral("toAllTable"));
-
-    // Console page.
-    auto *consolePage = new QWidget(m_stack);
-    consolePage->setObjectName(QStringLiteral("consolePage"));
-    auto *consoleLayout = new QVBoxLayout(consolePage);
-    consoleLayout->setContentsMargins(0, 0, 0, 0);
-    m_log = new QPlainTextEdit(consolePage);
-    m_log->setObjectName(QStringLiteral("log"));
-    m_log->setReadOnly(true);
-    consoleLayout->addWidget(m_log);
-    m_stack->addWidget(consolePage);
-
-    // Trend page.
-    auto *trendPage = new QWidget(m_stack);
-    trendPage->setObjectName(QStringLiteral("trendPage"));
-    auto *trendLayout = new QVBoxLayout(trendPage);
-    trendLayout->setContentsMargins(0, 0, 0, 0);
-    m_trendTable = new QTableWidget(trendPage);
-    m_trendTable->setObjectName(QStringLiteral("trendTable"));
-    m_trendTable->setFocusPolicy(Qt::NoFocus);
-    m_trendTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_trendTable->setSelectionMode(QAbstractItemView::NoSelection);
-    m_trendTable->setDropIndicatorShown(false);
-    trendLayout->addWidget(m_trendTable);
-    m_stack->addWidget(trendPage);
-
-    // Command line.
-    auto *commandRow = new QHBoxLayout;
-    m_commandEdit = new QLineEdit(this);
-    m_commandEdit->setObjectName(QStringLiteral("commandEdit"));
-    m_commandEdit->setEnabled(false);
-    m_commandEdit->setClearButtonEnabled(true);
-    m_commandEdit->setToolTip(tr("Send DX Cluster Command"));
-    commandRow->addWidget(m_commandEdit, 1);
-    m_commandButton = new QToolButton(this);
-    m_commandButton->setObjectName(QStringLiteral("commandButton"));
-    m_commandButton->setEnabled(false);
-    m_commandButton->setPopupMode(QToolButton::MenuButtonPopup);
-    m_commandButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    commandRow->addWidget(m_commandButton);
-    layout->addLayout(commandRow);
+    m_ui->setupUi(this);
 
     setSearchStatus(false);
+    m_ui->serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
 
     m_wcyTableModel = new WCYTableModel(this);
     m_wwvTableModel = new WWVTableModel(this);
@@ -313,83 +188,83 @@ DxWidget::DxWidget(QWidget *parent)
     m_dxTableModel = new DxTableModel(m_searchProxy);
     m_dxTableModel->setObjectName(QStringLiteral("dxTableModel"));
     m_searchProxy->setSourceModel(m_dxTableModel);
-    m_dxTable->setModel(m_searchProxy);
-
-    const auto makeAction = [this](const char *name, const QString &text, const QString &toolTip) {
-        auto *action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        if (!toolTip.isEmpty())
-            action->setToolTip(toolTip);
-        return action;
-    };
-    m_actionSearch = makeAction("actionSearch", tr("Search..."), tr("DXC - Search"));
-    m_actionSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
-    m_actionSearch->setShortcutContext(Qt::ApplicationShortcut);
-    m_actionSearch->setProperty("changeableshortcut", true);
-    addAction(m_actionSearch);
-    m_actionDisplayedColumns = makeAction("actionDisplayedColumns", tr("Column Visibility..."),
-                                          tr("Which columns should be displayed"));
-    m_actionClear = makeAction("actionClear", tr("Clear"), tr("Clear all data"));
-    m_actionKeepSpots = makeAction("actionKeepSpots", tr("Keep Spots"),
-                                   tr("Spots are not cleared when connecting to a new DX Cluster."));
-    m_actionKeepSpots->setCheckable(true);
-    m_actionSpotQSO = makeAction("actionSpotQSO", tr("Spot Last QSO"), tr("Send last QSO spot"));
-    m_actionShowHFStats = makeAction("actionShowHFStats", tr("Show HF Stats"), QString());
-    m_actionShowVHFStats = makeAction("actionShowVHFStats", tr("Show VHF Stats"), QString());
-    m_actionShowWCY = makeAction("actionShowWCY", tr("Show WCY"), QString());
-    m_actionShowWWV = makeAction("actionShowWWV", tr("Show WWV"), QString());
-    m_actionConnectOnStartup = makeAction("actionConnectOnStartup", tr("Connect on startup"),
-                                          tr("Automatic connection after start"));
-    m_actionConnectOnStartup->setCheckable(true);
-    m_actionDeleteServer = makeAction("actionDeleteServer", tr("Delete Server"), tr("DXC - Delete Server"));
-    m_actionForgetPassword = makeAction("actionForgetPassword", tr("Clear Password"), QString());
+    m_ui->dxTable->setModel(m_searchProxy);
 
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    m_dxTable->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_dxTable->addActions({m_actionSearch, m_actionDisplayedColumns, m_actionClear, separator, m_actionKeepSpots});
+    m_ui->dxTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_ui->dxTable->addActions({m_ui->actionFilter, m_ui->actionSearch, m_ui->actionDisplayedColumns,
+                               m_ui->actionClear, separator, m_ui->actionKeepSpots});
     for (int column = DxTableModel::ColumnContinent; column <= DxTableModel::ColumnCountry; ++column)
-        m_dxTable->hideColumn(column);
-    m_dxTable->horizontalHeader()->setSectionsMovable(true);
+        m_ui->dxTable->hideColumn(column);
+    m_ui->dxTable->horizontalHeader()->setSectionsMovable(true);
 
-    const QList<std::pair<QTableView *, QAbstractItemModel *>> reports{
-        {m_wcyTable, m_wcyTableModel}, {m_wwvTable, m_wwvTableModel}, {m_toAllTable, m_toAllTableModel}};
+    const QList<std::pair<QTableView *, QAbstractItemModel *>> reports{{m_ui->wcyTable, m_wcyTableModel},
+                                                                       {m_ui->wwvTable, m_wwvTableModel},
+                                                                       {m_ui->toAllTable, m_toAllTableModel}};
     for (const auto &[table, model] : reports) {
         table->setModel(model);
         table->setContextMenuPolicy(Qt::ActionsContextMenu);
-        table->addActions({m_actionDisplayedColumns, m_actionClear});
+        table->addActions({m_ui->actionDisplayedColumns, m_ui->actionClear});
         table->horizontalHeader()->setSectionsMovable(true);
     }
 
-    m_trendTable->setRowCount(int(m_trendBands.size()));
-    m_trendTable->setColumnCount(int(Data::getContinentList().size()));
-    m_trendTable->setVerticalHeaderLabels(m_trendBands);
-    m_trendTable->setHorizontalHeaderLabels(Data::getContinentList());
-    m_trendTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_trendTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_ui->trendTable->setRowCount(int(m_trendBands.size()));
+    m_ui->trendTable->setColumnCount(int(Data::getContinentList().size()));
+    m_ui->trendTable->setVerticalHeaderLabels(m_trendBands);
+    m_ui->trendTable->setHorizontalHeaderLabels(Data::getContinentList());
+    m_ui->trendTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_ui->trendTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    // The form's own connections; the models behind them exist from here on.
+    connect(m_ui->dxTable, &QTableView::doubleClicked, this, &DxWidget::entryDoubleClicked);
+    connect(m_ui->viewModeCombo, &QComboBox::currentIndexChanged, this, &DxWidget::viewModeChanged);
+    connect(m_ui->searchCloseButton, &QPushButton::clicked, this, &DxWidget::setSearchClosed);
+    connect(m_ui->searchEdit, &QLineEdit::textChanged, this, &DxWidget::setSearch);
+    connect(m_ui->trendTable, &QTableWidget::cellDoubleClicked, this, &DxWidget::trendDoubleClicked);
+    connect(m_ui->connectButton, &QPushButton::clicked, this, &DxWidget::toggleConnect);
+    connect(m_ui->commandEdit, &QLineEdit::returnPressed, this, &DxWidget::send);
+    connect(m_ui->serverSelect, &QComboBox::editTextChanged, this, &DxWidget::adjusteServerSelectSize);
+    connect(m_ui->serverSelect, &QComboBox::currentIndexChanged, this, &DxWidget::serverSelectChanged);
+    connect(m_ui->actionFilter, &QAction::triggered, this, &DxWidget::actionFilter);
+    connect(m_ui->actionSearch, &QAction::triggered, this, &DxWidget::setSearchVisible);
+    connect(m_ui->actionDisplayedColumns, &QAction::triggered, this, &DxWidget::displayedColumns);
+    connect(m_ui->actionClear, &QAction::triggered, this, &DxWidget::actionClear);
+    connect(m_ui->actionKeepSpots, &QAction::triggered, this, &DxWidget::actionKeepSpots);
+    connect(m_ui->actionSpotQSO, &QAction::triggered, this, &DxWidget::actionCommandSpotQSO);
+    connect(m_ui->actionShowHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowHFStats);
+    connect(m_ui->actionShowVHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowVHFStats);
+    connect(m_ui->actionShowWCY, &QAction::triggered, this, &DxWidget::actionCommandShowWCY);
+    connect(m_ui->actionShowWWV, &QAction::triggered, this, &DxWidget::actionCommandShowWWV);
+    connect(m_ui->actionDeleteServer, &QAction::triggered, this, &DxWidget::actionDeleteServer);
+    connect(m_ui->actionForgetPassword, &QAction::triggered, this, &DxWidget::actionForgetPassword);
+    // changed, not triggered: the stored tick set below connects at once.
+    connect(m_ui->actionConnectOnStartup, &QAction::changed, this, &DxWidget::actionConnectOnStartup);
+    // An application-wide shortcut needs a widget that carries its action.
+    addAction(m_ui->actionSearch);
 
     reloadSetting();
-    serverComboSetup();
 
+    serverComboSetup();
     m_commandsMenu = new QMenu(this);
     m_commandsMenu->setObjectName(QStringLiteral("commandsMenu"));
-    m_commandsMenu->addAction(m_actionSpotQSO);
+    m_commandsMenu->addAction(m_ui->actionSpotQSO);
     m_commandsMenu->addSeparator();
-    m_commandsMenu->addAction(m_actionShowWCY);
-    m_commandsMenu->addAction(m_actionShowWWV);
-    m_commandButton->setMenu(m_commandsMenu);
-    m_commandButton->setDefaultAction(m_actionSpotQSO);
-    m_commandButton->setEnabled(false);
+    m_commandsMenu->addAction(m_ui->actionShowWCY);
+    m_commandsMenu->addAction(m_ui->actionShowWWV);
+    m_ui->commandButton->setMenu(m_commandsMenu);
+    m_ui->commandButton->setDefaultAction(m_ui->actionSpotQSO);
+    m_ui->commandButton->setEnabled(false);
 
     auto *panelMenu = new QMenu(this);
     panelMenu->setObjectName(QStringLiteral("panelMenu"));
-    panelMenu->addAction(m_actionDeleteServer);
-    panelMenu->addAction(m_actionForgetPassword);
+    panelMenu->addAction(m_ui->actionDeleteServer);
+    panelMenu->addAction(m_ui->actionForgetPassword);
     panelMenu->addSeparator();
-    panelMenu->addAction(m_actionConnectOnStartup);
+    panelMenu->addAction(m_ui->actionConnectOnStartup);
     buildTrendMenu();
     panelMenu->addMenu(m_continentMenu);
-    m_menuButton->setMenu(panelMenu);
+    m_ui->menuButton->setMenu(panelMenu);
 
     m_reconnectTimer.setInterval(defaultReconnectIntervalMs);
     m_reconnectTimer.setSingleShot(true);
@@ -397,37 +272,16 @@ DxWidget::DxWidget(QWidget *parent)
 
     restoreWidgetSetting();
 
-    connect(m_viewModeCombo, &QComboBox::currentIndexChanged, this, &DxWidget::viewModeChanged);
-    connect(m_dxTable, &QTableView::doubleClicked, this, &DxWidget::entryDoubleClicked);
-    connect(m_searchCloseButton, &QPushButton::clicked, this, &DxWidget::setSearchClosed);
-    connect(m_searchEdit, &QLineEdit::textChanged, this, &DxWidget::setSearch);
-    connect(m_trendTable, &QTableWidget::cellDoubleClicked, this, &DxWidget::trendDoubleClicked);
-    connect(m_connectButton, &QPushButton::clicked, this, &DxWidget::toggleConnect);
-    connect(m_commandEdit, &QLineEdit::returnPressed, this, &DxWidget::send);
-    connect(m_serverSelect, &QComboBox::editTextChanged, this, &DxWidget::adjusteServerSelectSize);
-    connect(m_serverSelect, &QComboBox::currentIndexChanged, this, &DxWidget::serverSelectChanged);
-    connect(m_actionSearch, &QAction::triggered, this, &DxWidget::setSearchVisible);
-    connect(m_actionDisplayedColumns, &QAction::triggered, this, &DxWidget::displayedColumns);
-    connect(m_actionClear, &QAction::triggered, this, &DxWidget::actionClear);
-    connect(m_actionKeepSpots, &QAction::triggered, this, &DxWidget::actionKeepSpots);
-    connect(m_actionSpotQSO, &QAction::triggered, this, &DxWidget::actionCommandSpotQSO);
-    connect(m_actionShowHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowHFStats);
-    connect(m_actionShowVHFStats, &QAction::triggered, this, &DxWidget::actionCommandShowVHFStats);
-    connect(m_actionShowWCY, &QAction::triggered, this, &DxWidget::actionCommandShowWCY);
-    connect(m_actionShowWWV, &QAction::triggered, this, &DxWidget::actionCommandShowWWV);
-    connect(m_actionDeleteServer, &QAction::triggered, this, &DxWidget::actionDeleteServer);
-    connect(m_actionForgetPassword, &QAction::triggered, this, &DxWidget::actionForgetPassword);
-    // changed, not triggered: the stored tick set below connects at once.
-    connect(m_actionConnectOnStartup, &QAction::changed, this, &DxWidget::actionConnectOnStartup);
-
-    m_actionConnectOnStartup->setChecked(getAutoconnectServer());
-    m_actionKeepSpots->setChecked(getKeepQSOs());
+    m_ui->actionConnectOnStartup->setChecked(getAutoconnectServer());
+    m_ui->actionKeepSpots->setChecked(getKeepQSOs());
     m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
 }
 
 DxWidget::~DxWidget()
 {
     disconnectCluster(false);
+    delete m_ui;
+    m_ui = nullptr;
 }
 
 void DxWidget::finalizeBeforeAppExit()
@@ -674,7 +528,7 @@ void DxWidget::reloadSetting()
     m_dxMemberFilter = QSet<QString>(members.cbegin(), members.cend());
     m_enabledBandCount = int(BandPlan::bandsList(false, true).size());
 
-    m_filteredLabel->setVisible(isFilterEnabled());
+    m_ui->filteredLabel->setVisible(isFilterEnabled());
 }
 
 bool DxWidget::isFilterEnabled() const
@@ -751,14 +605,24 @@ void DxWidget::actionKeepSpots()
 {
     TUVO_TRACE_ENTRY;
 
-    saveKeepQSOs(m_actionKeepSpots->isChecked());
+    saveKeepQSOs(m_ui->actionKeepSpots->isChecked());
+}
+
+void DxWidget::actionFilter()
+{
+    TUVO_TRACE_ENTRY;
+
+    // No parent: the dialog stands on its own over whichever window holds the dock.
+    DxFilterDialog dialog;
+    if (dialog.exec() == QDialog::Accepted)
+        reloadSetting();
 }
 
 void DxWidget::actionClear()
 {
     TUVO_TRACE_ENTRY;
 
-    const int page = m_stack->currentIndex();
+    const int page = m_ui->stack->currentIndex();
     switch (page) {
     case SpotPage: m_dxTableModel->clear(); break;
     case WCYPage: m_wcyTableModel->clear(); break;
@@ -782,7 +646,7 @@ QList<int> DxWidget::hiddenDxTableColumns() const
 {
     QList<int> hidden;
     for (int column = 0; column < m_dxTableModel->columnCount(); ++column) {
-        if (m_dxTable->isColumnHidden(column))
+        if (m_ui->dxTable->isColumnHidden(column))
             hidden << column;
     }
     return hidden;
@@ -800,17 +664,17 @@ void DxWidget::setSearchStatus(bool visible)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << visible;
 
-    m_searchEdit->setVisible(visible);
-    m_searchCloseButton->setVisible(visible);
-    m_searchEdit->setFocus();
-    m_searchEdit->setText(visible && m_contactWidget ? m_contactWidget->getCallsign() : QString());
+    m_ui->searchEdit->setVisible(visible);
+    m_ui->searchCloseButton->setVisible(visible);
+    m_ui->searchEdit->setFocus();
+    m_ui->searchEdit->setText(visible && m_contactWidget ? m_contactWidget->getCallsign() : QString());
 }
 
 void DxWidget::setSearchVisible()
 {
     TUVO_TRACE_ENTRY;
 
-    setSearchStatus(m_searchEdit->isHidden());
+    setSearchStatus(m_ui->searchEdit->isHidden());
 }
 
 void DxWidget::setSearchClosed()
@@ -832,8 +696,8 @@ void DxWidget::viewModeChanged(int index)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << index;
 
-    m_stack->setCurrentIndex(index);
-    m_viewModeCombo->setCurrentIndex(index);
+    m_ui->stack->setCurrentIndex(index);
+    m_ui->viewModeCombo->setCurrentIndex(index);
 }
 
 void DxWidget::entryDoubleClicked(const QModelIndex &index)
@@ -848,10 +712,10 @@ void DxWidget::entryDoubleClicked(const QModelIndex &index)
 QTableView *DxWidget::tableOfPage(int page) const
 {
     switch (page) {
-    case SpotPage: return m_dxTable;
-    case WCYPage: return m_wcyTable;
-    case WWVPage: return m_wwvTable;
-    case ToAllPage: return m_toAllTable;
+    case SpotPage: return m_ui->dxTable;
+    case WCYPage: return m_ui->wcyTable;
+    case WWVPage: return m_ui->wwvTable;
+    case ToAllPage: return m_ui->toAllTable;
     default: return nullptr;
     }
 }
@@ -860,13 +724,13 @@ void DxWidget::displayedColumns()
 {
     TUVO_TRACE_ENTRY;
 
-    QTableView *table = tableOfPage(m_stack->currentIndex());
+    QTableView *table = tableOfPage(m_ui->stack->currentIndex());
     if (!table)
         return;
     ColumnSettingSimpleDialog dialog(table, this);
     dialog.exec();
     saveWidgetSetting();
-    if (table == m_dxTable)
+    if (table == m_ui->dxTable)
         m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
 }
 
@@ -874,21 +738,21 @@ void DxWidget::saveWidgetSetting()
 {
     TUVO_TRACE_ENTRY;
 
-    LogParam::setDXCDXTableState(m_dxTable->horizontalHeader()->saveState());
-    LogParam::setDXCWCYTableState(m_wcyTable->horizontalHeader()->saveState());
-    LogParam::setDXCWWVTableState(m_wwvTable->horizontalHeader()->saveState());
-    LogParam::setDXCToAllTableState(m_toAllTable->horizontalHeader()->saveState());
-    LogParam::setDXCConsoleFontSize(m_log->font().pointSize());
+    LogParam::setDXCDXTableState(m_ui->dxTable->horizontalHeader()->saveState());
+    LogParam::setDXCWCYTableState(m_ui->wcyTable->horizontalHeader()->saveState());
+    LogParam::setDXCWWVTableState(m_ui->wwvTable->horizontalHeader()->saveState());
+    LogParam::setDXCToAllTableState(m_ui->toAllTable->horizontalHeader()->saveState());
+    LogParam::setDXCConsoleFontSize(m_ui->log->font().pointSize());
 }
 
 void DxWidget::restoreWidgetSetting()
 {
     TUVO_TRACE_ENTRY;
 
-    const QList<std::pair<QTableView *, QByteArray>> states{{m_dxTable, LogParam::getDXCDXTableState()},
-                                                             {m_wcyTable, LogParam::getDXCWCYTableState()},
-                                                             {m_wwvTable, LogParam::getDXCWWVTableState()},
-                                                             {m_toAllTable, LogParam::getDXCToAllTableState()}};
+    const QList<std::pair<QTableView *, QByteArray>> states{{m_ui->dxTable, LogParam::getDXCDXTableState()},
+                                                             {m_ui->wcyTable, LogParam::getDXCWCYTableState()},
+                                                             {m_ui->wwvTable, LogParam::getDXCWWVTableState()},
+                                                             {m_ui->toAllTable, LogParam::getDXCToAllTableState()}};
     for (const auto &[table, state] : states) {
         if (!state.isEmpty())
             table->horizontalHeader()->restoreState(state);
@@ -898,7 +762,7 @@ void DxWidget::restoreWidgetSetting()
     const int fontSize = LogParam::getDXCConsoleFontSize();
     if (fontSize > 0)
         font.setPointSize(fontSize);
-    m_log->setFont(font);
+    m_ui->log->setFont(font);
 }
 
 // ---- Trend
@@ -923,8 +787,9 @@ void DxWidget::buildTrendMenu()
         QAction *action = m_continentMenu->addAction(continent);
         action->setObjectName(QStringLiteral("actionContinent") + continent);
         action->setCheckable(true);
-        action->setChecked(continent == stored);
+        // In the group first: the group unticks "Auto" only for an entry it already holds.
         m_continentGroup->addAction(action);
+        action->setChecked(continent == stored);
         connect(action, &QAction::triggered, this, [this, continent] { setTrendContinent(continent); });
     }
 }
@@ -975,18 +840,18 @@ void DxWidget::recalculateTrend()
     const QString cornerText = continent + QStringLiteral(" →");
     bool continentChanged = false;
     if (!m_trendCornerLabel) {
-        m_trendCornerLabel = new QLabel(cornerText, m_trendTable);
+        m_trendCornerLabel = new QLabel(cornerText, m_ui->trendTable);
         m_trendCornerLabel->setObjectName(QStringLiteral("trendCornerLabel"));
         m_trendCornerLabel->setAlignment(Qt::AlignCenter);
-        m_trendCornerLabel->setGeometry(0, 0, m_trendTable->verticalHeader()->width(),
-                                        m_trendTable->horizontalHeader()->height());
+        m_trendCornerLabel->setGeometry(0, 0, m_ui->trendTable->verticalHeader()->width(),
+                                        m_ui->trendTable->horizontalHeader()->height());
         m_trendCornerLabel->show();
     } else {
         continentChanged = !m_trendCornerLabel->text().contains(continent);
         m_trendCornerLabel->setText(cornerText);
     }
 
-    m_trendTable->clearContents();
+    m_ui->trendTable->clearContents();
 
     m_currentTrend = m_trendData.value(continent);
     for (auto other = m_trendData.cbegin(); other != m_trendData.cend(); ++other) {
@@ -1029,7 +894,7 @@ void DxWidget::recalculateTrend()
             item->setBackground(background);
             item->setForeground(QColor(Qt::black));
             item->setTextAlignment(Qt::AlignCenter);
-            m_trendTable->setItem(row, column, item);
+            m_ui->trendTable->setItem(row, column, item);
         }
     }
 
@@ -1053,10 +918,10 @@ void DxWidget::setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, do
         return;
 
     const QString band = BandPlan::freq2Band(xitFreq).name;
-    QTableWidgetItem *firstColumn = m_trendTable->horizontalHeaderItem(0);
+    QTableWidgetItem *firstColumn = m_ui->trendTable->horizontalHeaderItem(0);
     const QBrush plain = firstColumn ? firstColumn->background() : QBrush();
-    for (int row = 0; row < m_trendTable->rowCount(); ++row) {
-        QTableWidgetItem *header = m_trendTable->verticalHeaderItem(row);
+    for (int row = 0; row < m_ui->trendTable->rowCount(); ++row) {
+        QTableWidgetItem *header = m_ui->trendTable->verticalHeaderItem(row);
         if (header)
             header->setBackground(header->text() == band ? QBrush(Qt::darkGray) : plain);
     }
@@ -1074,21 +939,21 @@ void DxWidget::serverComboSetup()
     TUVO_TRACE_ENTRY;
 
     auto *filter = new DeleteHighlightedDXServerWhenDelPressedEventFilter(this);
-    m_serverSelect->addItems(LogParam::getDXCServerList());
-    m_serverSelect->installEventFilter(filter);
+    m_ui->serverSelect->addItems(LogParam::getDXCServerList());
+    m_ui->serverSelect->installEventFilter(filter);
     connect(filter, &DeleteHighlightedDXServerWhenDelPressedEventFilter::deleteServerItem, this,
             &DxWidget::actionDeleteServer);
-    const int last = m_serverSelect->findText(LogParam::getDXCLastServer(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int last = m_ui->serverSelect->findText(LogParam::getDXCLastServer(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (last >= 0)
-        m_serverSelect->setCurrentIndex(last);
+        m_ui->serverSelect->setCurrentIndex(last);
     DxClusterCredentials::refreshDescriptorCache(getDXCServerList(), DxClusterCredentials::defaultUser());
 }
 
 QList<QString> DxWidget::getDXCServerList() const
 {
     QList<QString> servers;
-    for (int i = 0; i < m_serverSelect->count(); ++i)
-        servers << m_serverSelect->itemText(i);
+    for (int i = 0; i < m_ui->serverSelect->count(); ++i)
+        servers << m_ui->serverSelect->itemText(i);
     return servers;
 }
 
@@ -1097,17 +962,17 @@ void DxWidget::saveDXCServers()
     TUVO_TRACE_ENTRY;
 
     QList<QString> servers = getDXCServerList();
-    const QString current = m_serverSelect->currentText();
+    const QString current = m_ui->serverSelect->currentText();
     if (!current.isEmpty() && DxServerString::isValidServerString(current) && !servers.contains(current)) {
         // The server just connected becomes an item: that is no choice of another server, so
         // the connection stays.
-        const QSignalBlocker blocker(m_serverSelect);
-        m_serverSelect->insertItem(0, current);
+        const QSignalBlocker blocker(m_ui->serverSelect);
+        m_ui->serverSelect->insertItem(0, current);
         servers.prepend(current);
-        m_serverSelect->setCurrentIndex(0);
+        m_ui->serverSelect->setCurrentIndex(0);
     }
     LogParam::setDXCServerList(servers);
-    LogParam::setDXCLastServer(m_serverSelect->currentText());
+    LogParam::setDXCLastServer(m_ui->serverSelect->currentText());
     DxClusterCredentials::refreshDescriptorCache(servers, DxClusterCredentials::defaultUser());
 }
 
@@ -1123,13 +988,13 @@ void DxWidget::saveAutoconnectServer(bool autoconnect)
 
 void DxWidget::clearAllPasswordIcons()
 {
-    for (int i = 0; i < m_serverSelect->count(); ++i)
-        m_serverSelect->setItemIcon(i, QIcon());
+    for (int i = 0; i < m_ui->serverSelect->count(); ++i)
+        m_ui->serverSelect->setItemIcon(i, QIcon());
 }
 
 void DxWidget::activateCurrPasswordIcon()
 {
-    m_serverSelect->setItemIcon(m_serverSelect->currentIndex(), QIcon(QStringLiteral(":/icons/password.png")));
+    m_ui->serverSelect->setItemIcon(m_ui->serverSelect->currentIndex(), QIcon(QStringLiteral(":/icons/password.png")));
 }
 
 void DxWidget::toggleConnect()
@@ -1140,7 +1005,7 @@ void DxWidget::toggleConnect()
         disconnectCluster(false);
         return;
     }
-    if (DxServerString::isValidServerString(m_serverSelect->currentText())) {
+    if (DxServerString::isValidServerString(m_ui->serverSelect->currentText())) {
         connectCluster();
         return;
     }
@@ -1154,7 +1019,7 @@ void DxWidget::connectCluster()
 {
     TUVO_TRACE_ENTRY;
 
-    m_currServerString = std::make_unique<DxServerString>(m_serverSelect->currentText(), DxClusterCredentials::defaultUser());
+    m_currServerString = std::make_unique<DxServerString>(m_ui->serverSelect->currentText(), DxClusterCredentials::defaultUser());
     if (!m_currServerString->isValid()) {
         qWarning() << "DX Server address is not valid";
         return;
@@ -1174,19 +1039,19 @@ void DxWidget::connectCluster()
     connect(m_socket, &QTcpSocket::connected, this, &DxWidget::connected);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &DxWidget::socketError);
 
-    m_connectButton->setEnabled(false);
-    m_connectButton->setText(tr("Connecting..."));
+    m_ui->connectButton->setEnabled(false);
+    m_ui->connectButton->setText(tr("Connecting..."));
 
     if (m_reconnectAttempts == 0) {
-        m_log->clear();
+        m_ui->log->clear();
         if (!getKeepQSOs()) {
-            m_dxTable->clearSelection();
+            m_ui->dxTable->clearSelection();
             m_dxTableModel->clear();
             m_wcyTableModel->clear();
             m_wwvTableModel->clear();
             m_toAllTableModel->clear();
         }
-        m_dxTable->repaint();
+        m_ui->dxTable->repaint();
     }
 
     m_socket->connectToHost(m_currServerString->getHostname(), quint16(m_currServerString->getPort()),
@@ -1222,11 +1087,11 @@ void DxWidget::connected()
     if (!enableKeepAlive(m_socket->socketDescriptor()))
         qWarning() << "setsockopt(TCP keep-alive) failed with err#" << errno;
 
-    m_commandEdit->setEnabled(true);
-    m_connectButton->setEnabled(true);
-    m_connectButton->setText(tr("Disconnect"));
-    m_commandEdit->setPlaceholderText(tr("DX Cluster Command"));
-    m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: green}"));
+    m_ui->commandEdit->setEnabled(true);
+    m_ui->connectButton->setEnabled(true);
+    m_ui->connectButton->setText(tr("Disconnect"));
+    m_ui->commandEdit->setPlaceholderText(tr("DX Cluster Command"));
+    m_ui->serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: green}"));
     m_loginState = 2;
     saveDXCServers();
 }
@@ -1237,10 +1102,10 @@ void DxWidget::disconnectCluster(bool tryReconnect)
     qCDebug(lcParams) << tryReconnect;
 
     m_reconnectTimer.stop();
-    m_commandEdit->clear();
-    m_commandEdit->setEnabled(false);
-    m_commandButton->setEnabled(false);
-    m_connectButton->setEnabled(true);
+    m_ui->commandEdit->clear();
+    m_ui->commandEdit->setEnabled(false);
+    m_ui->commandButton->setEnabled(false);
+    m_ui->connectButton->setEnabled(true);
 
     if (m_socket) {
         m_socket->disconnect(this);
@@ -1253,12 +1118,12 @@ void DxWidget::disconnectCluster(bool tryReconnect)
     if (m_reconnectAttempts < 3 && tryReconnect) {
         ++m_reconnectAttempts;
         m_reconnectTimer.start();
-        m_commandEdit->setPlaceholderText(tr("DX Cluster is temporarily unavailable"));
+        m_ui->commandEdit->setPlaceholderText(tr("DX Cluster is temporarily unavailable"));
     } else {
         m_reconnectAttempts = 0;
-        m_commandEdit->setPlaceholderText(QString());
-        m_connectButton->setText(tr("Connect"));
-        m_serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
+        m_ui->commandEdit->setPlaceholderText(QString());
+        m_ui->connectButton->setText(tr("Connect"));
+        m_ui->serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
     }
 
     m_loginState = 0;
@@ -1323,16 +1188,16 @@ void DxWidget::adjusteServerSelectSize(const QString &text)
     qCDebug(lcParams) << text << text.length();
 
     const QFontMetrics metrics(QApplication::font());
-    m_serverSelect->setMinimumWidth(metrics.boundingRect(text).width() + 35);
-    m_serverSelect->update();
+    m_ui->serverSelect->setMinimumWidth(metrics.boundingRect(text).width() + 35);
+    m_ui->serverSelect->update();
 }
 
 void DxWidget::actionConnectOnStartup()
 {
     TUVO_TRACE_ENTRY;
 
-    saveAutoconnectServer(m_actionConnectOnStartup->isChecked());
-    if (m_actionConnectOnStartup->isChecked() && !m_socket)
+    saveAutoconnectServer(m_ui->actionConnectOnStartup->isChecked());
+    if (m_ui->actionConnectOnStartup->isChecked() && !m_socket)
         toggleConnect();
 }
 
@@ -1340,13 +1205,13 @@ void DxWidget::actionForgetPassword()
 {
     TUVO_TRACE_ENTRY;
 
-    const DxServerString server(m_serverSelect->currentText(), DxClusterCredentials::defaultUser());
+    const DxServerString server(m_ui->serverSelect->currentText(), DxClusterCredentials::defaultUser());
     if (server.isValid())
         CredentialStore::instance()->deletePassword(server.getPasswordStorageKey(), server.getUsername());
     else
         qCDebug(lcRuntime) << "Cannot remove record from Secure Store, server name is not valid"
-                           << m_serverSelect->currentText();
-    m_serverSelect->setItemIcon(m_serverSelect->currentIndex(), QIcon());
+                           << m_ui->serverSelect->currentText();
+    m_ui->serverSelect->setItemIcon(m_ui->serverSelect->currentIndex(), QIcon());
 }
 
 void DxWidget::actionDeleteServer()
@@ -1354,8 +1219,8 @@ void DxWidget::actionDeleteServer()
     TUVO_TRACE_ENTRY;
 
     actionForgetPassword();
-    m_serverSelect->removeItem(m_serverSelect->currentIndex());
-    m_serverSelect->setMinimumWidth(0);
+    m_ui->serverSelect->removeItem(m_ui->serverSelect->currentIndex());
+    m_ui->serverSelect->setMinimumWidth(0);
     saveDXCServers();
 }
 
@@ -1457,7 +1322,7 @@ bool DxWidget::processLine(const QString &line)
         break;
     }
     classifyLine(line);
-    m_log->appendPlainText(line);
+    m_ui->log->appendPlainText(line);
     return !isConnectionGone();
 }
 
@@ -1500,12 +1365,12 @@ DxWidget::LoginStep DxWidget::loginStep(const QString &line)
             m_clusterType = 1;
             qCDebug(lcRuntime) << "dxspider Detected";
             updateCommandsMenu();
-            m_commandButton->setEnabled(true);
+            m_ui->commandButton->setEnabled(true);
             return LoginStep::Consumed;
         }
         if (m_clusterType == 2) {
             m_loginState = 5;
-            m_commandButton->setEnabled(true);
+            m_ui->commandButton->setEnabled(true);
         }
     }
     return LoginStep::NotConsumed;
@@ -1642,15 +1507,15 @@ void DxWidget::sendCommand(const QString &command, bool switchToConsole)
     if (m_socket && m_socket->isOpen())
         m_socket->write(command.toLatin1() + "\r\n");
     if (switchToConsole)
-        m_viewModeCombo->setCurrentIndex(ConsolePage);
+        m_ui->viewModeCombo->setCurrentIndex(ConsolePage);
 }
 
 void DxWidget::send()
 {
     TUVO_TRACE_ENTRY;
 
-    sendCommand(m_commandEdit->text(), false);
-    m_commandEdit->clear();
+    sendCommand(m_ui->commandEdit->text(), false);
+    m_ui->commandEdit->clear();
 }
 
 void DxWidget::actionCommandSpotQSO()
@@ -1659,31 +1524,31 @@ void DxWidget::actionCommandSpotQSO()
     qCDebug(lcRuntime) << "Last QSO" << m_lastQSO;
 
     prepareQSOSpot(m_lastQSO);
-    m_commandButton->setDefaultAction(m_actionSpotQSO);
+    m_ui->commandButton->setDefaultAction(m_ui->actionSpotQSO);
 }
 
 void DxWidget::actionCommandShowHFStats()
 {
     sendCommand(QStringLiteral("sh/hfstats"), true);
-    m_commandButton->setDefaultAction(m_actionShowHFStats);
+    m_ui->commandButton->setDefaultAction(m_ui->actionShowHFStats);
 }
 
 void DxWidget::actionCommandShowVHFStats()
 {
     sendCommand(QStringLiteral("sh/vhfstats"), true);
-    m_commandButton->setDefaultAction(m_actionShowVHFStats);
+    m_ui->commandButton->setDefaultAction(m_ui->actionShowVHFStats);
 }
 
 void DxWidget::actionCommandShowWCY()
 {
     sendCommand(QStringLiteral("sh/wcy"), true);
-    m_commandButton->setDefaultAction(m_actionShowWCY);
+    m_ui->commandButton->setDefaultAction(m_ui->actionShowWCY);
 }
 
 void DxWidget::actionCommandShowWWV()
 {
     sendCommand(QStringLiteral("sh/wwv"), true);
-    m_commandButton->setDefaultAction(m_actionShowWWV);
+    m_ui->commandButton->setDefaultAction(m_ui->actionShowWWV);
 }
 
 void DxWidget::updateCommandsMenu()
@@ -1691,14 +1556,14 @@ void DxWidget::updateCommandsMenu()
     TUVO_TRACE_ENTRY;
 
     if (m_clusterType == 1) {
-        m_commandsMenu->addAction(m_actionShowHFStats);
-        m_commandsMenu->addAction(m_actionShowVHFStats);
+        m_commandsMenu->addAction(m_ui->actionShowHFStats);
+        m_commandsMenu->addAction(m_ui->actionShowVHFStats);
     } else if (m_clusterType == 2) {
-        if (m_commandButton->defaultAction() == m_actionShowHFStats
-            || m_commandButton->defaultAction() == m_actionShowVHFStats)
-            m_commandButton->setDefaultAction(m_actionSpotQSO);
-        m_commandsMenu->removeAction(m_actionShowHFStats);
-        m_commandsMenu->removeAction(m_actionShowVHFStats);
+        if (m_ui->commandButton->defaultAction() == m_ui->actionShowHFStats
+            || m_ui->commandButton->defaultAction() == m_ui->actionShowVHFStats)
+            m_ui->commandButton->setDefaultAction(m_ui->actionSpotQSO);
+        m_commandsMenu->removeAction(m_ui->actionShowHFStats);
+        m_commandsMenu->removeAction(m_ui->actionShowVHFStats);
     } else {
         qCDebug(lcRuntime) << "no change";
     }
@@ -1709,17 +1574,17 @@ void DxWidget::prepareQSOSpot(const QSqlRecord &record)
     qCDebug(lcParams) << "prepareQSOSpot" << record.value(QStringLiteral("callsign")).toString();
     qCDebug(lcRuntime) << "QSO" << record;
 
-    if (!m_commandEdit->isEnabled() || !record.contains(QStringLiteral("start_time"))
+    if (!m_ui->commandEdit->isEnabled() || !record.contains(QStringLiteral("start_time"))
         || !record.contains(QStringLiteral("freq")) || !record.contains(QStringLiteral("callsign")))
         return;
 
     double freqMHz = record.value(QStringLiteral("freq")).toDouble();
     if (record.contains(QStringLiteral("freq_rx")) && record.value(QStringLiteral("freq_rx")).toDouble() != 0.0)
         freqMHz = record.value(QStringLiteral("freq_rx")).toDouble();
-    m_commandEdit->setText(QStringLiteral("dx %1 %2 ")
+    m_ui->commandEdit->setText(QStringLiteral("dx %1 %2 ")
                                .arg(QString::number(freqMHz * 1000000.0 / 1000.0, 'f', 0),
                                     record.value(QStringLiteral("callsign")).toString()));
-    m_commandEdit->setFocus(Qt::OtherFocusReason);
+    m_ui->commandEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void DxWidget::setLastQSO(const QSqlRecord &record)

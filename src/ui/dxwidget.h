@@ -1,5 +1,6 @@
-#ifndef UI_DXWIDGET_H
-#define UI_DXWIDGET_H
+// Not UI_DXWIDGET_H: the header uic generates from the form guards itself with that.
+#ifndef UI_DXWIDGET_H_INCLUDED
+#define UI_DXWIDGET_H_INCLUDED
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -27,22 +28,19 @@ class DxTableModel;
 class NewContactWidget;
 class QAction;
 class QActionGroup;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QStackedWidget;
 class QTableView;
-class QTableWidget;
 class QTcpSocket;
-class QToolButton;
 class SearchFilterProxyModel;
 class ToAllTableModel;
 class WCYTableModel;
 class WWVTableModel;
 struct CredentialDescriptor;
+
+namespace Ui {
+class DxWidget;
+}
 
 // The DX-cluster panel. It keeps one telnet-style connection to a cluster server: logs in (a
 // stored password is sent without asking), reconnects after a lost connection (three times,
@@ -128,17 +126,37 @@ public slots:
     void send();
     void connected();
     void socketError(QAbstractSocket::SocketError error);
+    void viewModeChanged(int index);
+    void entryDoubleClicked(const QModelIndex &index);
+    // Runs the filter dialog; its settings apply only when the operator accepts it.
+    void actionFilter();
     void adjusteServerSelectSize(const QString &text);
     void serverSelectChanged(int index);
-    void actionConnectOnStartup();
-    void actionDeleteServer();
-    void actionForgetPassword();
+    void setLastQSO(const QSqlRecord &record);
+    void reloadSetting();
+    void refreshStatusColors();
+    void prepareQSOSpot(const QSqlRecord &record);
+    void setSearch(const QString &text);
+    void setSearchStatus(bool visible);
+    void setSearchVisible();
+    void setSearchClosed();
+    void setDxTrend(const DxWidget::TrendData &trend);
+    void recalculateTrend();
+    void setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
     void actionCommandSpotQSO();
     void actionCommandShowHFStats();
     void actionCommandShowVHFStats();
     void actionCommandShowWCY();
     void actionCommandShowWWV();
+    void actionConnectOnStartup();
+    void actionDeleteServer();
+    void actionForgetPassword();
+    void actionKeepSpots();
+    void actionClear();
+    void displayedColumns();
+    void trendDoubleClicked(int row, int column);
 
+public:
     // A spot of the cluster: frequency in kHz as text; an invalid time means now (a "DX de"
     // line), a valid one is kept (an SH/DX answer).
     void processDxSpot(const QString &spotter, const QString &freq, const QString &call,
@@ -146,28 +164,8 @@ public slots:
 
     void registerContactWidget(const NewContactWidget *contactWidget);
 
-    void recalculateTrend();
-    void setDxTrend(const DxWidget::TrendData &trend);
-    void trendDoubleClicked(int row, int column);
     // An empty continent is "Auto": the stored one is removed and the station's own is used.
     void setTrendContinent(const QString &continent);
-
-    void setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
-    void reloadSetting();
-    void refreshStatusColors();
-    void prepareQSOSpot(const QSqlRecord &record);
-    void setLastQSO(const QSqlRecord &record);
-
-    void setSearch(const QString &text);
-    void setSearchStatus(bool visible);
-    void setSearchVisible();
-    void setSearchClosed();
-
-    void viewModeChanged(int index);
-    void entryDoubleClicked(const QModelIndex &index);
-    void displayedColumns();
-    void actionKeepSpots();
-    void actionClear();
 
 signals:
     void tuneDx(DxSpot spot);
@@ -224,39 +222,11 @@ private:
     };
     QTableView *tableOfPage(int page) const;
 
-    QPushButton *m_menuButton = nullptr;
-    QComboBox *m_serverSelect = nullptr;
-    QPushButton *m_connectButton = nullptr;
-    QLineEdit *m_commandEdit = nullptr;
-    QToolButton *m_commandButton = nullptr;
+    Ui::DxWidget *m_ui = nullptr;   // the form: owned, deleted by the destructor
     QMenu *m_commandsMenu = nullptr;
-    QPlainTextEdit *m_log = nullptr;
-    QTableView *m_wcyTable = nullptr;
-    QTableView *m_wwvTable = nullptr;
-    QTableView *m_toAllTable = nullptr;
-    QComboBox *m_viewModeCombo = nullptr;
-    QLabel *m_filteredLabel = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QTableView *m_dxTable = nullptr;
-    QLineEdit *m_searchEdit = nullptr;
-    QPushButton *m_searchCloseButton = nullptr;
-    QTableWidget *m_trendTable = nullptr;
     QLabel *m_trendCornerLabel = nullptr;   // made by the first recalculation
     QMenu *m_continentMenu = nullptr;
     QActionGroup *m_continentGroup = nullptr;
-
-    QAction *m_actionSearch = nullptr;
-    QAction *m_actionKeepSpots = nullptr;
-    QAction *m_actionClear = nullptr;
-    QAction *m_actionDisplayedColumns = nullptr;
-    QAction *m_actionSpotQSO = nullptr;
-    QAction *m_actionShowHFStats = nullptr;
-    QAction *m_actionShowVHFStats = nullptr;
-    QAction *m_actionShowWCY = nullptr;
-    QAction *m_actionShowWWV = nullptr;
-    QAction *m_actionConnectOnStartup = nullptr;
-    QAction *m_actionDeleteServer = nullptr;
-    QAction *m_actionForgetPassword = nullptr;
 
     WCYTableModel *m_wcyTableModel = nullptr;
     WWVTableModel *m_wwvTableModel = nullptr;
@@ -300,4 +270,4 @@ private:
     const QStringList m_trendBands;
 };
 
-#endif // UI_DXWIDGET_H
+#endif // UI_DXWIDGET_H_INCLUDED

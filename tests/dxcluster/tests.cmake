@@ -8,3 +8,4 @@ tuvo_add_test(NAME tst_dxclusterlines LABEL dxcluster SOURCES ${dir}/tst_dxclust
   ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h)
 tuvo_add_test(NAME tst_dxclusterlogin LABEL dxcluster KEYRING SOURCES ${dir}/tst_dxclusterlogin.cpp
   ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h)
+tuvo_add_test(NAME tst_dxpanel LABEL dxcluster SOURCES ${dir}/tst_dxpanel.cpp)

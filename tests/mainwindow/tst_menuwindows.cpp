@@ -8,8 +8,10 @@
 #include <QTableView>
 #include <QDialog>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -324,11 +326,89 @@ void TestMenuWindows::dxClusterSpotsFromServer()
     QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("ZS6ABC"));
     QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
 
-    Screenshot shot(QStringLiteral("panel-dxcluster-spots.png"));
+    // The page combo and the server combo in green belong to the picture.
+    auto *pages = dockWidget->findChild<QComboBox *>(QStringLiteral("viewModeCombo"));
+    QVERIFY(pages && pages->isVisible());
+    QCOMPARE(pages->currentText(), QStringLiteral("Spots"));
+    QVERIFY(servers->styleSheet().contains(QLatin1String("green")));
+
+    Screenshot shot(QStringLiteral("panel-dxcluster-spots.png"), Screenshot::Keep::Always);
     const QImage image = dockWidget->grab().toImage();
     QVERIFY(shot.save(image));
     const QRect area(table->mapTo(dockWidget, QPoint(0, 0)), table->size());
     QVERIFY2(colourCount(image, area, 1) > 4, "no spots drawn");
+    const auto greenText = [&image](const QRect &rect) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.green() > colour.red() + 60 && colour.green() > colour.blue() + 60)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY2(greenText(QRect(servers->mapTo(dockWidget, QPoint(0, 0)), servers->size())), "server not in green");
+    QVERIFY2(colourCount(image, QRect(pages->mapTo(dockWidget, QPoint(0, 0)), pages->size()), 1) > 2,
+             "page combo not drawn");
+    // Each spot's callsign cell is drawn on its status colour.
+    int colouredCells = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex cell = table->model()->index(row, 1);
+        const QColor status = cell.data(Qt::BackgroundRole).value<QColor>();
+        const QRect rect = table->visualRect(cell);
+        const QPoint probe = table->viewport()->mapTo(dockWidget, QPoint(rect.left() + 1, rect.center().y()));
+        if (status.alpha() == 255 && image.pixelColor(probe).rgb() == status.rgb())
+            ++colouredCells;
+    }
+    QVERIFY2(colouredCells > 0, "no coloured callsign cell");
+
+    // The spot table's context menu opens the filter dialog.
+    QAction *filter = nullptr;
+    for (QAction *action : table->actions()) {
+        if (action->objectName() == QLatin1String("actionFilter"))
+            filter = action;
+    }
+    QVERIFY(filter && filter->text() == QLatin1String("Filter..."));
+    {
+        Screenshot filterShot(QStringLiteral("dialog-dxfilter.png"), Screenshot::Keep::Always);
+        m_seen = Seen();
+        m_expectedName.clear();
+        m_watcher.start();
+        filter->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_seen.className.isEmpty(), 10000);
+        m_watcher.stop();
+        QVERIFY(filterShot.save(m_seen.image));
+        QCOMPARE(m_seen.className, QStringLiteral("DxFilterDialog"));
+        QCOMPARE(m_seen.title, QStringLiteral("DX Cluster Filters"));
+        QVERIFY2(colourCount(m_seen.image, m_seen.image.rect(), 3) >= 8, "blank filter dialog");
+    }
+    QCOMPARE(table->model()->rowCount(), 3);   // Cancel changed no filter
+
+    // Ctrl+D typed in the QSO form opens the search with the form's callsign; a double click on
+    // the one row left tunes the form to that spot.
+    auto *form = m_window->findChild<QWidget *>(QStringLiteral("newContactWidget"));
+    auto *callsign = form ? form->findChild<QLineEdit *>(QStringLiteral("callsignEdit")) : nullptr;
+    auto *search = dockWidget->findChild<QLineEdit *>(QStringLiteral("searchEdit"));
+    QVERIFY(callsign && search);
+    QVERIFY(search->isHidden());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    callsign->setFocus();
+    QTest::keyClicks(callsign, QStringLiteral("vk2"));
+    QTest::keyClick(callsign, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(!search->isHidden());
+    QCOMPARE(search->text(), QStringLiteral("VK2"));
+    QCOMPARE(table->model()->rowCount(), 1);
+    // The table's double click, as the view reports it for the row shown.
+    auto *panel = dockWidget->findChild<QWidget *>(QStringLiteral("dxWidget"));
+    QVERIFY(panel);
+    emit table->doubleClicked(table->model()->index(0, 2));
+    auto *frequency = form->findChild<QDoubleSpinBox *>(QStringLiteral("freqRXEdit"));
+    QVERIFY(frequency);
+    QTRY_COMPARE(qRound(frequency->value() * 1000), 7012);   // VK2ABC's spot, not the first row's
+    QTest::keyClick(callsign, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(search->isHidden());
+    QCOMPARE(table->model()->rowCount(), 3);
+    callsign->clear();
 
     QTest::mouseClick(connectButton, Qt::LeftButton);
     QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
