@@ -185,8 +185,8 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("print qsl labels") << "actionPrintQslLabels" << "QSLPrintLabelDialog" << "Print QSL Labels"
                                       << "Print QSL Labels";
     // Contest
-    QTest::newRow("cabrillo") << "actionExportCabrillo" << "CabrilloExportDialog" << "Export Cabrillo"
-                              << "Export Cabrillo";
+    QTest::newRow("cabrillo") << "actionExportCabrillo" << "CabrilloExportDialog" << "Cabrillo Export"
+                              << "Format Template:";
     // Services
     QTest::newRow("upload") << "actionServiceUpload" << "UploadQSODialog" << "Upload QSOs" << "Upload QSOs";
     QTest::newRow("download qsl") << "actionServiceDownload" << "DownloadQSLDialog" << "Download QSLs"
