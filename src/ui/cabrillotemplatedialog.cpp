@@ -40,6 +40,13 @@ constexpr int MinWidth = 1;
 constexpr int MaxWidth = 30;
 constexpr int DefaultFileWidth = 5;
 
+// Texts are stored as texts, empty ones too: a null text would be bound as NULL, which the
+// column of the field refuses and the seeded templates do not hold.
+QString storedText(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 QString documentsDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -684,10 +691,10 @@ bool CabrilloTemplateDialog::saveTemplateColumns(QSqlQuery &query, int templateI
     for (const CabrilloFormat::ColumnDef &column : columns) {
         query.bindValue(QStringLiteral(":tid"), templateId);
         query.bindValue(QStringLiteral(":pos"), column.position);
-        query.bindValue(QStringLiteral(":field"), column.dbField);
+        query.bindValue(QStringLiteral(":field"), storedText(column.dbField));
         query.bindValue(QStringLiteral(":width"), column.width);
-        query.bindValue(QStringLiteral(":fmt"), column.formatter);
-        query.bindValue(QStringLiteral(":label"), column.label);
+        query.bindValue(QStringLiteral(":fmt"), storedText(column.formatter));
+        query.bindValue(QStringLiteral(":label"), storedText(column.label));
         if (!query.exec())
             return fail();
     }
@@ -754,9 +761,9 @@ void CabrilloTemplateDialog::accept()
                 fail(data);
                 return;
             }
-            query.bindValue(QStringLiteral(":name"), data.name);
-            query.bindValue(QStringLiteral(":contest"), data.contest);
-            query.bindValue(QStringLiteral(":mode"), data.mode);
+            query.bindValue(QStringLiteral(":name"), storedText(data.name));
+            query.bindValue(QStringLiteral(":contest"), storedText(data.contest));
+            query.bindValue(QStringLiteral(":mode"), storedText(data.mode));
             if (!run()) {
                 fail(data, true);
                 return;
@@ -772,9 +779,9 @@ void CabrilloTemplateDialog::accept()
                 fail(data);
                 return;
             }
-            query.bindValue(QStringLiteral(":name"), data.name);
-            query.bindValue(QStringLiteral(":contest"), data.contest);
-            query.bindValue(QStringLiteral(":mode"), data.mode);
+            query.bindValue(QStringLiteral(":name"), storedText(data.name));
+            query.bindValue(QStringLiteral(":contest"), storedText(data.contest));
+            query.bindValue(QStringLiteral(":mode"), storedText(data.mode));
             query.bindValue(QStringLiteral(":id"), data.id);
             if (!run() || !saveTemplateColumns(query, data.id, data.columns, &error)) {
                 fail(data);

@@ -14,11 +14,10 @@
 
 #include <memory>
 
+#include "common/formtestsetup.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
-#include "core/logparam.h"
-#include "data/stationprofile.h"
 #include "ui/cabrilloexportdialog.h"
 #include "ui/cabrillotemplatedialog.h"
 #include "ui/mainwindow.h"
@@ -68,18 +67,10 @@ private:
 
 void TestCabrilloMenu::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    // No club list download at start, and no settings dialog on the first show.
-    LogParam::setEnabledMemberlists({});
-    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
-    StationProfile station;
-    station.profile_name = QStringLiteral("Home");
-    station.callsign = QStringLiteral("OK1ABC");
-    station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    m_db = FormTestSetup::openLog();
+    QVERIFY(m_db);
+    QVERIFY(FormTestSetup::noClubListsAtStart());
+    FormTestSetup::useHomeStation();
 
     m_window = std::make_unique<MainWindow>();
     m_window->resize(1100, 800);

@@ -564,7 +564,8 @@ void TestCabrilloTemplateDialog::wheelScrollsTableOverUnfocusedEditor()
         dialog.form().addColumnButton->click();
     dialog.resize(850, 400);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QTableWidget *table = dialog.form().columnsTable;
     table->scrollToTop();
     QScrollBar *bar = table->verticalScrollBar();
