@@ -510,7 +510,7 @@ void TestCabrilloExportDialog::exportsSeededTemplateLineByLine()
     QCOMPARE(script.titles(), QStringList{QStringLiteral("Tuvo Information")});
     QCOMPARE(script.seen.first().text, QStringLiteral("Exported 3 QSO(s) to Cabrillo file."));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    const QStringList expected = fileLines(QFINDTESTDATA("../data/cabrillo/cqwwcw-expected.log"));
+    const QStringList expected = fileLines(QStringLiteral(TUVO_TEST_DATA_DIR "/cabrillo/cqwwcw-expected.log"));
     const QStringList written = fileLines(path);
     for (int i = 0; i < std::min(expected.size(), written.size()); ++i)
         QCOMPARE(written.at(i), expected.at(i));
