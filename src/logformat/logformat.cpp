@@ -1439,6 +1439,18 @@ const QList<LogFormat::ImportedValue> *LogFormat::importedValues() const
 long LogFormat::runExport()
 {
     TUVO_TRACE_ENTRY;
+    return runSelectExport(nullptr, {});
+}
+
+long LogFormat::runExport(const QString &whereClause, const QList<std::pair<QString, QVariant>> &bindings)
+{
+    TUVO_TRACE_ENTRY;
+    return runSelectExport(&whereClause, bindings);
+}
+
+long LogFormat::runSelectExport(const QString *whereClause, const QList<std::pair<QString, QVariant>> &givenBindings)
+{
+    TUVO_TRACE_ENTRY;
 
     m_lastError.clear();
     m_exportCancelled = false;
@@ -1449,8 +1461,8 @@ long LogFormat::runExport()
         qCWarning(lcRuntime) << "Cannot prepare select statement - not a column list:" << exportedFields;
         return failExport(tr("Unknown column in the list of exported fields"));
     }
-    const QString where = getWhereClause();
-    const QList<std::pair<QString, QVariant>> bindings = whereBindings();
+    const QString where = whereClause ? *whereClause : getWhereClause();
+    const QList<std::pair<QString, QVariant>> bindings = whereClause ? givenBindings : whereBindings();
     const QSqlDatabase db = QSqlDatabase::database();
     const QString columns = exportedFields.join(QStringLiteral(", "));
 
@@ -1461,7 +1473,8 @@ long LogFormat::runExport()
         qCWarning(lcRuntime) << "Cannot prepare select statement" << countQuery.lastError().text();
         return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + countQuery.lastError().text());
     }
-    bindWhereClause(countQuery);
+    for (const auto &[placeholder, value] : bindings)
+        countQuery.bindValue(placeholder, value);
     if (!countQuery.exec() || !countQuery.next()) {
         qCWarning(lcRuntime) << "Cannot execute select statement" << countQuery.lastError().text();
         return failExport(tr("Cannot select the contacts") + QStringLiteral(" - ") + countQuery.lastError().text());

@@ -178,6 +178,10 @@ public:
     // number written, or -1 when the export failed (a statement, or writing the output: the
     // output is then incomplete and lastError() says why).
     long runExport();
+    // The same for the contacts that this condition selects instead of the filters: the text
+    // (the caller's own, never built from outside input) with named placeholders, and their
+    // values. Rows are streamed as above, so the memory does not grow with the log.
+    long runExport(const QString &whereClause, const QList<std::pair<QString, QVariant>> &bindings);
     // Writes exactly these records (the filters do not apply), reduced to the exported fields;
     // exportProgress every 10 records, then 100 and finished(). Result as above.
     long runExport(const QList<QSqlRecord> &selectedQSOs);
@@ -299,6 +303,8 @@ private:
     // Empty when the stream, its device and the format's own output show no error.
     QString exportOutputError();
     long failExport(const QString &message);
+    // The filtered export over the filters' condition, or over the given one when not null.
+    long runSelectExport(const QString *whereClause, const QList<std::pair<QString, QVariant>> &bindings);
 
     QList<ReadProblem> m_readProblems;
     QStringList m_importNotices;

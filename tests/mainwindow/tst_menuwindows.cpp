@@ -187,8 +187,8 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("print qsl labels") << "actionPrintQslLabels" << "QSLPrintLabelDialog"
                                       << "Print QSL Labels / Cards" << "Labels: 1 (1 pages)";
     // Contest
-    QTest::newRow("cabrillo") << "actionExportCabrillo" << "CabrilloExportDialog" << "Export Cabrillo"
-                              << "Export Cabrillo";
+    QTest::newRow("cabrillo") << "actionExportCabrillo" << "CabrilloExportDialog" << "Cabrillo Export"
+                              << "Format Template:";
     // Services
     QTest::newRow("upload") << "actionServiceUpload" << "UploadQSODialog" << "Upload QSOs" << "Upload QSOs";
     QTest::newRow("download qsl") << "actionServiceDownload" << "DownloadQSLDialog" << "Download QSLs"
