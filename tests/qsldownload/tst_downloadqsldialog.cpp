@@ -67,6 +67,16 @@ QString summaryText(QDialog *summary)
     return text;
 }
 
+// The progress window on show: one of an earlier run may still wait for its deletion.
+QProgressDialog *visibleProgress(QWidget &dialog)
+{
+    for (auto *progress : dialog.findChildren<QProgressDialog *>()) {
+        if (progress->isVisible())
+            return progress;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestDownloadQSLDialog : public QObject
@@ -323,8 +333,8 @@ void TestDownloadQSLDialog::cancelDuringEqsl()
     const qsizetype before = m_server->requests().size();
     download(dialog);
     QTRY_COMPARE(m_server->requests().size(), before + 1);
-    auto *progress = dialog.findChild<QProgressDialog *>();
-    QVERIFY(progress);
+    QProgressDialog *progress = nullptr;
+    QTRY_VERIFY((progress = visibleProgress(dialog)));
     QCOMPARE(progress->labelText(), QStringLiteral("Downloading from eQSL"));
     progress->findChild<QPushButton *>()->click();
     QTest::qWait(300);
@@ -343,6 +353,7 @@ void TestDownloadQSLDialog::cancelDuringEqsl()
     });
     download(dialog);
     QTRY_VERIFY(!summary.isEmpty());
+    QVERIFY2(summary.contains(QLatin1String("* LoTW")), qPrintable(summary));
 }
 
 void TestDownloadQSLDialog::lastDates_data()
@@ -397,7 +408,9 @@ void TestDownloadQSLDialog::lastDates()
     QCOMPARE(LogParam::getDownloadQSLLastDate(QStringLiteral("lotw")), shown);
     if (cancel) {
         QTRY_VERIFY(m_server->requests().size() == 1);
-        dialog.findChild<QProgressDialog *>()->findChild<QPushButton *>()->click();
+        QProgressDialog *progress = nullptr;
+        QTRY_VERIFY((progress = visibleProgress(dialog)));
+        progress->findChild<QPushButton *>()->click();
         QTest::qWait(200);
     } else {
         QTRY_VERIFY(summaryShown);
