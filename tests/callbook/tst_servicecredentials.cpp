@@ -1,4 +1,4 @@
-// The service accounts (HamQTH, QRZ.com, LoTW) in a real Secret Service: saving under a new user
+// The service accounts (HamQTH, QRZ.com, LoTW, eQSL) in a real Secret Service: saving under a new user
 // name leaves no orphaned password behind, the QRZ.com logbook keys, and deleting all credentials
 // reaches every entry of every service through the credential registry.
 
@@ -10,6 +10,7 @@
 #include "common/testdatabase.h"
 #include "core/credentialstore.h"
 #include "core/logparam.h"
+#include "service/eqsl/eqslbase.h"
 #include "service/hamqth/hamqthbase.h"
 #include "service/lotw/lotwbase.h"
 #include "service/qrzcom/qrzbase.h"
@@ -62,6 +63,7 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry_data()
     QTest::newRow("HamQTH") << "HamQTH";
     QTest::newRow("QRZ.com") << "QRZCOM";
     QTest::newRow("LoTW") << "LoTW";
+    QTest::newRow("eQSL") << "eQSL";
 }
 
 void TestServiceCredentials::newUserNameRemovesTheOldEntry()
@@ -73,6 +75,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
             HamQTHBase::saveUsernamePassword(user, password);
         else if (key == QLatin1String("LoTW"))
             LotwBase::saveUsernamePassword(user, password);
+        else if (key == QLatin1String("eQSL"))
+            EQSLBase::saveUsernamePassword(user, password);
         else
             QRZBase::saveUsernamePassword(user, password);
     };
@@ -81,6 +85,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
             return HamQTHBase::getPasswd();
         if (key == QLatin1String("LoTW"))
             return LotwBase::getPasswd();
+        if (key == QLatin1String("eQSL"))
+            return EQSLBase::getPasswd();
         return QRZBase::getPasswd(QRZBase::getUsername());
     };
     const auto user = [key] {
@@ -88,6 +94,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
             return HamQTHBase::getUsername();
         if (key == QLatin1String("LoTW"))
             return LotwBase::getUsername();
+        if (key == QLatin1String("eQSL"))
+            return EQSLBase::getUsername();
         return QRZBase::getUsername();
     };
 
@@ -117,6 +125,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
         LogParam::setHamQTHUsername(QStringLiteral(" third "));
     else if (key == QLatin1String("LoTW"))
         LogParam::setLotwUsername(QStringLiteral(" third "));
+    else if (key == QLatin1String("eQSL"))
+        LogParam::setEqslUsername(QStringLiteral(" third "));
     else
         LogParam::setQRZUsername(QStringLiteral(" third "));
     QCOMPARE(current(), QStringLiteral("pw-4"));
@@ -144,6 +154,7 @@ void TestServiceCredentials::deleteAllPasswords()
     HamQTHBase::saveUsernamePassword(QStringLiteral("hq"), QStringLiteral("pw-hq"));
     QRZBase::saveUsernamePassword(QStringLiteral("qz"), QStringLiteral("pw-qz"));
     LotwBase::saveUsernamePassword(QStringLiteral("lw"), QStringLiteral("pw-lw"));
+    EQSLBase::saveUsernamePassword(QStringLiteral("eq"), QStringLiteral("pw-eq"));
     QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-DEFAULT"), QRZBase::getInternalAPIUsername());
     QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")});
     QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-1"), QStringLiteral("OK1ABC"));
@@ -156,6 +167,7 @@ void TestServiceCredentials::deleteAllPasswords()
     QCOMPARE(stored(QStringLiteral("HamQTH"), QStringLiteral("hq")), QString());
     QCOMPARE(stored(QStringLiteral("QRZCOM"), QStringLiteral("qz")), QString());
     QCOMPARE(stored(QStringLiteral("LoTW"), QStringLiteral("lw")), QString());
+    QCOMPARE(stored(QStringLiteral("eQSL"), QStringLiteral("eq")), QString());
     for (const QString &user : {QStringLiteral("logbookapi"), QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")})
         QCOMPARE(stored(QStringLiteral("QRZCOMAPI"), user), QString());
     QCOMPARE(stored(QStringLiteral("QRZCOMAPI"), QStringLiteral("OK9OLD")), QStringLiteral("KEY-3"));
