@@ -31,6 +31,7 @@
 #include "data/stationprofile.h"
 #include "qslmerge/qslmergetestutil.h"
 #include "service/eqsl/eqslbase.h"
+#include "service/eqsl/eqslqsldownloader.h"
 #include "service/lotw/lotwbase.h"
 #include "ui/downloadqsldialog.h"
 
@@ -94,6 +95,7 @@ private slots:
     void nothingChecked();
     void eqslFailsLotwRuns();
     void cancelDuringEqsl();
+    void cancelDuringMerge();
     void lastDates_data();
     void lastDates();
     void screenshot();
@@ -354,6 +356,40 @@ void TestDownloadQSLDialog::cancelDuringEqsl()
     download(dialog);
     QTRY_VERIFY(!summary.isEmpty());
     QVERIFY2(summary.contains(QLatin1String("* LoTW")), qPrintable(summary));
+}
+
+// A cancel once the merge has begun: the merge runs to its end and its summary shows, and no
+// later service runs.
+void TestDownloadQSLDialog::cancelDuringMerge()
+{
+    DownloadQSLDialog dialog;
+    prepare(dialog);
+    dialog.show();
+
+    QString summary;
+    DialogAnswerer answerer;
+    answerer.setDialogHandler([&summary](QDialog *shown) {
+        if (shown->metaObject()->className() == QByteArray("QSLImportStatDialog")) {
+            summary = summaryText(shown);
+            shown->reject();
+        }
+    });
+    download(dialog);
+    auto *downloader = dialog.findChild<EQSLQSLDownloader *>();
+    QVERIFY(downloader);
+    bool cancelled = false;
+    connect(downloader, &EQSLQSLDownloader::receiveQSLStarted, this, [&dialog, &cancelled] {
+        if (QProgressDialog *progress = visibleProgress(dialog)) {
+            progress->findChild<QPushButton *>()->click();
+            cancelled = true;
+        }
+    });
+    QTRY_VERIFY(!summary.isEmpty());
+    QVERIFY(cancelled);
+    QVERIFY2(summary.contains(QLatin1String("* eQSL")), qPrintable(summary));
+    QTest::qWait(200);
+    for (const auto &request : m_server->requests())
+        QVERIFY(!request.target.startsWith("/lotwuser/"));
 }
 
 void TestDownloadQSLDialog::lastDates_data()
