@@ -68,6 +68,21 @@ QString summaryText(QDialog *summary)
     return text;
 }
 
+// Lets the answerer keep the summary's text and close it: rejected (which closes the download
+// dialog too) or accepted (which leaves it open).
+void captureSummary(DialogAnswerer &answerer, QString &summary, bool accept = false)
+{
+    answerer.setDialogHandler([&summary, accept](QDialog *shown) {
+        if (shown->metaObject()->className() == QByteArray("QSLImportStatDialog")) {
+            summary = summaryText(shown);
+            if (accept)
+                shown->accept();
+            else
+                shown->reject();
+        }
+    });
+}
+
 // The progress window on show: one of an earlier run may still wait for its deletion.
 QProgressDialog *visibleProgress(QWidget &dialog)
 {
@@ -280,12 +295,7 @@ void TestDownloadQSLDialog::eqslFailsLotwRuns()
                 formats.append(box->textFormat());
         }
     });
-    answerer.setDialogHandler([&summary](QDialog *shown) {
-        if (shown->metaObject()->className() == QByteArray("QSLImportStatDialog")) {
-            summary = summaryText(shown);
-            shown->reject();
-        }
-    });
+    captureSummary(answerer, summary);
     download(dialog);
     QTRY_VERIFY(!summary.isEmpty());
     QCOMPARE(answerer.answered().size(), 2);
@@ -318,12 +328,7 @@ void TestDownloadQSLDialog::cancelDuringEqsl()
     // A completed LoTW run first: its result waits for the next summary.
     DialogAnswerer answerer;
     QString summary;
-    answerer.setDialogHandler([&summary](QDialog *shown) {
-        if (shown->metaObject()->className() == QByteArray("QSLImportStatDialog")) {
-            summary = summaryText(shown);
-            shown->accept();   // stays in the download dialog
-        }
-    });
+    captureSummary(answerer, summary, true);   // stays in the download dialog
     download(dialog);
     QTRY_VERIFY(!summary.isEmpty());
     QVERIFY(dialog.isVisible());
@@ -347,12 +352,7 @@ void TestDownloadQSLDialog::cancelDuringEqsl()
     // The next run's summary still holds the LoTW result from before the cancel.
     stalled = Reply{200, "No such Callsign found"};
     child<QGroupBox>(dialog, "lotwGroupBox")->setChecked(false);
-    answerer.setDialogHandler([&summary](QDialog *shown) {
-        if (shown->metaObject()->className() == QByteArray("QSLImportStatDialog")) {
-            summary = summaryText(shown);
-            shown->reject();
-        }
-    });
+    captureSummary(answerer, summary);
     download(dialog);
     QTRY_VERIFY(!summary.isEmpty());
     QVERIFY2(summary.contains(QLatin1String("* LoTW")), qPrintable(summary));
@@ -368,12 +368,7 @@ void TestDownloadQSLDialog::cancelDuringMerge()
 
     QString summary;
     DialogAnswerer answerer;
-    answerer.setDialogHandler([&summary](QDialog *shown) {
-        if (shown->metaObject()->className() == QByteArray("QSLImportStatDialog")) {
-            summary = summaryText(shown);
-            shown->reject();
-        }
-    });
+    captureSummary(answerer, summary);
     download(dialog);
     auto *downloader = dialog.findChild<EQSLQSLDownloader *>();
     QVERIFY(downloader);
