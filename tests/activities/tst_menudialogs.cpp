@@ -407,6 +407,10 @@ LotwDXCCCreditDownloader *TestMenuDialogs::startCredits(QStringList *items, int 
     DialogAnswerer answerer;
     QString title;
     answerer.setDialogHandler([&](QDialog *shown) {
+        // The progress window shows while the password is read from the credential store,
+        // which waits in an event loop of its own: it is the download's, not the test's.
+        if (qobject_cast<QProgressDialog *>(shown))
+            return;
         auto *input = qobject_cast<QInputDialog *>(shown);
         if (!input) {
             shown->reject();
@@ -419,7 +423,7 @@ LotwDXCCCreditDownloader *TestMenuDialogs::startCredits(QStringList *items, int 
         input->accept();
     });
     action("actionServiceDownloadLotwDXCCCredits")->trigger();
-    if (answerer.answered().size() != 1 || title != QStringLiteral("LoTW DXCC Credits"))
+    if (title != QStringLiteral("LoTW DXCC Credits"))
         return nullptr;
     auto *downloader = m_window->findChild<LotwDXCCCreditDownloader *>();
     if (downloader && dropAnswer)
@@ -546,6 +550,8 @@ void TestMenuDialogs::creditsServed()
     QString title;
     DialogAnswerer answerer;
     answerer.setDialogHandler([&title](QDialog *shown) {
+        if (qobject_cast<QProgressDialog *>(shown))
+            return;
         if (auto *input = qobject_cast<QInputDialog *>(shown)) {
             input->setTextValue(input->comboBoxItems().value(0));
             input->accept();

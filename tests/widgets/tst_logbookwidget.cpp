@@ -683,7 +683,7 @@ void TestLogbookWidget::doubleClickRouting()
     stored.contactId = quint64(id);
     stored.source = QSLObject::EQSL;
     stored.name = EQSLQSLDownloader::QSLImageFilename(contact);
-    stored.data = QByteArray("\xff\xd8\xff\xe0card", 8);
+    stored.data = QByteArray("\xff\xd8\xff\xe0" "card", 8);
     QVERIFY(QSLStorage().add(stored));
     const QString card = tempDir().path() + QDir::separator() + stored.name;
 
