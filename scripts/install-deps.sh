@@ -15,6 +15,7 @@ PACKAGES="
   clang libclang-rt-14-dev
   cwdaemon
   flrig
+  trustedqsl
   wsjtx
   xdotool
   poppler-utils

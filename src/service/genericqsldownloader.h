@@ -1,9 +1,12 @@
 #ifndef SERVICE_GENERICQSLDOWNLOADER_H
 #define SERVICE_GENERICQSLDOWNLOADER_H
 
+#include <QByteArray>
 #include <QDate>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 #include "logformat/logformat.h"
 
@@ -33,6 +36,23 @@ public slots:
     // For further requests of the same service, such as card images.
     QNetworkAccessManager *getNetworkAccessManager();
     void onNetworkReply(QNetworkReply *reply);
+
+public:
+    // What a merge over a downloaded answer reports, in this order: started once, progress in
+    // percent of the body's size (none for an empty body), then the merge's statistics.
+    struct MergeReport
+    {
+        std::function<void()> started;
+        std::function<void(qulonglong percent)> progress;
+        std::function<void(const QSLMergeStat &stats)> finished;
+    };
+    // Writes the body to a temporary file and runs the merge (run: runQSLImport or
+    // runDXCCCreditImport) over it as an ADI stream, to its end. False, with nothing reported,
+    // when no temporary file can be made.
+    static bool mergeAdif(const QByteArray &body, const std::function<void(LogFormat &format)> &run,
+                          const MergeReport &report);
+    // A downloaded answer for the debug log: its size and its first 2 KiB, never a whole report.
+    static QString bodyForLog(const QByteArray &body);
 
 signals:
     // Progress of the running download, in the unit its service states.

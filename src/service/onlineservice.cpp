@@ -4,10 +4,15 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "core/debuglog.h"
 #include "data/data.h"
+
+TUVO_LOGGING_MODULE("tuvo.service.onlineservice")
 
 namespace {
 
@@ -45,6 +50,28 @@ QNetworkRequest OnlineService::request(const QUrl &url)
     return request;
 }
 
+QString OnlineService::storedSiteRoot(const QString &key, const QString &defaultRoot)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
+    query.bindValue(QStringLiteral(":name"), key);
+    if (!query.exec()) {
+        qCWarning(lcRuntime) << "Cannot read a site root -" << query.lastError().text();
+        return defaultRoot;
+    }
+    return query.next() ? query.value(0).toString() : defaultRoot;
+}
+
+void OnlineService::storeSiteRoot(const QString &key, const QString &root)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:name, :value)"));
+    query.bindValue(QStringLiteral(":name"), key);
+    query.bindValue(QStringLiteral(":value"), root);
+    if (!query.exec())
+        qCWarning(lcRuntime) << "Cannot store a site root -" << query.lastError().text();
+}
+
 QUrl OnlineService::siteUrl(const QString &root, const QString &path)
 {
     QString address = root.trimmed();
@@ -69,6 +96,22 @@ void OnlineService::abort(QNetworkReply *reply)
         return;
     reply->setProperty(abortedProperty, true);
     reply->abort();
+}
+
+void OnlineService::abortTracked(QPointer<QNetworkReply> &current)
+{
+    if (!current)
+        return;
+    abort(current);
+    current = nullptr;
+}
+
+OnlineService::ReplyStatus OnlineService::takeFinished(QPointer<QNetworkReply> &current, QNetworkReply *reply)
+{
+    if (reply == current)
+        current = nullptr;
+    reply->deleteLater();
+    return replyStatus(reply);
 }
 
 void OnlineService::abandonReplies(QNetworkAccessManager *nam, QObject *receiver)

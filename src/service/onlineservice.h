@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,11 @@ public:
     // A request to the address with the transfer timeout set.
     static QNetworkRequest request(const QUrl &url);
 
+    // A service's site root stored under the key of the log's settings, or defaultRoot while none
+    // is stored; for the roots kept with the service rather than among the general settings.
+    static QString storedSiteRoot(const QString &key, const QString &defaultRoot);
+    static void storeSiteRoot(const QString &key, const QString &root);
+
     // The service's site root (a setting, so that tests can point it at 127.0.0.1) with the
     // service's path appended; a slash ending the root is not doubled.
     static QUrl siteUrl(const QString &root, const QString &path);
@@ -55,6 +61,11 @@ public:
 
     // Aborts the reply as a cancel: its status then reads aborted, not timed out. Null is fine.
     static void abort(QNetworkReply *reply);
+    // For a service that tracks its request in flight: aborts it as a cancel and forgets it.
+    static void abortTracked(QPointer<QNetworkReply> &current);
+    // For the same: forgets the finished reply if it was the one in flight (an older one may
+    // finish after a newer was sent), schedules its deletion and tells what it came to.
+    static ReplyStatus takeFinished(QPointer<QNetworkReply> &current, QNetworkReply *reply);
 
     static ReplyStatus replyStatus(const QNetworkReply *reply);
 

@@ -75,6 +75,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include "logformat/logformat.h"
+#include "service/lotw/lotwbase.h"
 #include "service/lotw/lotwdxcccreditdownloader.h"
 #include "service/lotw/lotwownentities.h"
 #include "ui/awardsdialog.h"
@@ -1827,7 +1828,7 @@ void MainWindow::openAwardsDialog()
 
 void MainWindow::startLotwDXCCCreditDownload()
 {
-    if (LogParam::getLotwUsername().trimmed().isEmpty()) {
+    if (LotwBase::getUsername().isEmpty()) {
         QMessageBox::warning(this, tr("Tuvo Warning"),
                              tr("LoTW is not configured properly.<p>Please, use <b>Settings</b> dialog to configure it.</p>"),
                              QMessageBox::Ok);

@@ -1,11 +1,13 @@
 // The main window's menu dialogs: which dialog each action runs and what it refreshes after,
 // the modeless awards dialog, the alert dock, and the LoTW DXCC credit download with its
-// entity choice, progress, summary, failure and cancel.
+// entity choice, progress, summary, failure and cancel; LoTW is played by a local server and its
+// password lives in a real Secret Service.
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -19,10 +21,12 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "logformat/logformat.h"
 #include "models/logbookmodel.h"
+#include "service/lotw/lotwbase.h"
 #include "service/lotw/lotwdxcccreditdownloader.h"
 #include "service/lotw/lotwownentities.h"
 #include "ui/awardsdialog.h"
@@ -102,19 +106,23 @@ private slots:
     void creditsFinish();
     void creditsCancelled();
     void creditsFailureShownAsText();
+    void creditsServed();
 
 private:
     QAction *action(const char *name) const;
     LogbookWidget *logbook() const;
-    // Runs the menu action, picks the entity at index choice, and returns the new downloader
-    // with its own answer dropped, so the test decides what it reports.
-    LotwDXCCCreditDownloader *startCredits(QStringList *items = nullptr, int choice = 0);
+    // Runs the menu action, picks the entity at index choice, and returns the new downloader;
+    // with dropAnswer its request is dropped, so the test decides what it reports.
+    LotwDXCCCreditDownloader *startCredits(QStringList *items = nullptr, int choice = 0, bool dropAnswer = true);
     QProgressDialog *progress() const;
     // Presses the progress dialog's Cancel button, as the operator does.
     void cancelProgress();
 
     std::unique_ptr<TestDatabase> m_log;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<HttpFixtureServer> m_server;
+    // LoTW's credit answer; silent (held back) unless a test sets one.
+    HttpFixtureServer::Reply m_creditReply;
 };
 
 void TestMenuDialogs::initTestCase()
@@ -122,6 +130,12 @@ void TestMenuDialogs::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
     m_log = std::make_unique<TestDatabase>();
     QVERIFY(m_log->isValid());
+    m_server = std::make_unique<HttpFixtureServer>();
+    QVERIFY(m_server->listen());
+    m_server->setHandler(QStringLiteral("/lotwuser/logbook/qslcards.php"),
+                         [this](const HttpFixtureServer::Request &) { return m_creditReply; });
+    LotwBase::setRootURL(m_server->url(QString()));
+    LotwBase::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("pw+1"));
     m_window = std::make_unique<MainWindow>();
 }
 
@@ -135,6 +149,8 @@ void TestMenuDialogs::init()
 {
     execSql(QStringLiteral("DELETE FROM contacts"));
     LogParam::setLotwUsername(QStringLiteral("OK1ABC"));
+    m_creditReply = HttpFixtureServer::Reply();
+    m_creditReply.silent = true;
     logbook()->updateTable();
 }
 
@@ -386,11 +402,15 @@ void TestMenuDialogs::creditsNeedOwnEntity()
     QVERIFY(!m_window->findChild<LotwDXCCCreditDownloader *>());
 }
 
-LotwDXCCCreditDownloader *TestMenuDialogs::startCredits(QStringList *items, int choice)
+LotwDXCCCreditDownloader *TestMenuDialogs::startCredits(QStringList *items, int choice, bool dropAnswer)
 {
     DialogAnswerer answerer;
     QString title;
     answerer.setDialogHandler([&](QDialog *shown) {
+        // The progress window shows while the password is read from the credential store,
+        // which waits in an event loop of its own: it is the download's, not the test's.
+        if (qobject_cast<QProgressDialog *>(shown))
+            return;
         auto *input = qobject_cast<QInputDialog *>(shown);
         if (!input) {
             shown->reject();
@@ -403,10 +423,10 @@ LotwDXCCCreditDownloader *TestMenuDialogs::startCredits(QStringList *items, int 
         input->accept();
     });
     action("actionServiceDownloadLotwDXCCCredits")->trigger();
-    if (answerer.answered().size() != 1 || title != QStringLiteral("LoTW DXCC Credits"))
+    if (title != QStringLiteral("LoTW DXCC Credits"))
         return nullptr;
     auto *downloader = m_window->findChild<LotwDXCCCreditDownloader *>();
-    if (downloader)
+    if (downloader && dropAnswer)
         downloader->abortDownload();
     return downloader;
 }
@@ -504,20 +524,50 @@ void TestMenuDialogs::creditsFailureShownAsText()
 void TestMenuDialogs::creditsCancelled()
 {
     addContact(QStringLiteral("OK1AAA"), 503, QStringLiteral("Czech Republic"), QStringLiteral("OK1ABC"));
-    QPointer<LotwDXCCCreditDownloader> downloader = startCredits();
+    // LoTW holds its answer back; the operator cancels while waiting.
+    const qsizetype before = m_server->requests().size();
+    QPointer<LotwDXCCCreditDownloader> downloader = startCredits(nullptr, 0, false);
     QVERIFY(downloader);
-    const int aborts = LotwDXCCCreditDownloader::abortCount();
+    QTRY_COMPARE(m_server->requests().size(), before + 1);
 
     DialogAnswerer answerer;
     cancelProgress();
-    QCOMPARE(LotwDXCCCreditDownloader::abortCount(), aborts + 1);
-    // The aborted request reports a failure late: no box follows a cancel.
-    if (downloader)
-        emit downloader->downloadFailed(QStringLiteral("Operation canceled"));
     QTRY_VERIFY(downloader.isNull());
     QTRY_VERIFY(!progress());
     QTest::qWait(60);
     QCOMPARE(answerer.answered().size(), 0);
+}
+
+// A whole run against the served answer: the credits reach the log and the summary shows.
+void TestMenuDialogs::creditsServed()
+{
+    addContact(QStringLiteral("W1DAY"), 230, QStringLiteral("Germany"), QStringLiteral("DL1ABC"));
+    execSql(QStringLiteral("UPDATE contacts SET start_time = '2024-01-05T12:00:00Z', dxcc = 291"));
+    QFile credits(QStringLiteral(TUVO_TEST_DATA_DIR "/qslmerge/lotw-credits.adi"));
+    QVERIFY(credits.open(QIODevice::ReadOnly));
+    m_creditReply = HttpFixtureServer::Reply{200, credits.readAll()};
+
+    QString title;
+    DialogAnswerer answerer;
+    answerer.setDialogHandler([&title](QDialog *shown) {
+        if (qobject_cast<QProgressDialog *>(shown))
+            return;
+        if (auto *input = qobject_cast<QInputDialog *>(shown)) {
+            input->setTextValue(input->comboBoxItems().value(0));
+            input->accept();
+            return;
+        }
+        title = shown->windowTitle();
+        shown->reject();
+    });
+    action("actionServiceDownloadLotwDXCCCredits")->trigger();
+    QTRY_COMPARE(title, QStringLiteral("LoTW DXCC Credit Import Summary"));
+    QSqlQuery query(QStringLiteral("SELECT credit_granted FROM contacts WHERE callsign = 'W1DAY'"));
+    QVERIFY(query.next());
+    QVERIFY(!query.value(0).toString().isEmpty());
+    // The query went with the entity and the password encoded in full.
+    const QByteArray target = m_server->requests().last().target;
+    QVERIFY2(target.contains("entity=230") && target.contains("password=pw%2B1"), target.constData());
 }
 
 QTEST_MAIN(TestMenuDialogs)

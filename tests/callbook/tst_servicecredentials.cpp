@@ -1,6 +1,6 @@
-// The callbook accounts in a real Secret Service: saving under a new user name leaves no
-// orphaned password behind, the QRZ.com logbook keys, and deleting all credentials reaches every
-// entry of both services through the credential registry.
+// The service accounts (HamQTH, QRZ.com, LoTW, eQSL) in a real Secret Service: saving under a new user
+// name leaves no orphaned password behind, the QRZ.com logbook keys, and deleting all credentials
+// reaches every entry of every service through the credential registry.
 
 #include <memory>
 
@@ -10,7 +10,9 @@
 #include "common/testdatabase.h"
 #include "core/credentialstore.h"
 #include "core/logparam.h"
+#include "service/eqsl/eqslbase.h"
 #include "service/hamqth/hamqthbase.h"
+#include "service/lotw/lotwbase.h"
 #include "service/qrzcom/qrzbase.h"
 
 namespace {
@@ -60,21 +62,42 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry_data()
 
     QTest::newRow("HamQTH") << "HamQTH";
     QTest::newRow("QRZ.com") << "QRZCOM";
+    QTest::newRow("LoTW") << "LoTW";
+    QTest::newRow("eQSL") << "eQSL";
 }
 
 void TestServiceCredentials::newUserNameRemovesTheOldEntry()
 {
     QFETCH(QString, key);
 
-    const bool hamqth = key == QLatin1String("HamQTH");
-    const auto save = [hamqth](const QString &user, const QString &password) {
-        if (hamqth)
+    const auto save = [key](const QString &user, const QString &password) {
+        if (key == QLatin1String("HamQTH"))
             HamQTHBase::saveUsernamePassword(user, password);
+        else if (key == QLatin1String("LoTW"))
+            LotwBase::saveUsernamePassword(user, password);
+        else if (key == QLatin1String("eQSL"))
+            EQSLBase::saveUsernamePassword(user, password);
         else
             QRZBase::saveUsernamePassword(user, password);
     };
-    const auto current = [hamqth] { return hamqth ? HamQTHBase::getPasswd() : QRZBase::getPasswd(QRZBase::getUsername()); };
-    const auto user = [hamqth] { return hamqth ? HamQTHBase::getUsername() : QRZBase::getUsername(); };
+    const auto current = [key] {
+        if (key == QLatin1String("HamQTH"))
+            return HamQTHBase::getPasswd();
+        if (key == QLatin1String("LoTW"))
+            return LotwBase::getPasswd();
+        if (key == QLatin1String("eQSL"))
+            return EQSLBase::getPasswd();
+        return QRZBase::getPasswd(QRZBase::getUsername());
+    };
+    const auto user = [key] {
+        if (key == QLatin1String("HamQTH"))
+            return HamQTHBase::getUsername();
+        if (key == QLatin1String("LoTW"))
+            return LotwBase::getUsername();
+        if (key == QLatin1String("eQSL"))
+            return EQSLBase::getUsername();
+        return QRZBase::getUsername();
+    };
 
     save(QStringLiteral("first"), QStringLiteral("pw-1"));
     QCOMPARE(user(), QStringLiteral("first"));
@@ -98,8 +121,12 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
 
     // The user name is read trimmed from the settings.
     save(QStringLiteral("third"), QStringLiteral("pw-4"));
-    if (hamqth)
+    if (key == QLatin1String("HamQTH"))
         LogParam::setHamQTHUsername(QStringLiteral(" third "));
+    else if (key == QLatin1String("LoTW"))
+        LogParam::setLotwUsername(QStringLiteral(" third "));
+    else if (key == QLatin1String("eQSL"))
+        LogParam::setEqslUsername(QStringLiteral(" third "));
     else
         LogParam::setQRZUsername(QStringLiteral(" third "));
     QCOMPARE(current(), QStringLiteral("pw-4"));
@@ -126,6 +153,8 @@ void TestServiceCredentials::deleteAllPasswords()
 {
     HamQTHBase::saveUsernamePassword(QStringLiteral("hq"), QStringLiteral("pw-hq"));
     QRZBase::saveUsernamePassword(QStringLiteral("qz"), QStringLiteral("pw-qz"));
+    LotwBase::saveUsernamePassword(QStringLiteral("lw"), QStringLiteral("pw-lw"));
+    EQSLBase::saveUsernamePassword(QStringLiteral("eq"), QStringLiteral("pw-eq"));
     QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-DEFAULT"), QRZBase::getInternalAPIUsername());
     QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")});
     QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-1"), QStringLiteral("OK1ABC"));
@@ -137,6 +166,8 @@ void TestServiceCredentials::deleteAllPasswords()
 
     QCOMPARE(stored(QStringLiteral("HamQTH"), QStringLiteral("hq")), QString());
     QCOMPARE(stored(QStringLiteral("QRZCOM"), QStringLiteral("qz")), QString());
+    QCOMPARE(stored(QStringLiteral("LoTW"), QStringLiteral("lw")), QString());
+    QCOMPARE(stored(QStringLiteral("eQSL"), QStringLiteral("eq")), QString());
     for (const QString &user : {QStringLiteral("logbookapi"), QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")})
         QCOMPARE(stored(QStringLiteral("QRZCOMAPI"), user), QString());
     QCOMPARE(stored(QStringLiteral("QRZCOMAPI"), QStringLiteral("OK9OLD")), QStringLiteral("KEY-3"));

@@ -192,7 +192,7 @@ void TestMenuWindows::dialogs_data()
     // Services
     QTest::newRow("upload") << "actionServiceUpload" << "UploadQSODialog" << "Upload QSOs" << "Upload QSOs";
     QTest::newRow("download qsl") << "actionServiceDownload" << "DownloadQSLDialog" << "Download QSLs"
-                                  << "Download QSLs";
+                                  << "eQSL QTH Profile";
     QTest::newRow("lotw dxcc credits") << "actionServiceDownloadLotwDXCCCredits" << "QInputDialog"
                                        << "LoTW DXCC Credits" << "Select the local DXCC entity";
     // Help

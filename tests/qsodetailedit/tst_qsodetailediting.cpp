@@ -28,6 +28,7 @@
 #include <algorithm>
 
 #include "common/dialoganswerer.h"
+#include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/clubstatusquery.h"
 #include "core/loglocale.h"
@@ -590,7 +591,7 @@ void TestQSODetailEditing::eqslCardOpens()
     QSLObject card;
     card.contactId = 1;
     card.source = QSLObject::EQSL;
-    card.name = QStringLiteral("W1AW-eqsl.jpg");
+    card.name = EQSLQSLDownloader::QSLImageFilename(contact(1));
     card.data = QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11);
     QVERIFY(QSLStorage().add(card));
 
@@ -610,22 +611,30 @@ void TestQSODetailEditing::eqslCardOpens()
 void TestQSODetailEditing::eqslCancelAborts()
 {
     QVERIFY(exec(QStringLiteral("UPDATE contacts SET eqsl_qsl_rcvd = 'Y'")));
+    // eQSL's local stand-in holds the card page back until the cancel.
+    HttpFixtureServer server;
+    QVERIFY(server.listen());
+    HttpFixtureServer::Reply page;
+    page.silent = true;
+    server.setHandler(QStringLiteral("/qslcard/GeteQSL.cfm"), [&page](const HttpFixtureServer::Request &) { return page; });
+    EQSLBase::setRootURL(server.url(QString()));
+
     QSODetailDialog dialog(contact(1));
     dialog.show();
-    const int abortsBefore = EQSLQSLDownloader::abortCount();
     QTest::mouseClick(field<QPushButton>(dialog, "qslEqslPicButton"), Qt::LeftButton);
     auto *progress = dialog.findChild<QProgressDialog *>();
     QVERIFY(progress);
     QPushButton *cancel = progress->findChild<QPushButton *>();
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTRY_COMPARE(server.requests().size(), 1);
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QCOMPARE(EQSLQSLDownloader::abortCount(), abortsBefore + 1);
     QTRY_VERIFY(!dialog.findChild<EQSLQSLDownloader *>());
     QTest::qWait(50);
     QCOMPARE(m_recorder.urls.size(), 0);
 
-    // Without a stored card the answer is an error box; a second press starts afresh.
+    // eQSL's error line ends in an error box; a second press starts afresh.
+    page = HttpFixtureServer::Reply{200, "Error: No such eQSL\n"};
     DialogAnswerer answerer;
     answerer.setDialogHandler([](QDialog *) {});
     QTest::mouseClick(field<QPushButton>(dialog, "qslEqslPicButton"), Qt::LeftButton);
@@ -633,7 +642,7 @@ void TestQSODetailEditing::eqslCancelAborts()
                             [](const DialogAnswerer::Answered &a) { return a.title == QLatin1String("Tuvo Error"); }));
     const auto error = std::find_if(answerer.answered().cbegin(), answerer.answered().cend(),
                                     [](const DialogAnswerer::Answered &a) { return a.title == QLatin1String("Tuvo Error"); });
-    QVERIFY(error->text.startsWith(QLatin1String("eQSL Download Image failed: ")));
+    QCOMPARE(error->text, QStringLiteral("eQSL Download Image failed: No such eQSL"));
     QCOMPARE(m_recorder.urls.size(), 0);
 }
 

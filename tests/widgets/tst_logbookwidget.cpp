@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QScopeGuard>
 #include <QUrl>
@@ -24,8 +25,11 @@
 #include <sqlite3.h>
 
 #include "common/dialoganswerer.h"
+#include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "core/qslstorage.h"
+#include "core/startup.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"
 #include "service/eqsl/eqslqsldownloader.h"
@@ -671,8 +675,17 @@ void TestLogbookWidget::doubleClickRouting()
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
-    const QString card = QDir::temp().filePath(QStringLiteral("card.png"));
-    EQSLQSLDownloader::setPendingAnswer(card, QString());
+    // The contact's card is in the log's card store: it opens without the network.
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("SELECT * FROM contacts WHERE id = %1").arg(id)) && query.next());
+    const QSqlRecord contact = query.record();
+    QSLObject stored;
+    stored.contactId = quint64(id);
+    stored.source = QSLObject::EQSL;
+    stored.name = EQSLQSLDownloader::QSLImageFilename(contact);
+    stored.data = QByteArray("\xff\xd8\xff\xe0" "card", 8);
+    QVERIFY(QSLStorage().add(stored));
+    const QString card = tempDir().path() + QDir::separator() + stored.name;
 
     makePanel();
     const int row = rowOf(id);
@@ -697,12 +710,17 @@ void TestLogbookWidget::doubleClickRouting()
         QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(idAt(table()->selectionModel()->selectedRows().constFirst().row()), id);
     }
-    EQSLQSLDownloader::setPendingAnswer(QString(), QString());
 }
 
 void TestLogbookWidget::eqslImageErrorReported()
 {
-    EQSLQSLDownloader::setPendingAnswer(QString(), QStringLiteral("no card stored"));
+    // No stored card: the local stand-in of eQSL answers with its error line.
+    HttpFixtureServer server;
+    QVERIFY(server.listen());
+    server.setHandler(QStringLiteral("/qslcard/GeteQSL.cfm"), [](const HttpFixtureServer::Request &) {
+        return HttpFixtureServer::Reply{200, "<html>Error: no card stored\n</html>"};
+    });
+    EQSLBase::setRootURL(server.url(QString()));
     makePanel();
     table()->setColumnHidden(LM::COLUMN_EQSL_QSL_RCVD, false);
     const QModelIndex index = model()->index(rowOf(35), LM::COLUMN_EQSL_QSL_RCVD);
@@ -714,7 +732,6 @@ void TestLogbookWidget::eqslImageErrorReported()
     for (const auto &answered : m_answerer->answered())
         found = found || answered.text == QLatin1String("eQSL Download Image failed: no card stored");
     QVERIFY(found);
-    EQSLQSLDownloader::setPendingAnswer(QString(), QString());
 }
 
 void TestLogbookWidget::exportSpotAndWebLookup()

@@ -2,31 +2,38 @@
 #define SERVICE_LOTW_LOTWDXCCCREDITDOWNLOADER_H
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QUrl>
 
+#include "service/lotw/lotwbase.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
 struct QSLMergeStat;
 Q_MOC_INCLUDE("logformat/logformat.h")
 
-// Fetches the DXCC award credits LoTW has granted for one entity and has the log format engine
-// write them into the log. Until the LoTW client exists a download is answered with
-// downloadFailed and a text that says why; every signal arrives after downloadCredits returned.
-// An aborted download reports nothing.
-class LotwDXCCCreditDownloader : public QObject
+// Fetches the DXCC award credits LoTW has granted for one own entity and has the log format
+// engine write them into the log; only a complete answer (ADIF header and LoTW's end marker)
+// changes the log. One outcome per request: downloadStarted, downloadProgress ...,
+// downloadComplete, or downloadFailed; a cancelled request reports nothing.
+//
+// GUI thread only.
+class LotwDXCCCreditDownloader : public QObject, public LotwBase
 {
     Q_OBJECT
 
 public:
     explicit LotwDXCCCreditDownloader(QObject *parent = nullptr);
+    ~LotwDXCCCreditDownloader() override;
 
     // The DXCC mode group ("CW", "PHONE", "DIGITAL") of a LoTW mode or mode-group name, taken
     // trimmed and in any case: DATA and IMAGE are DIGITAL. Empty for any other name.
     static QString dxccModeGroupFromLotw(const QString &lotwMode);
 
-    // entity: the DXCC entity number as text; empty asks for every entity.
+    // entity: the DXCC entity number as text; empty asks for every entity. Without a LoTW login
+    // name or password it fails at once, sending nothing.
     void downloadCredits(const QString &entity);
-
-    // Calls of abortDownload in this process, for the tests.
-    static int abortCount();
 
 public slots:
     void abortDownload();
@@ -40,8 +47,11 @@ signals:
     void downloadFailed(const QString &error);
 
 private:
-    // Raised by each downloadCredits and abortDownload; a pending answer of an older one is dropped.
-    quint64 m_generation = 0;
+    void processReply(QNetworkReply *reply);
+
+    QNetworkAccessManager *m_nam;
+    QPointer<QNetworkReply> currentReply;
+    const QUrl creditUrl;
 };
 
 #endif // SERVICE_LOTW_LOTWDXCCCREDITDOWNLOADER_H
