@@ -12,12 +12,15 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
 #include "alerttesthelpers.h"
+#include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/alertrule.h"
@@ -150,6 +153,8 @@ void TestAlertPanel::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
+    // The country boxes list the entities of the country file.
+    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("UPDATE bands SET enabled = 1")));
 }
@@ -673,7 +678,11 @@ void TestAlertPanel::stateToggledInPlace()
     QTRY_VERIFY((editor = view->viewport()->findChild<QCheckBox *>()) != nullptr);
     QCOMPARE(editor->isChecked(), enabled);
 
-    QTest::mouseClick(editor, Qt::LeftButton);
+    // One click on the box itself.
+    QStyleOptionButton option;
+    option.initFrom(editor);
+    const QRect box = editor->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, editor);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, box.center());
     QTRY_COMPARE(storedRule(QStringLiteral("Toggle")).value("enabled").toInt(), enabled ? 0 : 1);
     QTRY_VERIFY(view->state() != QAbstractItemView::EditingState);
     QTRY_VERIFY(!view->viewport()->findChild<QCheckBox *>() || !view->viewport()->findChild<QCheckBox *>()->isVisible());

@@ -4,6 +4,7 @@
 // in Window -> Alerts and the status bar, and a double click sends the Reply back to it. The
 // rule list, the editor and the panel with its row are photographed and must be drawn.
 #include <QApplication>
+#include <QtEndian>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
@@ -53,15 +54,17 @@ bool drawn(QWidget *top, const QImage &image, const char *name)
     return area.width() >= 4 && area.height() >= 4 && colourCount(image, area) > 2;
 }
 
-QByteArray receiveDatagram(QUdpSocket &socket, int timeoutMs = 10000)
+// The first message of the type that reaches the program; others (highlights) are skipped.
+QByteArray receiveMessage(QUdpSocket &socket, quint32 type, int timeoutMs = 10000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents();
-        if (socket.hasPendingDatagrams()) {
+        while (socket.hasPendingDatagrams()) {
             QByteArray datagram(int(socket.pendingDatagramSize()), Qt::Uninitialized);
             socket.readDatagram(datagram.data(), datagram.size());
-            return datagram;
+            if (datagram.size() >= 12 && qFromBigEndian<quint32>(datagram.constData() + 8) == type)
+                return datagram;
         }
         socket.waitForReadyRead(20);
     }
@@ -209,7 +212,7 @@ void TestAlertPanelWindow::ruleFromEditorRaisesAlertAndReply()
     // A double click answers the station through the program.
     const QRect cell = table->visualRect(table->model()->index(0, 1));
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    const QByteArray reply = receiveDatagram(program);
+    const QByteArray reply = receiveMessage(program, 4);
     const QByteArray expected = WsjtxWire().header(4, id).time(3723000).i32(-12).f64(0.3).u32(1234)
                                     .utf8(QStringLiteral("~")).utf8(QStringLiteral("CQ DX DL1ABC JO62"))
                                     .boolean(false).u8(0);

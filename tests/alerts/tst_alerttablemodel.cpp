@@ -384,11 +384,14 @@ void TestAlertTableModel::dupeFollowsTheLog()
 void TestAlertTableModel::deletedEntities()
 {
     m_model->addAlert(alertOf(SpotAlert::DXSPOT, {"A"}, 14.074, {{"status", int(DxccStatus::Worked)}}));
-    m_model->addAlert(alertOf(SpotAlert::DXSPOT, {"A"}, 7.010,
-                              {{"callsign", "DL1ABC"}, {"band", "40m"}, {"status", int(DxccStatus::Worked)}}));
-    // The log is empty: a looked-up entity is new.
+    SpotAlert german = alertOf(SpotAlert::DXSPOT, {"A"}, 7.010,
+                               {{"callsign", "DL1ABC"}, {"band", "40m"}, {"status", int(DxccStatus::Worked)}});
+    german.spot.dxcc.dxcc = 230;
+    m_model->addAlert(german);
+
+    // The log is empty: the entity of the deleted contacts is new again; the other stays.
     QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
-    m_model->updateSpotsDxccStatusWhenQSODeleted({503});
+    m_model->updateSpotsDxccStatusWhenQSODeleted({503, 100});
     QCOMPARE(reset.size(), 1);
     QCOMPARE(m_model->getTableRecord(1).alert.spot.status, DxccStatus::NewEntity);
     QCOMPARE(m_model->getTableRecord(0).alert.spot.status, DxccStatus::Worked);
