@@ -646,8 +646,8 @@ void TestAlertPanel::ruleListOrderAndState()
     const QColor dark = view->palette().color(QPalette::Active, QPalette::Dark);
     const QRect disabledCell = view->visualRect(view->model()->index(0, 1));
     const QRect enabledCell = view->visualRect(view->model()->index(1, 1));
-    QCOMPARE(image.pixelColor(disabledCell.right() - 2, disabledCell.center().y()), dark);
-    QVERIFY(image.pixelColor(enabledCell.right() - 2, enabledCell.center().y()) != dark);
+    QCOMPARE(image.pixelColor(disabledCell.right() - 10, disabledCell.center().y()), dark);
+    QVERIFY(image.pixelColor(enabledCell.right() - 10, enabledCell.center().y()) != dark);
     QVERIFY(delegate->texts.contains(QStringLiteral("     Disabled")));
     QVERIFY(delegate->texts.contains(QStringLiteral("     Enabled")));
 }
