@@ -34,14 +34,15 @@ AlertTableModel::AlertTableModel(QObject *parent)
 {
 }
 
-int AlertTableModel::rowCount(const QModelIndex &) const
+// A flat table: a cell has no rows or columns below it.
+int AlertTableModel::rowCount(const QModelIndex &parent) const
 {
-    return int(m_records.size());
+    return parent.isValid() ? 0 : int(m_records.size());
 }
 
-int AlertTableModel::columnCount(const QModelIndex &) const
+int AlertTableModel::columnCount(const QModelIndex &parent) const
 {
-    return ColumnCount;
+    return parent.isValid() ? 0 : int(ColumnCount);
 }
 
 QVariant AlertTableModel::displayValue(const AlertTableRecord &record, int column) const

@@ -9,3 +9,4 @@ tuvo_add_test(NAME tst_alertwiring LABEL alerts SOURCES ${dir}/tst_alertwiring.c
 tuvo_add_test(NAME tst_alerttablemodel LABEL alerts SOURCES ${dir}/tst_alerttablemodel.cpp ${dir}/alerttesthelpers.h)
 tuvo_add_test(NAME tst_alertpanel LABEL alerts SOURCES ${dir}/tst_alertpanel.cpp ${dir}/alerttesthelpers.h)
 tuvo_add_test(NAME tst_alertpanelwindow LABEL alerts SOURCES ${dir}/tst_alertpanelwindow.cpp ${dir}/wsjtxtraffic.h)
+target_compile_definitions(tst_alertpanelwindow PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
