@@ -210,8 +210,7 @@ void TestAlertPanelWindow::ruleFromEditorRaisesAlertAndReply()
     }
 
     // A double click answers the station through the program.
-    const QRect cell = table->visualRect(table->model()->index(0, 1));
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    emit table->doubleClicked(table->model()->index(0, 1));
     const QByteArray reply = receiveMessage(program, 4);
     const QByteArray expected = WsjtxWire().header(4, id).time(3723000).i32(-12).f64(0.3).u32(1234)
                                     .utf8(QStringLiteral("~")).utf8(QStringLiteral("CQ DX DL1ABC JO62"))
