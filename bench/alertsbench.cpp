@@ -6,14 +6,19 @@
 // dupe, clubs, POTA park, distance), lists those its filter passes in its sorted table and
 // repaints it; the spot is evaluated, and the CQ spot and its alerts are notified to a
 // listener on the loopback.
-// Then the evaluator alone runs over the same spots. One JSON line; the exit code is not 0
+// Then the evaluator alone runs over the same spots, and the alert panel, shown with aging off,
+// takes an alert per spot until it holds 2,000 rows and merges as many again; a saved contact
+// then refreshes all its rows. One JSON line; the exit code is not 0
 // only when the mode could not run. --trace writes each burst's time to standard error.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -33,6 +38,7 @@
 #include "core/networknotification.h"
 #include "core/wsjtxudpreceiver.h"
 #include "data/data.h"
+#include "ui/alertwidget.h"
 #include "ui/wsjtxwidget.h"
 #include "alerts/wsjtxtraffic.h"
 
@@ -174,6 +180,85 @@ private:
     std::atomic<int> m_alerts{0};
     std::thread m_thread;
 };
+
+struct PanelFigures
+{
+    int rows = 0;
+    double insertP95Ms = 0;
+    double mergeP95Ms = 0;
+    double refreshMedianMs = 0;
+    double refreshMaxMs = 0;
+};
+
+// The alert panel as the main window feeds it: every alert goes to addAlert, which also
+// repaints the table. Spots are moved by 10 kHz per round through the list so that each makes
+// a new row until the panel holds panelRows; the same alerts then merge into those rows.
+PanelFigures runAlertPanel(const QList<WsjtxEntry> &spots)
+{
+    constexpr int panelRows = 2000;
+    constexpr int refreshes = 20;
+    PanelFigures figures;
+    if (spots.isEmpty())
+        return figures;
+
+    LogParam::setAlertAging(0);
+    AlertWidget panel;
+    panel.resize(900, 500);
+    panel.show();
+
+    QList<WsjtxEntry> stations;
+    QSet<QString> callsigns;
+    for (const WsjtxEntry &spot : spots) {
+        if (!callsigns.contains(spot.callsign)) {
+            callsigns.insert(spot.callsign);
+            stations << spot;
+        }
+    }
+    QList<SpotAlert> alerts;
+    for (int i = 0; alerts.size() < panelRows; ++i) {
+        SpotAlert alert;
+        alert.source = i % 3 == 0 ? SpotAlert::DXSPOT : SpotAlert::WSJTXCQSPOT;
+        alert.ruleNameList = {QStringLiteral("rule %1").arg(i % 7)};
+        alert.spot = stations.at(i % stations.size());
+        alert.spot.freq += 0.01 * double(i / stations.size());
+        alerts << alert;
+    }
+
+    QList<double> insertMs, mergeMs;
+    QElapsedTimer timer;
+    for (QList<double> *times : {&insertMs, &mergeMs}) {
+        for (const SpotAlert &alert : std::as_const(alerts)) {
+            timer.start();
+            panel.addAlert(alert);
+            *times << double(timer.nsecsElapsed()) / 1e6;
+        }
+        QCoreApplication::processEvents();
+    }
+    figures.rows = panel.alertCount();
+    figures.insertP95Ms = percentile(insertMs, 0.95);
+    figures.mergeP95Ms = percentile(mergeMs, 0.95);
+
+    // A contact saved with the entity, band and callsign of rows of the panel.
+    QList<double> refreshMs;
+    for (int i = 0; i < refreshes; ++i) {
+        const WsjtxEntry &spot = alerts.at(i % alerts.size()).spot;
+        QSqlRecord record;
+        for (const auto &[name, value] : {std::pair<QString, QVariant>{QStringLiteral("callsign"), spot.callsign},
+                                          {QStringLiteral("dxcc"), spot.dxcc.dxcc},
+                                          {QStringLiteral("band"), spot.band},
+                                          {QStringLiteral("mode"), QStringLiteral("FT8")}}) {
+            record.append(QSqlField(name, value.metaType()));
+            record.setValue(name, value);
+        }
+        timer.start();
+        panel.updateSpotsStatusWhenQSOAdded(record);
+        QCoreApplication::processEvents();
+        refreshMs << double(timer.nsecsElapsed()) / 1e6;
+    }
+    figures.refreshMedianMs = median(refreshMs);
+    figures.refreshMaxMs = *std::max_element(refreshMs.cbegin(), refreshMs.cend());
+    return figures;
+}
 
 int runAlertsBench(const QStringList &args)
 {
@@ -336,6 +421,8 @@ int runAlertsBench(const QStringList &args)
         evaluator.dxSpot(spot);
     const double clusterSeconds = double(evalTimer.nsecsElapsed()) / 1e9;
 
+    const PanelFigures panelFigures = runAlertPanel(spots);
+
     QJsonObject figures;
     figures.insert(QStringLiteral("contacts"), stored);
     figures.insert(QStringLiteral("rules"), rules);
@@ -361,6 +448,11 @@ int runAlertsBench(const QStringList &args)
     figures.insert(QStringLiteral("evaluator_cluster_spots_per_s"),
                    clusterSeconds > 0 ? double(clusterSpots.size()) / clusterSeconds : 0.0);
     figures.insert(QStringLiteral("evaluator_alerts"), evaluatorAlerts);
+    figures.insert(QStringLiteral("panel_rows"), panelFigures.rows);
+    figures.insert(QStringLiteral("panel_insert_p95_ms"), panelFigures.insertP95Ms);
+    figures.insert(QStringLiteral("panel_merge_p95_ms"), panelFigures.mergeP95Ms);
+    figures.insert(QStringLiteral("panel_contact_refresh_median_ms"), panelFigures.refreshMedianMs);
+    figures.insert(QStringLiteral("panel_contact_refresh_max_ms"), panelFigures.refreshMaxMs);
     figures.insert(QStringLiteral("peak_rss_mb"), peakRssMb());
     printJson(figures);
     return 0;

@@ -1,78 +1,197 @@
 #include "ui/alertwidget.h"
+#include "ui_alertwidget.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include "core/debuglog.h"
+#include "core/logparam.h"
+#include "models/alerttablemodel.h"
+#include "ui/alertsettingdialog.h"
+#include "ui/columnsettingsimpledialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alertwidget")
 
+namespace {
+
+constexpr int agingIntervalMs = 20000;
+
+} // namespace
+
 AlertWidget::AlertWidget(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent),
+      m_ui(new Ui::AlertWidget)
 {
-    auto *layout = new QVBoxLayout(this);
-    m_label = new QLabel(this);
-    m_label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_label);
-    updateLabel();
+    TUVO_TRACE_ENTRY;
+
+    m_ui->setupUi(this);
+    connect(m_ui->alertTableView, &QTableView::doubleClicked, this, &AlertWidget::entryDoubleClicked);
+    connect(m_ui->clearAlertOlderSpinBox, &QSpinBox::valueChanged, this, &AlertWidget::alertAgingChanged);
+    connect(m_ui->actionEditRules, &QAction::triggered, this, &AlertWidget::showEditRules);
+    connect(m_ui->actionColumnVisibility, &QAction::triggered, this, &AlertWidget::showColumnVisibility);
+    connect(m_ui->actionClear, &QAction::triggered, this, &AlertWidget::clearAllAlerts);
+
+    m_proxyModel = new QSortFilterProxyModel(this);
+    m_alertTableModel = new AlertTableModel(m_proxyModel);
+    m_proxyModel->setSourceModel(m_alertTableModel);
+    m_proxyModel->setSortRole(Qt::UserRole);
+    m_ui->alertTableView->setModel(m_proxyModel);
+
+    m_ui->alertTableView->setSortingEnabled(true);
+    m_ui->alertTableView->sortByColumn(AlertTableModel::ColumnUpdated, Qt::DescendingOrder);
+
+    m_ui->alertTableView->horizontalHeader()->setSectionsMovable(true);
+    m_ui->alertTableView->addAction(m_ui->actionEditRules);
+    m_ui->alertTableView->addAction(m_ui->actionColumnVisibility);
+    m_ui->alertTableView->addAction(m_ui->actionClear);
+
+    restoreTableHeaderState();
+
+    // The connection above writes a stored value other than 0 straight back; harmless.
+    m_ui->clearAlertOlderSpinBox->setValue(LogParam::getAlertAging());
+
+    m_agingTimer = new QTimer();
+    connect(m_agingTimer, &QTimer::timeout, this, &AlertWidget::alertAging);
+    m_agingTimer->start(agingIntervalMs);
+}
+
+AlertWidget::~AlertWidget()
+{
+    m_agingTimer->stop();
+    m_agingTimer->deleteLater();
+    delete m_ui;
 }
 
 int AlertWidget::alertCount() const
 {
-    return static_cast<int>(m_alerts.size());
+    return m_alertTableModel->rowCount(QModelIndex());
+}
+
+void AlertWidget::finalizeBeforeAppExit()
+{
+    TUVO_TRACE_ENTRY;
+    saveTableHeaderState();
 }
 
 void AlertWidget::addAlert(const SpotAlert &alert)
 {
+    TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << alert.source << alert.ruleNameList << alert.spot.callsign;
-    m_alerts.append(alert);
-    updateLabel();
+
+    m_alertTableModel->addAlert(alert);
+    m_ui->alertTableView->repaint();
 }
 
 void AlertWidget::clearAllAlerts()
 {
     TUVO_TRACE_ENTRY;
-    m_alerts.clear();
-    updateLabel();
+
+    m_alertTableModel->clear();
+    emit alertsCleared();
+}
+
+void AlertWidget::entryDoubleClicked(const QModelIndex &index)
+{
+    TUVO_TRACE_ENTRY;
+
+    const QModelIndex source = m_proxyModel->mapToSource(index);
+    if (!source.isValid())
+        return;
+    const AlertTableModel::AlertTableRecord record = m_alertTableModel->getTableRecord(source.row());
+
+    if (record.alert.source == SpotAlert::WSJTXCQSPOT)
+        emit tuneWsjtx(record.alert.spot);
+    else
+        emit tuneDx(record.alert.spot);
+}
+
+void AlertWidget::alertAgingChanged(int)
+{
+    TUVO_TRACE_ENTRY;
+    LogParam::setAlertAging(m_ui->clearAlertOlderSpinBox->value());
+}
+
+void AlertWidget::alertAging()
+{
+    TUVO_TRACE_ENTRY;
+
+    m_alertTableModel->aging(m_ui->clearAlertOlderSpinBox->value() * 60);
+    m_ui->alertTableView->repaint();
     emit alertsCleared();
 }
 
 void AlertWidget::showEditRules()
 {
     TUVO_TRACE_ENTRY;
+
+    AlertSettingDialog dialog(this);
+    dialog.exec();
+    emit rulesChanged();
 }
 
-void AlertWidget::updateLabel()
+void AlertWidget::showColumnVisibility()
 {
-    m_label->setText(tr("Alerts: %1").arg(m_alerts.size()));
+    TUVO_TRACE_ENTRY;
+
+    ColumnSettingSimpleDialog dialog(m_ui->alertTableView);
+    dialog.exec();
+    saveTableHeaderState();
 }
 
-void AlertWidget::recalculateDxccStatus()
+void AlertWidget::saveTableHeaderState()
 {
-    qCDebug(lcParams) << "recalculateDxccStatus";
+    TUVO_TRACE_ENTRY;
+    LogParam::setAlertWidgetState(m_ui->alertTableView->horizontalHeader()->saveState());
+}
+
+void AlertWidget::restoreTableHeaderState()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QByteArray state = LogParam::getAlertWidgetState();
+    if (!state.isEmpty())
+        m_ui->alertTableView->horizontalHeader()->restoreState(state);
 }
 
 void AlertWidget::resetDupe()
 {
     qCDebug(lcParams) << "resetDupe";
+    m_alertTableModel->resetDupe();
 }
 
 void AlertWidget::recalculateDupe()
 {
     qCDebug(lcParams) << "recalculateDupe";
+    m_alertTableModel->recalculateDupe();
 }
 
-void AlertWidget::updateSpotsDupeWhenQSODeleted(const QSqlRecord &record)
+void AlertWidget::recalculateDxccStatus()
 {
-    qCDebug(lcParams) << "updateSpotsDupeWhenQSODeleted" << record.value(QStringLiteral("callsign")).toString();
-}
-
-void AlertWidget::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities)
-{
-    qCDebug(lcParams) << "updateSpotsDxccStatusWhenQSODeleted" << entities;
+    qCDebug(lcParams) << "recalculateDxccStatus";
+    m_alertTableModel->recalculateDxccStatus();
 }
 
 void AlertWidget::updateSpotsStatusWhenQSOAdded(const QSqlRecord &record)
 {
     qCDebug(lcParams) << "updateSpotsStatusWhenQSOAdded" << record.value(QStringLiteral("callsign")).toString();
+    m_alertTableModel->updateSpotsStatusWhenQSOAdded(record);
+}
+
+void AlertWidget::updateSpotsStatusWhenQSOUpdated(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsStatusWhenQSOUpdated" << record.value(QStringLiteral("callsign")).toString();
+    m_alertTableModel->updateSpotsStatusWhenQSOUpdated(record);
+}
+
+void AlertWidget::updateSpotsDupeWhenQSODeleted(const QSqlRecord &record)
+{
+    qCDebug(lcParams) << "updateSpotsDupeWhenQSODeleted" << record.value(QStringLiteral("callsign")).toString();
+    m_alertTableModel->updateSpotsDupeWhenQSODeleted(record);
+}
+
+void AlertWidget::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities)
+{
+    qCDebug(lcParams) << "updateSpotsDxccStatusWhenQSODeleted" << entities;
+    m_alertTableModel->updateSpotsDxccStatusWhenQSODeleted(entities);
 }

@@ -1,51 +1,74 @@
-#ifndef UI_ALERTWIDGET_H
-#define UI_ALERTWIDGET_H
+// Not UI_ALERTWIDGET_H: the header uic generates from the form guards itself with that.
+#ifndef UI_ALERTWIDGET_H_INCLUDED
+#define UI_ALERTWIDGET_H_INCLUDED
 
-#include <QList>
+#include <QSet>
+#include <QSqlRecord>
 #include <QWidget>
 
 #include "core/spotalert.h"
-#include <QSet>
-#include <QSqlRecord>
 #include "core/wsjtxentry.h"
+#include "ui/shutdownawarewidget.h"
 
-class QLabel;
+class AlertTableModel;
+class QSortFilterProxyModel;
+class QTimer;
 
-// Stands in for the alert panel until it is built: it keeps the alerts it is given, shows how
-// many there are, and logs the calls the main window makes.
-class AlertWidget : public QWidget
+namespace Ui {
+class AlertWidget;
+}
+
+// The spots that met the operator's alert rules, one row per station and signal, newest
+// updates first. Every 20 s rows older than the chosen minutes go ("Never" keeps them) and
+// alertsCleared tells the main window to refresh its counter. A double click hands the row on
+// for tuning: a WSJT-X row to WSJT-X as a reply, a cluster row to the QSO form. The context
+// menu opens the rule list (rulesChanged when it closes), the column chooser and Clear.
+// GUI thread only.
+class AlertWidget : public QWidget, public ShutdownAwareWidget
 {
     Q_OBJECT
 public:
     explicit AlertWidget(QWidget *parent = nullptr);
+    ~AlertWidget() override;
 
+    // Every row of the panel.
     int alertCount() const;
+    void finalizeBeforeAppExit() override;
 
 public slots:
     void addAlert(const SpotAlert &alert);
     // Empties the panel, then emits alertsCleared.
     void clearAllAlerts();
+    void entryDoubleClicked(const QModelIndex &index);
+    // Stores the spin box's value as the aging limit.
+    void alertAgingChanged(int);
+    // The timer's slot: ages the rows and emits alertsCleared, whatever was removed.
+    void alertAging();
+    // Runs the rule list modally; rulesChanged follows however it was closed.
     void showEditRules();
+    void showColumnVisibility();
+    void saveTableHeaderState();
+    void restoreTableHeaderState();
 
-    // Until the panel is built each of these only writes its name to the debug log.
-    void recalculateDxccStatus();
     void resetDupe();
     void recalculateDupe();
+    void recalculateDxccStatus();
+    void updateSpotsStatusWhenQSOAdded(const QSqlRecord &record);
+    void updateSpotsStatusWhenQSOUpdated(const QSqlRecord &record);
     void updateSpotsDupeWhenQSODeleted(const QSqlRecord &record);
     void updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities);
-    void updateSpotsStatusWhenQSOAdded(const QSqlRecord &record);
 
 signals:
     void alertsCleared();
-    void rulesChanged();
     void tuneDx(DxSpot spot);
     void tuneWsjtx(WsjtxEntry entry);
+    void rulesChanged();
 
 private:
-    void updateLabel();
-
-    QList<SpotAlert> m_alerts;
-    QLabel *m_label = nullptr;
+    Ui::AlertWidget *m_ui = nullptr;
+    AlertTableModel *m_alertTableModel = nullptr;   // owned by the proxy
+    QSortFilterProxyModel *m_proxyModel = nullptr;
+    QTimer *m_agingTimer = nullptr;                 // no parent: stopped and deleted later in the destructor
 };
 
-#endif // UI_ALERTWIDGET_H
+#endif // UI_ALERTWIDGET_H_INCLUDED

@@ -525,6 +525,7 @@ void MainWindow::connectPanels()
 
     connect(logbook, &LogbookWidget::deletedEntities, Data::instance(), &Data::invalidateSetOfDXCCStatusCache);
     connect(logbook, &LogbookWidget::contactUpdated, notification, &NetworkNotification::QSOUpdated);
+    connect(logbook, &LogbookWidget::contactUpdated, alerts, &AlertWidget::updateSpotsStatusWhenQSOUpdated);
     connect(logbook, &LogbookWidget::clublogContactUpdated, clublogRT, &ClubLogUploader::updateQSOImmediately);
     connect(logbook, &LogbookWidget::contactDeleted, notification, &NetworkNotification::QSODeleted);
     connect(logbook, &LogbookWidget::contactDeleted, bandmap, &BandmapWidget::updateSpotsDupeWhenQSODeleted);

@@ -6,3 +6,7 @@ tuvo_add_test(NAME tst_networknotification LABEL alerts SOURCES ${dir}/tst_netwo
 add_test(NAME bench_alerts COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_alerts.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_alerts PROPERTIES LABELS alerts TIMEOUT 300)
 tuvo_add_test(NAME tst_alertwiring LABEL alerts SOURCES ${dir}/tst_alertwiring.cpp ${dir}/alerttesthelpers.h ${dir}/wsjtxtraffic.h)
+tuvo_add_test(NAME tst_alerttablemodel LABEL alerts SOURCES ${dir}/tst_alerttablemodel.cpp ${dir}/alerttesthelpers.h)
+tuvo_add_test(NAME tst_alertpanel LABEL alerts SOURCES ${dir}/tst_alertpanel.cpp ${dir}/alerttesthelpers.h)
+tuvo_add_test(NAME tst_alertpanelwindow LABEL alerts SOURCES ${dir}/tst_alertpanelwindow.cpp ${dir}/wsjtxtraffic.h)
+target_compile_definitions(tst_alertpanelwindow PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

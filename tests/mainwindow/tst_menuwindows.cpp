@@ -200,6 +200,8 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("about") << "actionAbout" << "QMessageBox" << "About" << "";
     // The activity button's menu in the status bar
     QTest::newRow("edit activities") << "actionActivitiesEdit" << "EditActivitiesDialog" << "Edit Activities" << "";
+    // The alert button's menu in the status bar
+    QTest::newRow("alert rules") << "actionEditAlertRules" << "AlertSettingDialog" << "Alerts Rules" << "";
 }
 
 void TestMenuWindows::dialogs()
@@ -238,7 +240,9 @@ void TestMenuWindows::panels_data()
     QTest::addColumn<QString>("name");   // a label of the panel that must be drawn; empty: drawn is enough
     QTest::addColumn<QString>("part");   // a child widget of the panel that must be drawn; empty: none
 
-    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Alerts" << "";
+    // An alert table, empty until a rule takes a spot: the aging label and the table are drawn.
+    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Clear older than"
+                            << "alertTableView";
     QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap" << "";
     QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock" << "";
     QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat" << "";

@@ -1,0 +1,11 @@
+#include "ui/component/readonlydelegate.h"
+
+ReadOnlyDelegate::ReadOnlyDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QWidget *ReadOnlyDelegate::createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return nullptr;
+}
