@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include "core/debuglog.h"
+#include "core/filenamepart.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.potalogformat")
 
@@ -30,26 +31,6 @@ QString textOf(const QSqlRecord &record, const QString &column)
 bool isPota(const QString &activity)
 {
     return activity.compare(POTA_LOWER, Qt::CaseInsensitive) == 0;
-}
-
-// One part of a park file name, fit to stand inside a single file name: path separators,
-// characters that some file systems reserve and control characters become "_". Null when the
-// text holds a ".." path segment, which is refused rather than mended.
-QString fileNamePart(const QString &text)
-{
-    for (const QString &segment : text.split(QLatin1Char('/'))) {
-        for (const QString &piece : segment.split(QLatin1Char('\\'))) {
-            if (piece == QLatin1String(".."))
-                return QString();
-        }
-    }
-    static const QString reserved = QStringLiteral("/\\<>:\"|?*");
-    QString part = text.isNull() ? QStringLiteral("") : text;
-    for (QChar &c : part) {
-        if (reserved.contains(c) || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    }
-    return part;
 }
 
 // Park files of one name and minute: the first without a counter, then "-2" up to this.

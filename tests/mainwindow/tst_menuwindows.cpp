@@ -237,7 +237,9 @@ void TestMenuWindows::panels_data()
     QTest::addColumn<QString>("part");   // a child widget of the panel that must be drawn; empty: none
 
     QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Alerts" << "";
-    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap" << "";
+    // The label of the spot aging beside the map's scale.
+    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Clear older"
+                             << "graphicsView";
     QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock" << "";
     QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat" << "";
     // The label of the console's send line.
