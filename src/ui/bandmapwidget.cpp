@@ -683,7 +683,8 @@ DxSpot BandmapWidget::nearestSpot(const double freq) const
     for (auto it = store.lowerBound(freq - NearestWindowMHz); it != store.cend() && it.key() <= freq + NearestWindowMHz;
          ++it) {
         const double distance = std::abs(it.key() - freq);
-        if (best == store.cend() || distance < bestDistance) {
+        // Distances within a millihertz are a tie, which the lower frequency wins.
+        if (best == store.cend() || distance < bestDistance - 1e-9) {
             best = it;
             bestDistance = distance;
         }
