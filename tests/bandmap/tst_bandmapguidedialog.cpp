@@ -48,6 +48,13 @@ QStringList titles(const QList<BandmapGuide::Profile> &profiles)
     return list;
 }
 
+// The dialog under test is modal but shown by the test: only other dialogs are answered.
+void leaveGuideDialogOpen(QDialog *dialog)
+{
+    if (!qobject_cast<BandmapGuideDialog *>(dialog))
+        dialog->reject();
+}
+
 } // namespace
 
 class TestBandmapGuideDialog : public QObject
@@ -85,6 +92,16 @@ private:
     {
         return m_dialog->findChild<QPushButton *>(QLatin1String(name));
     }
+    // The boxes answered, without the dialog under test itself.
+    QList<DialogAnswerer::Answered> boxes() const
+    {
+        QList<DialogAnswerer::Answered> list;
+        for (const DialogAnswerer::Answered &answered : m_answerer->answered()) {
+            if (answered.title != QLatin1String("Bandmap Guide"))
+                list << answered;
+        }
+        return list;
+    }
     QDoubleSpinBox *spin(int row, int column) const
     {
         return qobject_cast<QDoubleSpinBox *>(table()->cellWidget(row, column));
@@ -108,6 +125,7 @@ void TestBandmapGuideDialog::init()
     m_dialog.reset();
     m_answerer->clear();
     m_answerer->setMessageBoxButton(QMessageBox::Ok);
+    m_answerer->setDialogHandler(leaveGuideDialogOpen);
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'bandmap/guide/%'")));
     // The settings are read through a cache that the rows above bypassed.
@@ -205,9 +223,9 @@ void TestBandmapGuideDialog::importNamesAndErrors()
     QVERIFY(!reason.isEmpty());
     m_dialog->chooseImportFile = [&broken](const QString &) { return broken; };
     QTest::mouseClick(button("importGuideButton"), Qt::LeftButton);
-    QVERIFY(m_answerer->waitForAnswered(1));
-    QCOMPARE(m_answerer->answered().constLast().title, QStringLiteral("Import Failed"));
-    QCOMPARE(m_answerer->answered().constLast().text, reason);
+    QTRY_VERIFY(!boxes().isEmpty());
+    QCOMPARE(boxes().constLast().title, QStringLiteral("Import Failed"));
+    QCOMPARE(boxes().constLast().text, reason);
     QCOMPARE(m_dialog->workingGuides().size(), 2);
 
     // No file chosen: nothing happens.
@@ -222,9 +240,9 @@ void TestBandmapGuideDialog::deletingTheOnlyGuide()
     m_dialog = makeDialog();
     m_answerer->setMessageBoxButton(QMessageBox::No);
     QTest::mouseClick(button("deleteButton"), Qt::LeftButton);
-    QVERIFY(m_answerer->waitForAnswered(1));
-    QCOMPARE(m_answerer->answered().constLast().title, QStringLiteral("Delete Guide"));
-    QCOMPARE(m_answerer->answered().constLast().text, QStringLiteral("Delete guide 'Only'?"));
+    QTRY_VERIFY(!boxes().isEmpty());
+    QCOMPARE(boxes().constLast().title, QStringLiteral("Delete Guide"));
+    QCOMPARE(boxes().constLast().text, QStringLiteral("Delete guide 'Only'?"));
     QCOMPARE(list()->count(), 1);
 
     m_answerer->setMessageBoxButton(QMessageBox::Yes);
@@ -243,7 +261,7 @@ void TestBandmapGuideDialog::deletingTheOnlyGuide()
     QTest::mouseClick(button("deleteButton"), Qt::LeftButton);
     QTest::mouseClick(button("exportGuideButton"), Qt::LeftButton);
     QTest::qWait(100);
-    QVERIFY(m_answerer->answered().isEmpty());
+    QVERIFY(boxes().isEmpty());
     QVERIFY(!exportAsked);
     QVERIFY(m_dialog->workingGuides().isEmpty());
 
@@ -288,9 +306,9 @@ void TestBandmapGuideDialog::okRefuses()
 
     QSignalSpy accepted(m_dialog.get(), &QDialog::accepted);
     m_dialog->accept();
-    QVERIFY(m_answerer->waitForAnswered(1));
-    QCOMPARE(m_answerer->answered().constLast().title, QStringLiteral("Tuvo Warning"));
-    QCOMPARE(m_answerer->answered().constLast().text, warning);
+    QTRY_VERIFY(!boxes().isEmpty());
+    QCOMPARE(boxes().constLast().title, QStringLiteral("Tuvo Warning"));
+    QCOMPARE(boxes().constLast().text, warning);
     QCOMPARE(accepted.size(), 0);
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(list()->currentRow(), selectedRow);
@@ -381,12 +399,12 @@ void TestBandmapGuideDialog::translucentColourComesBackOpaque()
             chooser->setCurrentColor(QColor(200, 100, 50, 60));
             chooser->accept();
         } else {
-            dialog->reject();
+            leaveGuideDialogOpen(dialog);
         }
     });
     QTest::mouseClick(colourButton, Qt::LeftButton);
     QCOMPARE(colourButton->property("color").value<QColor>(), QColor(200, 100, 50, 60));
-    m_answerer->setDialogHandler({});
+    m_answerer->setDialogHandler(leaveGuideDialogOpen);
     m_dialog->accept();
     QCOMPARE(BandmapGuide::profiles().constFirst().ranges.constFirst().color, QColor(200, 100, 50));
 }
@@ -432,7 +450,7 @@ void TestBandmapGuideDialog::exportAndImportRoundTrip()
     m_dialog->chooseExportFile = [&path](const QString &) { return path; };
     QTest::mouseClick(button("exportGuideButton"), Qt::LeftButton);
     QVERIFY(QFile::exists(path));
-    QVERIFY(m_answerer->answered().isEmpty());
+    QVERIFY(boxes().isEmpty());
 
     m_dialog->chooseImportFile = [&path](const QString &) { return path; };
     QTest::mouseClick(button("importGuideButton"), Qt::LeftButton);
@@ -445,9 +463,9 @@ void TestBandmapGuideDialog::exportAndImportRoundTrip()
     // A file that cannot be written: the store's reason in "Export Failed".
     m_dialog->chooseExportFile = [this](const QString &) { return m_files.filePath(QStringLiteral("no/such/dir.tbg")); };
     QTest::mouseClick(button("exportGuideButton"), Qt::LeftButton);
-    QVERIFY(m_answerer->waitForAnswered(1));
-    QCOMPARE(m_answerer->answered().constLast().title, QStringLiteral("Export Failed"));
-    QVERIFY(!m_answerer->answered().constLast().text.isEmpty());
+    QTRY_VERIFY(!boxes().isEmpty());
+    QCOMPARE(boxes().constLast().title, QStringLiteral("Export Failed"));
+    QVERIFY(!boxes().constLast().text.isEmpty());
 }
 
 void TestBandmapGuideDialog::cancelLeavesStoreAlone()
