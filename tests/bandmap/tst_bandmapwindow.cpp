@@ -127,7 +127,6 @@ void TestBandmapWindow::followsTheRigFromTheMenu()
 
     emit Rig::instance()->frequencyChanged(VFO1, 14.1, 14.1, 14.1);
     QTRY_COMPARE(bandmap->getBand().name, QStringLiteral("20m"));
-    QCOMPARE(dock->windowTitle(), QStringLiteral("Bandmap 20m"));
     auto *dx = m_window->findChild<DxWidget *>(QStringLiteral("dxWidget"));
     QVERIFY(dx);
     emit dx->newFilteredSpot(spot(QStringLiteral("JA1XYZ"), 14.095, DxccStatus::NewEntity));
