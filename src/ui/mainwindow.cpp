@@ -1421,13 +1421,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
     } else {
         LogParam::removeMainWindowBandmapWidgets();
     }
-    removeOrphanBandmapSettings();
+    const QSet<QString> orphans = removeOrphanBandmapSettings();
 
-    // Every panel that keeps state of its own saves it now, nested ones included.
+    // Every panel that keeps state of its own saves it now, nested ones included. A band-map
+    // window whose settings were just removed is closed for good: saving its zoom and scroll
+    // now would bring back the rows the clean-up deleted.
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (auto *aware = dynamic_cast<ShutdownAwareWidget *>(widget))
-            aware->finalizeBeforeAppExit();
+        auto *aware = dynamic_cast<ShutdownAwareWidget *>(widget);
+        if (!aware)
+            continue;
+        if (qobject_cast<BandmapWidget *>(widget) && orphans.contains(widget->objectName()))
+            continue;
+        aware->finalizeBeforeAppExit();
     }
     LogParam::setMainWindowGeometry(saveGeometry());
     LogParam::setMainWindowState(saveState(0));
@@ -1440,7 +1446,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::removeOrphanBandmapSettings()
+QSet<QString> MainWindow::removeOrphanBandmapSettings()
 {
     TUVO_TRACE_ENTRY;
 
@@ -1462,6 +1468,7 @@ void MainWindow::removeOrphanBandmapSettings()
         qCDebug(lcRuntime) << "Removing orphan configuration" << id;
         LogParam::removeBandmapWidget(id);
     }
+    return orphans;
 }
 
 void MainWindow::showStartupAdiProblem(const QString &text)

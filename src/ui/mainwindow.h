@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -169,7 +170,7 @@ private:
     void showListenerError(const QString &link, const QString &error);
     // Unkeys the transmitter once when the PTT shortcut keyed it.
     void releasePTT();
-    void removeOrphanBandmapSettings();
+    QSet<QString> removeOrphanBandmapSettings();
     // After a layout is placed the dock arrangement and theme follow 500 ms later, once the
     // window has its final size.
     void armDelayedRestore(const QByteArray &state, int themeMode, bool followProfiles);

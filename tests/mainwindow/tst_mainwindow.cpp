@@ -31,6 +31,7 @@
 #include "core/spotalert.h"
 #include "data/stationprofile.h"
 #include "ui/alertwidget.h"
+#include "data/bandplan.h"
 #include "ui/bandmapwidget.h"
 #include "ui/mainwindow.h"
 
@@ -614,8 +615,12 @@ void TestMainWindow::extraBandmaps()
         // window's centre, give or take a frame.
         QVERIFY(dock->geometry().adjusted(-20, -20, 20, 20).contains(window->geometry().center()));
     }
+    // A band name that names no band shows the band the rig is on.
+    const QString rigBand =
+        BandPlan::freq2Band(window->findChild<BandmapWidget *>(QStringLiteral("bandmapWidget"))->rxFreq()).name;
+    QVERIFY(!rigBand.isEmpty());
     QCOMPARE(window->getNonVfoBandmapsParams(),
-             (QList<std::pair<QString, QString>>{{"bandmap1", "20m"}, {"bandmap2", ""}}));
+             (QList<std::pair<QString, QString>>{{"bandmap1", "20m"}, {"bandmap2", rigBand}}));
 
     // The same id again: the same dock in its place, still one band map for it.
     dock1->move(dock1->pos() + QPoint(17, 9));
@@ -627,7 +632,7 @@ void TestMainWindow::extraBandmaps()
     QCOMPARE(dock1->pos(), placed);
     QCOMPARE(BandmapWidget::nonVfoBandmaps().size(), 2);
     QCOMPARE(window->getNonVfoBandmapsParams(),
-             (QList<std::pair<QString, QString>>{{"bandmap2", ""}, {"bandmap1", "40m"}}));
+             (QList<std::pair<QString, QString>>{{"bandmap2", rigBand}, {"bandmap1", "40m"}}));
 
     window->clearNonVfoBandmaps();
     QTRY_COMPARE(BandmapWidget::nonVfoBandmaps().size(), 0);

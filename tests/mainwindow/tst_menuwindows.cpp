@@ -243,7 +243,9 @@ void TestMenuWindows::panels_data()
     // An alert table, empty until a rule takes a spot: the aging label and the table are drawn.
     QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << "alertsWidget" << "Clear older than"
                             << "alertTableView";
-    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Bandmap" << "";
+    // The label of the spot aging beside the map's scale.
+    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Clear older"
+                             << "graphicsView";
     QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock" << "";
     QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat" << "";
     // The label of the console's send line.
