@@ -403,6 +403,7 @@ void BandmapWidget::focusZoomFreq(int, int)
     TUVO_TRACE_ENTRY;
     if (m_focusZoomFreq <= 0.0)
         return;
+    stopScrollAnimation();
     QScrollBar *bar = ui->scrollArea->verticalScrollBar();
     const double value = Freq2ScenePos(m_focusZoomFreq).y() - m_focusOffset;
     bar->setValue(static_cast<int>(std::clamp(value, 0.0, static_cast<double>(bar->maximum()))));
@@ -426,6 +427,7 @@ void BandmapWidget::scrollToFreq(double freq)
     else if (y > h - 80 + v)
         end = (y - (h - 60 + v)) + v + 60;
 
+    stopScrollAnimation();
     // Without animation the value is set at once: a zero-length animation would still wait
     // for the event loop, and a redraw that follows would see the old position.
     if (!m_animated) {
@@ -436,7 +438,15 @@ void BandmapWidget::scrollToFreq(double freq)
     animation->setDuration(300);
     animation->setStartValue(v);
     animation->setEndValue(end);
+    m_scrollAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void BandmapWidget::stopScrollAnimation()
+{
+    // Stopping deletes it (it was started to delete itself when stopped).
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
 }
 
 double BandmapWidget::visibleCentreFreq() const

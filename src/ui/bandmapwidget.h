@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QWidget>
 
+class QPropertyAnimation;
+
 #include "data/bandplan.h"
 #include "data/dxspot.h"
 #include "rig/rig.h"
@@ -176,6 +178,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void stopScrollAnimation();
     static qint64 nowMs();
     static QDateTime nowUtc();
 
@@ -214,6 +217,9 @@ private:
     double m_focusZoomFreq = 0.0;
     int m_focusOffset = 0;
     bool m_animated = true;
+    // The scroll still running, if any: a newer scroll position must replace it, or its
+    // remaining ticks would pull the view back to where it was heading.
+    QPointer<QPropertyAnimation> m_scrollAnimation;
     double m_scaleHeight = 0.0;
     QString m_currentModeGroup;
 

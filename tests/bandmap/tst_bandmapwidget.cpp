@@ -483,7 +483,6 @@ void TestBandmapWidget::zoomKeepsTheFocusFrequency()
         double step;
         int digits;
         widget->determineStepDigits(step, digits);
-        QEXPECT_FAIL("", "offscreen, the view lands near the band start after a zoom change", Abort);
         QTRY_VERIFY2(qAbs(widget->visibleCentreFreq() - before) <= step,
                      qPrintable(QString::number(widget->visibleCentreFreq(), 'f', 6)));
     }
@@ -1267,7 +1266,6 @@ void TestBandmapWidget::ctrlWheelZooms()
         double step;
         int digits;
         vfo->determineStepDigits(step, digits);
-        QEXPECT_FAIL("", "offscreen, the view does not keep the frequency under the cursor yet", Abort);
         QTRY_VERIFY2(qAbs(vfo->ScenePos2Freq(view->mapToScene(QPoint(100, bar->value() + 120))) - under) <= step,
                      qPrintable(QString::number(under, 'f', 6)));
     }
