@@ -115,11 +115,13 @@ void TestSettingsBandsNetwork::guideComboFitsItsEntries()
     SettingsForm::bringForward(combo);
     combo->addItem(QStringLiteral("Off"));
     QTRY_VERIFY(combo->isVisible());
-    QTRY_COMPARE(combo->width(), combo->sizeHint().width());
+    // The toolkit's combo box never gets narrower than its minimum size hint.
+    const auto fitting = [combo] { return combo->sizeHint().expandedTo(combo->minimumSizeHint()).width(); };
+    QTRY_COMPARE(combo->width(), fitting());
     const int shortWidth = combo->width();
     combo->addItem(QStringLiteral("IARU Region 1 band plan with contest segments"));
     QTRY_VERIFY(combo->width() > shortWidth);
-    QTRY_COMPARE(combo->width(), combo->sizeHint().width());
+    QTRY_COMPARE(combo->width(), fitting());
     QCOMPARE(combo->height(), combo->sizeHint().height());
     QPushButton *manage = m_host->form.editBandmapGuideButton;
     QCOMPARE(manage->width(), manage->sizeHint().width());
@@ -202,7 +204,7 @@ void TestSettingsBandsNetwork::tables()
     QCOMPARE(view->verticalScrollMode(), QAbstractItemView::ScrollPerPixel);
     QCOMPARE(view->horizontalScrollMode(), QAbstractItemView::ScrollPerPixel);
 
-    QStandardItemModel rows(30, 4);
+    QStandardItemModel rows(60, 4);
     for (int row = 0; row < rows.rowCount(); ++row)
         rows.setItem(row, 0, new QStandardItem(QStringLiteral("%1m").arg(160 - row)));
     view->setModel(&rows);
@@ -212,7 +214,7 @@ void TestSettingsBandsNetwork::tables()
     QTRY_VERIFY(view->isVisible());
     QHeaderView *rowHeader = view->verticalHeader();
     QVERIFY(rowHeader->isVisible());
-    for (int row : {0, 1, 15, 29})
+    for (int row : {0, 1, 30, 59})
         QCOMPARE(view->rowHeight(row), 20);
     // Dragged by the operator, a row grows but never gets lower than 20 pixels.
     SettingsForm::dragSectionEdge(rowHeader, 3, -15);

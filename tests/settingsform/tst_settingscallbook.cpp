@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 

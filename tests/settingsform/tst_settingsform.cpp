@@ -84,9 +84,18 @@ QList<Connection> incomingConnections(QWidget *host)
     return found;
 }
 
-bool isFormObject(const QString &name)
+// A connection between two objects of the form: the toolkit's own, inside one widget or between
+// the parts of a tab bar, are left out.
+bool isFormConnection(QWidget *host, const Connection &connection)
 {
-    return !name.isEmpty() && name != QLatin1String("unnamed") && !name.startsWith(QLatin1String("qt_"));
+    const auto isFormObject = [host](const QString &name) {
+        if (name.isEmpty() || name == QLatin1String("unnamed") || name.startsWith(QLatin1String("qt_")))
+            return false;
+        auto *widget = host->findChild<QWidget *>(name);
+        return name == host->objectName() || (widget && !qobject_cast<QTabBar *>(widget->parentWidget()));
+    };
+    return connection.sender != connection.receiver && isFormObject(connection.sender)
+           && isFormObject(connection.receiver);
 }
 
 // Changes the text the way the dialog or a user could, so that a later retranslation shows
@@ -455,7 +464,7 @@ void TestSettingsForm::connectionsOfTheWholeForm()
 
     QList<Connection> form;
     for (const Connection &connection : incomingConnections(dialog.get())) {
-        if (isFormObject(connection.sender) && isFormObject(connection.receiver))
+        if (isFormConnection(dialog.get(), connection))
             form << connection;
     }
     QStringList toDialog;
@@ -466,15 +475,15 @@ void TestSettingsForm::connectionsOfTheWholeForm()
         else
             direct << connection.sender + QStringLiteral(" -> ") + connection.receiver;
     }
+    direct.sort();
+    QCOMPARE(direct, (QStringList{"dateFormatCustomRadioButton -> dateFormatDocLabel",
+                                  "dateFormatCustomRadioButton -> dateFormatResultLabel",
+                                  "dateFormatCustomRadioButton -> dateFormatStringEdit"}));
     QCOMPARE(form.size(), 81);
     QCOMPARE(toDialog.size(), 78);
     toDialog.removeDuplicates();
     toDialog.sort();
     QCOMPARE(toDialog, ownSlots(SettingsDialog::staticMetaObject));
-    direct.sort();
-    QCOMPARE(direct, (QStringList{"dateFormatCustomRadioButton -> dateFormatDocLabel",
-                                  "dateFormatCustomRadioButton -> dateFormatResultLabel",
-                                  "dateFormatCustomRadioButton -> dateFormatStringEdit"}));
 }
 
 // Exactly the fields that hold a password, an API key or an upload code hide what is typed, on
@@ -700,7 +709,7 @@ void TestSettingsForm::pages_data()
     QTest::addColumn<QStringList>("path");   // the page and the pages it lies in, outermost first
     QTest::addColumn<QString>("content");    // the groups or widgets that must be drawn on it, blank-separated
 
-    // One row per page.
+    // One row per page. A table without the dialog's model is blank: the page tests draw them filled.
     QTest::newRow("station") << QStringList{"stationTab"} << "stationProfileGroup";
     QTest::newRow("antennas") << QStringList{"equipmentTab", "antennasTab"} << "antennasProfileGroup antProfileGroup";
     QTest::newRow("cw keyers") << QStringList{"equipmentTab", "cwTab"}
@@ -732,16 +741,15 @@ void TestSettingsForm::pages_data()
     QTest::newRow("chat") << QStringList{"chatTab", "vhcTab"}
                           << "vhcUsernameEdit vhcPasswordEdit vhcSecurityNoticeLabel";
     QTest::newRow("bands") << QStringList{"bandsTab"}
-                           << "bandmapGuideLabel bandmapGuideComboBox editBandmapGuideButton bandTableHelpLabel "
-                              "bandTableView";
-    QTest::newRow("modes") << QStringList{"modesTab"} << "label_3 modeTableView";
+                           << "bandmapGuideLabel bandmapGuideComboBox editBandmapGuideButton bandTableHelpLabel";
+    QTest::newRow("modes") << QStringList{"modesTab"} << "label_3";
     QTest::newRow("network") << QStringList{"networkTab"}
                              << "groupBox_15 wsjtForwardEdit wsjtPortSpin wsjtMulticastAddressEdit "
                                 "wsjtMulticastTTLSpin groupBox_17 notifLogIDEdit notifRigEdit";
     QTest::newRow("gui") << QStringList{"guiTab"}
                          << "dateFormatSystemRadioButton dateFormatStringEdit dateFormatDocLabel "
                             "timeFormat12RadioButton unitFormatImperialRadioButton qsoStatusColorsGroupBox "
-                            "qsoStatusColorsTable qsoStatusColorsDefaultsButton shortcutTitleLabel shortcutsTableView";
+                            "qsoStatusColorsDefaultsButton shortcutTitleLabel";
     QTest::newRow("danger zone") << QStringList{"dangeZoneTab"}
                                  << "dangerLabel deleteAllQSOsButton deleteAllPasswordsButton";
 }
@@ -785,7 +793,8 @@ void TestSettingsForm::pages()
     QCOMPARE(bar->count(), 11);
     QVERIFY2(SettingsForm::colourCount(image, SettingsForm::rectIn(bar, &host)) >= 4, "tab bar not drawn");
     for (QWidget *widget : std::as_const(shown))
-        QVERIFY2(SettingsForm::colourCount(image, SettingsForm::rectIn(widget, &host)) >= 4, qPrintable(widget->objectName() + " not drawn"));
+        QVERIFY2(SettingsForm::colourCount(image, SettingsForm::rectIn(widget, &host)) >= 4,
+                 qPrintable(widget->objectName() + " not drawn"));
 
     // Nothing is cut off: every visible widget of the page lies inside the page and gets at
     // least its minimum size. A group box with a minimum width of its own may be squeezed a few
@@ -794,7 +803,8 @@ void TestSettingsForm::pages()
     const int squeeze = 5;
     const QRect pageRect = page->rect();
     for (QWidget *widget : page->findChildren<QWidget *>()) {
-        if (!widget->isVisible() || widget->isWindow())
+        // A table's corner button has no size until the table has a model.
+        if (!widget->isVisible() || widget->isWindow() || widget->size().isEmpty())
             continue;
         const QRect area = SettingsForm::rectIn(widget, page);
         QVERIFY2(pageRect.contains(area), qPrintable(widget->objectName()));

@@ -57,14 +57,14 @@ void fillColourTable(QTableWidget *table, int rows)
     }
 }
 
-// Whether the area holds clearly red pixels.
+// The pixels of the area that are clearly red, the lighter shades of a style's gradient included.
 int redPixels(const QImage &image, const QRect &area)
 {
     int red = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor colour = image.pixelColor(x, y);
-            red += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+            red += colour.red() > 180 && colour.red() - colour.green() > 80 && colour.red() - colour.blue() > 80;
         }
     }
     return red;
@@ -175,7 +175,7 @@ void TestSettingsGuiDanger::customShowsItsFields_data()
 }
 
 // "Custom" shows the format field, its result and the link straight away, with no slot of the
-// dialog in between; "System" hides all three. The form leaves them shown.
+// dialog in between; "System" unchecks it and so hides all three. The form leaves them shown.
 void TestSettingsGuiDanger::customShowsItsFields()
 {
     QFETCH(bool, byClick);
@@ -194,16 +194,16 @@ void TestSettingsGuiDanger::customShowsItsFields()
         else
             radio->setChecked(true);
     };
-    choose(form.dateFormatSystemRadioButton);
-    for (QWidget *widget : custom)
-        QVERIFY2(widget->isHidden(), qPrintable(widget->objectName()));
-    choose(form.dateFormatCustomRadioButton);
-    QVERIFY(!form.dateFormatSystemRadioButton->isChecked());
-    for (QWidget *widget : custom)
-        QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
-    choose(form.dateFormatSystemRadioButton);
-    for (QWidget *widget : custom)
-        QVERIFY2(widget->isHidden(), qPrintable(widget->objectName()));
+    for (int round = 0; round < 2; ++round) {
+        choose(form.dateFormatCustomRadioButton);
+        QVERIFY(!form.dateFormatSystemRadioButton->isChecked());
+        for (QWidget *widget : custom)
+            QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
+        choose(form.dateFormatSystemRadioButton);
+        QVERIFY(!form.dateFormatCustomRadioButton->isChecked());
+        for (QWidget *widget : custom)
+            QVERIFY2(widget->isHidden(), qPrintable(widget->objectName()));
+    }
     // The time and unit choices show or hide nothing.
     choose(form.timeFormat12RadioButton);
     choose(form.unitFormatImperialRadioButton);
@@ -323,7 +323,7 @@ void TestSettingsGuiDanger::shortcutTable()
     QTRY_VERIFY(view->isVisible());
     QHeaderView *columns = view->horizontalHeader();
     for (int column = 0; column < 3; ++column)
-        QVERIFY(columns->sectionSize(column) >= 300);
+        QCOMPARE(columns->sectionSize(column), 300);
     const int before = columns->sectionSize(1);
     SettingsForm::dragSectionEdge(columns, 1, 300 - before - 40);
     QCOMPARE(columns->sectionSize(1), 300);
