@@ -62,9 +62,8 @@ QList<Connection> incomingConnections(QWidget *host)
 {
     static QStringList lines;
     lines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        lines << text;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
     QList<QObject *> objects{host};
     objects += host->findChildren<QObject *>();
     QList<Connection> found;

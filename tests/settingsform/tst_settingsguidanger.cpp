@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -40,6 +41,23 @@ public:
     QList<QUrl> opened;
 public slots:
     void open(const QUrl &url) { opened << url; }
+};
+
+// Records the order in which watched widgets are shown and hidden.
+class VisibilityLog : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            events << (event->type() == QEvent::Show ? QStringLiteral("show ") : QStringLiteral("hide "))
+                          + watched->objectName();
+        return false;
+    }
 };
 
 // Colour rows as the dialog puts them in, with a colour button in the third column.
@@ -83,6 +101,7 @@ private slots:
     void pairsAreIndependent();
     void customShowsItsFields_data();
     void customShowsItsFields();
+    void customFieldsFollowInOrder();
     void everyKeystrokeReachesTheResult();
     void documentationLinkOpensTheBrowser();
     void colourTable();
@@ -210,6 +229,26 @@ void TestSettingsGuiDanger::customShowsItsFields()
     for (QWidget *widget : custom)
         QVERIFY2(widget->isHidden(), qPrintable(widget->objectName()));
     QCOMPARE(m_host->calledSlots(), QStringList());
+}
+
+// The field, then its result, then the link: the order in which the form wires them.
+void TestSettingsGuiDanger::customFieldsFollowInOrder()
+{
+    Ui_SettingsDialog &form = m_host->form;
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    SettingsForm::bringForward(form.guiTab);
+    QTRY_VERIFY(form.dateFormatDocLabel->isVisible());
+    VisibilityLog log;
+    const QList<QWidget *> watched{form.dateFormatDocLabel, form.dateFormatResultLabel, form.dateFormatStringEdit};
+    for (QWidget *widget : watched)
+        widget->installEventFilter(&log);
+    form.dateFormatCustomRadioButton->setChecked(true);
+    form.dateFormatSystemRadioButton->setChecked(true);
+    form.dateFormatCustomRadioButton->setChecked(true);
+    QCOMPARE(log.events, (QStringList{"hide dateFormatStringEdit", "hide dateFormatResultLabel",
+                                      "hide dateFormatDocLabel", "show dateFormatStringEdit",
+                                      "show dateFormatResultLabel", "show dateFormatDocLabel"}));
 }
 
 // Each keystroke in the format field, and each text the dialog sets, asks for a new result.
@@ -350,7 +389,8 @@ void TestSettingsGuiDanger::guiFocusSegment()
                               "timeFormat12RadioButton",       "unitFormatMetricRadioButton",
                               "unitFormatImperialRadioButton", "qsoStatusColorsTable",
                               "qsoStatusColorsDefaultsButton", "shortcutsTableView"};
-    QCOMPARE(SettingsForm::chainSegment(QStringLiteral("vhcPasswordEdit"), 11), QStringList{"vhcPasswordEdit"} + segment);
+    QCOMPARE(SettingsForm::chainSegment(QStringLiteral("vhcPasswordEdit"), 11),
+             QStringList{"vhcPasswordEdit"} + segment);
     QCOMPARE(SettingsForm::tabStopsFrom(m_host.get(), QStringLiteral("vhcPasswordEdit"), 11),
              QStringList{"vhcPasswordEdit"} + segment);
 
@@ -490,7 +530,8 @@ void TestSettingsGuiDanger::spacersShareTheHeight()
     QCOMPARE(column->itemAt(3)->widget(), form.deleteAllQSOsButton);
     QCOMPARE(column->itemAt(5)->widget(), form.deleteAllPasswordsButton);
     const auto [low, high] = std::minmax_element(gaps.begin(), gaps.end());
-    QVERIFY2(*high - *low <= 1, qPrintable(QStringLiteral("gaps %1 %2 %3 %4").arg(gaps[0]).arg(gaps[1]).arg(gaps[2]).arg(gaps[3])));
+    QVERIFY2(*high - *low <= 1,
+             qPrintable(QStringLiteral("gaps %1 %2 %3 %4").arg(gaps[0]).arg(gaps[1]).arg(gaps[2]).arg(gaps[3])));
     QVERIFY(*low >= 40);
 }
 
