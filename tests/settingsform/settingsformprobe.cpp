@@ -6,14 +6,23 @@
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStringListModel>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "settingsformhost.h"
@@ -218,6 +227,81 @@ void checkTabWalk(SettingsFormHost &host, QWidget *page, QStackedWidget *stack, 
 QStringList chainSegment(const QString &first, int count)
 {
     return focusChain.mid(focusChain.indexOf(first), count);
+}
+
+void dragSectionEdge(QHeaderView *header, int logical, int delta)
+{
+    const bool across = header->orientation() == Qt::Horizontal;
+    const int edge = header->sectionViewportPosition(logical) + header->sectionSize(logical) - 1;
+    const int middle = (across ? header->height() : header->width()) / 2;
+    const QPoint from = across ? QPoint(edge, middle) : QPoint(middle, edge);
+    const QPoint to = across ? QPoint(edge + delta, middle) : QPoint(middle, edge + delta);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header->viewport(), to);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
+}
+
+QRect rectIn(QWidget *widget, QWidget *ancestor)
+{
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+int colourCount(const QImage &image, const QRect &area)
+{
+    QSet<QRgb> colours;
+    const QRect rect = area.intersected(image.rect());
+    for (int y = rect.top(); y <= rect.bottom(); y += 2)
+        for (int x = rect.left(); x <= rect.right(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+bool showsBold(const QLabel *label, const QString &words)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text().contains(words))
+                return fragment.charFormat().fontWeight() >= QFont::Bold;
+        }
+    }
+    return false;
+}
+
+IconTheme::IconTheme(const QString &context, const QString &iconName, bool withIcon)
+    : m_searchPaths(QIcon::themeSearchPaths())
+    , m_themeName(QIcon::themeName())
+{
+    if (!m_dir.isValid())
+        return;
+    const QString folder = QStringLiteral("16x16/") + context;
+    QDir root(m_dir.path());
+    if (!root.mkpath(QStringLiteral("tuvotest/") + folder))
+        return;
+    QFile index(root.filePath(QStringLiteral("tuvotest/index.theme")));
+    if (!index.open(QIODevice::WriteOnly))
+        return;
+    index.write(QStringLiteral("[Icon Theme]\nName=tuvotest\nDirectories=%1\n\n[%1]\nSize=16\nType=Fixed\n")
+                    .arg(folder)
+                    .toUtf8());
+    index.close();
+    if (withIcon) {
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::darkYellow);
+        if (!icon.save(root.filePath(QStringLiteral("tuvotest/%1/%2.png").arg(folder, iconName))))
+            return;
+    }
+    QIcon::setThemeSearchPaths({m_dir.path()});
+    QIcon::setThemeName(QStringLiteral("tuvotest"));
+    m_valid = true;
+}
+
+IconTheme::~IconTheme()
+{
+    QIcon::setThemeName(m_themeName);
+    QIcon::setThemeSearchPaths(m_searchPaths);
 }
 
 } // namespace SettingsForm

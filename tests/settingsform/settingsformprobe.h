@@ -4,8 +4,13 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
+#include <QTemporaryDir>
 
+class QHeaderView;
+class QImage;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QStackedWidget;
@@ -52,6 +57,38 @@ void checkTabWalk(SettingsFormHost &host, QWidget *page, QStackedWidget *stack, 
                   const QStringList &walk);
 // The part of the form's focus chain from first on, count widgets long.
 QStringList chainSegment(const QString &first, int count);
+
+// Drags the far edge of the header's section by delta pixels, as an operator resizes a row or a
+// column with the mouse.
+void dragSectionEdge(QHeaderView *header, int logical, int delta);
+
+// Where widget lies in ancestor's coordinates.
+QRect rectIn(QWidget *widget, QWidget *ancestor);
+// The number of colours in the area of a picture (every second pixel both ways): a drawn widget
+// has several, a blank area one.
+int colourCount(const QImage &image, const QRect &area);
+// Whether the rich-text label shows the words in bold, as the label lays its text out.
+bool showsBold(const QLabel *label, const QString &words);
+
+// An icon theme made current for the life of the object, with one icon of the given context
+// (e.g. "places") or with none, so that a form set up meanwhile shows either the theme's icon
+// or its fallback. The former theme comes back when it goes.
+class IconTheme
+{
+public:
+    IconTheme(const QString &context, const QString &iconName, bool withIcon);
+    ~IconTheme();
+    IconTheme(const IconTheme &) = delete;
+    IconTheme &operator=(const IconTheme &) = delete;
+
+    bool isValid() const { return m_valid; }
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_searchPaths;
+    QString m_themeName;
+    bool m_valid = false;
+};
 
 } // namespace SettingsForm
 

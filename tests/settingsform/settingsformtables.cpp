@@ -393,10 +393,79 @@ const QList<Widget> chatWidgets = {
     {"vhcSecurityNoticeLabel", "QLabel"},
 };
 
+const QList<Widget> bandsWidgets = {
+    {"bandmapGuideLabel", "QLabel"},
+    {"bandmapGuideComboBox", "QComboBox"},
+    {"editBandmapGuideButton", "QPushButton"},
+    {"bandTableHelpLabel", "QLabel"},
+    {"bandTableView", "QTableView"},
+    {"label_3", "QLabel"},
+    {"modeTableView", "QTableView"},
+};
+
+// The WSJT-X link and the destinations of the network notifications.
+const QList<Widget> networkWidgets = {
+    {"groupBox_15", "QGroupBox"},
+    {"wsjtForwardLabel", "QLabel"},
+    {"wsjtForwardEdit", "QLineEdit"},
+    {"wsjtPortLabel", "QLabel"},
+    {"wsjtPortSpin", "QSpinBox"},
+    {"wsjtColorCqSpotsLabel", "QLabel"},
+    {"wsjtColorCqSpotsCheckbox", "QCheckBox"},
+    {"wsjtMulticastCheckboxLabel", "QLabel"},
+    {"wsjtMulticastCheckbox", "QCheckBox"},
+    {"wsjtMulticastAddressLabel", "QLabel"},
+    {"wsjtMulticastAddressEdit", "QLineEdit"},
+    {"wsjtMulticastTTLLabel", "QLabel"},
+    {"wsjtMulticastTTLSpin", "QSpinBox"},
+    {"groupBox_17", "QGroupBox"},
+    {"notifLogIDLabel", "QLabel"},
+    {"notifLogIDEdit", "QLineEdit"},
+    {"notifDXSpotsLabel", "QLabel"},
+    {"notifDXSpotsEdit", "QLineEdit"},
+    {"notifSpotAlertLabel", "QLabel"},
+    {"notifSpotAlertEdit", "QLineEdit"},
+    {"notifQSOLabel", "QLabel"},
+    {"notifQSOEdit", "QLineEdit"},
+    {"notifWSJTXCQSpotsLabel", "QLabel"},
+    {"notifWSJTXCQSpotsEdit", "QLineEdit"},
+    {"notifRigLabel", "QLabel"},
+    {"notifRigEdit", "QLineEdit"},
+};
+
+const QList<Widget> guiWidgets = {
+    {"dateFormatLabel", "QLabel"},
+    {"dateFormatSystemRadioButton", "QRadioButton"},
+    {"dateFormatCustomRadioButton", "QRadioButton"},
+    {"dateFormatStringEdit", "QLineEdit"},
+    {"dateFormatResultLabel", "QLabel"},
+    {"dateFormatDocLabel", "QLabel"},
+    {"timeFormatLabel", "QLabel"},
+    {"timeFormat24RadioButton", "QRadioButton"},
+    {"timeFormat12RadioButton", "QRadioButton"},
+    {"unitFormatLabel", "QLabel"},
+    {"unitFormatMetricRadioButton", "QRadioButton"},
+    {"unitFormatImperialRadioButton", "QRadioButton"},
+    {"qsoStatusColorsGroupBox", "QGroupBox"},
+    {"qsoStatusColorsInfoLabel", "QLabel"},
+    {"qsoStatusColorsTable", "QTableWidget"},
+    {"qsoStatusColorsDefaultsButton", "QPushButton"},
+    {"shortcutTitleLabel", "QLabel"},
+    {"shortcutInfoLabel", "QLabel"},
+    {"shortcutsTableView", "QTableView"},
+};
+
+const QList<Widget> dangerWidgets = {
+    {"dangerLabel", "QLabel"},
+    {"deleteAllQSOsButton", "QPushButton"},
+    {"deleteAllPasswordsButton", "QPushButton"},
+};
+
 QList<Widget> allWidgets()
 {
     return frameWidgets + stationWidgets + antennaWidgets + cwWidgets + rigWidgets + rotWidgets
-           + callbookWidgets + clubsWidgets + syncQslWidgets + chatWidgets;
+           + callbookWidgets + clubsWidgets + syncQslWidgets + chatWidgets + bandsWidgets + networkWidgets
+           + guiWidgets + dangerWidgets;
 }
 
 // The window title and the 23 page captions, in the order the retranslation sets them.
@@ -816,10 +885,117 @@ const QList<Text> chatTexts = {
      "plaintext form.</p>"},
 };
 
+const QList<Text> bandsTexts = {
+    {"bandmapGuideLabel", "text",
+     "Select the <b>Bandmap Guide</b> profile shown as visual frequency hints. It does not affect mode "
+     "identification."},
+    {"editBandmapGuideButton", "text", "Manage"},
+    {"bandTableHelpLabel", "text",
+     "Double-click cells to edit start/end frequency, enabled state, or SAT mode. Band names are fixed; new bands "
+     "cannot be added here."},
+    {"label_3", "text",
+     "The '>' character is interpreted as a marker for the initial cursor position in the Report column. <br/>Ex.: "
+     "'5>9' means the cursor will be positioned on the second character"},
+};
+
+constexpr char ipListPlaceholder[] = "ex. 192.168.1.1:1234 192.168.2.1:1234";
+
+// Blanks are exact: two labels and a tool tip end with one, and four of the five notification
+// tips hold a double blank before "UDP". Both check boxes are set empty.
+const QList<Text> networkTexts = {
+    {"groupBox_15", "title", "Wsjtx"},
+    {"wsjtForwardLabel", "text", "Raw UDP Forward"},
+    {"wsjtForwardEdit", "toolTip",
+     "<p>List of IP addresses to which Tuvo forwards raw UDP WSJT-X packets.</p>The IP addresses are separated by a "
+     "space and have the form IP:PORT"},
+    {"wsjtForwardEdit", "placeholderText", ipListPlaceholder},
+    {"wsjtPortLabel", "text", "Port "},
+    {"wsjtPortSpin", "toolTip", "Port where Tuvo listens an incoming traffic from WSJT-X"},
+    {"wsjtColorCqSpotsLabel", "text", "Color CQ Spots"},
+    {"wsjtColorCqSpotsCheckbox", "toolTip",
+     "Enable/Disable sending color-coded status indicators back to WSJT-X for each callsign calling CQ"},
+    {"wsjtColorCqSpotsCheckbox", "text", ""},
+    {"wsjtMulticastCheckboxLabel", "text", "Join Multicast"},
+    {"wsjtMulticastCheckbox", "toolTip", "Enable/Disable Multicast option for WSJTX"},
+    {"wsjtMulticastCheckbox", "text", ""},
+    {"wsjtMulticastAddressLabel", "text", "Multicast Address"},
+    {"wsjtMulticastAddressEdit", "toolTip",
+     "Specify Multicast Address. <br>On some Linux systems it may be necessary to enable multicast on the "
+     "loop-back network interface."},
+    {"wsjtMulticastTTLLabel", "text", "TTL"},
+    {"wsjtMulticastTTLSpin", "toolTip",
+     "Time-To-Live determines the range<br> over which a multicast packet is propagated in your intranet. "},
+    {"groupBox_17", "title", "Notifications"},
+    {"notifLogIDLabel", "text", "LogID"},
+    {"notifLogIDEdit", "toolTip",
+     "<p>Assigned LogID to the current log.</p>The LogID is sent in the Network Nofitication messages as a unique "
+     "instance identified.<p> The ID is generated automatically and cannot be changed</>"},
+    {"notifDXSpotsLabel", "text", "DX Spots"},
+    {"notifDXSpotsEdit", "toolTip",
+     "<p> List of IP addresses to which Tuvo sends  UDP notification packets with DX Cluster Spots.</p>The IP "
+     "addresses are separated by a space and have the form IP:PORT"},
+    {"notifDXSpotsEdit", "placeholderText", ipListPlaceholder},
+    {"notifSpotAlertLabel", "text", "Spot Alerts"},
+    {"notifSpotAlertEdit", "toolTip",
+     "<p> List of IP addresses to which Tuvo sends  UDP notification packets about user Spot Alerts.</p>The IP "
+     "addresses are separated by a space and have the form IP:PORT"},
+    {"notifSpotAlertEdit", "placeholderText", ipListPlaceholder},
+    {"notifQSOLabel", "text", "QSO Changes "},
+    {"notifQSOEdit", "toolTip",
+     "<p> List of IP addresses to which Tuvo sends  UDP notification packets about a new/updated/deleted QSO in "
+     "the log.</p>The IP addresses are separated by a space and have the form IP:PORT"},
+    {"notifQSOEdit", "placeholderText", ipListPlaceholder},
+    {"notifWSJTXCQSpotsLabel", "text", "Wsjtx CQ Spots"},
+    {"notifWSJTXCQSpotsEdit", "toolTip",
+     "<p> List of IP addresses to which Tuvo sends  UDP notification packets with WSJTX CQ Spots.</p>The IP "
+     "addresses are separated by a space and have the form IP:PORT"},
+    {"notifWSJTXCQSpotsEdit", "placeholderText", ipListPlaceholder},
+    {"notifRigLabel", "text", "Rig Status"},
+    {"notifRigEdit", "toolTip",
+     "<p> List of IP addresses to which Tuvo sends UDP notification packets when Rig State changes.</p>The IP "
+     "addresses are separated by a space and have the form IP:PORT"},
+    {"notifRigEdit", "placeholderText", ipListPlaceholder},
+    // No placeholder on the log's id, and no tool tip on the port labels.
+    {"notifLogIDEdit", "placeholderText", ""},
+    {"wsjtPortLabel", "toolTip", ""},
+};
+
+const QList<Text> guiTexts = {
+    {"dateFormatLabel", "text", "Date Format"},
+    {"dateFormatSystemRadioButton", "text", "System"},
+    {"dateFormatCustomRadioButton", "text", "Custom"},
+    {"dateFormatResultLabel", "text", ""},
+    {"dateFormatDocLabel", "text",
+     "<a href=\"https://doc.qt.io/qt-6/qdate.html#fromString\">Time Format Documentation</a>"},
+    {"timeFormatLabel", "text", "Time Format"},
+    {"timeFormat24RadioButton", "text", "24-hour"},
+    {"timeFormat12RadioButton", "text", "AM/PM"},
+    {"unitFormatLabel", "text", "Unit System"},
+    {"unitFormatMetricRadioButton", "text", "Metric"},
+    {"unitFormatImperialRadioButton", "text", "Imperial"},
+    {"qsoStatusColorsGroupBox", "title", "QSO DXCC Status Colors"},
+    {"qsoStatusColorsInfoLabel", "text",
+     "Used for DX spots, Bandmap, WSJT-X and QSO status hints. Confirmed has no highlight by default. Click a color "
+     "cell to choose a color or set No color."},
+    {"qsoStatusColorsDefaultsButton", "text", "Restore Defaults"},
+    {"shortcutTitleLabel", "text", "Shortcuts"},
+    {"shortcutInfoLabel", "text", ""},
+    {"dateFormatStringEdit", "text", ""},
+};
+
+// The warning sign U+26A0 opens the warning, with no variation selector after it.
+const QList<Text> dangerTexts = {
+    {"dangerLabel", "text",
+     "<b>\u26a0 This is a danger zone. Proceed with caution, as actions performed here cannot be undone and may "
+     "have a significant impact on your log.</b>"},
+    {"deleteAllQSOsButton", "text", "Delete All QSOs"},
+    {"deleteAllPasswordsButton", "text", "Delete All Passwords from the Secure Store"},
+};
+
 QList<Text> allTexts()
 {
     return frameTexts + stationTexts + antennaTexts + cwTexts + rigTexts + rotTexts + callbookTexts
-           + clubsTexts + syncQslTexts + chatTexts;
+           + clubsTexts + syncQslTexts + chatTexts + bandsTexts + networkTexts + guiTexts + dangerTexts;
 }
 
 const QList<Text> fixedTexts = {
@@ -830,6 +1006,8 @@ const QList<Text> fixedTexts = {
     {"qrzNoticePadding", "text", ""},
     {"clublogUploadImmediatelyCheckbox", "text", ""},
     {"wavelogAddQSOEndpointEdit", "text", "https://localhost/index.php/api/qso"},
+    {"deleteAllQSOsButton", "styleSheet", "QPushButton {background-color: red;}"},
+    {"deleteAllPasswordsButton", "styleSheet", "QPushButton {background-color: red;}"},
 };
 
 const QStringList focusChain = {

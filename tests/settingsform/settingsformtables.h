@@ -21,9 +21,9 @@ struct Widget
 
 // One text that the form applies. property is a Qt property of the widget ("text", "toolTip",
 // "title", "windowTitle", "placeholderText", "inputMask", "prefix", "suffix",
-// "specialValueText"), "tabText" for the caption of a page in its tab widget, or "item<N>" for
-// entry N of a combo box. An empty objectName names the dialog itself; an empty source is a
-// text that the form sets empty without a lookup.
+// "specialValueText", "styleSheet"), "tabText" for the caption of a page in its tab widget, or
+// "item<N>" for entry N of a combo box. An empty objectName names the dialog itself; an empty
+// source is a text that the form sets empty without a lookup.
 struct Text
 {
     const char *objectName;
@@ -41,6 +41,10 @@ extern const QList<Widget> callbookWidgets;
 extern const QList<Widget> clubsWidgets;
 extern const QList<Widget> syncQslWidgets;
 extern const QList<Widget> chatWidgets;
+extern const QList<Widget> bandsWidgets;
+extern const QList<Widget> networkWidgets;
+extern const QList<Widget> guiWidgets;
+extern const QList<Widget> dangerWidgets;
 QList<Widget> allWidgets();
 
 extern const QList<Text> frameTexts;
@@ -53,6 +57,10 @@ extern const QList<Text> callbookTexts;
 extern const QList<Text> clubsTexts;
 extern const QList<Text> syncQslTexts;
 extern const QList<Text> chatTexts;
+extern const QList<Text> bandsTexts;
+extern const QList<Text> networkTexts;
+extern const QList<Text> guiTexts;
+extern const QList<Text> dangerTexts;
 QList<Text> allTexts();
 
 // Texts set directly by the set-up: the same in every language, never looked up.

@@ -19,31 +19,8 @@
 #include <memory>
 
 #include "settingsformhost.h"
+#include "settingsformprobe.h"
 #include "settingsformtables.h"
-
-namespace {
-
-// The blocks of a rich-text label as the label lays them out.
-QTextDocument *renderLabel(const QLabel *label, QObject *parent)
-{
-    auto *document = new QTextDocument(parent);
-    document->setHtml(label->text());
-    return document;
-}
-
-bool isBold(const QTextDocument &document, const QString &words)
-{
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.text().contains(words))
-                return fragment.charFormat().fontWeight() >= QFont::Bold;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 class TestSettingsCallbook : public QObject
 {
@@ -189,9 +166,8 @@ void TestSettingsCallbook::qrzNotice()
     QVERIFY(Qt::mightBeRichText(form.qrzNotice->text()));
     QCOMPARE(form.qrzNotice->textFormat(), Qt::AutoText);
     QVERIFY(form.qrzNotice->wordWrap());
-    QTextDocument *notice = renderLabel(form.qrzNotice, this);
-    QVERIFY(isBold(*notice, QStringLiteral("Notice:")));
-    QVERIFY(!isBold(*notice, QStringLiteral("At least a QRZ XML Subscription")));
+    QVERIFY(SettingsForm::showsBold(form.qrzNotice, QStringLiteral("Notice:")));
+    QVERIFY(!SettingsForm::showsBold(form.qrzNotice, QStringLiteral("At least a QRZ XML Subscription")));
 
     SettingsForm::bringForward(form.callbooTab);
     QTRY_VERIFY(form.qrzNotice->isVisible());
@@ -366,12 +342,13 @@ void TestSettingsCallbook::chatNotice()
     QLabel *label = m_host->form.vhcSecurityNoticeLabel;
     QVERIFY(Qt::mightBeRichText(label->text()));
     QVERIFY(label->wordWrap());
-    QTextDocument *notice = renderLabel(label, this);
-    QCOMPARE(notice->blockCount(), 2);
-    QVERIFY(notice->begin().text().startsWith(QLatin1String("Security Notice: Tuvo stores all passwords")));
-    QVERIFY(notice->begin().next().text().startsWith(QLatin1String("Please exercise caution")));
-    QVERIFY(isBold(*notice, QStringLiteral("Security Notice:")));
-    QVERIFY(!isBold(*notice, QStringLiteral("Please exercise caution")));
+    QTextDocument notice;
+    notice.setHtml(label->text());
+    QCOMPARE(notice.blockCount(), 2);
+    QVERIFY(notice.begin().text().startsWith(QLatin1String("Security Notice: Tuvo stores all passwords")));
+    QVERIFY(notice.begin().next().text().startsWith(QLatin1String("Please exercise caution")));
+    QVERIFY(SettingsForm::showsBold(label, QStringLiteral("Security Notice:")));
+    QVERIFY(!SettingsForm::showsBold(label, QStringLiteral("Please exercise caution")));
 
     SettingsForm::bringForward(label);
     QTRY_VERIFY(label->isVisible());

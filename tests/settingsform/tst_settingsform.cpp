@@ -1,6 +1,6 @@
 // The settings form's frame as the dialog and the operator meet it: the host dialog's
 // properties, the page tabs, Save and Cancel, a set-up that runs no slot, the texts through the
-// translation catalogues, the keyboard focus chain and a picture of every page built so far.
+// translation catalogues, the keyboard focus chain, the connections and a picture of every page.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,27 +28,13 @@
 #include "common/screenshot.h"
 #include "markertranslator.h"
 #include "settingsformhost.h"
+#include "settingsformprobe.h"
 #include "settingsformtables.h"
 #include "ui/settingsdialog.h"
 
 Q_DECLARE_METATYPE(SettingsForm::Text)
 
 namespace {
-
-int colourCount(const QImage &image, const QRect &area)
-{
-    QSet<QRgb> colours;
-    const QRect rect = area.intersected(image.rect());
-    for (int y = rect.top(); y <= rect.bottom(); y += 2)
-        for (int x = rect.left(); x <= rect.right(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-QRect rectIn(QWidget *widget, QWidget *ancestor)
-{
-    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-}
 
 // The own slots of a dialog class: what it adds to QDialog.
 QStringList ownSlots(const QMetaObject &meta)
@@ -60,6 +47,54 @@ QStringList ownSlots(const QMetaObject &meta)
     }
     signatures.sort();
     return signatures;
+}
+
+struct Connection
+{
+    QString sender;     // object name
+    QString receiver;   // object name, the host's for the dialog
+    QString slot;       // normalised signature; "<unknown>" for a connection to a function
+};
+
+// Every connection into the objects of the host (the host included), as each object reports
+// its senders.
+QList<Connection> incomingConnections(QWidget *host)
+{
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
+    QList<QObject *> objects{host};
+    objects += host->findChildren<QObject *>();
+    QList<Connection> found;
+    for (QObject *object : std::as_const(objects)) {
+        lines.clear();
+        object->dumpObjectInfo();
+        const qsizetype in = lines.indexOf(QStringLiteral("  SIGNALS IN"));
+        // "          <-- QRadioButton::dateFormatCustomRadioButton <unknown>"
+        static const QRegularExpression sender(QStringLiteral("^\\s*<-- \\w+::(\\S+)\\s+(\\S+)$"));
+        for (qsizetype i = in + 1; in >= 0 && i < lines.size(); ++i) {
+            const QRegularExpressionMatch match = sender.match(lines.at(i));
+            if (match.hasMatch())
+                found.append({match.captured(1), object->objectName(), match.captured(2)});
+        }
+    }
+    qInstallMessageHandler(previous);
+    return found;
+}
+
+// A connection between two objects of the form: the toolkit's own, inside one widget or between
+// the parts of a tab bar, are left out.
+bool isFormConnection(QWidget *host, const Connection &connection)
+{
+    const auto isFormObject = [host](const QString &name) {
+        if (name.isEmpty() || name == QLatin1String("unnamed") || name.startsWith(QLatin1String("qt_")))
+            return false;
+        auto *widget = host->findChild<QWidget *>(name);
+        return name == host->objectName() || (widget && !qobject_cast<QTabBar *>(widget->parentWidget()));
+    };
+    return connection.sender != connection.receiver && isFormObject(connection.sender)
+           && isFormObject(connection.receiver);
 }
 
 // Changes the text the way the dialog or a user could, so that a later retranslation shows
@@ -116,6 +151,9 @@ private slots:
     void setUpRunsNoSlotAndWarnsNothing_data();
     void setUpRunsNoSlotAndWarnsNothing();
     void settingsDialogHostsTheForm();
+    void connectionsOfTheWholeForm_data();
+    void connectionsOfTheWholeForm();
+    void passwordEchoOnSecretsOnly();
     void settingsDialogButtons_data();
     void settingsDialogButtons();
 
@@ -404,6 +442,66 @@ void TestSettingsForm::settingsDialogHostsTheForm()
     }
 }
 
+void TestSettingsForm::connectionsOfTheWholeForm_data()
+{
+    QTest::addColumn<bool>("standIn");
+    QTest::newRow("test host") << false;
+    QTest::newRow("settings dialog") << true;
+}
+
+// The whole form makes 81 connections: 78 reach 74 distinct slots of the dialog, and "Custom"
+// drives three widgets' visibility straight. No other form widget is wired to anything.
+void TestSettingsForm::connectionsOfTheWholeForm()
+{
+    QFETCH(bool, standIn);
+    std::unique_ptr<QDialog> dialog;
+    if (standIn)
+        dialog = std::make_unique<SettingsDialog>();
+    else
+        dialog = std::make_unique<SettingsFormHost>();
+    const QString host = dialog->objectName();
+
+    QList<Connection> form;
+    for (const Connection &connection : incomingConnections(dialog.get())) {
+        if (isFormConnection(dialog.get(), connection))
+            form << connection;
+    }
+    QStringList toDialog;
+    QStringList direct;
+    for (const Connection &connection : std::as_const(form)) {
+        if (connection.receiver == host)
+            toDialog << connection.slot;
+        else
+            direct << connection.sender + QStringLiteral(" -> ") + connection.receiver;
+    }
+    direct.sort();
+    QCOMPARE(direct, (QStringList{"dateFormatCustomRadioButton -> dateFormatDocLabel",
+                                  "dateFormatCustomRadioButton -> dateFormatResultLabel",
+                                  "dateFormatCustomRadioButton -> dateFormatStringEdit"}));
+    QCOMPARE(form.size(), 81);
+    QCOMPARE(toDialog.size(), 78);
+    toDialog.removeDuplicates();
+    toDialog.sort();
+    QCOMPARE(toDialog, ownSlots(SettingsDialog::staticMetaObject));
+}
+
+// Exactly the fields that hold a password, an API key or an upload code hide what is typed, on
+// every page of the form.
+void TestSettingsForm::passwordEchoOnSecretsOnly()
+{
+    QStringList hidden;
+    for (QLineEdit *edit : m_plain->findChildren<QLineEdit *>()) {
+        if (edit->echoMode() == QLineEdit::Normal)
+            continue;
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        hidden << edit->objectName();
+    }
+    hidden.sort();
+    QCOMPARE(hidden, (QStringList{"clublogApiKeyEdit", "clublogPasswordEdit", "eqslPasswordEdit",
+                                  "hamQthPasswordEdit", "hrdlogUploadCodeEdit", "lotwPasswordEdit",
+                                  "qrzApiKeyEdit", "qrzPasswordEdit", "vhcPasswordEdit", "wavelogApiKeyEdit"}));
+}
+
 void TestSettingsForm::settingsDialogButtons_data()
 {
     QTest::addColumn<int>("button");
@@ -486,6 +584,8 @@ void TestSettingsForm::lookupKeys()
     formSources.sort();
     expected.sort();
     QCOMPARE(formSources, expected);
+    // 361 texts, and the two of the Club Log application key: its label and its tool tip.
+    QCOMPARE(formSources.size(), 363);
     // A fixed text may be translated on another widget ("1200" of the other baud-rate lists), but
     // it adds no lookup of its own.
     for (const SettingsForm::Text &text : SettingsForm::fixedTexts) {
@@ -560,12 +660,9 @@ void TestSettingsForm::focusChainList()
 // Walking the chain once round from its first widget meets the listed widgets in list order.
 void TestSettingsForm::focusChainOrder()
 {
-    QStringList expected;
-    for (const QString &name : SettingsForm::focusChain) {
-        if (m_plain->findChild<QWidget *>(name))
-            expected << name;
-    }
-    QVERIFY(expected.size() >= 24);
+    for (const QString &name : SettingsForm::focusChain)
+        QVERIFY2(m_plain->findChild<QWidget *>(name), qPrintable(name));
+    const QStringList &expected = SettingsForm::focusChain;
 
     QWidget *start = m_plain->form.stationProfileNameEdit;
     QStringList walked;
@@ -611,7 +708,7 @@ void TestSettingsForm::pages_data()
     QTest::addColumn<QStringList>("path");   // the page and the pages it lies in, outermost first
     QTest::addColumn<QString>("content");    // the groups or widgets that must be drawn on it, blank-separated
 
-    // One row per page built.
+    // One row per page. A table without the dialog's model is blank: the page tests draw them filled.
     QTest::newRow("station") << QStringList{"stationTab"} << "stationProfileGroup";
     QTest::newRow("antennas") << QStringList{"equipmentTab", "antennasTab"} << "antennasProfileGroup antProfileGroup";
     QTest::newRow("cw keyers") << QStringList{"equipmentTab", "cwTab"}
@@ -642,9 +739,21 @@ void TestSettingsForm::pages_data()
     QTest::newRow("others") << QStringList{"syncQSLTab", "othersTab"} << "groupBox_4";
     QTest::newRow("chat") << QStringList{"chatTab", "vhcTab"}
                           << "vhcUsernameEdit vhcPasswordEdit vhcSecurityNoticeLabel";
+    QTest::newRow("bands") << QStringList{"bandsTab"}
+                           << "bandmapGuideLabel bandmapGuideComboBox editBandmapGuideButton bandTableHelpLabel";
+    QTest::newRow("modes") << QStringList{"modesTab"} << "label_3";
+    QTest::newRow("network") << QStringList{"networkTab"}
+                             << "groupBox_15 wsjtForwardEdit wsjtPortSpin wsjtMulticastAddressEdit "
+                                "wsjtMulticastTTLSpin groupBox_17 notifLogIDEdit notifRigEdit";
+    QTest::newRow("gui") << QStringList{"guiTab"}
+                         << "dateFormatSystemRadioButton dateFormatStringEdit dateFormatDocLabel "
+                            "timeFormat12RadioButton unitFormatImperialRadioButton qsoStatusColorsGroupBox "
+                            "qsoStatusColorsDefaultsButton shortcutTitleLabel";
+    QTest::newRow("danger zone") << QStringList{"dangeZoneTab"}
+                                 << "dangerLabel deleteAllQSOsButton deleteAllPasswordsButton";
 }
 
-// A picture of every page built so far, kept in the screenshot folder: it fails on a blank
+// A picture of every page, kept in the screenshot folder: it fails on a blank
 // dialog, a missing tab bar, an empty page or a page whose widgets are cut off.
 void TestSettingsForm::pages()
 {
@@ -677,13 +786,14 @@ void TestSettingsForm::pages()
     const QImage image = host.grab().toImage();
     QVERIFY(shot.save(image));
 
-    QVERIFY2(colourCount(image, image.rect()) >= 8, "blank dialog");
+    QVERIFY2(SettingsForm::colourCount(image, image.rect()) >= 8, "blank dialog");
     QTabBar *bar = host.form.tabWidget->tabBar();
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->count(), 11);
-    QVERIFY2(colourCount(image, rectIn(bar, &host)) >= 4, "tab bar not drawn");
+    QVERIFY2(SettingsForm::colourCount(image, SettingsForm::rectIn(bar, &host)) >= 4, "tab bar not drawn");
     for (QWidget *widget : std::as_const(shown))
-        QVERIFY2(colourCount(image, rectIn(widget, &host)) >= 4, qPrintable(widget->objectName() + " not drawn"));
+        QVERIFY2(SettingsForm::colourCount(image, SettingsForm::rectIn(widget, &host)) >= 4,
+                 qPrintable(widget->objectName() + " not drawn"));
 
     // Nothing is cut off: every visible widget of the page lies inside the page and gets at
     // least its minimum size. A group box with a minimum width of its own may be squeezed a few
@@ -692,9 +802,10 @@ void TestSettingsForm::pages()
     const int squeeze = 5;
     const QRect pageRect = page->rect();
     for (QWidget *widget : page->findChildren<QWidget *>()) {
-        if (!widget->isVisible() || widget->isWindow())
+        // A table's corner button has no size until the table has a model.
+        if (!widget->isVisible() || widget->isWindow() || widget->size().isEmpty())
             continue;
-        const QRect area = rectIn(widget, page);
+        const QRect area = SettingsForm::rectIn(widget, page);
         QVERIFY2(pageRect.contains(area), qPrintable(widget->objectName()));
         if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
             continue;   // the parts of a toolkit widget

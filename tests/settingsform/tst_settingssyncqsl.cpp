@@ -5,8 +5,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,12 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QSet>
 #include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,14 +27,10 @@
 
 #include "common/screenshot.h"
 #include "settingsformhost.h"
+#include "settingsformprobe.h"
 #include "settingsformtables.h"
 
 namespace {
-
-QRect rectIn(QWidget *widget, QWidget *ancestor)
-{
-    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-}
 
 // The row's visible rows of a table, as the selection holds them.
 QList<int> selectedRows(QTableView *table)
@@ -363,26 +354,9 @@ void TestSettingsSyncQsl::browseButtonUnderIconThemes_data()
 void TestSettingsSyncQsl::browseButtonUnderIconThemes()
 {
     QFETCH(bool, themeHasIcon);
-    QTemporaryDir themes;
-    QVERIFY(themes.isValid());
-    QDir root(themes.path());
-    QVERIFY(root.mkpath(QStringLiteral("tuvotest/16x16/places")));
-    QFile index(root.filePath(QStringLiteral("tuvotest/index.theme")));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=tuvotest\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
-    index.close();
-    if (themeHasIcon) {
-        QImage folder(16, 16, QImage::Format_ARGB32);
-        folder.fill(Qt::darkYellow);
-        QVERIFY(folder.save(root.filePath(QStringLiteral("tuvotest/16x16/places/folder-open.png"))));
-    }
     // The icon follows the current theme, so the test theme stays until the end.
-    const auto restore = qScopeGuard([searchPaths = QIcon::themeSearchPaths(), themeName = QIcon::themeName()] {
-        QIcon::setThemeName(themeName);
-        QIcon::setThemeSearchPaths(searchPaths);
-    });
-    QIcon::setThemeSearchPaths({themes.path()});
-    QIcon::setThemeName(QStringLiteral("tuvotest"));
+    SettingsForm::IconTheme theme(QStringLiteral("places"), QStringLiteral("folder-open"), themeHasIcon);
+    QVERIFY(theme.isValid());
     SettingsFormHost host;
 
     QPushButton *browse = host.form.tqslPathButton;
@@ -475,7 +449,7 @@ void TestSettingsSyncQsl::adifDescriptionWraps()
     SettingsForm::bringForward(description);
     QTRY_VERIFY(description->isVisible());
     QVERIFY(description->height() >= 2 * description->fontMetrics().height());
-    QVERIFY(rectIn(description, m_host->form.adifFilesSyncQSLTab).right() < m_host->form.adifFilesSyncQSLTab->width());
+    QVERIFY(SettingsForm::rectIn(description, m_host->form.adifFilesSyncQSLTab).right() < m_host->form.adifFilesSyncQSLTab->width());
 }
 
 // A click selects the whole row; Ctrl-click adds and removes rows, Shift-click a range.
@@ -691,14 +665,10 @@ void TestSettingsSyncQsl::pictures()
     for (const QString &name : content) {
         auto *widget = pageWidget->findChild<QWidget *>(name);
         QVERIFY2(widget && widget->isVisible(), qPrintable(name));
-        const QRect area = rectIn(widget, pageWidget);
+        const QRect area = SettingsForm::rectIn(widget, pageWidget);
         QVERIFY2(pageWidget->rect().contains(area), qPrintable(name));
         QVERIFY2(widget->height() >= widget->minimumSizeHint().height(), qPrintable(name));
-        QSet<QRgb> colours;
-        for (int y = area.top(); y <= area.bottom(); y += 2)
-            for (int x = area.left(); x <= area.right(); x += 2)
-                colours.insert(image.pixel(x, y));
-        QVERIFY2(colours.size() >= 4, qPrintable(name + " not drawn"));
+        QVERIFY2(SettingsForm::colourCount(image, area) >= 4, qPrintable(name + " not drawn"));
     }
     form.adifFileTableView->setModel(nullptr);
 }
