@@ -340,24 +340,27 @@ void TestQSLGalleryDialog::searchFollowsText()
 void TestQSLGalleryDialog::thumbnailWindow_data()
 {
     QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("columns");   // 1: the viewport is narrower than a card
     QTest::addColumn<int>("spacing");
-    QTest::addColumn<int>("topRow");   // the grid row (of four cards) at the viewport's top
+    QTest::addColumn<int>("topRow");   // the grid row at the viewport's top
     QTest::addColumn<int>("topItem");   // under the top-left corner; -1: none
     QTest::addColumn<int>("bottomItem");   // under the bottom-right corner; -1: none
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");   // -1: the cards whose rectangles meet the viewport, widened by ten
-    QTest::newRow("corners on 20 and 35") << 100 << 0 << 5 << 20 << 35 << 10 << 45;
-    QTest::newRow("corners on 0 and 15") << 100 << 0 << 0 << 0 << 15 << 0 << 25;
-    QTest::newRow("bottom corner on no card") << 94 << 0 << 20 << 80 << -1 << 70 << 93;
-    QTest::newRow("last card alone") << 97 << 0 << 21 << 84 << -1 << 74 << 96;
-    QTest::newRow("corners in the spacing, top") << 100 << 10 << 0 << -1 << -1 << -1 << -1;
-    QTest::newRow("corners in the spacing, middle") << 100 << 10 << 11 << -1 << -1 << -1 << -1;
-    QTest::newRow("corners in the spacing, end") << 100 << 10 << 21 << -1 << -1 << -1 << -1;
+    QTest::newRow("corners on 20 and 35") << 100 << 1 << 0 << 20 << 20 << 35 << 10 << 45;
+    QTest::newRow("corners on 0 and 15") << 100 << 1 << 0 << 0 << 0 << 15 << 0 << 25;
+    QTest::newRow("bottom corner beside the cards") << 100 << 4 << 0 << 5 << 20 << -1 << 10 << 45;
+    QTest::newRow("bottom corner below the last card") << 12 << 1 << 0 << 0 << 0 << -1 << 0 << 11;
+    QTest::newRow("last row partly filled") << 97 << 4 << 0 << 21 << 84 << -1 << 74 << 96;
+    QTest::newRow("corners in the spacing, top") << 100 << 4 << 10 << 0 << -1 << -1 << -1 << -1;
+    QTest::newRow("corners in the spacing, middle") << 100 << 4 << 10 << 11 << -1 << -1 << -1 << -1;
+    QTest::newRow("corners in the spacing, end") << 100 << 4 << 10 << 21 << -1 << -1 << -1 << -1;
 }
 
 void TestQSLGalleryDialog::thumbnailWindow()
 {
     QFETCH(int, cards);
+    QFETCH(int, columns);
     QFETCH(int, spacing);
     QFETCH(int, topRow);
     QFETCH(int, topItem);
@@ -372,15 +375,19 @@ void TestQSLGalleryDialog::thumbnailWindow()
     QSqlDatabase::database().commit();
 
     Dialog dialog;
-    dialog.resize(1400, 1200);
+    dialog.resize(1400, 1500);
     QListWidget *grid = list(dialog);
     grid->setSpacing(spacing);
+    // Small cards, so that sixteen rows of them fit on the screen.
+    grid->setIconSize(QSize(40, 20));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QSize cell = grid->visualItemRect(grid->item(0)).size() + QSize(spacing, spacing);
-    // Four columns and four rows of cards fill the viewport exactly.
-    const QSize wanted(4 * cell.width() + spacing, 4 * cell.height() + spacing);
+    // A card fits on a row only with a pixel to spare: the right-hand corner never lies on
+    // a card of a row that holds more than one.
+    const QSize wanted = columns == 1 ? QSize(cell.width() - 10, 16 * cell.height())
+                                      : QSize(4 * cell.width() + spacing + 1, 4 * cell.height() + spacing);
     for (int attempt = 0; attempt < 3 && grid->viewport()->size() != wanted; ++attempt) {
         grid->setFixedSize(grid->size() + wanted - grid->viewport()->size());
         QTest::qWait(20);
