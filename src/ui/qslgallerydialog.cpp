@@ -312,27 +312,16 @@ void QSLGalleryDialog::populateItems(const QList<QSLGalleryItem> &items)
     hiddenCount = 0;
 
     QList<QSLGalleryItem> sorted = items;
+    // Any value but the three others sorts newest first.
     const auto mode = GallerySortMode(ui->sortCombo->currentData(Qt::UserRole).toInt());
-    switch (mode) {
-    case GallerySortMode::DateOldest:
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QSLGalleryItem &a, const QSLGalleryItem &b) { return a.startTime < b.startTime; });
-        break;
-    case GallerySortMode::CallsignAscending:
-        std::sort(sorted.begin(), sorted.end(), [](const QSLGalleryItem &a, const QSLGalleryItem &b) {
-            return QString::compare(a.callsign, b.callsign, Qt::CaseInsensitive) < 0;
-        });
-        break;
-    case GallerySortMode::CallsignDescending:
-        std::sort(sorted.begin(), sorted.end(), [](const QSLGalleryItem &a, const QSLGalleryItem &b) {
-            return QString::compare(a.callsign, b.callsign, Qt::CaseInsensitive) > 0;
-        });
-        break;
-    default:
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QSLGalleryItem &a, const QSLGalleryItem &b) { return a.startTime > b.startTime; });
-        break;
-    }
+    const bool byCallsign = mode == GallerySortMode::CallsignAscending || mode == GallerySortMode::CallsignDescending;
+    const bool descending = mode != GallerySortMode::DateOldest && mode != GallerySortMode::CallsignAscending;
+    std::sort(sorted.begin(), sorted.end(), [byCallsign, descending](const QSLGalleryItem &a, const QSLGalleryItem &b) {
+        const QSLGalleryItem &first = descending ? b : a;
+        const QSLGalleryItem &second = descending ? a : b;
+        return byCallsign ? QString::compare(first.callsign, second.callsign, Qt::CaseInsensitive) < 0
+                          : first.startTime < second.startTime;
+    });
 
     placeholder = QPixmap(kThumbnailSize);
     placeholder.fill(QColor(220, 220, 220, 255));
