@@ -19,8 +19,6 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -43,6 +41,10 @@ public:
         const QSignalBlocker blocker(dialog.findChild<QLineEdit *>(QStringLiteral("searchEdit")));
         dialog.findChild<QLineEdit *>(QStringLiteral("searchEdit"))->setText(text);
         dialog.applySearchFilter();
+    }
+    static QPixmap thumbnail(QSLGalleryDialog &dialog, const QByteArray &data, const QString &name)
+    {
+        return dialog.createThumbnail(data, name);
     }
     static void sortBy(QSLGalleryDialog &dialog, int entry) { dialog.findChild<QComboBox *>(QStringLiteral("sortCombo"))->setCurrentIndex(entry); }
 };
@@ -118,16 +120,7 @@ int runGalleryBench(const QStringList &args)
     if (stored <= 0)
         return 1;
 
-    QList<quint64> ids;
-    QSqlQuery newest;
-    newest.prepare(QStringLiteral("SELECT id FROM contacts ORDER BY start_time DESC LIMIT :n"));
-    newest.bindValue(QStringLiteral(":n"), cards);
-    if (!newest.exec()) {
-        std::fprintf(stderr, "cannot read the contacts: %s\n", qPrintable(newest.lastError().text()));
-        return 1;
-    }
-    while (newest.next())
-        ids << newest.value(0).toULongLong();
+    const QList<quint64> ids = newestContactIds(cards);
     if (ids.size() < cards) {
         std::fprintf(stderr, "the log has fewer contacts than cards\n");
         return 1;
@@ -175,21 +168,53 @@ int runGalleryBench(const QStringList &args)
     QSqlDatabase::database().commit();
 
     QJsonObject figures;
+    QElapsedTimer timer;
+    QList<double> queryTimes;
+    for (int run = 0; run < runs; ++run) {
+        timer.restart();
+        storage.getGalleryItems();
+        queryTimes << msSince(timer);
+    }
+    figures.insert(QStringLiteral("list_query_ms"), median(queryTimes));
     const double rssBefore = currentRssMb();
 
-    QElapsedTimer timer;
-    timer.start();
+    // CPU time of this thread beside the wall-clock time: on a busy machine the first tells
+    // what the work costs.
+    double cpu = cpuSeconds(true);
+    timer.restart();
     auto dialog = std::make_unique<QSLGalleryDialog>();
     figures.insert(QStringLiteral("dialog_ms"), msSince(timer));
+    figures.insert(QStringLiteral("dialog_cpu_ms"), (cpuSeconds(true) - cpu) * 1000.0);
     QListWidget *list = GalleryBench::list(*dialog);
     if (list->count() != cards) {
         std::fprintf(stderr, "the gallery lists %d of %d cards\n", int(list->count()), cards);
         return 1;
     }
     dialog->show();
+    cpu = cpuSeconds(true);
     timer.restart();
     GalleryBench::loadThumbnails(*dialog);
     figures.insert(QStringLiteral("first_screen_ms"), msSince(timer));
+    figures.insert(QStringLiteral("first_screen_cpu_ms"), (cpuSeconds(true) - cpu) * 1000.0);
+    int firstScreenCards = 0;
+    for (int row = 0; row < list->count(); ++row)
+        firstScreenCards += list->item(row)->data(QSLGalleryDialog::ThumbnailLoadedRole).toBool();
+    figures.insert(QStringLiteral("first_screen_cards"), firstScreenCards);
+    // One scan's parts: its bytes from the store, and its thumbnail.
+    if (scans > 0) {
+        QList<double> readTimes;
+        QList<double> thumbnailTimes;
+        for (int i = 0; i < qMin(scans, 10); ++i) {
+            timer.restart();
+            const QByteArray scan = storage.getQSLData(ids.at(i), i % 2, QStringLiteral("scan-%1.jpg").arg(i));
+            readTimes << msSince(timer);
+            timer.restart();
+            GalleryBench::thumbnail(*dialog, scan, QStringLiteral("scan.jpg"));
+            thumbnailTimes << msSince(timer);
+        }
+        figures.insert(QStringLiteral("scan_read_ms"), median(readTimes));
+        figures.insert(QStringLiteral("scan_thumbnail_ms"), median(thumbnailTimes));
+    }
     QCoreApplication::processEvents();
     const double rssOpen = currentRssMb();
     const double heapOpen = heapInUseMb();

@@ -47,16 +47,9 @@ int runQslStoreBench(const QStringList &args)
     if (contacts <= 0)
         return 1;
 
-    QList<quint64> ids;
-    QSqlQuery newest;
-    newest.prepare(QStringLiteral("SELECT id FROM contacts ORDER BY start_time DESC LIMIT :n"));
-    newest.bindValue(QStringLiteral(":n"), cards);
-    if (!newest.exec()) {
-        std::fprintf(stderr, "cannot read the contacts: %s\n", qPrintable(newest.lastError().text()));
+    const QList<quint64> ids = newestContactIds(cards);
+    if (ids.isEmpty())
         return 1;
-    }
-    while (newest.next())
-        ids << newest.value(0).toULongLong();
 
     QByteArray bytes(kilobytes * 1024, Qt::Uninitialized);
     QRandomGenerator generator(42);

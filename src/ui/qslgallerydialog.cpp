@@ -37,8 +37,9 @@ constexpr int kToolTipWidth = 600;
 // Thumbnails held at most (about 67 KB each): a few screens around the visible part.
 constexpr int kMaxLoadedThumbnails = 600;
 
-// Decodes an image, asking the decoder for about twice the box when the picture is larger,
-// so that a JPEG scan is decoded at a fraction of its size. Null when it does not decode.
+// Decodes an image at the size that fits the box (a JPEG scan is then decoded at a fraction of
+// its size, with the decoder's faster method: a thumbnail does not show the difference). Null
+// when it does not decode.
 QImage decodeScaled(const QByteArray &data, const QSize &box)
 {
     QBuffer buffer;
@@ -46,8 +47,10 @@ QImage decodeScaled(const QByteArray &data, const QSize &box)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > 2 * box.width() || size.height() > 2 * box.height()))
-        reader.setScaledSize(size.scaled(2 * box, Qt::KeepAspectRatio));
+    if (size.isValid() && (size.width() > box.width() || size.height() > box.height())) {
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        reader.setQuality(25);
+    }
     return reader.read();
 }
 
