@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -100,6 +103,8 @@ private slots:
     void thumbnailWindow_data();
     void thumbnailWindow();
     void badgesAndTooltips();
+    void imageToolTipOnHover();
+    void thumbnailsHeldNearView();
     void openWritesInsideFolder_data();
     void openWritesInsideFolder();
     void openOtherTypeAsks_data();
@@ -488,6 +493,66 @@ void TestQSLGalleryDialog::badgesAndTooltips()
     QVERIFY2(tip.startsWith(head) && tip.endsWith(QLatin1String("' width='600'>")), qPrintable(tip.left(60)));
     const QByteArray encoded = tip.mid(head.size(), tip.size() - head.size() - 14).toLatin1();
     QCOMPARE(QImage::fromData(QByteArray::fromBase64(encoded)).size(), QSize(600, 400));
+}
+
+void TestQSLGalleryDialog::imageToolTipOnHover()
+{
+    QVERIFY(store(1, QStringLiteral("front.png"), imageBytes(QSize(300, 200), Qt::magenta, "PNG")));
+    QVERIFY(store(2, QStringLiteral("back.pdf"), kPdf));
+    Dialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY(allLoaded(dialog));
+
+    auto hover = [&](int row) {
+        QToolTip::hideText();
+        const QPoint at = list(dialog)->visualItemRect(list(dialog)->item(row)).center();
+        QHelpEvent event(QEvent::ToolTip, at, list(dialog)->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list(dialog)->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // Newest first: the PDF of W1AW, then the PNG of OK1AA.
+    QCOMPARE(hover(0), QStringLiteral("back.pdf (%1)").arg(pdfComment()));
+    const QString imageTip = hover(1);
+    QVERIFY2(imageTip.startsWith(QLatin1String("<img src='data:image/")), qPrintable(imageTip.left(40)));
+    QVERIFY(imageTip.endsWith(QLatin1String("width='600'>")));
+    QToolTip::hideText();
+}
+
+void TestQSLGalleryDialog::thumbnailsHeldNearView()
+{
+    // More cards than thumbnails are held: scrolling to the end gives the first ones back.
+    const int cards = 700;
+    const QByteArray png = imageBytes(QSize(30, 20), Qt::red, "PNG");
+    QSqlDatabase::database().transaction();
+    for (int i = 0; i < cards; ++i)
+        QVERIFY(store(1 + i % 8, QStringLiteral("card%1.png").arg(i), png));
+    QSqlDatabase::database().commit();
+
+    Dialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget *grid = list(dialog);
+    QScrollBar *scrollBar = grid->verticalScrollBar();
+    for (int value = 0; value <= scrollBar->maximum() + grid->viewport()->height();
+         value += grid->viewport()->height()) {
+        scrollBar->setValue(value);
+        dialog.loadVisibleThumbnails();
+    }
+    dialog.thumbnailTimer->stop();
+    QVERIFY(grid->item(cards - 1)->data(Dialog::ThumbnailLoadedRole).toBool());
+    QVERIFY(!grid->item(0)->data(Dialog::ThumbnailLoadedRole).toBool());
+    QCOMPARE(grid->item(0)->icon().pixmap(QSize(150, 112)).toImage().pixelColor(75, 56), QColor(220, 220, 220));
+    int held = 0;
+    for (int row = 0; row < cards; ++row)
+        held += grid->item(row)->data(Dialog::ThumbnailLoadedRole).toBool();
+    QVERIFY2(held > 0 && held <= 600, qPrintable(QString::number(held)));
+
+    // Back at the top, the first cards get their thumbnails again.
+    scrollBar->setValue(0);
+    dialog.loadVisibleThumbnails();
+    QVERIFY(grid->item(0)->data(Dialog::ThumbnailLoadedRole).toBool());
+    QVERIFY(grid->item(0)->icon().pixmap(QSize(150, 112)).toImage().pixelColor(100, 56) != QColor(220, 220, 220));
 }
 
 void TestQSLGalleryDialog::openWritesInsideFolder_data()
