@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "core/debuglog.h"
@@ -52,6 +53,14 @@ QImage decodeScaled(const QByteArray &data, const QSize &box)
         reader.setQuality(25);
     }
     return reader.read();
+}
+
+// The thumbnail of image bytes; null when they do not decode. Touches no shared state, so it
+// may run on any thread.
+QImage thumbnailImage(const QByteArray &data)
+{
+    const QImage image = decodeScaled(data, kThumbnailSize);
+    return image.isNull() ? image : image.scaled(kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -440,6 +449,15 @@ void QSLGalleryDialog::loadVisibleThumbnails()
     const auto [start, end] = thumbnailWindow();
     qCDebug(lcRuntime) << "Loading thumbnails" << start << "-" << end << "of" << count;
 
+    // The bytes come from the store here, one card after the other; the images decode on the
+    // thread pool meanwhile, so a screen of large scans does not decode one at a time.
+    struct Pending
+    {
+        QListWidgetItem *item;
+        int row;
+        QFuture<QImage> image;
+    };
+    QList<Pending> pending;
     for (int row = start; row <= end; ++row) {
         QListWidgetItem *item = list->item(row);
         if (item->data(ThumbnailLoadedRole).toBool())
@@ -447,17 +465,23 @@ void QSLGalleryDialog::loadVisibleThumbnails()
         const QString name = item->data(NameRole).toString();
         const QByteArray bytes = cardBytes(item);
         if (!bytes.isEmpty()) {
-            item->setIcon(createThumbnail(bytes, name));
             const QMimeType mime = mimeDatabase.mimeTypeForData(bytes);
             if (mime.name().startsWith(QLatin1String("image/"))) {
                 // Made when asked for: a scan's bytes are not kept with the item.
                 item->setData(ImageToolTipRole, true);
+                pending.append({item, row, QtConcurrent::run(thumbnailImage, bytes)});
             } else {
+                item->setIcon(badge(name));
                 item->setToolTip(QStringLiteral("%1 (%2)").arg(name, mime.comment()));
+                loadedRows << row;
             }
-            loadedRows << row;
         }
         item->setData(ThumbnailLoadedRole, true);
+    }
+    for (const Pending &card : std::as_const(pending)) {
+        const QImage image = card.image.result();
+        card.item->setIcon(image.isNull() ? badge(card.item->data(NameRole).toString()) : QPixmap::fromImage(image));
+        loadedRows << card.row;
     }
     releaseDistantThumbnails(start, end);
 }
@@ -519,9 +543,9 @@ QPixmap QSLGalleryDialog::createThumbnail(const QByteArray &data, const QString 
     TUVO_TRACE_ENTRY;
 
     if (mimeDatabase.mimeTypeForData(data).name().startsWith(QLatin1String("image/"))) {
-        const QImage image = decodeScaled(data, kThumbnailSize);
+        const QImage image = thumbnailImage(data);
         if (!image.isNull())
-            return QPixmap::fromImage(image.scaled(kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            return QPixmap::fromImage(image);
     }
     return badge(name);
 }
