@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "benchcards.h"
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "core/qslstorage.h"
@@ -140,11 +141,7 @@ int runGalleryBench(const QStringList &args)
     int pdfCount = 0;
     qint64 storedBytes = 0;
     QSLStorage storage;
-    QSqlDatabase::database().transaction();
-    for (int i = 0; i < cards; ++i) {
-        QSLObject card;
-        card.contactId = ids.at(i);
-        card.source = i % 2 ? QSLObject::EQSL : QSLObject::PAPER;
+    const bool storedAll = storeBenchCards(storage, ids, cards, [&](int i, QSLObject &card) {
         if (i < scans) {
             card.name = QStringLiteral("scan-%1.jpg").arg(i);
             card.data = scanBytes.at(i % scanBytes.size());
@@ -157,15 +154,9 @@ int runGalleryBench(const QStringList &args)
             card.data = photos.at(i % photos.size());
         }
         storedBytes += card.data.size();
-        if (!storage.add(card)) {
-            std::fprintf(stderr, "cannot store card %d\n", i);
-            QSqlDatabase::database().rollback();
-            return 1;
-        }
-        if (i % 10 == 0)
-            storage.setFavorite(card.contactId, card.source, card.name, true);
-    }
-    QSqlDatabase::database().commit();
+    });
+    if (!storedAll)
+        return 1;
 
     QJsonObject figures;
     QElapsedTimer timer;

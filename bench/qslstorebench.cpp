@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "benchcards.h"
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "core/qslstorage.h"
@@ -57,23 +58,12 @@ int runQslStoreBench(const QStringList &args)
         byte = char(generator.bounded(256));
 
     QSLStorage storage;
-    QSqlDatabase::database().transaction();
-    for (int i = 0; i < cards; ++i) {
-        QSLObject card;
-        card.contactId = ids.at(i % ids.size());
-        card.source = i % 2 ? QSLObject::EQSL : QSLObject::PAPER;
-        card.name = QStringLiteral("card-%1.jpg").arg(i);
-        bytes[0] = char(i);
-        card.data = bytes;
-        if (!storage.add(card)) {
-            std::fprintf(stderr, "cannot store card %d\n", i);
-            QSqlDatabase::database().rollback();
-            return 1;
-        }
-        if (i % 10 == 0)
-            storage.setFavorite(card.contactId, card.source, card.name, true);
-    }
-    QSqlDatabase::database().commit();
+    if (!storeBenchCards(storage, ids, cards, [&bytes](int i, QSLObject &card) {
+            card.name = QStringLiteral("card-%1.jpg").arg(i);
+            bytes[0] = char(i);
+            card.data = bytes;
+        }))
+        return 1;
 
     const QSLStorage::FilterValues values = storage.getDistinctFilterValues();
     const QString band = values.bands.value(0);

@@ -64,6 +64,20 @@ QByteArray imageBytes(const QSize &size, const QColor &colour, const char *forma
     return bytes;
 }
 
+// count small PNG cards spread over the eight contacts, in one transaction.
+bool storeSmallCards(int count)
+{
+    const QByteArray png = imageBytes(QSize(30, 20), Qt::red, "PNG");
+    QSqlDatabase::database().transaction();
+    for (int i = 0; i < count; ++i) {
+        if (!store(1 + i % 8, QStringLiteral("card%1.png").arg(i), png)) {
+            QSqlDatabase::database().rollback();
+            return false;
+        }
+    }
+    return QSqlDatabase::database().commit();
+}
+
 const QByteArray kPdf("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
 
 QString pdfComment()
@@ -373,11 +387,7 @@ void TestQSLGalleryDialog::thumbnailWindow()
     QFETCH(int, start);
     QFETCH(int, end);
 
-    const QByteArray png = imageBytes(QSize(30, 20), Qt::red, "PNG");
-    QSqlDatabase::database().transaction();
-    for (int i = 0; i < cards; ++i)
-        QVERIFY(store(1 + i % 8, QStringLiteral("card%1.png").arg(i), png));
-    QSqlDatabase::database().commit();
+    QVERIFY(storeSmallCards(cards));
 
     Dialog dialog;
     dialog.resize(1400, 1500);
@@ -523,11 +533,7 @@ void TestQSLGalleryDialog::thumbnailsHeldNearView()
 {
     // More cards than thumbnails are held: scrolling to the end gives the first ones back.
     const int cards = 700;
-    const QByteArray png = imageBytes(QSize(30, 20), Qt::red, "PNG");
-    QSqlDatabase::database().transaction();
-    for (int i = 0; i < cards; ++i)
-        QVERIFY(store(1 + i % 8, QStringLiteral("card%1.png").arg(i), png));
-    QSqlDatabase::database().commit();
+    QVERIFY(storeSmallCards(cards));
 
     Dialog dialog;
     dialog.show();
