@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QMimeDatabase>
 #include <QPainter>
@@ -126,6 +127,7 @@ private slots:
     void openIncompleteCopyOpensNothing();
     void saveProposesLastComponent();
     void favoriteToggle();
+    void contextMenuEntries();
     void exportVisibleCards();
     void screenshotWithCards();
 
@@ -590,7 +592,7 @@ void TestQSLGalleryDialog::openWritesInsideFolder()
         DialogAnswerer answerer;
         QListWidgetItem *item = list(dialog)->item(0);   // W1AW, contact 2
         QCOMPARE(item->data(Dialog::CallsignRole).toString(), QStringLiteral("W1AW"));
-        dialog.cardDoubleClicked(item);
+        emit list(dialog)->itemDoubleClicked(item);
         dialog.openItem(list(dialog)->item(1));
         QCOMPARE(answerer.answered().size(), 0);
         QCOMPARE(m_opened.opened.size(), 2);
@@ -709,6 +711,54 @@ void TestQSLGalleryDialog::favoriteToggle()
     QVERIFY(ModelTest::exec(QStringLiteral("DROP TRIGGER refuse_favorite")));
     QVERIFY(!item->data(Dialog::FavoriteRole).toBool());
     QVERIFY(!QSLStorage().isFavorite(1, QSLObject::PAPER, QStringLiteral("a.png")));
+}
+
+void TestQSLGalleryDialog::contextMenuEntries()
+{
+    QVERIFY(store(1, QStringLiteral("a.png"), imageBytes(QSize(20, 20), Qt::red, "PNG")));
+    Dialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget *grid = list(dialog);
+
+    // Chooses the entry with the given text from the menu once it shows, recording the entries.
+    auto choose = [](const QString &text, QStringList *entries) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, text, entries] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            entries->clear();
+            for (QAction *action : menu->actions())
+                *entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            for (QAction *action : menu->actions()) {
+                if (action->text() == text)
+                    action->trigger();
+            }
+            menu->close();
+        });
+        poll->start(10);
+    };
+    const QPoint onCard = grid->visualItemRect(grid->item(0)).center();
+    QStringList entries;
+    choose(QStringLiteral("Add to Favorites"), &entries);
+    emit grid->customContextMenuRequested(onCard);
+    QCOMPARE(entries, QStringList({"Add to Favorites", "-", "Open", "Save..."}));
+    QVERIFY(grid->item(0)->data(Dialog::FavoriteRole).toBool());
+
+    choose(QStringLiteral("Open"), &entries);
+    emit grid->customContextMenuRequested(onCard);
+    QCOMPARE(entries.value(0), QStringLiteral("Remove from Favorites"));
+    QCOMPARE(m_opened.opened.size(), 1);
+
+    // Beside the cards no menu shows.
+    const QRect viewport = grid->viewport()->rect();
+    emit grid->customContextMenuRequested(viewport.bottomRight() - QPoint(2, 2));
+    QVERIFY(!QApplication::activePopupWidget());
+    QTest::qWait(30);
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void TestQSLGalleryDialog::exportTo(Dialog &dialog, DialogAnswerer &answerer, const QString &folder)
