@@ -643,6 +643,24 @@ void TestQSLGalleryDialog::openIncompleteCopyOpensNothing()
     QVERIFY(store(1, QStringLiteral("a.png"), "a"));
     QVERIFY(store(1, QStringLiteral("b.png"), "b"));
     Dialog dialog;
+    // No temporary folder can be made: nothing opens, and the next open tries again.
+    QTemporaryDir blocked;
+    QFile notAFolder(blocked.filePath(QStringLiteral("file")));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QByteArray oldTmp = qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR") : QByteArray();
+    qputenv("TMPDIR", notAFolder.fileName().toLocal8Bit());
+    dialog.openItem(itemNamed(dialog, QStringLiteral("a.png")));
+    dialog.openItem(itemNamed(dialog, QStringLiteral("a.png")));
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+    QVERIFY(!dialog.tempDir);
+    QVERIFY(m_opened.opened.isEmpty());
+    QCOMPARE(m_log->matching(QStringLiteral("tuvo.ui.qslgallerydialog.runtime"),
+                             QStringLiteral("Cannot create temporary directory")).size(), 2);
+
     dialog.openItem(itemNamed(dialog, QStringLiteral("a.png")));
     QCOMPARE(m_opened.opened.size(), 1);
     // A folder where the copy should go: the copy cannot be completed.
