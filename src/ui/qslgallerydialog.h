@@ -49,7 +49,8 @@ private:
 // Card bytes are read from the store only when needed and not kept: an item holds its
 // thumbnail only while it lies near the visible part of the grid, so memory does not grow
 // with scrolling. Failures go to the debug log; the dialog shows no boxes of its own besides
-// the questions before overwriting files or opening an unknown type. Modal, GUI thread only.
+// the questions before overwriting files or opening an unknown type. Modal, GUI thread only;
+// only the decoding of card images runs on the thread pool, awaited by the thumbnail loader.
 class QSLGalleryDialog : public QDialog
 {
     Q_OBJECT
