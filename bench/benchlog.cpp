@@ -104,6 +104,21 @@ double percentile(QList<double> values, double p)
     return values.at(std::clamp<qsizetype>(index, 0, values.size() - 1));
 }
 
+QList<quint64> newestContactIds(int count)
+{
+    QList<quint64> ids;
+    QSqlQuery newest;
+    newest.prepare(QStringLiteral("SELECT id FROM contacts ORDER BY start_time DESC LIMIT :n"));
+    newest.bindValue(QStringLiteral(":n"), count);
+    if (!newest.exec()) {
+        std::fprintf(stderr, "cannot read the contacts: %s\n", qPrintable(newest.lastError().text()));
+        return ids;
+    }
+    while (newest.next())
+        ids << newest.value(0).toULongLong();
+    return ids;
+}
+
 void addBenchStationProfile()
 {
     StationProfile profile;

@@ -38,6 +38,10 @@ double median(QList<double> values);
 // The value below which the share p (0 to 1) of the values lies (nearest rank); 0 for none.
 double percentile(QList<double> values, double p);
 
+// The ids of the newest contacts (by start time), at most count of them; an empty list (with a
+// line on standard error) when they cannot be read.
+QList<quint64> newestContactIds(int count);
+
 // Stores the station profile "bench" (OK1XYZ in JO70FD) and makes it the current one.
 void addBenchStationProfile();
 

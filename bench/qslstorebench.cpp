@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "benchcards.h"
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "core/qslstorage.h"
@@ -47,16 +48,9 @@ int runQslStoreBench(const QStringList &args)
     if (contacts <= 0)
         return 1;
 
-    QList<quint64> ids;
-    QSqlQuery newest;
-    newest.prepare(QStringLiteral("SELECT id FROM contacts ORDER BY start_time DESC LIMIT :n"));
-    newest.bindValue(QStringLiteral(":n"), cards);
-    if (!newest.exec()) {
-        std::fprintf(stderr, "cannot read the contacts: %s\n", qPrintable(newest.lastError().text()));
+    const QList<quint64> ids = newestContactIds(cards);
+    if (ids.isEmpty())
         return 1;
-    }
-    while (newest.next())
-        ids << newest.value(0).toULongLong();
 
     QByteArray bytes(kilobytes * 1024, Qt::Uninitialized);
     QRandomGenerator generator(42);
@@ -64,23 +58,12 @@ int runQslStoreBench(const QStringList &args)
         byte = char(generator.bounded(256));
 
     QSLStorage storage;
-    QSqlDatabase::database().transaction();
-    for (int i = 0; i < cards; ++i) {
-        QSLObject card;
-        card.contactId = ids.at(i % ids.size());
-        card.source = i % 2 ? QSLObject::EQSL : QSLObject::PAPER;
-        card.name = QStringLiteral("card-%1.jpg").arg(i);
-        bytes[0] = char(i);
-        card.data = bytes;
-        if (!storage.add(card)) {
-            std::fprintf(stderr, "cannot store card %d\n", i);
-            QSqlDatabase::database().rollback();
-            return 1;
-        }
-        if (i % 10 == 0)
-            storage.setFavorite(card.contactId, card.source, card.name, true);
-    }
-    QSqlDatabase::database().commit();
+    if (!storeBenchCards(storage, ids, cards, [&bytes](int i, QSLObject &card) {
+            card.name = QStringLiteral("card-%1.jpg").arg(i);
+            bytes[0] = char(i);
+            card.data = bytes;
+        }))
+        return 1;
 
     const QSLStorage::FilterValues values = storage.getDistinctFilterValues();
     const QString band = values.bands.value(0);

@@ -1,6 +1,5 @@
 #include "ui/paperqsldialog.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -12,14 +11,13 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include "core/debuglog.h"
 #include "core/qslstorage.h"
 #include "core/startup.h"
+#include "ui/qslcardfile.h"
 #include "ui_paperqsldialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.paperqsldialog")
@@ -29,13 +27,6 @@ namespace {
 const QString kLastPathKey = QStringLiteral("paperqslimport/last_path");
 const QString kStar = QString(QChar(0x2605));
 const QString kNoStar = QString(QChar(0x2606));
-
-// The name's last path component, whichever separator the machine that made it used.
-QString lastComponent(const QString &name)
-{
-    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    return name.mid(cut + 1);
-}
 
 } // namespace
 
@@ -199,19 +190,6 @@ void PaperQSLDialog::removeCard(const QString &name, QLayout *row)
     starButtons.remove(name);
 }
 
-QString PaperQSLDialog::openTarget(const QString &name) const
-{
-    const QString component = lastComponent(name);
-    if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
-        return QString();
-    // Same-named cards of two contacts must never share a copy.
-    const QString folder = QDir(tempDir().path())
-                               .filePath(QStringLiteral("paperqsl-%1").arg(qsoRecord.value(QStringLiteral("id")).toString()));
-    if (!QDir().mkpath(folder))
-        return QString();
-    return folder + QDir::separator() + component;
-}
-
 void PaperQSLDialog::openCard(const QString &name)
 {
     if (!tempDir().isValid()) {
@@ -219,36 +197,24 @@ void PaperQSLDialog::openCard(const QString &name)
         warn(tr("The temporary folder is not available: the QSL card cannot be opened."));
         return;
     }
-    const QString target = openTarget(name);
-    if (target.isEmpty()) {
-        warn(tr("The QSL card name %1 cannot be used as a file name.").arg(name));
-        return;
-    }
-    qCDebug(lcRuntime) << "Using temp file" << target;
-
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(target, QMimeDatabase::MatchExtension);
-    const bool knownType = mime.name().contains(QLatin1String("image"), Qt::CaseInsensitive)
-                           || mime.inherits(QStringLiteral("application/pdf"));
-    if (!knownType) {
-        const auto answer = QMessageBox::question(
-            this, tr("Tuvo Warning"),
-            tr("The QSL card %1 is neither an image nor a PDF document. Open it with its default application anyway?")
-                .arg(name.toHtmlEscaped()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
-    }
-
     const QSLObject card = qslStorage->getQSL(qsoRecord, QSLObject::PAPER, name);
-    QSaveFile file(target);
-    // Unbuffered: a write that stops short (a full disk) then shows in its count, where a
-    // buffered one would be committed short without an error.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(card.data) != card.data.size() || !file.commit()) {
+    QString target;
+    switch (QSLCardFile::open(this, tempDir().path(), qsoRecord.value(QStringLiteral("id")).toULongLong(),
+                              QSLObject::PAPER, name, card.data, &target)) {
+    case QSLCardFile::OpenResult::Opened:
+    case QSLCardFile::OpenResult::Declined:
+        break;
+    case QSLCardFile::OpenResult::UnusableName:
+        warn(tr("The QSL card name %1 cannot be used as a file name.").arg(name));
+        break;
+    case QSLCardFile::OpenResult::NoFolder:
+        warn(tr("The temporary folder is not available: the QSL card cannot be opened."));
+        break;
+    case QSLCardFile::OpenResult::WriteFailed:
         qWarning() << "Cannot open file for QSL";
         warn(tr("Cannot write a copy of the QSL card to %1").arg(target));
-        return;
+        break;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
 void PaperQSLDialog::toggleFavorite(const QString &name, QPushButton *star)

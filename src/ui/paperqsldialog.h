@@ -40,9 +40,6 @@ private:
     void removeCard(const QString &name, QLayout *row);
     void openCard(const QString &name);
     void toggleFavorite(const QString &name, QPushButton *star);
-    // Where Open writes its copy: a folder per contact, the name's last component only. Empty
-    // when the name cannot make a file there.
-    QString openTarget(const QString &name) const;
     void warn(const QString &text);
 
     Ui::PaperQSLDialog *ui = nullptr;

@@ -183,7 +183,7 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("awards") << "actionAwards" << "AwardsDialog" << "Awards" << "Awards";
     QTest::newRow("dxcc submission") << "actionDXCCSubmission" << "DXCCSubmissionDialog" << "DXCC Submission"
                                      << "DXCC Submission";
-    QTest::newRow("qsl gallery") << "actionQSLGallery" << "QSLGalleryDialog" << "QSL Gallery" << "QSL Gallery";
+    QTest::newRow("qsl gallery") << "actionQSLGallery" << "QSLGalleryDialog" << "QSL Card Gallery" << "Sort by:";
     QTest::newRow("print qsl labels") << "actionPrintQslLabels" << "QSLPrintLabelDialog"
                                       << "Print QSL Labels / Cards" << "Labels: 1 (1 pages)";
     // Contest
