@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
@@ -152,14 +154,18 @@ void TestClubLogEdit::editDeletesTheOldEntry()
         else if (changed == QLatin1String("start"))
             dialog->findChild<QDateTimeEdit *>(QStringLiteral("dateTimeOnEdit"))
                 ->setDateTime(QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0), Qt::UTC));
-        else
+        else {
             dialog->findChild<QDoubleSpinBox *>(QStringLiteral("freqTXEdit"))->setValue(7.025);
-        if (QPushButton *save = button(dialog, QStringLiteral("&Save"))) {
-            save->click();
-            saved = true;
+            dialog->findChild<QComboBox *>(QStringLiteral("bandTXCombo"))->setCurrentText(QStringLiteral("40m"));
         }
-        dialog->reject();
-        acting = false;
+        // Saved outside the answerer's own call, so that it can answer a question of the save.
+        QTimer::singleShot(0, dialog, [&saved, dialog] {
+            if (QPushButton *save = button(dialog, QStringLiteral("&Save"))) {
+                save->click();
+                saved = true;
+            }
+            dialog->reject();
+        });
     });
 
     QSignalSpy uploaded(uploader, &ClubLogUploader::uploadedQSO);

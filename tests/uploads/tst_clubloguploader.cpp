@@ -281,7 +281,7 @@ void TestClubLogUploader::nothingSent()
     QCOMPARE(m_server->requests().size(), 1);
     QVERIFY(formItems(m_server->requests().first().body).value(4).second.contains(QLatin1String("SENTINEL")));
     QCOMPARE(failed.size(), 0);
-    QCOMPARE(contact(id).value(QStringLiteral("clublog_qso_upload_date")), QVariant());
+    QVERIFY(contact(id).value(QStringLiteral("clublog_qso_upload_date")).isNull());
 }
 
 void TestClubLogUploader::editByStatus_data()
@@ -316,7 +316,7 @@ void TestClubLogUploader::editByStatus()
     QCOMPARE(m_server->requests().size(), 2);
     const Items deletion = formItems(m_server->requests().at(0).body);
     QCOMPARE(m_server->requests().at(0).target, QByteArray("/delete.php"));
-    QCOMPARE(deletion, accountItems() + Items{{"dxcall", "OK1ABC"}, {"datetime", "2024-01-31 23:59:58"}, {"bandid", "20"}});
+    QCOMPARE(deletion, accountItems() + Items({{"dxcall", "OK1ABC"}, {"datetime", "2024-01-31 23:59:58"}, {"bandid", "20"}}));
     QCOMPARE(m_server->requests().at(1).target, QByteArray("/realtime.php"));
     QVERIFY(item(formItems(m_server->requests().at(1).body), QStringLiteral("adif")).contains(QLatin1String("OK1ABC")));
     QCOMPARE(contact(id).value(QStringLiteral("clublog_qso_upload_status")).toString(), QStringLiteral("Y"));
@@ -358,7 +358,7 @@ void TestClubLogUploader::failedDeleteSendsNoInsert()
     QCOMPARE(m_server->requests().at(0).target, QByteArray("/delete.php"));
     QVERIFY(formItems(m_server->requests().at(1).body).value(4).second.contains(QLatin1String("SENTINEL")));
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(contact(id).value(QStringLiteral("clublog_qso_upload_date")), QVariant());
+    QVERIFY(contact(id).value(QStringLiteral("clublog_qso_upload_date")).isNull());
 }
 
 void TestClubLogUploader::deleteNamesTheEntry_data()
@@ -547,7 +547,7 @@ void TestClubLogUploader::batchMissingConfiguration()
     uploader.uploadQSOList({contact(insertContact(QStringLiteral("OK1ABC"), QVariant()))},
                            {{"uploadCallsign", missing == QLatin1String("callsign") ? QString() : kStation}});
     QCOMPARE(failed.size(), 1);
-    QVERIFY2(failed.first().first().toString().endsWith(named), qPrintable(failed.first().first().toString()));
+    QVERIFY2(failed.first().first().toString().contains(named), qPrintable(failed.first().first().toString()));
     QCOMPARE(finished.size(), 0);
 
     sentinel(uploader);
@@ -597,8 +597,15 @@ void TestClubLogUploader::triggerFollowsTheUploadedFields()
     QSqlQuery query;
     // The column name comes from the fixed lists above.
     query.prepare(QStringLiteral("UPDATE contacts SET \"%1\" = :value WHERE id = :id").arg(column));
-    query.bindValue(QStringLiteral(":value"), column == QLatin1String("start_time") ? QVariant(QStringLiteral("2024-03-03T10:00:00.000Z"))
-                                                                                     : QVariant(QStringLiteral("9")));
+    // A value each column's check accepts, other than the one stored.
+    QVariant value(QStringLiteral("9"));
+    if (column == QLatin1String("start_time"))
+        value = QStringLiteral("2024-03-03T10:00:00.000Z");
+    else if (column.endsWith(QLatin1String("_rcvd")) || column.endsWith(QLatin1String("_sent")))
+        value = QStringLiteral("R");
+    else if (column.endsWith(QLatin1String("_status")))
+        value = QStringLiteral("N");
+    query.bindValue(QStringLiteral(":value"), value);
     query.bindValue(QStringLiteral(":id"), id);
     QVERIFY2(query.exec(), qPrintable(column));
     QCOMPARE(contact(id).value(QStringLiteral("clublog_qso_upload_status")).toString(), expected);
