@@ -65,6 +65,13 @@ inline QList<std::pair<QString, QString>> formItems(const QByteArray &body)
     return items;
 }
 
+// The records of an ADIF text, from its end-of-header mark on (the header carries the second
+// it was made in).
+inline QByteArray adifRecords(const QByteArray &adif)
+{
+    return adif.mid(adif.toLower().indexOf("<eoh>"));
+}
+
 // The ADIF field names of the first record after the header, upper-case, in order.
 inline QStringList adifFieldNames(const QString &adif, int record = 0)
 {

@@ -487,7 +487,7 @@ void TestClubLogUploader::batchForm()
     }
     QCOMPARE(parts.at(5).headers.value("content-type"), QByteArray("application/octet-stream"));
     const QString adif = QString::fromUtf8(parts.at(5).body);
-    QCOMPARE(parts.at(5).body, uploader.generateADIF(qsos));
+    QCOMPARE(adifRecords(parts.at(5).body), adifRecords(uploader.generateADIF(qsos)));
     QStringList fields = adifFieldNames(adif, 0);
     fields.sort();
     QCOMPARE(fields, (QStringList{"BAND",     "BAND_RX",   "CALL",     "CREDIT_GRANTED", "DXCC",       "FREQ",

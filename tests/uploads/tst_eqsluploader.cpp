@@ -228,7 +228,7 @@ void TestEQSLUploader::formParts()
     // The temporary copy is gone once the request was made.
     QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     QCOMPARE(parts.at(2).headers.value("content-type"), QByteArray("application/octet-stream"));
-    QCOMPARE(parts.at(2).body, uploader.generateADIF(qsos));
+    QCOMPARE(adifRecords(parts.at(2).body), adifRecords(uploader.generateADIF(qsos)));
 }
 
 /* -------------------------------------------------------------------------- answers */
