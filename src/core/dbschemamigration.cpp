@@ -23,14 +23,15 @@
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "logformat/adxformat.h"
+#include "service/clublog/clubloguploader.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.migration")
 
 namespace {
 
-// The columns of contacts that the HRDLog and Club Log uploaders send: a change to one of
-// them makes an uploaded contact 'M' for that service. They must stay equal to the uploaders'
-// field lists.
+// The columns of contacts that the HRDLog uploader sends: a change to one of them makes an
+// uploaded contact 'M' for HRDLog. It must stay equal to the uploader's field list. Club Log's
+// list is the uploader's own (ClubLogUploader::uploadedFields).
 const QStringList hrdlogUploadFields = {
     QStringLiteral("start_time"),    QStringLiteral("freq"),          QStringLiteral("band"),
     QStringLiteral("callsign"),      QStringLiteral("mode"),          QStringLiteral("submode"),
@@ -42,16 +43,6 @@ const QStringList hrdlogUploadFields = {
     QStringLiteral("qslmsg"),        QStringLiteral("comment"),       QStringLiteral("distance"),
     QStringLiteral("operator"),      QStringLiteral("sat_mode"),      QStringLiteral("sat_name"),
     QStringLiteral("prop_mode"),
-};
-
-const QStringList clublogUploadFields = {
-    QStringLiteral("start_time"),     QStringLiteral("qsl_rdate"),     QStringLiteral("qsl_sdate"),
-    QStringLiteral("callsign"),       QStringLiteral("operator"),      QStringLiteral("mode"),
-    QStringLiteral("band"),           QStringLiteral("band_rx"),       QStringLiteral("freq"),
-    QStringLiteral("qsl_rcvd"),       QStringLiteral("lotw_qsl_rcvd"), QStringLiteral("qsl_sent"),
-    QStringLiteral("dxcc"),           QStringLiteral("prop_mode"),     QStringLiteral("credit_granted"),
-    QStringLiteral("rst_sent"),       QStringLiteral("rst_rcvd"),      QStringLiteral("notes"),
-    QStringLiteral("gridsquare"),     QStringLiteral("vucc_grids"),    QStringLiteral("sat_name"),
 };
 
 // The base callsign of %1 (an SQL expression): of the parts between '/', the first that has
@@ -386,7 +377,7 @@ bool DBSchemaMigration::refreshUploadStatusTrigger()
     }
 
     const QString hrdlogChanged = changeConditions(hrdlogUploadFields).join(QStringLiteral(" OR "));
-    const QString clublogChanged = changeConditions(clublogUploadFields).join(QStringLiteral(" OR "));
+    const QString clublogChanged = changeConditions(ClubLogUploader::uploadedFields).join(QStringLiteral(" OR "));
 
     // Only a status that is 'Y' can change, and a contact has none most of the time: the
     // inner update is then skipped, where it would write the whole row again unchanged (a QSL

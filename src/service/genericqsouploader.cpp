@@ -1,5 +1,6 @@
 #include "service/genericqsouploader.h"
 
+#include <QHttpPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSqlField>
@@ -54,6 +55,14 @@ QSqlRecord GenericQSOUploader::stripRecord(const QSqlRecord &record)
             stripped.append(record.field(i));
     }
     return stripped;
+}
+
+QHttpPart GenericQSOUploader::formPart(const QByteArray &disposition, const QByteArray &body)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+    part.setBody(body);
+    return part;
 }
 
 void GenericQSOUploader::onNetworkReply(QNetworkReply *reply)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QHttpPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -52,6 +53,9 @@ signals:
     void uploadedQSO(qulonglong contactId);
 
 protected:
+    // One part of a multipart/form-data upload, with exactly this Content-Disposition value.
+    static QHttpPart formPart(const QByteArray &disposition, const QByteArray &body);
+
     QNetworkAccessManager *m_nam;
     const QStringList uploadFields;
 };

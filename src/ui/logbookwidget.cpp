@@ -727,10 +727,12 @@ void LogbookWidget::doubleClickColumn(const QModelIndex &index)
     const int row = index.row();
     const int column = index.column();
     QSODetailDialog dialog(m_model->record(row));
-    connect(&dialog, &QSODetailDialog::contactUpdated, this, [this](QSqlRecord &record) {
-        emit contactUpdated(record);
-        emit clublogContactUpdated(record);
-    });
+    connect(&dialog, &QSODetailDialog::contactUpdated, this,
+            [this, previous = m_model->record(row)](QSqlRecord &record) mutable {
+                emit contactUpdated(record);
+                emit clublogContactUpdated(record, previous);
+                previous = record;
+            });
     dialog.exec();
     updateTable();
     scrollToIndex(m_model->index(row, column), true);

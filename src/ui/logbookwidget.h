@@ -50,7 +50,9 @@ signals:
     // After a delete: the DXCC entities of the contacts really deleted, each once.
     void deletedEntities(const QSet<uint> &entities);
     void sendDXSpotContactReq(const QSqlRecord &record);
-    void clublogContactUpdated(QSqlRecord &record);
+    // previous: the contact as it stood before this save (the row the detail dialog opened
+    // with, then the last record saved), so that Club Log can find the entry it holds.
+    void clublogContactUpdated(QSqlRecord &record, const QSqlRecord &previous);
     void clublogContactDeleted(const QSqlRecord &record);
 
 public slots:

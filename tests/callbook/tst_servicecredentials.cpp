@@ -1,4 +1,4 @@
-// The service accounts (HamQTH, QRZ.com, LoTW, eQSL) in a real Secret Service: saving under a new user
+// The service accounts (HamQTH, QRZ.com, LoTW, eQSL, Club Log) in a real Secret Service: saving under a new user
 // name leaves no orphaned password behind, the QRZ.com logbook keys, and deleting all credentials
 // reaches every entry of every service through the credential registry.
 
@@ -10,6 +10,7 @@
 #include "common/testdatabase.h"
 #include "core/credentialstore.h"
 #include "core/logparam.h"
+#include "service/clublog/clublogbase.h"
 #include "service/eqsl/eqslbase.h"
 #include "service/hamqth/hamqthbase.h"
 #include "service/lotw/lotwbase.h"
@@ -64,6 +65,7 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry_data()
     QTest::newRow("QRZ.com") << "QRZCOM";
     QTest::newRow("LoTW") << "LoTW";
     QTest::newRow("eQSL") << "eQSL";
+    QTest::newRow("Club Log") << "Clublog";
 }
 
 void TestServiceCredentials::newUserNameRemovesTheOldEntry()
@@ -77,6 +79,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
             LotwBase::saveUsernamePassword(user, password);
         else if (key == QLatin1String("eQSL"))
             EQSLBase::saveUsernamePassword(user, password);
+        else if (key == QLatin1String("Clublog"))
+            ClubLogBase::saveUsernamePassword(user, password);
         else
             QRZBase::saveUsernamePassword(user, password);
     };
@@ -87,6 +91,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
             return LotwBase::getPasswd();
         if (key == QLatin1String("eQSL"))
             return EQSLBase::getPasswd();
+        if (key == QLatin1String("Clublog"))
+            return ClubLogBase::getPasswd();
         return QRZBase::getPasswd(QRZBase::getUsername());
     };
     const auto user = [key] {
@@ -96,6 +102,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
             return LotwBase::getUsername();
         if (key == QLatin1String("eQSL"))
             return EQSLBase::getUsername();
+        if (key == QLatin1String("Clublog"))
+            return ClubLogBase::getEmail();
         return QRZBase::getUsername();
     };
 
@@ -127,6 +135,8 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
         LogParam::setLotwUsername(QStringLiteral(" third "));
     else if (key == QLatin1String("eQSL"))
         LogParam::setEqslUsername(QStringLiteral(" third "));
+    else if (key == QLatin1String("Clublog"))
+        LogParam::setClubLogRegEmail(QStringLiteral(" third "));
     else
         LogParam::setQRZUsername(QStringLiteral(" third "));
     QCOMPARE(current(), QStringLiteral("pw-4"));
@@ -155,6 +165,7 @@ void TestServiceCredentials::deleteAllPasswords()
     QRZBase::saveUsernamePassword(QStringLiteral("qz"), QStringLiteral("pw-qz"));
     LotwBase::saveUsernamePassword(QStringLiteral("lw"), QStringLiteral("pw-lw"));
     EQSLBase::saveUsernamePassword(QStringLiteral("eq"), QStringLiteral("pw-eq"));
+    ClubLogBase::saveUsernamePassword(QStringLiteral("cl@example.org"), QStringLiteral("pw-cl"));
     QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-DEFAULT"), QRZBase::getInternalAPIUsername());
     QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")});
     QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-1"), QStringLiteral("OK1ABC"));
@@ -168,6 +179,7 @@ void TestServiceCredentials::deleteAllPasswords()
     QCOMPARE(stored(QStringLiteral("QRZCOM"), QStringLiteral("qz")), QString());
     QCOMPARE(stored(QStringLiteral("LoTW"), QStringLiteral("lw")), QString());
     QCOMPARE(stored(QStringLiteral("eQSL"), QStringLiteral("eq")), QString());
+    QCOMPARE(stored(QStringLiteral("Clublog"), QStringLiteral("cl@example.org")), QString());
     for (const QString &user : {QStringLiteral("logbookapi"), QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")})
         QCOMPARE(stored(QStringLiteral("QRZCOMAPI"), user), QString());
     QCOMPARE(stored(QStringLiteral("QRZCOMAPI"), QStringLiteral("OK9OLD")), QStringLiteral("KEY-3"));

@@ -157,7 +157,7 @@ void TestMainWindowWiring::savedContactReachesReceiversInOrder()
                              {cat("ui.chatwidget", params), "updateSpotsStatusWhenQSOAdded"},
                              {cat("ui.wsjtxswidget", params), "updateSpotsStatusWhenQSOAdded \"OK1ABC\""},
                              {cat("ui.dxwidget", params), "setLastQSO"},
-                             {cat("service.clublog.uploader", params), "insertQSOImmediately"}},
+                             {cat("core.clublog", params), "insertQSOImmediately"}},
                             &why),
              qPrintable(why));
     // The cache goes before the logbook looks at anything.

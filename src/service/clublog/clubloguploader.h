@@ -1,26 +1,84 @@
 #ifndef SERVICE_CLUBLOG_CLUBLOGUPLOADER_H
 #define SERVICE_CLUBLOG_CLUBLOGUPLOADER_H
 
-#include <QObject>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
-// Stands in for the Club Log immediate upload until it is built: each contact handed to it is
-// only written to the debug log; nothing is sent.
-class ClubLogUploader : public QObject
+#include "service/clublog/clublogbase.h"
+#include "service/genericqsouploader.h"
+
+class QNetworkReply;
+
+// Sends contacts to the Club Log online logbook: a batch as one ADIF file (the upload dialog),
+// or one contact at a time as the operator logs, edits and deletes (the main window's
+// instance, when upload immediately is on). An edit goes as a delete of the old entry and,
+// once that is answered, an insert of the edited contact; an acknowledged insert marks the
+// contact sent ('Y', today's UTC date) - the only database write of an uploader.
+//
+// GUI thread only. Several requests may be in flight; each answer is matched to its contact
+// by the properties of its own reply. Club Log's answer text is never read: the network
+// error and the HTTP status decide.
+class ClubLogUploader : public GenericQSOUploader, public ClubLogBase
 {
     Q_OBJECT
 public:
-    explicit ClubLogUploader(QObject *parent = nullptr);
+    enum OnlineUploadCommand
+    {
+        INSERT_QSO = 0,
+        UPDATE_QSO = 1,
+        DELETE_QSO = 2
+    };
 
-signals:
-    void uploadError(QString message);
-    void uploadedQSO(qulonglong contactId);
+    // The contacts columns an upload carries; a change in one of them turns an uploaded
+    // contact's Club Log status 'Y' into 'M' (the database trigger is built from this list).
+    static const QStringList uploadedFields;
+
+    explicit ClubLogUploader(QObject *parent = nullptr);
+    // Aborts what is in flight; nothing is reported for it.
+    ~ClubLogUploader() override;
+
+    // params: "clearFlag" (bool), "uploadCallsign" (text). Exactly one uploadFinished or
+    // uploadError follows, none when aborted.
+    void uploadQSOList(const QList<QSqlRecord> &qsos, const QVariantMap &params) override;
+    // Missing e-mail, password, callsign or application key: uploadError names them and
+    // nothing is sent.
+    void uploadAdif(const QByteArray &data, const QString &uploadCallsign, bool clearFlag);
+    // Sends nothing while upload immediately is off or the account is incomplete.
+    void sendRealtimeRequest(OnlineUploadCommand command, const QSqlRecord &record, const QString &uploadCallsign);
+    static QString generateUploadCallsign(const QSqlRecord &record);
 
 public slots:
+    void abortRequest() override;
     void insertQSOImmediately(const QSqlRecord &record);
-    void updateQSOImmediately(const QSqlRecord &record);
+    // previous: the contact as it stood before this save; its callsign, start time and band
+    // name the entry Club Log deletes. Empty: the edited record's own.
+    void updateQSOImmediately(const QSqlRecord &record, const QSqlRecord &previous = QSqlRecord());
     void deleteQSOImmediately(const QSqlRecord &record);
+    void processReply(QNetworkReply *reply) override;
+
+private:
+    friend class TestClubLogUploader;
+
+    // The delete request of an update names the entry by deleteKey's callsign, start time and
+    // band; everything else comes from record.
+    void postRealtime(OnlineUploadCommand command, const QSqlRecord &record, const QSqlRecord &deleteKey,
+                      const QString &uploadCallsign);
+    // "clublog_qso_upload_status" neither empty nor 'N': Club Log may hold the contact.
+    static bool mayBeOnClubLog(const QSqlRecord &record);
+
+    const QString realtimeInsertUrl;
+    const QString deleteUrl;
+    const QString batchUploadUrl;
+    QList<QNetworkReply *> activeReplies;
+    QSqlQuery statusQuery;
+    // Contact id -> the record to insert again once the delete of its edit is answered.
+    QHash<quint64, QSqlRecord> updatesInProgress;
+    const QRegularExpression bandLetters;
 };
 
 #endif // SERVICE_CLUBLOG_CLUBLOGUPLOADER_H
