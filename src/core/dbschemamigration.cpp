@@ -23,6 +23,7 @@
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "logformat/adxformat.h"
+#include "service/hrdlog/hrdlogbase.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.migration")
 
@@ -31,19 +32,6 @@ namespace {
 // The columns of contacts that the HRDLog and Club Log uploaders send: a change to one of
 // them makes an uploaded contact 'M' for that service. They must stay equal to the uploaders'
 // field lists.
-const QStringList hrdlogUploadFields = {
-    QStringLiteral("start_time"),    QStringLiteral("freq"),          QStringLiteral("band"),
-    QStringLiteral("callsign"),      QStringLiteral("mode"),          QStringLiteral("submode"),
-    QStringLiteral("rst_rcvd"),      QStringLiteral("rst_sent"),      QStringLiteral("qsl_sent"),
-    QStringLiteral("qsl_rcvd"),      QStringLiteral("qsl_via"),       QStringLiteral("eqsl_qslrdate"),
-    QStringLiteral("eqsl_qsl_rcvd"), QStringLiteral("eqsl_qslsdate"), QStringLiteral("eqsl_qsl_sent"),
-    QStringLiteral("lotw_qsl_rcvd"), QStringLiteral("lotw_qslrdate"), QStringLiteral("lotw_qsl_sent"),
-    QStringLiteral("lotw_qslsdate"), QStringLiteral("gridsquare"),    QStringLiteral("dxcc"),
-    QStringLiteral("qslmsg"),        QStringLiteral("comment"),       QStringLiteral("distance"),
-    QStringLiteral("operator"),      QStringLiteral("sat_mode"),      QStringLiteral("sat_name"),
-    QStringLiteral("prop_mode"),
-};
-
 const QStringList clublogUploadFields = {
     QStringLiteral("start_time"),     QStringLiteral("qsl_rdate"),     QStringLiteral("qsl_sdate"),
     QStringLiteral("callsign"),       QStringLiteral("operator"),      QStringLiteral("mode"),
@@ -385,7 +373,7 @@ bool DBSchemaMigration::refreshUploadStatusTrigger()
         return false;
     }
 
-    const QString hrdlogChanged = changeConditions(hrdlogUploadFields).join(QStringLiteral(" OR "));
+    const QString hrdlogChanged = changeConditions(HRDLogBase::uploadedFields()).join(QStringLiteral(" OR "));
     const QString clublogChanged = changeConditions(clublogUploadFields).join(QStringLiteral(" OR "));
 
     // Only a status that is 'Y' can change, and a contact has none most of the time: the
