@@ -60,8 +60,6 @@ bool readAnswer(const QByteArray &body, QString *errorText)
 
 HRDLogUploader::HRDLogUploader(QObject *parent)
     : GenericQSOUploader(uploadedFields(), parent)
-    , newEntryUrl(OnlineService::siteUrl(getRootURL(), QStringLiteral("/NewEntry.aspx")).toString())
-    , onAirUrl(OnlineService::siteUrl(getRootURL(), QStringLiteral("/OnAir.aspx")).toString())
 {
     TUVO_TRACE_ENTRY;
 }
@@ -130,6 +128,7 @@ void HRDLogUploader::uploadQSOList(const QList<QSqlRecord> &qsos, const QVariant
 
     cancelUpload = false;
     queuedQSOs = qsos;
+    newEntryUrl = OnlineService::siteUrl(getRootURL(), QStringLiteral("/NewEntry.aspx")).toString();
     // Read once for the whole batch: each read waits in an event loop of its own.
     inBatch = false;
     formStart();
@@ -168,6 +167,8 @@ void HRDLogUploader::uploadAdif(const QByteArray &data, const QVariant &contactI
     }
     const QString form = formStart() + QLatin1Char('&') + fields.toString(QUrl::FullyEncoded);
 
+    if (!inBatch)
+        newEntryUrl = OnlineService::siteUrl(getRootURL(), QStringLiteral("/NewEntry.aspx")).toString();
     QNetworkReply *reply = post(newEntryUrl, form, uploadMessageType);
     reply->setProperty(adifDataProperty, data);
     reply->setProperty(contactIdProperty, contactID);
@@ -184,7 +185,7 @@ void HRDLogUploader::sendOnAir(double freqMHz, const QString &mode)
     addField(fields, QStringLiteral("Mode"), mode);
     addField(fields, QStringLiteral("Radio"), QStringLiteral(" "));
     const QString form = formStart() + QLatin1Char('&') + fields.toString(QUrl::FullyEncoded);
-    post(onAirUrl, form, onAirMessageType);
+    post(OnlineService::siteUrl(getRootURL(), QStringLiteral("/OnAir.aspx")).toString(), form, onAirMessageType);
 }
 
 void HRDLogUploader::abortRequest()

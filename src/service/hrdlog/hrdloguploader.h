@@ -58,8 +58,9 @@ private:
     QPointer<QNetworkReply> currentReply;
     QList<QSqlRecord> queuedQSOs;
     bool cancelUpload = false;
-    const QString newEntryUrl;
-    const QString onAirUrl;
+    // Read from the site root when a batch starts; the rig panel's uploader, made before any
+    // log is open, never reads it.
+    QString newEntryUrl;
     // The account of the running batch; empty outside one.
     QString batchCallsign;
     QString batchCode;
