@@ -24,26 +24,11 @@
 #include "core/logparam.h"
 #include "logformat/adxformat.h"
 #include "service/clublog/clubloguploader.h"
+#include "service/hrdlog/hrdlogbase.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.migration")
 
 namespace {
-
-// The columns of contacts that the HRDLog uploader sends: a change to one of them makes an
-// uploaded contact 'M' for HRDLog. It must stay equal to the uploader's field list. Club Log's
-// list is the uploader's own (ClubLogUploader::uploadedFields).
-const QStringList hrdlogUploadFields = {
-    QStringLiteral("start_time"),    QStringLiteral("freq"),          QStringLiteral("band"),
-    QStringLiteral("callsign"),      QStringLiteral("mode"),          QStringLiteral("submode"),
-    QStringLiteral("rst_rcvd"),      QStringLiteral("rst_sent"),      QStringLiteral("qsl_sent"),
-    QStringLiteral("qsl_rcvd"),      QStringLiteral("qsl_via"),       QStringLiteral("eqsl_qslrdate"),
-    QStringLiteral("eqsl_qsl_rcvd"), QStringLiteral("eqsl_qslsdate"), QStringLiteral("eqsl_qsl_sent"),
-    QStringLiteral("lotw_qsl_rcvd"), QStringLiteral("lotw_qslrdate"), QStringLiteral("lotw_qsl_sent"),
-    QStringLiteral("lotw_qslsdate"), QStringLiteral("gridsquare"),    QStringLiteral("dxcc"),
-    QStringLiteral("qslmsg"),        QStringLiteral("comment"),       QStringLiteral("distance"),
-    QStringLiteral("operator"),      QStringLiteral("sat_mode"),      QStringLiteral("sat_name"),
-    QStringLiteral("prop_mode"),
-};
 
 // The base callsign of %1 (an SQL expression): of the parts between '/', the first that has
 // the form of a callsign without prefix or suffix; NULL when none has. Migration 17 holds the
@@ -376,7 +361,7 @@ bool DBSchemaMigration::refreshUploadStatusTrigger()
         return false;
     }
 
-    const QString hrdlogChanged = changeConditions(hrdlogUploadFields).join(QStringLiteral(" OR "));
+    const QString hrdlogChanged = changeConditions(HRDLogBase::uploadedFields()).join(QStringLiteral(" OR "));
     const QString clublogChanged = changeConditions(ClubLogUploader::uploadedFields).join(QStringLiteral(" OR "));
 
     // Only a status that is 'Y' can change, and a contact has none most of the time: the

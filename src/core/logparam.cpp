@@ -2103,22 +2103,6 @@ void LogParam::setHRDLogOnAir(bool enabled)
     setParam(QStringLiteral("services/hrdlog/logbook/onair"), enabled);
 }
 
-// Where the on-air state is posted; a setting so that a test can point it at a local server.
-QString LogParam::getHRDLogOnAirURL()
-{
-    TUVO_TRACE_ENTRY;
-    return getParam(QStringLiteral("services/hrdlog/logbook/onairurl"),
-                    QStringLiteral("https://robot.hrdlog.net/OnAir.aspx"))
-        .toString();
-}
-
-void LogParam::setHRDLogOnAirURL(const QString &url)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/hrdlog/logbook/onairurl"), url);
-}
-
 QString LogParam::getCloudlogEndpoint()
 {
     TUVO_TRACE_ENTRY;

@@ -331,8 +331,6 @@ public:
     static void setHRDLogRegCallsign(const QString &callsign);
     static bool getHRDLogOnAir();
     static void setHRDLogOnAir(bool enabled);
-    static QString getHRDLogOnAirURL();
-    static void setHRDLogOnAirURL(const QString &url);
     static QString getCloudlogEndpoint();
     static void setCloudlogEndpoint(const QString &endpoint);
     static uint getCloudlogStationId();

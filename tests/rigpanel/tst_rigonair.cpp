@@ -2,6 +2,8 @@
 // form posted to a local HTTP server, the answers, and the rig panel sending it while the
 // in-process Hamlib dummy rig is connected.
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include <QApplication>
@@ -83,6 +85,7 @@ private slots:
     void settingsAndUploadCode();
     void onAirForm_data();
     void onAirForm();
+    void hertzOfEveryFrequency();
     void failedPosts_data();
     void failedPosts();
     void secondPostWhileOneIsInFlight();
@@ -125,7 +128,7 @@ void TestRigOnAir::init()
     m_server = std::make_unique<HttpFixtureServer>();
     QVERIFY(m_server->listen());
     m_server->setReply(onAirPath, {200, QByteArray("OK"), false, {}});
-    LogParam::setHRDLogOnAirURL(m_server->url(onAirPath));
+    HRDLogBase::setRootURL(m_server->url(QString()));
     HRDLogBase::saveOnAirEnabled(false);
     {
         QMutexLocker locker(&logMutex);
@@ -251,6 +254,8 @@ void TestRigOnAir::onAirForm_data()
                            << onAirBody("OK1ABC", "abc123", "14074000", "USB");
     QTest::newRow("Hz cut toward zero") << "OK1ABC" << "abc123" << 14.0749999 << "CW"
                                         << onAirBody("OK1ABC", "abc123", "14074999", "CW");
+    QTest::newRow("binary a hair below") << "OK1ABC" << "abc123" << 1.000028 << "CW"
+                                         << onAirBody("OK1ABC", "abc123", "1000028", "CW");
     QTest::newRow("one Hz below a kHz") << "OK1ABC" << "abc123" << 7.074999 << "FT8"
                                         << onAirBody("OK1ABC", "abc123", "7074999", "FT8");
     QTest::newRow("beyond 32 bits") << "OK1ABC" << "abc123" << 10368.1 << "CW"
@@ -299,6 +304,29 @@ void TestRigOnAir::onAirForm()
     }
 }
 
+void TestRigOnAir::hertzOfEveryFrequency()
+{
+    // A frequency the rig reports in whole hertz comes back exact, wherever binary puts the
+    // megahertz value a hair below it.
+    qint64 wrong = 0;
+    qint64 firstWrong = 0;
+    for (qint64 hz = 1000000; hz <= 30000000; hz += 7) {
+        if (HRDLogUploader::hertz(static_cast<double>(hz) / 1e6) != static_cast<quint64>(hz)) {
+            if (wrong++ == 0)
+                firstWrong = hz;
+        }
+    }
+    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 wrong, first %2 Hz").arg(wrong).arg(firstWrong)));
+
+    // Cut toward zero, never rounded; nothing sensible for what is no frequency.
+    QCOMPARE(HRDLogUploader::hertz(14.0749999), 14074999ULL);
+    QCOMPARE(HRDLogUploader::hertz(14.07499999), 14074999ULL);
+    QCOMPARE(HRDLogUploader::hertz(0.0000001), 0ULL);
+    QCOMPARE(HRDLogUploader::hertz(-14.074), 0ULL);
+    QCOMPARE(HRDLogUploader::hertz(std::nan("")), 0ULL);
+    QCOMPARE(HRDLogUploader::hertz(std::numeric_limits<double>::infinity()), 0ULL);
+}
+
 void TestRigOnAir::failedPosts_data()
 {
     QTest::addColumn<int>("status");   // 0: nobody listens
@@ -315,9 +343,9 @@ void TestRigOnAir::failedPosts()
 
     setAccount(QStringLiteral("OK1ABC"), QStringLiteral("abc123"));
     if (status == 0) {
-        const QString address = m_server->url(onAirPath);
+        const QString address = m_server->url(QString());
         m_server.reset();   // the port is closed now
-        LogParam::setHRDLogOnAirURL(address);
+        HRDLogBase::setRootURL(address);
     } else {
         m_server->setReply(onAirPath, {status, QByteArray("failed"), false, {}});
     }

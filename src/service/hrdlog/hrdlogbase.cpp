@@ -4,23 +4,12 @@
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "service/onlineservice.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.hrdlog")
 
-const QString HRDLogBase::SECURE_STORAGE_KEY = QStringLiteral("HRDLog");
-
-namespace {
-
-// Declared once, so that deleting and exporting all credentials includes the upload code.
-const bool credentialsRegistered = [] {
-    CredentialRegistry::instance()->add([] {
-        return QList<CredentialDescriptor>{
-            {HRDLogBase::SECURE_STORAGE_KEY, &HRDLogBase::getRegisteredCallsign}};
-    });
-    return true;
-}();
-
-} // namespace
+// Registers the credentials before main, wherever this base is linked.
+template class SecureServiceBase<HRDLogBase>;
 
 QString HRDLogBase::getRegisteredCallsign()
 {
@@ -52,15 +41,42 @@ void HRDLogBase::saveUploadCode(const QString &callsign, const QString &code)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsign;   // never the code
 
-    const QString oldCallsign = getRegisteredCallsign();
-    if (oldCallsign != callsign)
-        CredentialStore::instance()->deletePassword(SECURE_STORAGE_KEY, oldCallsign);
-    LogParam::setHRDLogRegCallsign(callsign);
-    CredentialStore::instance()->savePassword(SECURE_STORAGE_KEY, callsign, code);
+    saveAccount(SECURE_STORAGE_KEY, getRegisteredCallsign(), callsign, code, &LogParam::setHRDLogRegCallsign);
 }
 
-QString HRDLogBase::getOnAirURL()
+QString HRDLogBase::getRootURL()
+{
+    return OnlineService::storedSiteRoot(QStringLiteral("services/hrdlog/rooturl"),
+                                         QStringLiteral("https://robot.hrdlog.net"));
+}
+
+void HRDLogBase::setRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
-    return LogParam::getHRDLogOnAirURL();
+    qCDebug(lcParams) << url;
+    OnlineService::storeSiteRoot(QStringLiteral("services/hrdlog/rooturl"), url);
+}
+
+const QStringList &HRDLogBase::uploadedFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("start_time"),    QStringLiteral("freq"),          QStringLiteral("band"),
+        QStringLiteral("callsign"),      QStringLiteral("mode"),          QStringLiteral("submode"),
+        QStringLiteral("rst_rcvd"),      QStringLiteral("rst_sent"),      QStringLiteral("qsl_sent"),
+        QStringLiteral("qsl_rcvd"),      QStringLiteral("qsl_via"),       QStringLiteral("eqsl_qslrdate"),
+        QStringLiteral("eqsl_qsl_rcvd"), QStringLiteral("eqsl_qslsdate"), QStringLiteral("eqsl_qsl_sent"),
+        QStringLiteral("lotw_qsl_rcvd"), QStringLiteral("lotw_qslrdate"), QStringLiteral("lotw_qsl_sent"),
+        QStringLiteral("lotw_qslsdate"), QStringLiteral("gridsquare"),    QStringLiteral("dxcc"),
+        QStringLiteral("qslmsg"),        QStringLiteral("comment"),       QStringLiteral("distance"),
+        QStringLiteral("operator"),      QStringLiteral("sat_mode"),      QStringLiteral("sat_name"),
+        QStringLiteral("prop_mode"),
+    };
+    return fields;
+}
+
+void HRDLogBase::registerCredentials()
+{
+    CredentialRegistry::instance()->add(SECURE_STORAGE_KEY, [] {
+        return QList<CredentialDescriptor>{{QString(SECURE_STORAGE_KEY), &HRDLogBase::getRegisteredCallsign}};
+    });
 }

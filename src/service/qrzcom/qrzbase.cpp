@@ -4,6 +4,7 @@
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "service/onlineservice.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.qrz")
 
@@ -63,6 +64,19 @@ void QRZBase::setLogbookAPIAddlCallsigns(const QStringList &callsigns)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsigns;
     LogParam::setQRZLogbookAPICallsigns(callsigns);
+}
+
+QString QRZBase::getLogbookRootURL()
+{
+    return OnlineService::storedSiteRoot(QStringLiteral("services/qrzcom/logbook/rooturl"),
+                                         QStringLiteral("https://logbook.qrz.com"));
+}
+
+void QRZBase::setLogbookRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    OnlineService::storeSiteRoot(QStringLiteral("services/qrzcom/logbook/rooturl"), url);
 }
 
 void QRZBase::registerCredentials()

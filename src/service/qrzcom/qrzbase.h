@@ -32,6 +32,10 @@ public:
     static QStringList getLogbookAPIAddlCallsigns();
     static void setLogbookAPIAddlCallsigns(const QStringList &callsigns);
 
+    // The logbook API's site root; "/api" is appended to it.
+    static QString getLogbookRootURL();
+    static void setLogbookRootURL(const QString &url);
+
     static void registerCredentials();
 };
 
