@@ -270,6 +270,10 @@ DxWidget::DxWidget(QWidget *parent)
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &DxWidget::connectCluster);
 
+    m_spotRepaintTimer.setInterval(spotRepaintIntervalMs);
+    m_spotRepaintTimer.setSingleShot(true);
+    connect(&m_spotRepaintTimer, &QTimer::timeout, this, &DxWidget::spotRepaintIntervalEnded);
+
     restoreWidgetSetting();
 
     m_ui->actionConnectOnStartup->setChecked(getAutoconnectServer());
@@ -345,8 +349,40 @@ void DxWidget::processDxSpot(const QString &spotter, const QString &freq, const 
 
     if (!spotPassesFilters(spot))
         return;
-    if (m_dxTableModel->addEntry(spot, m_deduplicateSpots, short(m_dedupTimeSec), double(m_dedupFreqKHz)))
+    if (m_dxTableModel->addEntry(spot, m_deduplicateSpots, short(m_dedupTimeSec), double(m_dedupFreqKHz))) {
+        spotListed();
         emit newFilteredSpot(spot);
+    }
+}
+
+// Painting the shown rows costs several times the enrichment of a spot: at skimmer rates the
+// panel would spend its time repainting rows that move on before anyone reads them. The model
+// and its views take every spot at once; only the painting is held back.
+void DxWidget::spotListed()
+{
+    if (!m_spotRepaintTimer.isActive()) {
+        m_spotsInRepaintInterval = 0;
+        m_spotRepaintTimer.start();
+    }
+    if (++m_spotsInRepaintInterval > spotsPaintedAtOnce && m_ui->dxTable->updatesEnabled())
+        m_ui->dxTable->setUpdatesEnabled(false);
+}
+
+void DxWidget::spotRepaintIntervalEnded()
+{
+    if (m_ui->dxTable->updatesEnabled()) {
+        m_spotsInRepaintInterval = 0;   // a quiet interval: spots are painted as they come again
+        return;
+    }
+    // One repaint shows the spots listed meanwhile; the flood may go on.
+    m_ui->dxTable->setUpdatesEnabled(true);
+    m_spotsInRepaintInterval = spotsPaintedAtOnce;
+    m_spotRepaintTimer.start();
+}
+
+bool DxWidget::spotRepaintsHeld() const
+{
+    return !m_ui->dxTable->updatesEnabled();
 }
 
 bool DxWidget::spotPassesFilters(const DxSpot &spot) const

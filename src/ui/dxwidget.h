@@ -120,6 +120,16 @@ public:
     static constexpr int defaultReconnectIntervalMs = 10000;
     void setReconnectInterval(int intervalMs);
 
+    // ---- Repaints under a flood of spots
+    // A skimmer can list hundreds of spots a second, and every listed spot moves every shown row
+    // of the spot table. Up to spotsPaintedAtOnce spots within spotRepaintIntervalMs are painted
+    // as they come; beyond that the table shows the spots listed meanwhile once per interval,
+    // until an interval passes without a listed spot.
+    static constexpr int spotRepaintIntervalMs = 250;
+    static constexpr int spotsPaintedAtOnce = 5;
+    // Whether the spot table's repaints are held back now (a flood is going on).
+    bool spotRepaintsHeld() const;
+
 public slots:
     void toggleConnect();
     void receive();
@@ -209,6 +219,8 @@ private:
     QString trendContinent() const;
     void saveWidgetSetting();
     void restoreWidgetSetting();
+    void spotListed();
+    void spotRepaintIntervalEnded();
 
     // Pages of m_stack and entries of m_viewModeCombo.
     enum Page
@@ -245,6 +257,8 @@ private:
     DxTableModel *m_dxTableModel = nullptr;
     SearchFilterProxyModel *m_searchProxy = nullptr;
     const NewContactWidget *m_contactWidget = nullptr;   // not owned
+    QTimer m_spotRepaintTimer;       // runs while spots are listed; single shot
+    int m_spotsInRepaintInterval = 0;
     QSqlRecord m_lastQSO;
 
     // Filter state, loaded by reloadSetting.
