@@ -80,7 +80,9 @@ void AlertWidget::addAlert(const SpotAlert &alert)
     qCDebug(lcParams) << alert.source << alert.ruleNameList << alert.spot.callsign;
 
     m_alertTableModel->addAlert(alert);
-    m_ui->alertTableView->repaint();
+    // Scheduled, not immediate, and only the rows: the alerts of one batch of decodes share one
+    // repaint instead of painting the whole table, its headers and scroll bars once each.
+    m_ui->alertTableView->viewport()->update();
 }
 
 void AlertWidget::clearAllAlerts()

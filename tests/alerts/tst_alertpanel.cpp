@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -122,6 +123,7 @@ private slots:
     void agingTick_data();
     void agingTick();
     void doubleClickTunes();
+    void alertsShareOneRepaint();
     void ruleListCloseReloadsRules_data();
     void ruleListCloseReloadsRules();
     void headerStateStored();
@@ -215,6 +217,27 @@ void TestAlertPanel::agingTick()
     panel.clearAllAlerts();
     QCOMPARE(panel.alertCount(), 0);
     QCOMPARE(cleared.size(), 2);
+}
+
+// An alert is listed at once and painted with the next pass of the event loop, together with
+// the other alerts that arrived before it.
+void TestAlertPanel::alertsShareOneRepaint()
+{
+    AlertWidget panel;
+    panel.resize(800, 300);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *view = child<QTableView>(&panel, "alertTableView");
+    // What the window shows: the offscreen screen reads the window's painted buffer.
+    const auto shown = [&panel] { return panel.screen()->grabWindow(panel.winId()).toImage(); };
+    QCoreApplication::processEvents();
+    const QImage empty = shown();
+
+    panel.addAlert(alertOf(SpotAlert::DXSPOT, QStringLiteral("DL1ABC"), 10));
+    panel.addAlert(alertOf(SpotAlert::DXSPOT, QStringLiteral("JA1XYZ"), 5, 7.010));
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(shown(), empty);
+    QTRY_VERIFY(shown() != empty);
 }
 
 void TestAlertPanel::doubleClickTunes()
