@@ -52,6 +52,7 @@
 #include "models/wcytablemodel.h"
 #include "models/wwvtablemodel.h"
 #include "ui/columnsettingsimpledialog.h"
+#include "ui/component/repaintholder.h"
 #include "ui/deletehighlighteddxserverwhendelpressedeventfilter.h"
 #include "ui/dxclustercredentials.h"
 #include "ui/dxfilterdialog.h"
@@ -270,9 +271,9 @@ DxWidget::DxWidget(QWidget *parent)
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &DxWidget::connectCluster);
 
-    m_spotRepaintTimer.setInterval(spotRepaintIntervalMs);
-    m_spotRepaintTimer.setSingleShot(true);
-    connect(&m_spotRepaintTimer, &QTimer::timeout, this, &DxWidget::spotRepaintIntervalEnded);
+    // Painting the shown rows costs several times the enrichment of a spot: at skimmer rates
+    // the panel would spend its time repainting rows that move on before anyone reads them.
+    m_spotRepaints = new RepaintHolder(m_ui->dxTable, spotRepaintIntervalMs, spotsPaintedAtOnce, this);
 
     restoreWidgetSetting();
 
@@ -350,39 +351,14 @@ void DxWidget::processDxSpot(const QString &spotter, const QString &freq, const 
     if (!spotPassesFilters(spot))
         return;
     if (m_dxTableModel->addEntry(spot, m_deduplicateSpots, short(m_dedupTimeSec), double(m_dedupFreqKHz))) {
-        spotListed();
+        m_spotRepaints->changed();
         emit newFilteredSpot(spot);
     }
 }
 
-// Painting the shown rows costs several times the enrichment of a spot: at skimmer rates the
-// panel would spend its time repainting rows that move on before anyone reads them. The model
-// and its views take every spot at once; only the painting is held back.
-void DxWidget::spotListed()
-{
-    if (!m_spotRepaintTimer.isActive()) {
-        m_spotsInRepaintInterval = 0;
-        m_spotRepaintTimer.start();
-    }
-    if (++m_spotsInRepaintInterval > spotsPaintedAtOnce && m_ui->dxTable->updatesEnabled())
-        m_ui->dxTable->setUpdatesEnabled(false);
-}
-
-void DxWidget::spotRepaintIntervalEnded()
-{
-    if (m_ui->dxTable->updatesEnabled()) {
-        m_spotsInRepaintInterval = 0;   // a quiet interval: spots are painted as they come again
-        return;
-    }
-    // One repaint shows the spots listed meanwhile; the flood may go on.
-    m_ui->dxTable->setUpdatesEnabled(true);
-    m_spotsInRepaintInterval = spotsPaintedAtOnce;
-    m_spotRepaintTimer.start();
-}
-
 bool DxWidget::spotRepaintsHeld() const
 {
-    return !m_ui->dxTable->updatesEnabled();
+    return m_spotRepaints->holding();
 }
 
 bool DxWidget::spotPassesFilters(const DxSpot &spot) const

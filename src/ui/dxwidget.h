@@ -32,6 +32,7 @@ class QLabel;
 class QMenu;
 class QTableView;
 class QTcpSocket;
+class RepaintHolder;
 class SearchFilterProxyModel;
 class ToAllTableModel;
 class WCYTableModel;
@@ -219,8 +220,6 @@ private:
     QString trendContinent() const;
     void saveWidgetSetting();
     void restoreWidgetSetting();
-    void spotListed();
-    void spotRepaintIntervalEnded();
 
     // Pages of m_stack and entries of m_viewModeCombo.
     enum Page
@@ -257,8 +256,7 @@ private:
     DxTableModel *m_dxTableModel = nullptr;
     SearchFilterProxyModel *m_searchProxy = nullptr;
     const NewContactWidget *m_contactWidget = nullptr;   // not owned
-    QTimer m_spotRepaintTimer;       // runs while spots are listed; single shot
-    int m_spotsInRepaintInterval = 0;
+    RepaintHolder *m_spotRepaints = nullptr;
     QSqlRecord m_lastQSO;
 
     // Filter state, loaded by reloadSetting.
