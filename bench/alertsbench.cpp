@@ -188,6 +188,7 @@ struct PanelFigures
     double insertP95Ms = 0;
     double mergeP95Ms = 0;
     double mergeEventsP95Ms = 0;
+    double mergeEventsMaxMs = 0;
     double refreshMedianMs = 0;
     double refreshMaxMs = 0;
 };
@@ -240,7 +241,7 @@ PanelFigures runAlertPanel(const QList<WsjtxEntry> &spots)
     figures.insertP95Ms = percentile(insertMs, 0.95);
     figures.mergeP95Ms = percentile(mergeMs, 0.95);
     // The same merges with the events processed after each, as alerts that arrive one by one:
-    // every merge is laid out and painted on its own.
+    // every merge is laid out at once, and painted as the panel paints under a burst.
     QList<double> mergeEventsMs;
     for (const SpotAlert &alert : std::as_const(alerts)) {
         timer.start();
@@ -249,6 +250,10 @@ PanelFigures runAlertPanel(const QList<WsjtxEntry> &spots)
         mergeEventsMs << double(timer.nsecsElapsed()) / 1e6;
     }
     figures.mergeEventsP95Ms = percentile(mergeEventsMs, 0.95);
+    figures.mergeEventsMaxMs = percentile(mergeEventsMs, 1.0);
+    // A saved contact after the burst: the table paints again as it did before the burst.
+    while (panel.alertRepaintsHeld())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     // A contact saved with the entity, band and callsign of rows of the panel.
     QList<double> refreshMs;
@@ -464,6 +469,7 @@ int runAlertsBench(const QStringList &args)
     figures.insert(QStringLiteral("panel_insert_p95_ms"), panelFigures.insertP95Ms);
     figures.insert(QStringLiteral("panel_merge_p95_ms"), panelFigures.mergeP95Ms);
     figures.insert(QStringLiteral("panel_merge_painted_p95_ms"), panelFigures.mergeEventsP95Ms);
+    figures.insert(QStringLiteral("panel_merge_painted_max_ms"), panelFigures.mergeEventsMaxMs);
     figures.insert(QStringLiteral("panel_contact_refresh_median_ms"), panelFigures.refreshMedianMs);
     figures.insert(QStringLiteral("panel_contact_refresh_max_ms"), panelFigures.refreshMaxMs);
     figures.insert(QStringLiteral("peak_rss_mb"), peakRssMb());
