@@ -7,7 +7,8 @@
 // repaints it; the spot is evaluated, and the CQ spot and its alerts are notified to a
 // listener on the loopback.
 // Then the evaluator alone runs over the same spots, and the alert panel, shown with aging off,
-// takes an alert per spot until it holds 2,000 rows and merges as many again; a saved contact
+// takes an alert per spot until it holds 2,000 rows and merges as many again (timed on their own,
+// then once more with the events processed and the table painted after each); a saved contact
 // then refreshes all its rows. One JSON line; the exit code is not 0
 // only when the mode could not run. --trace writes each burst's time to standard error.
 #include <QCoreApplication>
@@ -186,6 +187,8 @@ struct PanelFigures
     int rows = 0;
     double insertP95Ms = 0;
     double mergeP95Ms = 0;
+    double mergeEventsP95Ms = 0;
+    double mergeEventsMaxMs = 0;
     double refreshMedianMs = 0;
     double refreshMaxMs = 0;
 };
@@ -237,6 +240,20 @@ PanelFigures runAlertPanel(const QList<WsjtxEntry> &spots)
     figures.rows = panel.alertCount();
     figures.insertP95Ms = percentile(insertMs, 0.95);
     figures.mergeP95Ms = percentile(mergeMs, 0.95);
+    // The same merges with the events processed after each, as alerts that arrive one by one:
+    // every merge is laid out at once, and painted as the panel paints under a burst.
+    QList<double> mergeEventsMs;
+    for (const SpotAlert &alert : std::as_const(alerts)) {
+        timer.start();
+        panel.addAlert(alert);
+        QCoreApplication::processEvents();
+        mergeEventsMs << double(timer.nsecsElapsed()) / 1e6;
+    }
+    figures.mergeEventsP95Ms = percentile(mergeEventsMs, 0.95);
+    figures.mergeEventsMaxMs = percentile(mergeEventsMs, 1.0);
+    // A saved contact after the burst: the table paints again as it did before the burst.
+    while (panel.alertRepaintsHeld())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     // A contact saved with the entity, band and callsign of rows of the panel.
     QList<double> refreshMs;
@@ -451,6 +468,8 @@ int runAlertsBench(const QStringList &args)
     figures.insert(QStringLiteral("panel_rows"), panelFigures.rows);
     figures.insert(QStringLiteral("panel_insert_p95_ms"), panelFigures.insertP95Ms);
     figures.insert(QStringLiteral("panel_merge_p95_ms"), panelFigures.mergeP95Ms);
+    figures.insert(QStringLiteral("panel_merge_painted_p95_ms"), panelFigures.mergeEventsP95Ms);
+    figures.insert(QStringLiteral("panel_merge_painted_max_ms"), panelFigures.mergeEventsMaxMs);
     figures.insert(QStringLiteral("panel_contact_refresh_median_ms"), panelFigures.refreshMedianMs);
     figures.insert(QStringLiteral("panel_contact_refresh_max_ms"), panelFigures.refreshMaxMs);
     figures.insert(QStringLiteral("peak_rss_mb"), peakRssMb());

@@ -112,25 +112,25 @@ bool DxTableModel::addEntry(const DxSpot &spot, bool deduplicate, short dedupTim
 
     if (deduplicate) {
         const double windowHz = dedupFreqKHz * 1000.0;
-        for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
-            const Entry &entry = m_entries.at(i);
+        for (qsizetype i = m_repeatKeys.size() - 1; i >= 0; --i) {
+            const RepeatKey &key = m_repeatKeys.at(i);
             // Whole seconds from the row's time to the spot's, as QDateTime::secsTo counts them
             // (0 when either time is invalid).
-            const qint64 secs = entry.timeValid && timeValid ? (timeMs - entry.timeMs) / 1000 : 0;
+            const qint64 secs = key.timeValid && timeValid ? (timeMs - key.timeMs) / 1000 : 0;
             if (secs > dedupTimeSec)
                 break;
-            if (double(qAbs(entry.freqHz - freqHz)) < windowHz && entry.spot.callsign == spot.callsign) {
-                qCDebug(lcRuntime) << "Duplicate spot" << entry.spot.callsign << entry.spot.freq << spot.callsign
-                                   << spot.freq;
+            if (double(qAbs(key.freqHz - freqHz)) < windowHz && m_entries.at(i).spot.callsign == spot.callsign) {
+                qCDebug(lcRuntime) << "Duplicate spot" << m_entries.at(i).spot.callsign << m_entries.at(i).spot.freq
+                                   << spot.callsign << spot.freq;
                 return false;
             }
         }
     }
 
-    Entry entry{spot, m_locale.toString(spot.dateTime, m_timeFormat), QString::number(spot.freq, 'f', 4), timeMs,
-                timeValid, freqHz};
+    Entry entry{spot, m_locale.toString(spot.dateTime, m_timeFormat), QString::number(spot.freq, 'f', 4)};
     beginInsertRows(QModelIndex(), 0, 0);
     m_entries.append(std::move(entry));
+    m_repeatKeys.append(RepeatKey{timeMs, freqHz, timeValid});
     endInsertRows();
     return true;
 }
@@ -148,6 +148,7 @@ void DxTableModel::clear()
 
     beginResetModel();
     m_entries.clear();
+    m_repeatKeys.clear();
     endResetModel();
 }
 

@@ -50,21 +50,25 @@ public:
 private:
     // A listed spot with the texts of its time and frequency, made once: the search reads every
     // row's texts on each keystroke.
-    // The repeat test reads the time and frequency of many rows per spot at skimmer rates: they
-    // are kept as whole numbers.
     struct Entry
     {
         DxSpot spot;
         QString timeText;
         QString freqText;
+    };
+    // What the repeat test reads of a listed spot. At skimmer rates it reads thousands of rows
+    // per spot: they are kept as whole numbers, packed apart from the spots.
+    struct RepeatKey
+    {
         qint64 timeMs = 0;      // since the epoch; unused when the time is invalid
-        bool timeValid = false;
         qint64 freqHz = 0;
+        bool timeValid = false;
     };
 
     const Entry &entryAt(int row) const { return m_entries.at(m_entries.size() - 1 - row); }
 
-    QList<Entry> m_entries;   // oldest first: a new spot is appended and shown at row 0
+    QList<Entry> m_entries;           // oldest first: a new spot is appended and shown at row 0
+    QList<RepeatKey> m_repeatKeys;    // one per entry, in the same order
     LogLocale m_locale;
     QString m_timeFormat;
 };

@@ -10,6 +10,7 @@
 #include "models/alerttablemodel.h"
 #include "ui/alertsettingdialog.h"
 #include "ui/columnsettingsimpledialog.h"
+#include "ui/component/repaintholder.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alertwidget")
 
@@ -37,6 +38,8 @@ AlertWidget::AlertWidget(QWidget *parent)
     m_proxyModel->setSourceModel(m_alertTableModel);
     m_proxyModel->setSortRole(Qt::UserRole);
     m_ui->alertTableView->setModel(m_proxyModel);
+
+    m_repaints = new RepaintHolder(m_ui->alertTableView, alertRepaintIntervalMs, alertsPaintedAtOnce, this);
 
     m_ui->alertTableView->setSortingEnabled(true);
     m_ui->alertTableView->sortByColumn(AlertTableModel::ColumnUpdated, Qt::DescendingOrder);
@@ -80,7 +83,15 @@ void AlertWidget::addAlert(const SpotAlert &alert)
     qCDebug(lcParams) << alert.source << alert.ruleNameList << alert.spot.callsign;
 
     m_alertTableModel->addAlert(alert);
-    m_ui->alertTableView->repaint();
+    // Scheduled, not immediate, and only the rows: the alerts of one batch of decodes share one
+    // repaint instead of painting the whole table, its headers and scroll bars once each.
+    m_repaints->changed();
+    m_ui->alertTableView->viewport()->update();
+}
+
+bool AlertWidget::alertRepaintsHeld() const
+{
+    return m_repaints->holding();
 }
 
 void AlertWidget::clearAllAlerts()

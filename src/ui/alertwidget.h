@@ -13,6 +13,7 @@
 class AlertTableModel;
 class QSortFilterProxyModel;
 class QTimer;
+class RepaintHolder;
 
 namespace Ui {
 class AlertWidget;
@@ -33,6 +34,15 @@ public:
 
     // Every row of the panel.
     int alertCount() const;
+
+    // A burst of decodes can bring hundreds of alerts a second, and a merge moves its row to the
+    // top of the sorted table. Up to alertsPaintedAtOnce alerts within alertRepaintIntervalMs
+    // are painted as they come; beyond that the table shows the alerts of the burst once per
+    // interval, until an interval passes without an alert.
+    static constexpr int alertRepaintIntervalMs = 250;
+    static constexpr int alertsPaintedAtOnce = 5;
+    // Whether the table's repaints are held back now (a burst is going on).
+    bool alertRepaintsHeld() const;
     void finalizeBeforeAppExit() override;
 
 public slots:
@@ -69,6 +79,7 @@ private:
     AlertTableModel *m_alertTableModel = nullptr;   // owned by the proxy
     QSortFilterProxyModel *m_proxyModel = nullptr;
     QTimer *m_agingTimer = nullptr;                 // no parent: stopped and deleted later in the destructor
+    RepaintHolder *m_repaints = nullptr;
 };
 
 #endif // UI_ALERTWIDGET_H_INCLUDED

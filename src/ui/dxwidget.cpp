@@ -52,6 +52,7 @@
 #include "models/wcytablemodel.h"
 #include "models/wwvtablemodel.h"
 #include "ui/columnsettingsimpledialog.h"
+#include "ui/component/repaintholder.h"
 #include "ui/deletehighlighteddxserverwhendelpressedeventfilter.h"
 #include "ui/dxclustercredentials.h"
 #include "ui/dxfilterdialog.h"
@@ -270,6 +271,10 @@ DxWidget::DxWidget(QWidget *parent)
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &DxWidget::connectCluster);
 
+    // Painting the shown rows costs several times the enrichment of a spot: at skimmer rates
+    // the panel would spend its time repainting rows that move on before anyone reads them.
+    m_spotRepaints = new RepaintHolder(m_ui->dxTable, spotRepaintIntervalMs, spotsPaintedAtOnce, this);
+
     restoreWidgetSetting();
 
     m_ui->actionConnectOnStartup->setChecked(getAutoconnectServer());
@@ -345,8 +350,15 @@ void DxWidget::processDxSpot(const QString &spotter, const QString &freq, const 
 
     if (!spotPassesFilters(spot))
         return;
-    if (m_dxTableModel->addEntry(spot, m_deduplicateSpots, short(m_dedupTimeSec), double(m_dedupFreqKHz)))
+    if (m_dxTableModel->addEntry(spot, m_deduplicateSpots, short(m_dedupTimeSec), double(m_dedupFreqKHz))) {
+        m_spotRepaints->changed();
         emit newFilteredSpot(spot);
+    }
+}
+
+bool DxWidget::spotRepaintsHeld() const
+{
+    return m_spotRepaints->holding();
 }
 
 bool DxWidget::spotPassesFilters(const DxSpot &spot) const

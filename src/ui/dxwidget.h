@@ -32,6 +32,7 @@ class QLabel;
 class QMenu;
 class QTableView;
 class QTcpSocket;
+class RepaintHolder;
 class SearchFilterProxyModel;
 class ToAllTableModel;
 class WCYTableModel;
@@ -119,6 +120,16 @@ public:
     // The wait before an automatic reconnection (10 s unless changed).
     static constexpr int defaultReconnectIntervalMs = 10000;
     void setReconnectInterval(int intervalMs);
+
+    // ---- Repaints under a flood of spots
+    // A skimmer can list hundreds of spots a second, and every listed spot moves every shown row
+    // of the spot table. Up to spotsPaintedAtOnce spots within spotRepaintIntervalMs are painted
+    // as they come; beyond that the table shows the spots listed meanwhile once per interval,
+    // until an interval passes without a listed spot.
+    static constexpr int spotRepaintIntervalMs = 250;
+    static constexpr int spotsPaintedAtOnce = 5;
+    // Whether the spot table's repaints are held back now (a flood is going on).
+    bool spotRepaintsHeld() const;
 
 public slots:
     void toggleConnect();
@@ -245,6 +256,7 @@ private:
     DxTableModel *m_dxTableModel = nullptr;
     SearchFilterProxyModel *m_searchProxy = nullptr;
     const NewContactWidget *m_contactWidget = nullptr;   // not owned
+    RepaintHolder *m_spotRepaints = nullptr;
     QSqlRecord m_lastQSO;
 
     // Filter state, loaded by reloadSetting.

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -122,6 +124,8 @@ private slots:
     void agingTick_data();
     void agingTick();
     void doubleClickTunes();
+    void alertsShareOneRepaint();
+    void burstHoldsRepaintsOnly();
     void ruleListCloseReloadsRules_data();
     void ruleListCloseReloadsRules();
     void headerStateStored();
@@ -215,6 +219,68 @@ void TestAlertPanel::agingTick()
     panel.clearAllAlerts();
     QCOMPARE(panel.alertCount(), 0);
     QCOMPARE(cleared.size(), 2);
+}
+
+// An alert is listed at once and painted with the next pass of the event loop, together with
+// the other alerts that arrived before it.
+void TestAlertPanel::alertsShareOneRepaint()
+{
+    AlertWidget panel;
+    panel.resize(800, 300);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *view = child<QTableView>(&panel, "alertTableView");
+    // What the window shows: the offscreen screen reads the window's painted buffer.
+    const auto shown = [&panel] { return panel.screen()->grabWindow(panel.winId()).toImage(); };
+    QCoreApplication::processEvents();
+    const QImage empty = shown();
+
+    panel.addAlert(alertOf(SpotAlert::DXSPOT, QStringLiteral("DL1ABC"), 10));
+    panel.addAlert(alertOf(SpotAlert::DXSPOT, QStringLiteral("JA1XYZ"), 5, 7.010));
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(shown(), empty);
+    QTRY_VERIFY(shown() != empty);
+}
+
+// Under a burst the table takes every alert at once, paints them at most once per interval,
+// and shows them all once an interval passes without an alert.
+void TestAlertPanel::burstHoldsRepaintsOnly()
+{
+    AlertWidget panel;
+    panel.resize(800, 400);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *view = child<QTableView>(&panel, "alertTableView");
+    // The rows as the window shows them: the offscreen screen reads the window's painted buffer.
+    const auto shown = [&panel, view] {
+        const QImage window = panel.screen()->grabWindow(panel.winId()).toImage();
+        return window.copy(QRect(view->viewport()->mapTo(&panel, QPoint(0, 0)), view->viewport()->size()));
+    };
+    const auto alert = [&panel](int i) {
+        panel.addAlert(alertOf(SpotAlert::DXSPOT, QStringLiteral("DL%1ABC").arg(i), 10, 14.010 + 0.01 * i));
+    };
+
+    QElapsedTimer interval;
+    interval.start();
+    for (int i = 0; i < AlertWidget::alertsPaintedAtOnce; ++i) {
+        alert(i);
+        QCoreApplication::processEvents();
+        QVERIFY(!panel.alertRepaintsHeld());
+    }
+    QTest::qWait(20);   // the last of them laid out and painted
+    const QImage fewAlerts = shown();
+    alert(AlertWidget::alertsPaintedAtOnce);
+    QCoreApplication::processEvents();
+    if (interval.elapsed() >= AlertWidget::alertRepaintIntervalMs)
+        QSKIP("the machine was too slow to add the alerts within one interval");
+
+    QVERIFY(panel.alertRepaintsHeld());
+    QCOMPARE(view->model()->rowCount(), AlertWidget::alertsPaintedAtOnce + 1);
+    QCOMPARE(panel.alertCount(), AlertWidget::alertsPaintedAtOnce + 1);
+    QCOMPARE(shown(), fewAlerts);
+
+    QTRY_VERIFY(!panel.alertRepaintsHeld());
+    QTRY_VERIFY(shown() != fewAlerts);
 }
 
 void TestAlertPanel::doubleClickTunes()

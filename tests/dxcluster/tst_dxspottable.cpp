@@ -1,6 +1,8 @@
 // The spot table of the DX-cluster panel: the model with its columns, colours and
 // de-duplication, the full-text search and the search bar, and the 15-minute trend table.
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +82,7 @@ private slots:
     void dedup();
     void dedupWithSettings();
     void clearAndKeepSpots();
+    void floodHoldsRepaintsOnly();
 
     void search_data();
     void search();
@@ -305,6 +308,52 @@ void TestDxSpotTable::clearAndKeepSpots()
 }
 
 // ---- Search
+
+// Under a flood the spot table takes every spot at once, paints them at most once per interval,
+// and shows them all once an interval passes without a spot.
+void TestDxSpotTable::floodHoldsRepaintsOnly()
+{
+    DxWidget widget;
+    widget.resize(900, 600);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    auto *table = widget.findChild<QTableView *>(QStringLiteral("dxTable"));
+    QVERIFY(table);
+    // What the window shows: the offscreen screen reads the window's painted buffer.
+    const auto shown = [&widget, table] {
+        const QImage window = widget.screen()->grabWindow(widget.winId()).toImage();
+        return window.copy(QRect(table->mapTo(&widget, QPoint(0, 0)), table->size()));
+    };
+    const auto listSpot = [&widget](int i) {
+        widget.processDxSpot(QStringLiteral("K1XYZ"), QString::number(14000 + 10 * i), QStringLiteral("JA%1ABC").arg(i),
+                             QString());
+    };
+
+    QElapsedTimer interval;
+    interval.start();
+    for (int i = 0; i < DxWidget::spotsPaintedAtOnce; ++i) {
+        listSpot(i);
+        QCoreApplication::processEvents();
+        QVERIFY(!widget.spotRepaintsHeld());
+    }
+    // The last of them laid out and painted (the layout waits for a zero timer).
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QImage fewSpots = shown();
+    listSpot(DxWidget::spotsPaintedAtOnce);
+    QCoreApplication::processEvents();
+    if (interval.elapsed() >= DxWidget::spotRepaintIntervalMs)
+        QSKIP("the machine was too slow to list the spots within one interval");
+
+    QVERIFY(widget.spotRepaintsHeld());
+    QCOMPARE(table->model()->rowCount(), DxWidget::spotsPaintedAtOnce + 1);
+    QCOMPARE(table->model()->index(0, DxTableModel::ColumnCallsign).data().toString(),
+             QStringLiteral("JA%1ABC").arg(DxWidget::spotsPaintedAtOnce));
+    QCOMPARE(shown(), fewSpots);
+
+    QTRY_VERIFY(!widget.spotRepaintsHeld());
+    QTRY_VERIFY(shown() != fewSpots);
+}
 
 void TestDxSpotTable::search_data()
 {
