@@ -20,14 +20,15 @@ UserListModel::UserListModel(QObject *parent)
     });
 }
 
-int UserListModel::rowCount(const QModelIndex &) const
+// A flat table: a cell has no rows or columns below it, or views take it for a tree.
+int UserListModel::rowCount(const QModelIndex &parent) const
 {
-    return int(userList.size());
+    return parent.isValid() ? 0 : int(userList.size());
 }
 
-int UserListModel::columnCount(const QModelIndex &) const
+int UserListModel::columnCount(const QModelIndex &parent) const
 {
-    return ColumnCount;
+    return parent.isValid() ? 0 : int(ColumnCount);
 }
 
 QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int role) const

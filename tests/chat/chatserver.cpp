@@ -120,8 +120,11 @@ bool ChatServer::command(const QByteArray &line)
     m_peer.process().write(line + '\n');
     m_peer.process().waitForBytesWritten(commandTimeoutMs);
     QDeadlineTimer deadline(commandTimeoutMs);
-    while (m_acks == before && !deadline.hasExpired())
-        pull(20);
+    // The client runs meanwhile: the two parts of a split write reach it apart.
+    while (m_acks == before && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pull(10);
+    }
     if (m_acks == before)
         m_error = QStringLiteral("the server did not take: ") + QString::fromLatin1(line.left(60));
     return m_acks > before;

@@ -30,6 +30,7 @@ namespace {
 
 const QString user = QStringLiteral("ok1abc");
 const QByteArray password = "s3cr3t-pw";
+const QByteArray qraCommand = "/set qra JN89";
 
 const QList<QByteArray> roomUsers = {"OK1AAA   JN79AA Hi there", "(DL1ABC) JO62QM <b>bold</b> station", "XX", "DL1ABCD JO62 second"};
 
@@ -89,6 +90,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void dialogue_data();
     void dialogue();
@@ -103,13 +105,14 @@ private:
     // Connects a client to room 2 and waits for its first user list.
     bool enterRoom(VHCChat &chat, Events &events);
 
-    LogRecorder m_log;
+    std::unique_ptr<LogRecorder> m_log;   // made once the test framework has its message handler
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ChatServer> m_server;
 };
 
 void TestVHCChat::initTestCase()
 {
+    m_log = std::make_unique<LogRecorder>();
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
     LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
@@ -123,20 +126,27 @@ void TestVHCChat::init()
     QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
     LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
     LogParam::setVHCChatPort(m_server->port());
-    m_log.clear();
+    m_log->clear();
 }
 
 void TestVHCChat::cleanup()
 {
     // Whatever happened, the password never reached the debug log.
-    QVERIFY(m_log.showing(QString::fromLatin1(password)).isEmpty());
-    QVERIFY(m_log.showing(QStringLiteral("/pa$$(w)")).isEmpty());
+    QVERIFY(m_log->showing(QString::fromLatin1(password)).isEmpty());
+    QVERIFY(m_log->showing(QStringLiteral("/pa$$(w)")).isEmpty());
     m_server.reset();
+}
+
+void TestVHCChat::cleanupTestCase()
+{
+    // The login traces were written: the check above looked at real lines.
+    QVERIFY(!m_log->matching(QStringLiteral("tuvo.core.vhcchat.runtime"), QStringLiteral("Sending:")).isEmpty());
+    m_log.reset();
 }
 
 bool TestVHCChat::enterRoom(VHCChat &chat, Events &events)
 {
-    if (!m_server->playLogin(user, password, 2, roomUsers))
+    if (!m_server->playLogin(user, password, 2, roomUsers, qraCommand))
         return false;
     chat.connectChat();
     return events.waitFor(4) && events.list.last() == QLatin1String("users:3");
@@ -238,7 +248,7 @@ void TestVHCChat::dialogue()
     QFETCH(QStringList, events);
     QFETCH(QList<QByteArray>, received);
 
-    QVERIFY(m_server->playLogin(name, pw, room, roomUsers));
+    QVERIFY(m_server->playLogin(name, pw, room, roomUsers, qraCommand));
     VHCChat chat(room, name, QString::fromLatin1(pw), nullptr);
     Events seen(&chat);
 
@@ -269,6 +279,15 @@ void TestVHCChat::dialogue()
         }
     }
 
+    if (seen.list != events) {
+        for (const QString &event : std::as_const(seen.list))
+            qWarning() << "event of" << event.size() << "characters, lines of" << [&event] {
+                QList<qsizetype> sizes;
+                for (const QString &line : event.split(QLatin1Char('\n')))
+                    sizes << line.size();
+                return sizes;
+            }();
+    }
     QCOMPARE(seen.list, events);
     QCOMPARE(m_server->received(), received);
     for (const VHCChatMsg &msg : std::as_const(seen.messages)) {
