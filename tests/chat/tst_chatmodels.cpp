@@ -171,8 +171,9 @@ void TestChatModels::userCells_data()
                               << QStringLiteral("Germany [") + Data::statusToText(DxccStatus::Worked) + QLatin1Char(']');
     QTest::newRow("no tool tip elsewhere") << near << 1 << int(Qt::ToolTipRole) << "<invalid>";
     QTest::newRow("no colour elsewhere") << near << 2 << int(Qt::BackgroundRole) << "<invalid>";
-    QTest::newRow("sort key of the distance") << near << 2 << int(Qt::UserRole) << QString::number(float(QString::number(km, 'f', 1).toFloat()));
+    QTest::newRow("sort key of the distance") << near << 2 << int(Qt::UserRole) << QVariant(QString::number(km, 'f', 1).toFloat()).toString();
     QTest::newRow("sort key without distance") << noGrid << 2 << int(Qt::UserRole) << "0";
+    QTest::newRow("sort key of the bearing") << near << 3 << int(Qt::UserRole) << QString::number(qRound(deg));
     QTest::newRow("sort key of the callsign") << near << 0 << int(Qt::UserRole) << "OK1AAA";
     QTest::newRow("other roles") << near << 0 << int(Qt::DecorationRole) << "<invalid>";
     QTest::newRow("no column 5") << near << 5 << int(Qt::DisplayRole) << "<invalid>";
@@ -216,15 +217,15 @@ void TestChatModels::userTableSortsNumbers()
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row, 0);
         const bool dupe = row == 1;
-        const QColor background = Data::statusToColor(
-            row == 0 ? DxccStatus::NewEntity : row == 1 ? DxccStatus::Worked : row == 2 ? DxccStatus::Confirmed
-                                                                                 : DxccStatus::UnknownStatus,
-            dupe, QColor(Qt::transparent));
+        const DxccStatus statuses[] = {DxccStatus::NewEntity, DxccStatus::Worked, DxccStatus::Confirmed,
+                                       DxccStatus::UnknownStatus, DxccStatus::Worked};
+        const QColor background = Data::statusToColor(statuses[row], dupe, QColor(Qt::transparent));
         QCOMPARE(index.data(Qt::BackgroundRole).value<QColor>(), background);
         QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), Data::textColorForBackground(background, QColor(), QColor()));
     }
     QCOMPARE(model.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), Data::defaultStatusColor(QStringLiteral("newEntity")));
     QCOMPARE(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), Data::defaultStatusColor(QStringLiteral("dupe")));
+    QCOMPARE(model.index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::transparent));
 
     // Without a station locator there is no distance at all.
     FormTestSetup::useStations({}, QString());
