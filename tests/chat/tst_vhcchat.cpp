@@ -1,7 +1,7 @@
 // The chat client against a scripted chat server on 127.0.0.1: the login dialogue, prompts of
 // every kind of room name, the command queue, what goes over the wire (Latin-1, CRLF) and what
-// comes back cut anywhere; the user list; socket errors; and the statuses and dupe counts of
-// the users on a real log with a real QSO form.
+// comes back cut anywhere; the user list and the socket's keep-alive; socket errors; and the
+// statuses and dupe counts of the users on a real log with a real QSO form.
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -9,7 +9,12 @@
 #include <QSqlRecord>
 #include <QSqlField>
 #include <QDeadlineTimer>
+#include <QTcpSocket>
 #include <QTest>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <QTimeZone>
 #include <QComboBox>
 #include <QPointer>
@@ -21,6 +26,7 @@
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "core/tcpkeepalive.h"
 #include "data/bandplan.h"
 #include "data/data.h"
 #include "service/vhcchat/vhcchat.h"
@@ -325,6 +331,23 @@ void TestVHCChat::userList()
     chat.setUserListRefreshInterval(1);
     Events events(&chat);
     QVERIFY(enterRoom(chat, events));
+
+    // A vanished server shows within seconds: keep-alive after 10 s of silence, probes every 5 s.
+    auto *socket = chat.findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    const int fd = int(socket->socketDescriptor());
+    int on = 0;
+    int idle = 0;
+    int interval = 0;
+    socklen_t size = sizeof(int);
+    QCOMPARE(getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, &size), 0);
+    QCOMPARE(getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, &size), 0);
+    QCOMPARE(getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, &size), 0);
+    QCOMPARE(on, 1);
+    QCOMPARE(idle, 10);
+    QCOMPARE(interval, 5);
+    QVERIFY(!enableTcpKeepAlive(-1));   // refused, and said so
+    QVERIFY(tcpKeepAliveLastError() != 0);
 
     const QList<VHCUsersInfo> users = chat.getUsersList();
     QCOMPARE(users.size(), 3);
