@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "models/chatmessagemodel.h"
 #include "models/userlistmodel.h"
 #include "ui/component/distanceformatdelegate.h"
+#include "ui/component/htmldelegate.h"
 #include "ui/component/messagedelegate.h"
 #include "ui/component/unitformatdelegate.h"
 
@@ -71,6 +73,7 @@ private slots:
     void distancesInUnitsAndEmpty_data();
     void distancesInUnitsAndEmpty();
     void bubbles();
+    void commentCellShowsMarkupAsText();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -325,6 +328,36 @@ void TestChatModels::bubbles()
     twice.addMessage(1, message(QStringLiteral("A"), QStringLiteral("same")));
     twice.addMessage(1, message(QStringLiteral("A"), QStringLiteral("same")));
     QCOMPARE(delegate->sizeHint(option, twice.index(0)).height(), delegate->sizeHint(option, twice.index(1)).height() + 2);
+}
+
+void TestChatModels::commentCellShowsMarkupAsText()
+{
+    UserListModel model;
+    VHCUsersInfo tagged = userInfo(QStringLiteral("OK1AAA"), QStringLiteral("JN79"));
+    tagged.stationComment = QStringLiteral("<b>bold</b> station");
+    VHCUsersInfo plain = tagged;
+    plain.stationComment = QStringLiteral("bold station");
+    model.updateList({tagged, plain});
+
+    HTMLDelegate delegate;
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 600, 20);
+    const QSize taggedSize = delegate.sizeHint(option, model.index(0, UserListModel::ColumnComment));
+    const QSize plainSize = delegate.sizeHint(option, model.index(1, UserListModel::ColumnComment));
+    // The tags are shown, so they take room of their own.
+    QVERIFY2(taggedSize.width() > plainSize.width(), qPrintable(QStringLiteral("%1 %2").arg(taggedSize.width()).arg(plainSize.width())));
+    QVERIFY(plainSize.height() > 0);
+
+    QImage image(600, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    option.state |= QStyle::State_Selected;
+    delegate.paint(&painter, option, model.index(0, UserListModel::ColumnComment));
+    painter.end();
+    bool drawn = false;
+    for (int x = 0; x < image.width() && !drawn; ++x)
+        drawn = image.pixel(x, 10) != qRgb(255, 255, 255);
+    QVERIFY(drawn);
 }
 
 QTEST_MAIN(TestChatModels)
