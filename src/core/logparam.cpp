@@ -2143,6 +2143,35 @@ void LogParam::setVHCChatUsername(const QString &username)
     setParam(QStringLiteral("services/vhc/chat/username"), username);
 }
 
+QString LogParam::getVHCChatHost()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/vhc/chat/host"), QStringLiteral("chat.vhcnet.org")).toString();
+}
+
+void LogParam::setVHCChatHost(const QString &host)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << host;
+    setParam(QStringLiteral("services/vhc/chat/host"), host);
+}
+
+quint16 LogParam::getVHCChatPort()
+{
+    TUVO_TRACE_ENTRY;
+    bool ok = false;
+    const uint port = getParam(QStringLiteral("services/vhc/chat/port"), 23000u).toUInt(&ok);
+    // A damaged value falls back to the service's port rather than to a port no one serves.
+    return ok && port > 0 && port <= 65535 ? quint16(port) : quint16(23000);
+}
+
+void LogParam::setVHCChatPort(quint16 port)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << port;
+    setParam(QStringLiteral("services/vhc/chat/port"), uint(port));
+}
+
 QString LogParam::getPotaActivatorSpotsURL()
 {
     TUVO_TRACE_ENTRY;

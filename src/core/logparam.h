@@ -337,6 +337,11 @@ public:
     static void setCloudlogStationId(uint stationId);
     static QString getVHCChatUsername();
     static void setVHCChatUsername(const QString &username);
+    // Address of the chat service; the public server unless set (tests point it at 127.0.0.1).
+    static QString getVHCChatHost();
+    static void setVHCChatHost(const QString &host);
+    static quint16 getVHCChatPort();
+    static void setVHCChatPort(quint16 port);
     // Address of the POTA service's list of current activator spots.
     static QString getPotaActivatorSpotsURL();
     static void setPotaActivatorSpotsURL(const QString &url);

@@ -47,6 +47,7 @@
 #include "data/stationprofile.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/rig.h"
+#include "service/vhcchat/vhcchat.h"
 #include "rotator/rotator.h"
 #include "rotator/drivers/hamlibrotdrv.h"
 #include "ui/mainwindow.h"
@@ -201,6 +202,9 @@ void registerMetaTypes()
     qRegisterMetaType<VFOID>("VFOID");
     qRegisterMetaType<ClubStatusQuery::ClubInfo>("ClubStatusQuery::ClubInfo");
     qRegisterMetaType<QMap<QString, ClubStatusQuery::ClubInfo>>("QMap<QString,ClubStatusQuery::ClubInfo>");
+    qRegisterMetaType<VHCChatMsg>("VHCChatMsg");
+    qRegisterMetaType<VHCUsersInfo>("VHCUsersInfo");
+    qRegisterMetaType<QList<VHCUsersInfo>>("QList<VHCUsersInfo>");
     qRegisterMetaType<DxSpot>("DxSpot");
     qRegisterMetaType<BandPlan::BandPlanMode>("BandPlan::BandPlanMode");
     qRegisterMetaType<SpotAlert>("SpotAlert");

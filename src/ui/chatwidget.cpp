@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/debuglog.h"
+#include "service/vhcchat/vhcchat.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.chatwidget")
 
@@ -14,6 +15,9 @@ ChatWidget::ChatWidget(QWidget *parent)
     auto *label = new QLabel(tr("Chat"), this);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
+    // The panel brings the chat client into the program, and with it the chat password's
+    // place among the credentials that are exported or deleted together.
+    qCDebug(lcRuntime) << "Chat rooms:" << VHCChat::chatRooms.size();
 }
 
 void ChatWidget::registerContactWidget(NewContactWidget *contactWidget)

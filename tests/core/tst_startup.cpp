@@ -505,7 +505,7 @@ void TestStartup::credentialRegistryListsEveryService()
     for (const CredentialDescriptor &descriptor : CredentialRegistry::instance()->allDescriptors())
         keys << descriptor.storageKey;
     DxWidget::setCredentialDescriptors({});
-    for (const char *key : {"HamQTH", "QRZCOM", "QRZCOMAPI", "HRDLog", "Clublog", "Cloudlog", "DXCdx.example.org:7300"})
+    for (const char *key : {"HamQTH", "QRZCOM", "QRZCOMAPI", "HRDLog", "Clublog", "Cloudlog", "VHC", "DXCdx.example.org:7300"})
         QVERIFY2(keys.contains(QLatin1String(key)), key);
     QCOMPARE(keys.count(QStringLiteral("HamQTH")), 1);
     QCOMPARE(keys.count(QStringLiteral("QRZCOM")), 1);

@@ -425,6 +425,10 @@ void TestLogParamKeys::everyKey_data()
     keyRow<uint>(s("services/cloudlog/logbook/stationid"), L::getCloudlogStationId,
                  L::setCloudlogStationId, 0u, 7u);
     trimmedRow(s("services/vhc/chat/username"), L::getVHCChatUsername, L::setVHCChatUsername);
+    keyRow<QString>(s("services/vhc/chat/host"), L::getVHCChatHost, L::setVHCChatHost,
+                    s("chat.vhcnet.org"), s("127.0.0.1"));
+    keyRow<quint16>(s("services/vhc/chat/port"), L::getVHCChatPort, L::setVHCChatPort,
+                    quint16(23000), quint16(23023));
     keyRow<QString>(s("services/potaapp/spot/activatorurl"), L::getPotaActivatorSpotsURL,
                     L::setPotaActivatorSpotsURL, s("https://api.pota.app/spot/activator"),
                     s("http://127.0.0.1:8080/spot/activator"));

@@ -21,6 +21,8 @@ DistanceFormatDelegate::~DistanceFormatDelegate() = default;
 
 QString DistanceFormatDelegate::displayText(const QVariant &value, const QLocale &) const
 {
+    if (isEmptyUnitText(value))
+        return QString();
     QString unit;
     const double distance = Gridsquare::distance2localeUnitDistance(value.toDouble(), unit, *m_locale);
     return QStringLiteral("%1 %2").arg(QString::number(distance, 'f', m_precision), unit);

@@ -9,6 +9,11 @@ namespace {
 const QString emptyText = QStringLiteral("Empty");
 }
 
+bool isEmptyUnitText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString && value.toString().isEmpty();
+}
+
 QWidget *createUnitSpinBox(QWidget *parent, int precision, double step)
 {
     auto *editor = new BaseDoubleSpinBox(parent);
@@ -42,6 +47,8 @@ UnitFormatDelegate::UnitFormatDelegate(const QString &unit, int precision, doubl
 
 QString UnitFormatDelegate::displayText(const QVariant &value, const QLocale &) const
 {
+    if (isEmptyUnitText(value))
+        return QString();
     return QStringLiteral("%1 %2").arg(QString::number(value.toDouble(), 'f', m_precision), m_unit);
 }
 

@@ -28,6 +28,9 @@ private:
     double m_step;
 };
 
+// True for a text value that is empty: such a cell shows nothing rather than "0 unit" (a
+// chat user without a locator has no distance). A null value never reaches displayText.
+bool isEmptyUnitText(const QVariant &value);
 // The number spin box both unit delegates edit with: precision decimals, from -step (shown as
 // "Empty") to 1e12.
 QWidget *createUnitSpinBox(QWidget *parent, int precision, double step);
