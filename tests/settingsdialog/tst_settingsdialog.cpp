@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,6 +228,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void noStationProfile();
+    void buttons_data();
+    void buttons();
     void settingsRows_data();
     void settingsRows();
     void cancelWritesNothing();
@@ -324,6 +327,29 @@ void TestSettingsDialog::noStationProfile()
     manager->addProfile(QStringLiteral("Home"), stationProfile(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
     QVERIFY(manager->save());
     manager->setCurProfile1(QStringLiteral("Home"));
+}
+
+void TestSettingsDialog::buttons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Save accepts") << int(QDialogButtonBox::Save) << int(QDialog::Accepted);
+    QTest::newRow("Cancel rejects") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
+}
+
+void TestSettingsDialog::buttons()
+{
+    QFETCH(int, button);
+    QFETCH(int, result);
+
+    SettingsDialog dialog;
+    dialog.setResult(-1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), result);
 }
 
 void TestSettingsDialog::settingsRows_data()
