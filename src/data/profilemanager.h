@@ -144,6 +144,34 @@ public:
         return profiles.keys();
     }
 
+    // Every profile and the current name at one moment: what an editor that changes the
+    // profiles in memory takes when it opens, to put them back when its edits are dropped.
+    struct Snapshot
+    {
+        QMap<QString, QVariant> profiles;
+        QString currentName;
+    };
+
+    Snapshot takeSnapshot() const
+    {
+        QMutexLocker locker(&profilesMutex);
+        return {profiles, currentProfile1};
+    }
+
+    // Puts the profiles and the current name back in memory, and the table's selected row when
+    // the current name differs. Nothing is announced: the current profile is again the one the
+    // rest of the program last heard of.
+    void restoreSnapshot(const Snapshot &snapshot)
+    {
+        QMutexLocker currentLocker(&currentProfileMutex);
+        {
+            QMutexLocker locker(&profilesMutex);
+            profiles = snapshot.profiles;
+        }
+        if (currentProfile1 != snapshot.currentName)
+            __setCurProfile1(snapshot.currentName);
+    }
+
 protected:
     // Writes the whole map back to the table (delete and inserts in one transaction), then
     // marks the current row again and emits profileChanged. False when nothing was written.

@@ -3,24 +3,46 @@
 #define UI_SETTINGSDIALOG_H_INCLUDED
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "core/loglocale.h"
+
+class QLineEdit;
 class QModelIndex;
+class QSqlTableModel;
+class AntProfilesManager;
+class CWKeyProfilesManager;
+class CWShortcutProfilesManager;
+class RigProfilesManager;
+class RotProfilesManager;
+class RotUsrButtonsProfilesManager;
+class StationProfilesManager;
 
 namespace Ui {
 class SettingsDialog;
 }
 
-// Hosts the settings form until the dialog's logic is built. The form reaches the slots below
-// through its own connections (by signature); each of them only writes a debug line. Save
-// accepts and Cancel rejects, so the dialog shown at a first start can be left; nothing is read
-// or stored. Escape and the window's close control reject through QDialog's own handling.
+// The one modal dialog in which every setting is edited. It reads every stored value once when it
+// opens and writes them all only when Save passes its checks. Written at the moment of the edit,
+// and so kept after Cancel: the Bands and Modes cells, the danger-zone deletions. Shortcut edits
+// change the main window's actions at once; the main window keeps or undoes them when the dialog
+// closes. Profile edits change the process-wide managers at once, so every close that does not
+// save puts back the profiles as they were when the dialog opened.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit SettingsDialog(QWidget *parent = nullptr);
     ~SettingsDialog() override;
+
+    // Fills the whole form from the stores; run once by the constructor.
+    void readSettings();
+    // Stores the whole form; run only by save() once its checks pass.
+    void writeSettings();
+    // Red text while the edit's validator refuses its input, the normal text colour otherwise.
+    void setValidationResultColor(QLineEdit *edit);
 
 public slots:
     // The button box
@@ -122,7 +144,30 @@ public slots:
     void onDeleteAllPasswords();
 
 private:
-    std::unique_ptr<Ui::SettingsDialog> m_ui;
+    void setupBandsModes();
+    void setupNetworkValidators();
+    void setupShortcutEditor();
+    void rememberProfiles();
+    void restoreProfilesUnlessSaved();
+    bool askDangerous(const QString &title, const QString &text);
+    static void warn(const QString &text);
+
+    StationProfilesManager *stationProfManager;
+    RigProfilesManager *rigProfManager;
+    RotProfilesManager *rotProfManager;
+    AntProfilesManager *antProfManager;
+    CWKeyProfilesManager *cwKeyProfManager;
+    CWShortcutProfilesManager *cwShortcutProfManager;
+    RotUsrButtonsProfilesManager *rotUsrButtonsProfManager;
+
+    std::unique_ptr<Ui::SettingsDialog> ui;
+    LogLocale locale;
+    QSqlTableModel *modeTableModel = nullptr;
+    QSqlTableModel *bandTableModel = nullptr;
+
+    // Each puts one manager's profiles and current name back as they were at opening.
+    std::vector<std::function<void()>> profileRestorers;
+    bool settingsWritten = false;
 };
 
 #endif // UI_SETTINGSDIALOG_H_INCLUDED

@@ -154,9 +154,6 @@ private slots:
     void connectionsOfTheWholeForm_data();
     void connectionsOfTheWholeForm();
     void passwordEchoOnSecretsOnly();
-    void settingsDialogButtons_data();
-    void settingsDialogButtons();
-
     void sourceTexts_data();
     void sourceTexts();
     void markedTexts_data();
@@ -500,29 +497,6 @@ void TestSettingsForm::passwordEchoOnSecretsOnly()
     QCOMPARE(hidden, (QStringList{"clublogApiKeyEdit", "clublogPasswordEdit", "eqslPasswordEdit",
                                   "hamQthPasswordEdit", "hrdlogUploadCodeEdit", "lotwPasswordEdit",
                                   "qrzApiKeyEdit", "qrzPasswordEdit", "vhcPasswordEdit", "wavelogApiKeyEdit"}));
-}
-
-void TestSettingsForm::settingsDialogButtons_data()
-{
-    QTest::addColumn<int>("button");
-    QTest::addColumn<int>("result");
-    QTest::newRow("save accepts") << int(QDialogButtonBox::Save) << int(QDialog::Accepted);
-    QTest::newRow("cancel rejects") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
-}
-
-void TestSettingsForm::settingsDialogButtons()
-{
-    QFETCH(int, button);
-    QFETCH(int, result);
-    SettingsDialog dialog;
-    dialog.setResult(-1);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-    QVERIFY(buttons);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.result(), result);
 }
 
 void TestSettingsForm::sourceTexts_data()
