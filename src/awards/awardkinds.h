@@ -1,0 +1,309 @@
+#ifndef AWARDS_AWARDKINDS_H
+#define AWARDS_AWARDKINDS_H
+
+#include "awards/bandtableaward.h"
+
+// The awards the awards dialog offers. Each supplies its names, flags and the fragments of its
+// table's detail query; the statement itself is BandTableAward's.
+
+class AwardDXCC : public BandTableAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("dxcc"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    bool isCountryCondition() const override { return true; }
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+};
+
+class AwardITU : public BandTableAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("itu"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QStringList getExtraCTEs(const QString &myEntity, const QString &userFilter) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+class AwardWAC : public BandTableAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("wac"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QStringList getExtraCTEs(const QString &myEntity, const QString &userFilter) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+class AwardWAZ : public BandTableAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("waz"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QStringList getExtraCTEs(const QString &myEntity, const QString &userFilter) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+// The primary subdivisions of some DXCC entities, compared with contacts.state.
+class PrimarySubdivisionAward : public BandTableAward
+{
+public:
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+
+protected:
+    explicit PrimarySubdivisionAward(const QString &dxccList)
+        : m_dxccList(dxccList)
+    {
+    }
+
+private:
+    QString m_dxccList; // fixed entity ids, "6, 110, 291"
+};
+
+class AwardWAS : public PrimarySubdivisionAward
+{
+public:
+    AwardWAS()
+        : PrimarySubdivisionAward(QStringLiteral("6, 110, 291"))
+    {
+    }
+    QString getKey() const override { return QStringLiteral("was"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+};
+
+// Items taken from one column of the log itself: only what the log holds is listed.
+class LogColumnAward : public BandTableAward
+{
+public:
+    bool isNotWorkedEnabled() const override { return false; }
+    QString getFromClause(const QString &myEntity) const override;
+};
+
+class AwardWPX : public LogColumnAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("wpx"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+class AwardIOTA : public LogColumnAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("iota"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+// Parks of the POTA directory named in a comma-separated reference column of the log; a
+// reference may carry "@" and a location, which is not part of the park.
+class PotaAward : public BandTableAward
+{
+public:
+    QString getRulesUrl() const override;
+    bool isEntityInputEnabled() const override { return false; }
+    bool isNotWorkedEnabled() const override { return false; }
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QStringList getExtraCTEs(const QString &myEntity, const QString &userFilter) const override;
+    QString getSourceCTE(const QString &userFilter) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+
+protected:
+    PotaAward(const QString &logColumn, const QString &splitColumn)
+        : m_logColumn(logColumn),
+          m_splitColumn(splitColumn)
+    {
+    }
+
+private:
+    QString m_logColumn;
+    QString m_splitColumn;
+};
+
+class AwardPOTAHunter : public PotaAward
+{
+public:
+    AwardPOTAHunter()
+        : PotaAward(QStringLiteral("pota_ref"), QStringLiteral("pota"))
+    {
+    }
+    QString getKey() const override { return QStringLiteral("potah"); }
+    QString getTitle() const override;
+};
+
+class AwardPOTAActivator : public PotaAward
+{
+public:
+    AwardPOTAActivator()
+        : PotaAward(QStringLiteral("my_pota_ref"), QStringLiteral("my_pota_ref_str"))
+    {
+    }
+    QString getKey() const override { return QStringLiteral("potaa"); }
+    QString getTitle() const override;
+};
+
+class AwardSOTA : public BandTableAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("sota"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    bool isEntityInputEnabled() const override { return false; }
+    bool isNotWorkedEnabled() const override { return false; }
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+class AwardWWFF : public BandTableAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("wwff"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    bool isEntityInputEnabled() const override { return false; }
+    bool isNotWorkedEnabled() const override { return false; }
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+class AwardGridsquare : public BandTableAward
+{
+public:
+    explicit AwardGridsquare(int gridLength)
+        : gridLength(gridLength)
+    {
+    }
+    QString getKey() const override { return QStringLiteral("grid%1").arg(gridLength); }
+    QString getTitle() const override;
+    bool isNotWorkedEnabled() const override { return false; }
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+
+    const int gridLength; // leading characters of a locator that make an item
+};
+
+// Counties and districts of the secondary subdivision table for some DXCC entities. The own
+// entity does not matter; the county code is compared without regard to case.
+class SecondarySubdivisionAward : public BandTableAward
+{
+public:
+    SecondarySubdivisionAward(const QString &key, const QString &dxccList, const QString &rulesUrl)
+        : key(key),
+          dxccList(dxccList),
+          rulesUrl(rulesUrl)
+    {
+    }
+    QString getKey() const override { return key; }
+    QString getRulesUrl() const override { return rulesUrl; }
+    bool isEntityInputEnabled() const override { return false; }
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+
+    const QString key;
+    const QString dxccList; // fixed entity ids, inserted unquoted into IN lists
+    const QString rulesUrl;
+};
+
+class AwardUSCounty : public SecondarySubdivisionAward
+{
+public:
+    AwardUSCounty();
+    QString getTitle() const override;
+};
+
+class AwardRDA : public SecondarySubdivisionAward
+{
+public:
+    AwardRDA();
+    QString getTitle() const override;
+};
+
+class AwardJapan : public SecondarySubdivisionAward
+{
+public:
+    AwardJapan();
+    QString getTitle() const override;
+};
+
+class AwardNZ : public SecondarySubdivisionAward
+{
+public:
+    AwardNZ();
+    QString getTitle() const override;
+};
+
+class AwardSpanishDME : public SecondarySubdivisionAward
+{
+public:
+    AwardSpanishDME();
+    QString getTitle() const override;
+};
+
+class AwardUKD : public SecondarySubdivisionAward
+{
+public:
+    AwardUKD();
+    QString getTitle() const override;
+};
+
+class AwardWAIP : public PrimarySubdivisionAward
+{
+public:
+    AwardWAIP()
+        : PrimarySubdivisionAward(QStringLiteral("225, 248"))
+    {
+    }
+    QString getKey() const override { return QStringLiteral("WAIP"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+};
+
+class AwardWAAC : public BandTableAward
+{
+public:
+    QString getKey() const override { return QStringLiteral("WAAC"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+};
+
+// The awards in the order the awards dialog offers them; the caller owns them.
+QList<BandTableAward *> createAwardList();
+
+#endif // AWARDS_AWARDKINDS_H
