@@ -1,5 +1,6 @@
 #include <QAbstractItemModel>
 #include <QCompleter>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -1,3 +1,4 @@
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
