@@ -15,10 +15,10 @@ QVariant AwardsTableModel::data(const QModelIndex &index, int role) const
     const int value = QSqlQueryModel::data(index).toInt();
 
     if (role == Qt::DisplayRole && (kind == 1 || kind == 2) && index.column() == 2) {
-        int slots = 0;
+        int slotCount = 0;
         for (int column = 3; column < columnCount(); ++column)
-            slots += QSqlQueryModel::data(this->index(index.row(), column)).toInt();
-        return tr("Slots: ") + QString::number(slots) + QStringLiteral("  ");
+            slotCount += QSqlQueryModel::data(this->index(index.row(), column)).toInt();
+        return tr("Slots: ") + QString::number(slotCount) + QStringLiteral("  ");
     }
 
     if (index.column() <= 2) {

@@ -152,7 +152,11 @@ void TestAwardsDialog::opening()
     QCOMPARE(entities->currentIndex(), 0);
     QCOMPARE(entities->currentText(), QString());
     QCOMPARE(m_dialog->getSelectedEntity(), QString());
-    QCOMPARE(entities->itemText(2), QStringLiteral("Czech Republic (OK1ABC, OK1XYZ)"));
+    // The callsigns used from an entity, in no particular order.
+    const QString czech = entities->itemText(2);
+    QVERIFY2(czech == QLatin1String("Czech Republic (OK1ABC, OK1XYZ)")
+                 || czech == QLatin1String("Czech Republic (OK1XYZ, OK1ABC)"),
+             qPrintable(czech));
     QCOMPARE(child<QComboBox>("userFilterComboBox")->currentText(), QStringLiteral("No User Filter"));
     QVERIFY(currentTable());
     QVERIFY(currentTable()->model()->rowCount() > 4);
@@ -362,13 +366,18 @@ void TestAwardsDialog::doubleClickFiltersLogbook()
     while (view->model()->index(row, 1).data().toString() != QLatin1String("United States"))
         ++row;
     // A summary row asks for nothing.
-    const QModelIndex summary = view->model()->index(1, 4);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(summary).center());
+    // The view reports a double click only on the cell the press went to, as a mouse does.
+    const auto doubleClick = [view](const QModelIndex &index) {
+        const QPoint point = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+    };
+    doubleClick(view->model()->index(1, 4));
     QCOMPARE(selected.count(), 0);
 
     const QModelIndex cell = view->model()->index(row, 4);
     view->scrollTo(cell);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    doubleClick(cell);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.at(0), (QVariantList{"United States", "20m", "(my_dxcc='503')"}));
     // W1AW and K2A on 20m.

@@ -81,7 +81,7 @@ std::unique_ptr<BandTableAward> award(const QString &key)
 }
 
 // The band, SAT and EME cells of the detail row whose col1 is item; empty when there is none.
-QStringList cells(const Rows &rows, const QString &item)
+QStringList itemCells(const Rows &rows, const QString &item)
 {
     for (const QStringList &row : rows) {
         if (row.at(0) == QLatin1String("3") && row.at(1) == item)
@@ -235,7 +235,7 @@ void TestAwardTable::cells()
     QFETCH(QStringList, expected);
 
     AwardDXCC dxcc;
-    QCOMPARE(cells(table(dxcc, filter), item), expected);
+    QCOMPARE(itemCells(table(dxcc, filter), item), expected);
 }
 
 void TestAwardTable::summaryRows()
@@ -420,7 +420,7 @@ void TestAwardTable::fixedItemCounts()
     const std::unique_ptr<BandTableAward> subject = award(key);
     const Rows rows = table(*subject, params());
     QCOMPARE(detailItems(rows).size(), items);
-    QCOMPARE(cells(rows, item), expected);
+    QCOMPARE(itemCells(rows, item), expected);
 }
 
 void TestAwardTable::translatedContinents()
@@ -433,7 +433,7 @@ void TestAwardTable::translatedContinents()
 
     QCOMPARE(detailItems(rows), (QStringList{"Africa", "Asia", "Europe l'a", "North America l'a", "Oceania",
                                              "South America"}));
-    QCOMPARE(cells(rows, QStringLiteral("Europe l'a")), (QStringList{"2", "2", "2", "2", "0"}));
+    QCOMPARE(itemCells(rows, QStringLiteral("Europe l'a")), (QStringList{"2", "2", "2", "2", "0"}));
     QCOMPARE(rows.at(1).mid(0, 3), (QStringList{"0", "TOTAL Worked d'it", "3"}));
 }
 
@@ -473,7 +473,7 @@ void TestAwardTable::subdivisions()
     const std::unique_ptr<BandTableAward> subject = award(key);
     const Rows rows = table(*subject, params(entity));
     QCOMPARE(detailItems(rows).size(), count.at(0).at(0).toInt());
-    QCOMPARE(cells(rows, item), expected);
+    QCOMPARE(itemCells(rows, item), expected);
 }
 
 void TestAwardTable::parks_data()
@@ -504,8 +504,8 @@ void TestAwardTable::parks()
     }
     QCOMPARE(shownNames, names);
     if (key == QLatin1String("potah")) {
-        QCOMPARE(cells(rows, QStringLiteral("K-0002")), (QStringList{"0", "2", "0", "0", "0"}));
-        QCOMPARE(cells(rows, QStringLiteral("K-0001")), (QStringList{"2", "2", "0", "0", "0"}));
+        QCOMPARE(itemCells(rows, QStringLiteral("K-0002")), (QStringList{"0", "2", "0", "0", "0"}));
+        QCOMPARE(itemCells(rows, QStringLiteral("K-0001")), (QStringList{"2", "2", "0", "0", "0"}));
     }
 }
 
@@ -659,7 +659,7 @@ void TestAwardTable::apostrophesAndPercents()
     QCOMPARE(rows.at(1).at(1), QStringLiteral("TOTAL Worked d'it"));
     QCOMPARE(rows.at(3).at(1), QStringLiteral("Worked d'it"));
     QCOMPARE(subject->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("2'm"));
-    QCOMPARE(cells(rows, item), expected);
+    QCOMPARE(itemCells(rows, item), expected);
     if (key == QLatin1String("dxcc"))
         QVERIFY(rows.contains(QStringList{"3", "German Democratic Republic", "Y2 (DELETED l'a)", "0",
                                           "2", "0", "0", "0"}));
