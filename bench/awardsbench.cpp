@@ -40,16 +40,18 @@ bool enrichContacts(int summits, int parks, int wwff)
         QStringLiteral("UPDATE contacts SET eqsl_qsl_rcvd = 'Y' WHERE id % 4 = 0"),
         QStringLiteral("UPDATE contacts SET prop_mode = CASE WHEN id % 97 = 0 THEN 'SAT' ELSE 'EME' END "
                        "WHERE id % 97 = 0 OR id % 89 = 0"),
-        QStringLiteral("UPDATE contacts SET state = (SELECT code FROM adif_enum_primary_subdivision p "
-                       "WHERE p.dxcc = contacts.dxcc ORDER BY code LIMIT 1 OFFSET contacts.id % 60) "
+        QStringLiteral("UPDATE contacts SET state = (SELECT code FROM (SELECT code, dxcc, "
+                       "ROW_NUMBER() OVER (PARTITION BY dxcc ORDER BY code) - 1 AS k FROM adif_enum_primary_subdivision) p "
+                       "WHERE p.dxcc = contacts.dxcc AND p.k = contacts.id % 55) "
                        "WHERE dxcc IN (6, 110, 291)"),
         // About as many counties as the US have, matched without regard to case.
         QStringLiteral("INSERT OR IGNORE INTO adif_enum_secondary_subdivision (dxcc, code, subdivision_name) "
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3100) "
                        "SELECT 291, 'US,County ' || i, 'County ' || i FROM n"),
         QStringLiteral("UPDATE contacts SET cnty = 'us,county ' || (id % 3100 + 1) WHERE dxcc = 291"),
-        QStringLiteral("UPDATE contacts SET cnty = (SELECT code FROM adif_enum_secondary_subdivision s "
-                       "WHERE s.dxcc = contacts.dxcc ORDER BY code LIMIT 1 OFFSET contacts.id % 70) "
+        QStringLiteral("UPDATE contacts SET cnty = (SELECT code FROM (SELECT code, dxcc, "
+                       "ROW_NUMBER() OVER (PARTITION BY dxcc ORDER BY code) - 1 AS k FROM adif_enum_secondary_subdivision) s "
+                       "WHERE s.dxcc = contacts.dxcc AND s.k = contacts.id % 70) "
                        "WHERE dxcc IN (6, 170)"),
         QStringLiteral("UPDATE contacts SET pota_ref = printf('P%d-%04d', (id * 37 % :parks) / 10000, id * 37 % :parks % 10000) "
                        "|| CASE WHEN id % 21 = 0 THEN printf(', P%d-%04d@US-CA', (id * 41 % :parks) / 10000, id * 41 % :parks % 10000) "
@@ -73,7 +75,8 @@ bool enrichContacts(int summits, int parks, int wwff)
         if (statement.contains(QLatin1String(":wwff")))
             query.bindValue(QStringLiteral(":wwff"), std::max(1, wwff));
         if (!query.exec()) {
-            std::fprintf(stderr, "cannot enrich the log: %s\n", qPrintable(query.lastError().text()));
+            std::fprintf(stderr, "cannot enrich the log: %s\n%s\n", qPrintable(query.lastError().text()),
+                         qPrintable(statement));
             return false;
         }
     }
