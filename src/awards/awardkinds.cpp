@@ -63,30 +63,31 @@ QString AwardITU::getRulesUrl() const
     return QStringLiteral("https://www.iaru.org/on-the-air/awards/");
 }
 
-QString AwardITU::getSelectColumns(const QString &) const
+QString ZoneAward::getSelectColumns(const QString &) const
 {
     return QStringLiteral("d.n col1, null col2 ");
 }
 
-QString AwardITU::getFromClause(const QString &myEntity) const
+QString ZoneAward::getFromClause(const QString &myEntity) const
 {
-    return QStringLiteral(" FROM ituzCTE d    LEFT OUTER JOIN source_contacts c ON d.n = c.ituz AND c.my_dxcc = '")
-           + sqlText(myEntity) + u'\'' + joinModes;
+    return QStringLiteral(" FROM %1 d    LEFT OUTER JOIN source_contacts c ON d.n = c.%2 AND c.my_dxcc = '")
+               .arg(m_sequenceName, m_column)
+           + sqlText(myEntity) + u'\'' + joinModes + u' ';
 }
 
-QString AwardITU::getExtraWhere(const QString &) const
+QString ZoneAward::getExtraWhere(const QString &) const
 {
     return QString();
 }
 
-QStringList AwardITU::getExtraCTEs(const QString &, const QString &) const
+QStringList ZoneAward::getExtraCTEs(const QString &, const QString &) const
 {
-    return {numberSequenceCTE(QStringLiteral("ituzCTE"), 1, 90)};
+    return {numberSequenceCTE(m_sequenceName, 1, m_lastZone)};
 }
 
-QString AwardITU::getCellCondition(const QString &col1, const QString &) const
+QString ZoneAward::getCellCondition(const QString &col1, const QString &) const
 {
-    return QStringLiteral("ituz = '%1'").arg(sqlText(col1));
+    return QStringLiteral("%1 = '%2'").arg(m_column, sqlText(col1));
 }
 
 QString AwardWAC::getTitle() const
@@ -138,32 +139,6 @@ QString AwardWAZ::getTitle() const
 QString AwardWAZ::getRulesUrl() const
 {
     return QStringLiteral("https://cq-amateur-radio.com/cq_awards/cq_waz_awards/index_cq_waz_award.html");
-}
-
-QString AwardWAZ::getSelectColumns(const QString &) const
-{
-    return QStringLiteral("d.n col1, null col2 ");
-}
-
-QString AwardWAZ::getFromClause(const QString &myEntity) const
-{
-    return QStringLiteral(" FROM cqzCTE d    LEFT OUTER JOIN source_contacts c ON d.n = c.cqz AND c.my_dxcc = '")
-           + sqlText(myEntity) + u'\'' + joinModes + u' ';
-}
-
-QString AwardWAZ::getExtraWhere(const QString &) const
-{
-    return QString();
-}
-
-QStringList AwardWAZ::getExtraCTEs(const QString &, const QString &) const
-{
-    return {numberSequenceCTE(QStringLiteral("cqzCTE"), 1, 40)};
-}
-
-QString AwardWAZ::getCellCondition(const QString &col1, const QString &) const
-{
-    return QStringLiteral("cqz = '%1'").arg(sqlText(col1));
 }
 
 /* ------------------------------------------------------------ primary subdivisions: WAS, WAIP */

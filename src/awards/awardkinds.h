@@ -18,17 +18,40 @@ public:
     QString getExtraWhere(const QString &myEntity) const override;
 };
 
-class AwardITU : public BandTableAward
+// Zones numbered 1 to a last one, compared with a zone column of the log.
+class ZoneAward : public BandTableAward
 {
 public:
-    QString getKey() const override { return QStringLiteral("itu"); }
-    QString getTitle() const override;
-    QString getRulesUrl() const override;
     QString getSelectColumns(const QString &myEntity) const override;
     QString getFromClause(const QString &myEntity) const override;
     QString getExtraWhere(const QString &myEntity) const override;
     QStringList getExtraCTEs(const QString &myEntity, const QString &userFilter) const override;
     QString getCellCondition(const QString &col1, const QString &col2) const override;
+
+protected:
+    ZoneAward(const QString &sequenceName, const QString &column, int lastZone)
+        : m_sequenceName(sequenceName),
+          m_column(column),
+          m_lastZone(lastZone)
+    {
+    }
+
+private:
+    QString m_sequenceName;
+    QString m_column;
+    int m_lastZone;
+};
+
+class AwardITU : public ZoneAward
+{
+public:
+    AwardITU()
+        : ZoneAward(QStringLiteral("ituzCTE"), QStringLiteral("ituz"), 90)
+    {
+    }
+    QString getKey() const override { return QStringLiteral("itu"); }
+    QString getTitle() const override;
+    QString getRulesUrl() const override;
 };
 
 class AwardWAC : public BandTableAward
@@ -44,17 +67,16 @@ public:
     QString getCellCondition(const QString &col1, const QString &col2) const override;
 };
 
-class AwardWAZ : public BandTableAward
+class AwardWAZ : public ZoneAward
 {
 public:
+    AwardWAZ()
+        : ZoneAward(QStringLiteral("cqzCTE"), QStringLiteral("cqz"), 40)
+    {
+    }
     QString getKey() const override { return QStringLiteral("waz"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
-    QString getSelectColumns(const QString &myEntity) const override;
-    QString getFromClause(const QString &myEntity) const override;
-    QString getExtraWhere(const QString &myEntity) const override;
-    QStringList getExtraCTEs(const QString &myEntity, const QString &userFilter) const override;
-    QString getCellCondition(const QString &col1, const QString &col2) const override;
 };
 
 // The primary subdivisions of some DXCC entities, compared with contacts.state.

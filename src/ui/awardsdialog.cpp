@@ -160,17 +160,11 @@ void AwardsDialog::buildForm()
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    QWidget::setTabOrder(m_awardComboBox, m_rulesPushButton);
-    QWidget::setTabOrder(m_rulesPushButton, m_myEntityComboBox);
-    QWidget::setTabOrder(m_myEntityComboBox, m_userFilterComboBox);
-    QWidget::setTabOrder(m_userFilterComboBox, m_lotwCheckBox);
-    QWidget::setTabOrder(m_lotwCheckBox, m_eqslCheckBox);
-    QWidget::setTabOrder(m_eqslCheckBox, m_paperCheckBox);
-    QWidget::setTabOrder(m_paperCheckBox, m_cwCheckBox);
-    QWidget::setTabOrder(m_cwCheckBox, m_phoneCheckBox);
-    QWidget::setTabOrder(m_phoneCheckBox, m_digiCheckBox);
-    QWidget::setTabOrder(m_digiCheckBox, m_notWorkedCheckBox);
-    QWidget::setTabOrder(m_notWorkedCheckBox, m_notConfirmedCheckBox);
+    const QList<QWidget *> tabOrder = {m_awardComboBox, m_rulesPushButton,  m_myEntityComboBox,  m_userFilterComboBox,
+                                       m_lotwCheckBox,  m_eqslCheckBox,     m_paperCheckBox,     m_cwCheckBox,
+                                       m_phoneCheckBox, m_digiCheckBox,     m_notWorkedCheckBox, m_notConfirmedCheckBox};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
     connect(m_awardComboBox, &QComboBox::currentIndexChanged, this, &AwardsDialog::refreshTable);
     connect(m_myEntityComboBox, &QComboBox::currentIndexChanged, this, &AwardsDialog::refreshTable);
