@@ -122,6 +122,12 @@ int runAwardsBench(const QStringList &args)
                          QStringLiteral("'DIGITAL'")};
     params.confirmedConditions = {QStringLiteral("1=2 "), QStringLiteral(" eqsl_qsl_rcvd = 'Y' "),
                                   QStringLiteral(" lotw_qsl_rcvd = 'Y' "), QStringLiteral(" qsl_rcvd = 'Y' ")};
+    if (args.contains(QStringLiteral("--keep-only"))) {
+        // For looking at the statements by hand: the enriched database stays, nothing is timed.
+        dir.setAutoRemove(false);
+        std::fprintf(stdout, "%s\n", qPrintable(dir.path()));
+        return 0;
+    }
     QStringList bandNames;
     for (const Band &band : BandPlan::bandsList(false, true))
         bandNames << band.name;

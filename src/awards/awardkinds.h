@@ -22,6 +22,7 @@ public:
 class ZoneAward : public BandTableAward
 {
 public:
+    QStringList getSourceColumns() const override { return {m_column}; }
     QString getSelectColumns(const QString &myEntity) const override;
     QString getFromClause(const QString &myEntity) const override;
     QString getExtraWhere(const QString &myEntity) const override;
@@ -57,6 +58,7 @@ public:
 class AwardWAC : public BandTableAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("cont")}; }
     QString getKey() const override { return QStringLiteral("wac"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
@@ -83,6 +85,7 @@ public:
 class PrimarySubdivisionAward : public BandTableAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("state")}; }
     QString getSelectColumns(const QString &myEntity) const override;
     QString getFromClause(const QString &myEntity) const override;
     QString getExtraWhere(const QString &myEntity) const override;
@@ -121,6 +124,7 @@ public:
 class AwardWPX : public LogColumnAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("pfx")}; }
     QString getKey() const override { return QStringLiteral("wpx"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
@@ -132,6 +136,7 @@ public:
 class AwardIOTA : public LogColumnAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("iota")}; }
     QString getKey() const override { return QStringLiteral("iota"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
@@ -192,6 +197,7 @@ public:
 class AwardSOTA : public BandTableAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("sota_ref")}; }
     QString getKey() const override { return QStringLiteral("sota"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
@@ -206,6 +212,7 @@ public:
 class AwardWWFF : public BandTableAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("wwff_ref")}; }
     QString getKey() const override { return QStringLiteral("wwff"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
@@ -220,6 +227,7 @@ public:
 class AwardGridsquare : public BandTableAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("gridsquare")}; }
     explicit AwardGridsquare(int gridLength)
         : gridLength(gridLength)
     {
@@ -240,6 +248,7 @@ public:
 class SecondarySubdivisionAward : public BandTableAward
 {
 public:
+    QStringList getSourceColumns() const override { return {QStringLiteral("cnty")}; }
     SecondarySubdivisionAward(const QString &key, const QString &dxccList, const QString &rulesUrl)
         : key(key),
           dxccList(dxccList),

@@ -103,10 +103,18 @@ QString BandTableAward::buildStatement(const AwardFilterParams &params, const QS
 
     QString source = getSourceCTE(params.userFilter);
     if (source.isEmpty()) {
-        // Not materialised: SQLite then reads only the columns the detail query needs instead
-        // of copying every column of every contact first. The rows are the same.
-        source = QStringLiteral(" source_contacts AS NOT MATERIALIZED (SELECT *   FROM contacts   WHERE 1=1 %1 ) ")
-                     .arg(params.userFilter);
+        // Only the columns the table reads: copying every column of every contact first took
+        // most of the time on a large log. Materialised once, it gets an index of its own
+        // for the join with the award's items. The rows are those of all columns.
+        const QStringList columns = QStringList{QStringLiteral("id"),        QStringLiteral("callsign"),
+                                                QStringLiteral("station_callsign"), QStringLiteral("my_dxcc"),
+                                                QStringLiteral("band"),      QStringLiteral("dxcc"),
+                                                QStringLiteral("eqsl_qsl_rcvd"), QStringLiteral("lotw_qsl_rcvd"),
+                                                QStringLiteral("qsl_rcvd"),  QStringLiteral("prop_mode"),
+                                                QStringLiteral("mode")}
+                                    + getSourceColumns();
+        source = QStringLiteral(" source_contacts AS MATERIALIZED (SELECT %1   FROM contacts   WHERE 1=1 %2 ) ")
+                     .arg(columns.join(QStringLiteral(", ")), params.userFilter);
     }
     QStringList ctes = getExtraCTEs(params.myEntity, params.userFilter);
     ctes << source;
@@ -233,7 +241,7 @@ QString BandTableAward::splitReferencesCTE(const QString &sourceColumn, const QS
                " split(id, callsign, station_callsign, my_dxcc, band, dxcc, eqsl_qsl_rcvd, lotw_qsl_rcvd, qsl_rcvd, prop_mode, mode, %1, str) AS ("
                "   SELECT id, callsign, station_callsign, my_dxcc, band,"
                "           dxcc, eqsl_qsl_rcvd, lotw_qsl_rcvd, qsl_rcvd, prop_mode, mode,"
-               "           '', %2||','    FROM contacts WHERE 1=1 %3"
+               "           '', %2||','    FROM contacts WHERE %2 > '' %3"
                "   UNION ALL "
                "   SELECT id, callsign, station_callsign, my_dxcc, band,"
                "           dxcc, eqsl_qsl_rcvd, lotw_qsl_rcvd, qsl_rcvd, prop_mode, mode,"

@@ -36,6 +36,10 @@ public:
     // The table's statement for these bands (names in band-plan order).
     QString buildStatement(const AwardFilterParams &params, const QStringList &bandNames) const;
 
+    // The columns of contacts, besides those every table reads, that the kind's fragments read
+    // from source_contacts ("ituz", "state", ...); empty by default.
+    virtual QStringList getSourceColumns() const { return {}; }
+
     QTableView *view() const { return m_view; }
     AwardsTableModel *model() const { return m_model; }
 
@@ -44,8 +48,9 @@ public:
     static QString numberSequenceCTE(const QString &name, int first, int last);
     // name AS (VALUES ('a', 'b'), ...): columns column1 and column2
     static QString valuesCTE(const QString &name, const QList<QPair<QString, QString>> &pairs);
-    // "split": one row per contact passing userFilter with an empty splitColumn, then one per
-    // comma-separated entry of sourceColumn
+    // "split": one row per contact with a non-empty sourceColumn passing userFilter, with an
+    // empty splitColumn, then one per comma-separated entry of sourceColumn. Contacts without
+    // references would only give rows that source_contacts drops; they are left out at once.
     static QString splitReferencesCTE(const QString &sourceColumn, const QString &splitColumn,
                                       const QString &userFilter);
     // source_contacts over "split": one row per contact and entry
