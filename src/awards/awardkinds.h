@@ -9,6 +9,7 @@
 class AwardDXCC : public BandTableAward
 {
 public:
+    bool isSourceMaterialized() const override { return true; }
     QString getKey() const override { return QStringLiteral("dxcc"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
@@ -22,6 +23,7 @@ public:
 class ZoneAward : public BandTableAward
 {
 public:
+    bool isSourceMaterialized() const override { return true; }
     QStringList getSourceColumns() const override { return {m_column}; }
     QString getSelectColumns(const QString &myEntity) const override;
     QString getFromClause(const QString &myEntity) const override;
@@ -58,6 +60,7 @@ public:
 class AwardWAC : public BandTableAward
 {
 public:
+    bool isSourceMaterialized() const override { return true; }
     QStringList getSourceColumns() const override { return {QStringLiteral("cont")}; }
     QString getKey() const override { return QStringLiteral("wac"); }
     QString getTitle() const override;
@@ -85,6 +88,7 @@ public:
 class PrimarySubdivisionAward : public BandTableAward
 {
 public:
+    bool isSourceMaterialized() const override { return true; }
     QStringList getSourceColumns() const override { return {QStringLiteral("state")}; }
     QString getSelectColumns(const QString &myEntity) const override;
     QString getFromClause(const QString &myEntity) const override;

@@ -104,8 +104,7 @@ QString BandTableAward::buildStatement(const AwardFilterParams &params, const QS
     QString source = getSourceCTE(params.userFilter);
     if (source.isEmpty()) {
         // Only the columns the table reads: copying every column of every contact first took
-        // most of the time on a large log. Materialised once, it gets an index of its own
-        // for the join with the award's items. The rows are those of all columns.
+        // most of the time on a large log. The rows are those of all columns.
         const QStringList columns = QStringList{QStringLiteral("id"),        QStringLiteral("callsign"),
                                                 QStringLiteral("station_callsign"), QStringLiteral("my_dxcc"),
                                                 QStringLiteral("band"),      QStringLiteral("dxcc"),
@@ -113,8 +112,9 @@ QString BandTableAward::buildStatement(const AwardFilterParams &params, const QS
                                                 QStringLiteral("qsl_rcvd"),  QStringLiteral("prop_mode"),
                                                 QStringLiteral("mode")}
                                     + getSourceColumns();
-        source = QStringLiteral(" source_contacts AS MATERIALIZED (SELECT %1   FROM contacts   WHERE 1=1 %2 ) ")
-                     .arg(columns.join(QStringLiteral(", ")), params.userFilter);
+        source = QStringLiteral(" source_contacts AS %1 (SELECT %2   FROM contacts   WHERE 1=1 %3 ) ")
+                     .arg(isSourceMaterialized() ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED"),
+                          columns.join(QStringLiteral(", ")), params.userFilter);
     }
     QStringList ctes = getExtraCTEs(params.myEntity, params.userFilter);
     ctes << source;

@@ -39,6 +39,10 @@ public:
     // The columns of contacts, besides those every table reads, that the kind's fragments read
     // from source_contacts ("ituz", "state", ...); empty by default.
     virtual QStringList getSourceColumns() const { return {}; }
+    // Whether the default source_contacts is computed once before the join (for items joined on
+    // a column without an index: the copy then gets one) or read in place (where an index of
+    // contacts serves the join).
+    virtual bool isSourceMaterialized() const { return false; }
 
     QTableView *view() const { return m_view; }
     AwardsTableModel *model() const { return m_model; }
