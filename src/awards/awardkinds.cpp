@@ -305,27 +305,6 @@ QString AwardSOTA::getRulesUrl() const
     return QStringLiteral("https://www.sota.org.uk/Joining-In/General-Rules");
 }
 
-QString AwardSOTA::getSelectColumns(const QString &) const
-{
-    return QStringLiteral("s.summit_code col1, NULL col2 ");
-}
-
-QString AwardSOTA::getFromClause(const QString &) const
-{
-    return QStringLiteral(" FROM sota_summits s      INNER JOIN source_contacts c ON c.sota_ref = s.summit_code"
-                          "      INNER JOIN modes m on c.mode = m.name ");
-}
-
-QString AwardSOTA::getExtraWhere(const QString &) const
-{
-    return QString();
-}
-
-QString AwardSOTA::getCellCondition(const QString &col1, const QString &) const
-{
-    return QStringLiteral("sota_ref = '%1'").arg(sqlText(col1));
-}
-
 QString AwardWWFF::getTitle() const
 {
     return tr("WWFF");
@@ -336,25 +315,26 @@ QString AwardWWFF::getRulesUrl() const
     return QStringLiteral("https://wwff.co/rules-faq/");
 }
 
-QString AwardWWFF::getSelectColumns(const QString &) const
+QString DirectoryAward::getSelectColumns(const QString &) const
 {
-    return QStringLiteral("w.reference col1, w.name col2 ");
+    return QStringLiteral("d.%1 col1, %2 col2 ")
+        .arg(m_codeColumn, m_nameColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("d.") + m_nameColumn);
 }
 
-QString AwardWWFF::getFromClause(const QString &) const
+QString DirectoryAward::getFromClause(const QString &) const
 {
-    return QStringLiteral(" FROM wwff_directory w      INNER JOIN source_contacts c ON c.wwff_ref = w.reference"
-                          "      INNER JOIN modes m on c.mode = m.name ");
+    return QStringLiteral(" FROM %1 d      INNER JOIN source_contacts c ON c.%2 = d.%3      INNER JOIN modes m on c.mode = m.name ")
+        .arg(m_directory, m_logColumn, m_codeColumn);
 }
 
-QString AwardWWFF::getExtraWhere(const QString &) const
+QString DirectoryAward::getExtraWhere(const QString &) const
 {
     return QString();
 }
 
-QString AwardWWFF::getCellCondition(const QString &col1, const QString &) const
+QString DirectoryAward::getCellCondition(const QString &col1, const QString &) const
 {
-    return QStringLiteral("wwff_ref = '%1'").arg(sqlText(col1));
+    return QStringLiteral("%1 = '%2'").arg(m_logColumn, sqlText(col1));
 }
 
 /* ------------------------------------------------------------------------------ grid squares */

@@ -198,34 +198,61 @@ public:
     QString getTitle() const override;
 };
 
-class AwardSOTA : public BandTableAward
+// The references of a directory (summits, WWFF areas) named in one column of the log: only what
+// the log holds is listed, whatever the own entity.
+class DirectoryAward : public BandTableAward
 {
 public:
-    QStringList getSourceColumns() const override { return {QStringLiteral("sota_ref")}; }
+    QStringList getSourceColumns() const override { return {m_logColumn}; }
+    bool isEntityInputEnabled() const override { return false; }
+    bool isNotWorkedEnabled() const override { return false; }
+    QString getSelectColumns(const QString &myEntity) const override;
+    QString getFromClause(const QString &myEntity) const override;
+    QString getExtraWhere(const QString &myEntity) const override;
+    QString getCellCondition(const QString &col1, const QString &col2) const override;
+
+protected:
+    // nameColumn: a column of the directory, or empty for none
+    DirectoryAward(const QString &directory, const QString &codeColumn, const QString &nameColumn,
+                   const QString &logColumn)
+        : m_directory(directory),
+          m_codeColumn(codeColumn),
+          m_nameColumn(nameColumn),
+          m_logColumn(logColumn)
+    {
+    }
+
+private:
+    QString m_directory;
+    QString m_codeColumn;
+    QString m_nameColumn;
+    QString m_logColumn;
+};
+
+class AwardSOTA : public DirectoryAward
+{
+public:
+    AwardSOTA()
+        : DirectoryAward(QStringLiteral("sota_summits"), QStringLiteral("summit_code"), QString(),
+                         QStringLiteral("sota_ref"))
+    {
+    }
     QString getKey() const override { return QStringLiteral("sota"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
-    bool isEntityInputEnabled() const override { return false; }
-    bool isNotWorkedEnabled() const override { return false; }
-    QString getSelectColumns(const QString &myEntity) const override;
-    QString getFromClause(const QString &myEntity) const override;
-    QString getExtraWhere(const QString &myEntity) const override;
-    QString getCellCondition(const QString &col1, const QString &col2) const override;
 };
 
-class AwardWWFF : public BandTableAward
+class AwardWWFF : public DirectoryAward
 {
 public:
-    QStringList getSourceColumns() const override { return {QStringLiteral("wwff_ref")}; }
+    AwardWWFF()
+        : DirectoryAward(QStringLiteral("wwff_directory"), QStringLiteral("reference"), QStringLiteral("name"),
+                         QStringLiteral("wwff_ref"))
+    {
+    }
     QString getKey() const override { return QStringLiteral("wwff"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
-    bool isEntityInputEnabled() const override { return false; }
-    bool isNotWorkedEnabled() const override { return false; }
-    QString getSelectColumns(const QString &myEntity) const override;
-    QString getFromClause(const QString &myEntity) const override;
-    QString getExtraWhere(const QString &myEntity) const override;
-    QString getCellCondition(const QString &col1, const QString &col2) const override;
 };
 
 class AwardGridsquare : public BandTableAward
