@@ -45,4 +45,13 @@ QList<quint64> newestContactIds(int count);
 // Stores the station profile "bench" (OK1XYZ in JO70FD) and makes it the current one.
 void addBenchStationProfile();
 
+// Fills the reference lists with the given numbers of made-up summits ("S0/AB-000" ...), parks
+// ("P0-0000" ...) and WWFF references ("W0FF-0000" ...). False, with a line on standard error,
+// when that fails.
+bool fillBenchReferences(int summits, int parks, int wwff);
+
+// Imports the Club Log country file (XML, gzip-compressed or not) through the program's own
+// import. False, with a line on standard error, when that fails.
+bool loadBenchClublog(const QString &path);
+
 #endif // BENCH_BENCHLOG_H

@@ -39,73 +39,6 @@
 
 namespace {
 
-bool fillReferences(int summits, int parks, int wwff)
-{
-    QSqlDatabase db = QSqlDatabase::database();
-    db.transaction();
-    QSqlQuery query;
-    bool ok = query.prepare(QStringLiteral("INSERT INTO sota_summits (summit_code, summit_name, altm) VALUES (?, ?, ?)"));
-    for (int i = 0; ok && i < summits; ++i) {
-        query.addBindValue(QStringLiteral("S%1/AB-%2").arg(i / 1000).arg(i % 1000, 3, 10, QLatin1Char('0')));
-        query.addBindValue(QStringLiteral("Summit %1").arg(i));
-        query.addBindValue(500 + i % 3000);
-        ok = query.exec();
-    }
-    ok = ok && query.prepare(QStringLiteral("INSERT INTO pota_directory (reference, name) VALUES (?, ?)"));
-    for (int i = 0; ok && i < parks; ++i) {
-        query.addBindValue(QStringLiteral("P%1-%2").arg(i / 10000).arg(i % 10000, 4, 10, QLatin1Char('0')));
-        query.addBindValue(QStringLiteral("Park %1").arg(i));
-        ok = query.exec();
-    }
-    ok = ok && query.prepare(QStringLiteral("INSERT INTO wwff_directory (reference, name) VALUES (?, ?)"));
-    for (int i = 0; ok && i < wwff; ++i) {
-        query.addBindValue(QStringLiteral("W%1FF-%2").arg(i / 10000).arg(i % 10000, 4, 10, QLatin1Char('0')));
-        query.addBindValue(QStringLiteral("Area %1").arg(i));
-        ok = query.exec();
-    }
-    if (!ok) {
-        std::fprintf(stderr, "cannot fill the reference lists: %s\n", qPrintable(query.lastError().text()));
-        db.rollback();
-        return false;
-    }
-    return db.commit();
-}
-
-// The Club Log country file through the program's own import.
-bool loadClublog(const QString &path)
-{
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read the Club Log file %s\n", qPrintable(path));
-        return false;
-    }
-    QByteArray xml = input.readAll();
-    if (xml.startsWith("\x1f\x8b")) {
-        QProcess gunzip;
-        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc")});
-        gunzip.write(xml);
-        gunzip.closeWriteChannel();
-        if (!gunzip.waitForFinished(60000) || gunzip.exitCode() != 0) {
-            std::fprintf(stderr, "cannot uncompress the Club Log file %s\n", qPrintable(path));
-            return false;
-        }
-        xml = gunzip.readAllStandardOutput();
-    }
-    LOVDownloader downloader;
-    const LOVDownloader::SourceDefinition source = downloader.source(LOVDownloader::CLUBLOGCTY);
-    QFile file(LogDatabase::dataDir().filePath(source.fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml) != xml.size())
-        return false;
-    file.close();
-    QSignalSpy finished(&downloader, &LOVDownloader::finished);
-    downloader.loadData(source);
-    if (finished.count() != 1 || !finished.at(0).at(0).toBool()) {
-        std::fprintf(stderr, "the Club Log file %s did not import\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
 int runQsoDetailBench(const QStringList &args)
 {
     if (args.isEmpty()) {
@@ -122,7 +55,7 @@ int runQsoDetailBench(const QStringList &args)
     const QString clublog = optionValue(args, QStringLiteral("--clublog"),
                                         QStringLiteral(TUVO_SOURCE_DIR "/tests/data/clublog/cty-2026-04-01.xml.gz"));
     const qint64 contacts = importBenchLog(dir, args, [&] {
-        return fillReferences(summits, parks, wwff) && loadClublog(clublog);
+        return fillBenchReferences(summits, parks, wwff) && loadBenchClublog(clublog);
     });
     if (contacts <= 0)
         return 1;

@@ -23,6 +23,7 @@
 #include "core/membershipqe.h"
 #include "core/qsofiltermanager.h"
 #include "data/data.h"
+#include "data/sqltext.h"
 #include "models/logbookmodel.h"
 #include "models/sqllistmodel.h"
 #include "service/clublog/clublogbase.h"
@@ -69,13 +70,6 @@ enum SearchType : int
     SearchIota = 6,
     SearchSig = 7,
 };
-
-// A value put between '...' in a filter condition: its apostrophes doubled, so that a callsign,
-// band or club id holding one is compared as it is and never ends the literal.
-QString sqlText(QString value)
-{
-    return value.replace(u'\'', QStringLiteral("''"));
-}
 
 } // namespace
 

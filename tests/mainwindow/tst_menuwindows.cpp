@@ -180,7 +180,7 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("qso filters") << "actionQSOFilters" << "QSOFilterDialog" << "QSO Filters" << "";
     QTest::newRow("import") << "actionImport" << "ImportDialog" << "Import" << "";
     QTest::newRow("export") << "actionExport" << "ExportDialog" << "Export QSOs" << "";
-    QTest::newRow("awards") << "actionAwards" << "AwardsDialog" << "Awards" << "Awards";
+    QTest::newRow("awards") << "actionAwards" << "AwardsDialog" << "Awards" << "My DXCC Entity";
     QTest::newRow("dxcc submission") << "actionDXCCSubmission" << "DXCCSubmissionDialog" << "DXCC Submission"
                                      << "DXCC Submission";
     QTest::newRow("qsl gallery") << "actionQSLGallery" << "QSLGalleryDialog" << "QSL Card Gallery" << "Sort by:";

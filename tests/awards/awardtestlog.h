@@ -1,0 +1,66 @@
+#ifndef TESTS_AWARDS_AWARDTESTLOG_H
+#define TESTS_AWARDS_AWARDTESTLOG_H
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QTranslator>
+
+// What the award tests share: the small log of tests/data/awards and a translation that puts
+// an apostrophe into every caption an award table quotes.
+
+// Runs the statements of an SQL file of tests/data/awards (one statement ends with ";" at the
+// end of a line). False, with a warning, on the first that fails.
+inline bool loadAwardSql(const QString &name)
+{
+    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/awards/") + name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString statement;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("--")))
+            continue;
+        statement += line + u'\n';
+        if (line.trimmed().endsWith(u';')) {
+            QSqlQuery query;
+            if (!query.exec(statement)) {
+                qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+                return false;
+            }
+            statement.clear();
+        }
+    }
+    return true;
+}
+
+// The enabled bands of the tests' tables: 40m, 20m and 2m (then SAT and EME).
+inline bool enableTestBands()
+{
+    QSqlQuery query;
+    return query.exec(QStringLiteral("UPDATE bands SET enabled = (name IN ('40m', '20m', '2m'))"));
+}
+
+// Every caption of the award tables with an apostrophe in it.
+class ApostropheTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        const QString text = QString::fromUtf8(sourceText);
+        const QString where = QString::fromUtf8(context);
+        if (where == QLatin1String("QObject")
+            && (text == QLatin1String("TOTAL Worked") || text == QLatin1String("TOTAL Confirmed")
+                || text == QLatin1String("Confirmed") || text == QLatin1String("Worked")))
+            return text + QStringLiteral(" d'it");
+        if (where == QLatin1String("AwardsDialog")
+            && (text == QLatin1String("DELETED") || text == QLatin1String("Europe")
+                || text == QLatin1String("North America")))
+            return text + QStringLiteral(" l'a");
+        return QString();
+    }
+};
+
+#endif // TESTS_AWARDS_AWARDTESTLOG_H

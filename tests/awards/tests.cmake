@@ -1,0 +1,11 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+tuvo_add_test(NAME tst_awardtable LABEL awards SOURCES ${dir}/tst_awardtable.cpp ${dir}/awardtestlog.h)
+tuvo_add_test(NAME tst_awardsdialog LABEL awards SOURCES ${dir}/tst_awardsdialog.cpp ${dir}/awardtestlog.h)
+# A failing test keeps its picture here; the DXCC table's picture is always kept.
+target_compile_definitions(tst_awardsdialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The award benchmark on a small log: it must run in CI, its figures are not checked.
+add_test(NAME bench_awards COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_awards.sh $<TARGET_FILE:tuvo-bench>)
+set_tests_properties(bench_awards PROPERTIES LABELS awards TIMEOUT 300)
+# The built program under Xvfb: Logbook > Awards chosen from its menu.
+tuvo_add_test(NAME tst_desktopawards LABEL awards TIMEOUT 300 SOURCES ${dir}/tst_desktopawards.cpp ${dir}/awardtestlog.h)
+set_tests_properties(tst_desktopawards PROPERTIES RESOURCE_LOCK xvfb_display)
