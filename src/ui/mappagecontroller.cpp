@@ -60,12 +60,61 @@ QJsonObject pointJson(const MapPoint &point)
                        {QStringLiteral("lng"), point.coordinate.lng}};
 }
 
+// A list of points is written directly rather than through QJsonObject: the statistics map
+// sends a whole log's contacts at once. Same text as the compact QJsonDocument form: sorted
+// keys, UTF-8 kept, the shortest exact number, null for what is no number.
+void appendJsonString(QString &out, const QString &text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\b': out += QLatin1String("\\b"); break;
+        case u'\f': out += QLatin1String("\\f"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default:
+            if (u < 0x20)
+                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+void appendJsonNumber(QString &out, double value)
+{
+    if (qIsFinite(value))
+        out += QString::number(value, 'g', QLocale::FloatingPointShortest);
+    else
+        out += QLatin1String("null");
+}
+
 QString pointsJson(const QList<MapPoint> &points)
 {
-    QJsonArray array;
-    for (const MapPoint &point : points)
-        array.append(pointJson(point));
-    return compact(array);
+    QString out;
+    out.reserve(points.size() * 64 + 2);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const MapPoint &point = points.at(i);
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QLatin1String("{\"icon\":");
+        appendJsonString(out, point.icon);
+        out += QLatin1String(",\"label\":");
+        appendJsonString(out, point.label);
+        out += QLatin1String(",\"lat\":");
+        appendJsonNumber(out, point.coordinate.lat);
+        out += QLatin1String(",\"lng\":");
+        appendJsonNumber(out, point.coordinate.lng);
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 QString coordinatesJson(const QList<MapCoordinate> &points)

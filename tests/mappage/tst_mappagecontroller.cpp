@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -119,6 +120,19 @@ void TestMapPageController::argumentForms_data()
         << Operation([=](MapPageController &c) { c.drawPoints({tricky, {QStringLiteral("X"), {-1, 2}, QString()}}); })
         << QStringList{QStringLiteral("drawPoints([{\"icon\":\"yellowIcon\",\"label\":\"A\\\"B\\\\C\\nD Žluť 日本\",\"lat\":50.5,"
                                       "\"lng\":14.25},{\"icon\":\"\",\"label\":\"X\",\"lat\":-1,\"lng\":2}]);")};
+    {
+        // The point list is written by hand for speed: the same text as Qt's compact JSON.
+        const QList<MapPoint> odd{{QStringLiteral("tab\tbell\x01del\x7f/\u2028 \U0001F4E1"), {1e-05, 0.1 + 0.2}, QStringLiteral("a\"b")},
+                                  {QString(), {-0.0, 179.99999999999997}, QString()},
+                                  {QStringLiteral("x"), {qQNaN(), qInf()}, QStringLiteral("y")}};
+        QJsonArray array;
+        for (const MapPoint &point : odd)
+            array.append(QJsonObject{{"icon", point.icon}, {"label", point.label}, {"lat", point.coordinate.lat},
+                                     {"lng", point.coordinate.lng}});
+        QTest::newRow("points as Qt writes JSON")
+            << Operation([=](MapPageController &c) { c.drawPoints(odd); })
+            << QStringList{QStringLiteral("drawPoints(%1);").arg(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)))};
+    }
     QTest::newRow("busy text escaped")
         << Operation([](MapPageController &c) { c.drawPointsBusy({}, QStringLiteral("Drawing \"all\"\\\nnow…")); })
         << QStringList{QStringLiteral("drawPointsBusy([], \"Drawing \\\"all\\\"\\\\\\nnow…\");")};
