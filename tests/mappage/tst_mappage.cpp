@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,17 +98,6 @@ QString ibpTables()
         beacons.append(QJsonObject{{"active", station.active}, {"callsign", station.callsign}, {"lat", station.lat},
                                    {"lon", station.lon}});
     return json(bands) + QStringLiteral(", ") + json(beacons);
-}
-
-QByteArray tilePng()
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(QColor(0x8a, 0xb4, 0xd8));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -513,14 +501,7 @@ void TestMapPage::offlineNoticeAndServedTile()
 
     HttpFixtureServer server;
     QVERIFY(server.listen());
-    const QByteArray png = tilePng();
-    server.setHandler(QStringLiteral("/tile"), [png](const HttpFixtureServer::Request &) {
-        HttpFixtureServer::Reply reply;
-        reply.body = png;
-        reply.headers = {{"Content-Type", "image/png"}};
-        return reply;
-    });
-    LogParam::setMapTileUrl(server.url(QStringLiteral("/tile?z={z}&x={x}&y={y}")));
+    serveTiles(server, QColor(0x8a, 0xb4, 0xd8));
     QVERIFY(openPage());
     QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("document.querySelectorAll('.leaflet-tile-loaded').length")).toInt() > 0, 15000);
     QVERIFY(js(QStringLiteral("document.getElementById('tileNotice').classList.contains('hidden')")).toBool());

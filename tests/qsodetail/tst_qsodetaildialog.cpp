@@ -10,7 +10,6 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
-#include <QBuffer>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -874,20 +873,8 @@ void TestQSODetailDialog::mapShowsThePathAndLabel()
 {
     HttpFixtureServer server;
     QVERIFY(server.listen());
-    QImage tile(256, 256, QImage::Format_RGB32);
     const QColor sea(0x8a, 0xb4, 0xd8);
-    tile.fill(sea);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "PNG");
-    server.setHandler(QStringLiteral("/tile"), [png](const HttpFixtureServer::Request &) {
-        HttpFixtureServer::Reply reply;
-        reply.body = png;
-        reply.headers = {{"Content-Type", "image/png"}};
-        return reply;
-    });
-    LogParam::setMapTileUrl(server.url(QStringLiteral("/tile?z={z}&x={x}&y={y}")));
+    serveTiles(server, sea);
     const auto resetTiles = qScopeGuard([] { LogParam::setMapTileUrl(QString()); });
 
     auto dialog = openShown();
