@@ -97,9 +97,14 @@ int runMapPageBench(const QStringList &args)
         callMs << double(timer.nsecsElapsed()) / 1e6;
         fastLayer = fastLayer && evaluate(page, QStringLiteral("fastMarkersLayer !== null")).toBool();
         layerMs << double(timer.nsecsElapsed()) / 1e6;
-        panMs << evaluate(page, QStringLiteral("var t = performance.now(); map.panBy([300, 0], {animate: false});"
-                                               "performance.now() - t"))
-                     .toDouble();
+        const QVariant pan = evaluate(page, QStringLiteral("(function () { try { var t = performance.now();"
+                                                           "map.panBy([300, 0], {animate: false}); return performance.now() - t; }"
+                                                           "catch (e) { return String(e); } })()"));
+        if (pan.typeId() == QMetaType::QString) {
+            std::fprintf(stderr, "the pan failed: %s\n", qPrintable(pan.toString()));
+            return 1;
+        }
+        panMs << pan.toDouble();
     }
 
     QJsonObject result;
