@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -97,6 +98,14 @@ int runMapPageBench(const QStringList &args)
         callMs << double(timer.nsecsElapsed()) / 1e6;
         fastLayer = fastLayer && evaluate(page, QStringLiteral("fastMarkersLayer !== null")).toBool();
         layerMs << double(timer.nsecsElapsed()) / 1e6;
+        // The pan is timed with the marker images in: before, a redraw skips the icons.
+        QElapsedTimer images;
+        images.start();
+        while (!evaluate(page, QStringLiteral("Object.keys(fastImageCache).length > 0 && "
+                                              "Object.values(fastImageCache).every(e => e.loaded)"))
+                    .toBool()
+               && images.elapsed() < 30000)
+            QTest::qWait(50);
         const QVariant pan = evaluate(page, QStringLiteral("(function () { try { var t = performance.now();"
                                                            "map.panBy([300, 0], {animate: false}); return performance.now() - t; }"
                                                            "catch (e) { return String(e); } })()"));

@@ -123,13 +123,16 @@ private slots:
     void grayLineRestoredSilentlyAndStaticTime();
     void darkModeAndBack();
     void pathAndBeam();
+    void auroraDataWhileHidden();
     void labelsAreText_data();
     void labelsAreText();
     void offlineNoticeAndServedTile();
 
 private:
     QVariant js(const QString &script) { return evaluate(m_view->page(), script); }
-    bool openPage(qint64 now = kCycleStart + 1000);
+    // A fresh page with its clock at now; reuse keeps an open page and only sets its clock (the
+    // rows of one table share a page).
+    bool openPage(qint64 now = kCycleStart + 1000, bool reuse = false);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QWebEngineView> m_view;
@@ -143,6 +146,7 @@ void TestMapPage::initTestCase()
 
 void TestMapPage::cleanupTestCase()
 {
+    m_view.reset();
     m_db.reset();
 }
 
@@ -153,11 +157,14 @@ void TestMapPage::init()
 
 void TestMapPage::cleanup()
 {
-    m_view.reset();
+    if (QTest::currentTestFailed())
+        m_view.reset();
 }
 
-bool TestMapPage::openPage(qint64 now)
+bool TestMapPage::openPage(qint64 now, bool reuse)
 {
+    if (reuse && m_view)
+        return js(QStringLiteral("tuvoTest.now = %1; true").arg(now)).toBool();
     m_view = std::make_unique<QWebEngineView>();
     auto *page = new WebEnginePage(m_view.get());
     QWebEngineScript harness;
@@ -190,6 +197,15 @@ void TestMapPage::fastLayerAboveTheThreshold()
                                "document.querySelectorAll('canvas.tuvo-fast-markers').length]")
                     .arg(points.arg(2001).replace(QLatin1String("%%"), QLatin1String("%")))),
              QVariant(QVariantList{0, true, 1}));
+    // The icons and their shadows reach the page's canvases once the images are in.
+    QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral(
+                                 "['canvas.tuvo-fast-markers', 'canvas.tuvo-fast-marker-shadows'].every(function (selector) {"
+                                 "    var c = document.querySelector(selector);"
+                                 "    var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+                                 "    for (var i = 3; i < d.length; i += 4) if (d[i] > 0) return true;"
+                                 "    return false; })"))
+                                 .toBool(),
+                             15000);
     QCOMPARE(js(QStringLiteral("drawPoints([{label: 'A', lat: 1, lng: 2, icon: ''}]); [markersLayer.getLayers().length, "
                                "fastMarkersLayer === null, document.querySelectorAll('canvas.tuvo-fast-markers').length]")),
              QVariant(QVariantList{1, true, 0}));
@@ -252,7 +268,7 @@ void TestMapPage::beaconSchedule()
     QFETCH(int, current);
     QFETCH(int, next);
 
-    QVERIFY(openPage(kCycleStart + qint64(slot) * 10000 + 5000));
+    QVERIFY(openPage(kCycleStart + qint64(slot) * 10000 + 5000, true));
     const QVariantList shown = js(QStringLiteral(
         "configureIbpData(%1); setIbpCurrentBand('%2');"
         "IBPLayer.getLayers().filter(m => m.getLatLng().lng >= -180 && m.getLatLng().lng <= 180)"
@@ -306,7 +322,7 @@ void TestMapPage::mufColours()
 {
     QFETCH(QString, label);
     QFETCH(QString, colour);
-    QVERIFY(openPage());
+    QVERIFY(openPage(kCycleStart, true));
     QCOMPARE(js(QStringLiteral("map.addLayer(mufLayer); drawMuf([{label: '%1', lat: 10, lng: 20, icon: ''}]);"
                                "var t = mufLayer.getLayers()[0].getTooltip(); [t.getContent().textContent, "
                                "t.getContent().style.backgroundColor, t.getElement().classList.contains('muf-tooltip')]")
@@ -442,6 +458,17 @@ void TestMapPage::pathAndBeam()
     QCOMPARE(ends.at(4).toDouble(), 50.0);
     QCOMPARE(ends.at(5), QVariant(true));
     QCOMPARE(js(QStringLiteral("drawAntPath({}, 0, 0, 0); antGeodesic1.getLatLngs().flat().length + antGeodesic2.getLatLngs().flat().length")).toInt(), 0);
+}
+
+// Aurora data given while the layer is off (as at start) is drawn once the layer is switched on.
+void TestMapPage::auroraDataWhileHidden()
+{
+    QVERIFY(openPage());
+    QCOMPARE(js(QStringLiteral("auroraLayer.setData({max: 100, data: [{count: 80, lat: 65, lng: -20}, {count: 40, lat: 70, lng: 10}]});"
+                               "[map.hasLayer(auroraLayer), document.querySelectorAll('canvas.heatmap-canvas').length]")),
+             QVariant(QVariantList{false, 0}));
+    QCOMPARE(js(QStringLiteral("map.addLayer(auroraLayer); [auroraLayer._data.length, document.querySelectorAll('canvas.heatmap-canvas').length]")),
+             QVariant(QVariantList{2, 1}));
 }
 
 void TestMapPage::labelsAreText_data()
