@@ -4,10 +4,8 @@
 // it to the page, the time from that call until the page has its fast marker layer, and the redraw after a pan at zoom 2, timed in
 // the page.
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -20,6 +18,7 @@
 #include <memory>
 
 #include "benchregistry.h"
+#include "mappage/pagescript.h"
 #include "ui/mappagecontroller.h"
 
 namespace {
@@ -28,24 +27,6 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
-}
-
-// Runs a script and waits for its value; the page runs scripts in the order it gets them, so
-// the answer also marks the end of everything handed over before.
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    QEventLoop loop;
-    QPointer<QEventLoop> guard(&loop);
-    page->runJavaScript(script, QWebEngineScript::MainWorld, [state, guard](const QVariant &value) {
-        *state = {true, value};
-        if (guard)
-            guard->quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!state->first)
-        loop.exec();
-    return state->second;
 }
 
 int runMapPageBench(const QStringList &args)
