@@ -1901,6 +1901,19 @@ QStringList LogParam::getMapLayerStateKeys(const QString &mapId)
     return getKeys(mapId + QStringLiteral("/layerstate/"));
 }
 
+QString LogParam::getMapTileUrl()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("map/tileurl"), QString()).toString().trimmed();
+}
+
+void LogParam::setMapTileUrl(const QString &urlTemplate)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << urlTemplate;
+    setParam(QStringLiteral("map/tileurl"), urlTemplate.trimmed());
+}
+
 // Service accounts (passwords live in the credential store, not here)
 
 QString LogParam::getLotwUsername()

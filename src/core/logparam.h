@@ -298,6 +298,9 @@ public:
     static bool getMapLayerState(const QString &mapId, const QString &layer);
     static void setMapLayerState(const QString &mapId, const QString &layer, bool enabled);
     static QStringList getMapLayerStateKeys(const QString &mapId);
+    // Tile address template of the map pages ({z}, {x}, {y}); empty: the public servers.
+    static QString getMapTileUrl();
+    static void setMapTileUrl(const QString &urlTemplate);
 
     // Service accounts (passwords live in the credential store, not here)
     static QString getLotwUsername();

@@ -1,86 +1,466 @@
 #include "ui/mappagecontroller.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include "core/debuglog.h"
+#include "core/ibpbeacon.h"
+#include "core/logparam.h"
+#include "ui/webenginepage.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mappagecontroller")
 
 namespace {
 
-QJsonArray pointsJson(const QList<MapPoint> &points)
+struct LayerRow
 {
-    QJsonArray array;
-    for (const MapPoint &point : points)
-        array.append(QJsonObject{{"label", point.label}, {"lat", point.lat}, {"lng", point.lng}, {"icon", point.icon}});
-    return array;
-}
+    MapLayer::Layer flag;
+    const char *key;
+    const char *label;
+};
 
+// The layer control's order; the labels are translated in this class's context.
+const LayerRow kLayerRows[] = {
+    {MapLayer::Aurora, "auroraLayer", QT_TRANSLATE_NOOP("MapPageController", "Aurora")},
+    {MapLayer::Beam, "antPathLayer", QT_TRANSLATE_NOOP("MapPageController", "Beam")},
+    {MapLayer::Chat, "chatStationsLayer", QT_TRANSLATE_NOOP("MapPageController", "Chat")},
+    {MapLayer::Grid, "maidenheadConfWorked", QT_TRANSLATE_NOOP("MapPageController", "Grid")},
+    {MapLayer::GrayLine, "grayline", QT_TRANSLATE_NOOP("MapPageController", "Gray-Line")},
+    {MapLayer::IBP, "IBPLayer", QT_TRANSLATE_NOOP("MapPageController", "IBP")},
+    {MapLayer::MUF, "mufLayer", QT_TRANSLATE_NOOP("MapPageController", "MUF")},
+    {MapLayer::WSJTX, "wsjtxStationsLayer", QT_TRANSLATE_NOOP("MapPageController", "WSJTX - CQ")},
+    {MapLayer::Path, "pathLayer", QT_TRANSLATE_NOOP("MapPageController", "Path")},
+};
+
+// JSON objects keep their keys sorted, so the compact form is the statement's argument form.
 QString compact(const QJsonArray &array)
 {
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject coordinateJson(const MapCoordinate &coordinate)
+{
+    return QJsonObject{{QStringLiteral("lat"), coordinate.lat}, {QStringLiteral("lng"), coordinate.lng}};
+}
+
+QJsonObject pointJson(const MapPoint &point)
+{
+    return QJsonObject{{QStringLiteral("icon"), point.icon},
+                       {QStringLiteral("label"), point.label},
+                       {QStringLiteral("lat"), point.coordinate.lat},
+                       {QStringLiteral("lng"), point.coordinate.lng}};
+}
+
+// A list of points is written directly rather than through QJsonObject: the statistics map
+// sends a whole log's contacts at once. Same text as the compact QJsonDocument form: sorted
+// keys, UTF-8 kept, the shortest exact number, null for what is no number.
+void appendJsonString(QString &out, const QString &text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\b': out += QLatin1String("\\b"); break;
+        case u'\f': out += QLatin1String("\\f"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default:
+            if (u < 0x20)
+                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+void appendJsonNumber(QString &out, double value)
+{
+    if (qIsFinite(value))
+        out += QString::number(value, 'g', QLocale::FloatingPointShortest);
+    else
+        out += QLatin1String("null");
+}
+
+QString pointsJson(const QList<MapPoint> &points)
+{
+    QString out;
+    out.reserve(points.size() * 64 + 2);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const MapPoint &point = points.at(i);
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QLatin1String("{\"icon\":");
+        appendJsonString(out, point.icon);
+        out += QLatin1String(",\"label\":");
+        appendJsonString(out, point.label);
+        out += QLatin1String(",\"lat\":");
+        appendJsonNumber(out, point.coordinate.lat);
+        out += QLatin1String(",\"lng\":");
+        appendJsonNumber(out, point.coordinate.lng);
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+
+QString coordinatesJson(const QList<MapCoordinate> &points)
+{
+    QJsonArray array;
+    for (const MapCoordinate &point : points)
+        array.append(QJsonArray{point.lat, point.lng});
+    return compact(array);
+}
+
+QString pathsJson(const QList<MapPath> &paths)
+{
+    QJsonArray array;
+    for (const MapPath &path : paths)
+        array.append(QJsonObject{{QStringLiteral("from"), coordinateJson(path.from)},
+                                 {QStringLiteral("to"), coordinateJson(path.to)}});
+    return compact(array);
+}
+
+QString number(double value)
+{
+    return QStringLiteral("%1").arg(value);
+}
+
 } // namespace
+
+QString MapPageController::textLiteral(const QString &text)
+{
+    const QString array = compact(QJsonArray{text});
+    return array.mid(1, array.size() - 2);
+}
+
+QString MapPageController::layerKey(MapLayer::Layer layer)
+{
+    for (const LayerRow &row : kLayerRows)
+        if (row.flag == layer)
+            return QString::fromLatin1(row.key);
+    return {};
+}
 
 MapPageController::MapPageController(const QString &mapId, QObject *parent)
     : QObject(parent)
     , m_mapId(mapId)
-{
-}
-
-void MapPageController::attach(QWebEngineView *, MapLayer::Layers layers)
+    , m_page(new WebEnginePage(this))
 {
     TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << m_mapId << int(layers);
-    QTimer::singleShot(0, this, [this]() { emit loaded(true); });
+    qCDebug(lcParams) << mapId;
+    m_channel.registerObject(QStringLiteral("mapBridge"), this);
 }
+
+MapPageController::~MapPageController()
+{
+    if (m_view && m_view->page() == m_page)
+        m_view->setPage(nullptr);
+    m_page->setWebChannel(nullptr);
+    m_channel.deregisterObject(this);
+}
+
+void MapPageController::attach(QWebEngineView *view, MapLayer::Layers layers)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << view << int(layers);
+
+    if (!view)
+        return;
+    if (m_view) {
+        disconnect(m_view, &QWebEngineView::loadFinished, this, &MapPageController::finishLoading);
+        if (m_view->page() == m_page)
+            m_view->setPage(nullptr);
+    }
+    m_view = view;
+    m_layers = layers;
+    m_page->setWebChannel(&m_channel);
+    view->setPage(m_page);
+    connect(view, &QWebEngineView::loadFinished, this, &MapPageController::finishLoading, Qt::UniqueConnection);
+    m_page->load(QUrl(QStringLiteral("qrc:/res/map/onlinemap.html")));
+    view->setFocusPolicy(Qt::ClickFocus);
+}
+
+void MapPageController::runJavaScript(const QString &script)
+{
+    qCDebug(lcParams).noquote() << script;
+    if (m_pageLoaded)
+        m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+    else
+        m_pendingScripts << script;
+}
+
+void MapPageController::finishLoading(bool ok)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << ok;
+
+    if (m_pageLoaded || !ok)
+        return;
+    m_pageLoaded = true;
+    m_pendingScripts << generateIbpDataJS() << generateLayerControlJS(m_layers);
+    m_page->runJavaScript(m_pendingScripts.join(QLatin1Char('\n')), QWebEngineScript::MainWorld);
+    m_pendingScripts.clear();
+    restoreLayerControlStates();
+    emit loaded();
+}
+
+QString MapPageController::generateIbpDataJS() const
+{
+    QJsonArray bands;
+    for (const IBPBeacon::Band &band : IBPBeacon::bands())
+        bands.append(QJsonObject{{QStringLiteral("frequency"), band.freq}, {QStringLiteral("name"), band.name}});
+    QJsonArray beacons;
+    for (const IBPBeacon::Station &station : IBPBeacon::beacons())
+        beacons.append(QJsonObject{{QStringLiteral("active"), station.active},
+                                   {QStringLiteral("callsign"), station.callsign},
+                                   {QStringLiteral("lat"), station.lat},
+                                   {QStringLiteral("lon"), station.lon}});
+    return QStringLiteral("configureIbpData(%1, %2);").arg(compact(bands), compact(beacons));
+}
+
+QString MapPageController::generateLayerControlJS(MapLayer::Layers layers) const
+{
+    QJsonArray array;
+    for (const LayerRow &row : kLayerRows)
+        if (layers.testFlag(row.flag))
+            array.append(QJsonObject{{QStringLiteral("key"), QString::fromLatin1(row.key)},
+                                     {QStringLiteral("label"), tr(row.label)}});
+    const QString json = compact(array);
+    qCDebug(lcRuntime).noquote() << json;
+    return QStringLiteral("configureLayerControl(%1);").arg(json);
+}
+
+void MapPageController::restoreLayerControlStates()
+{
+    TUVO_TRACE_ENTRY;
+
+    QJsonArray array;
+    const QStringList keys = LogParam::getMapLayerStateKeys(m_mapId);
+    for (const QString &key : keys) {
+        const bool visible = LogParam::getMapLayerState(m_mapId, key);
+        qCDebug(lcRuntime) << "key:" << key << "value:" << visible;
+        array.append(QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("visible"), visible}});
+    }
+    const QString script = QStringLiteral("restoreTuvoLayerStates(%1);").arg(compact(array));
+    qCDebug(lcRuntime).noquote() << script;
+    m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+    connectWebChannel();
+}
+
+void MapPageController::connectWebChannel()
+{
+    TUVO_TRACE_ENTRY;
+
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCInfo(lcRuntime) << "Cannot read qwebchannel.js";
+        return;
+    }
+    QString script = QString::fromUtf8(file.readAll());
+    script += QStringLiteral(" var webChannel = new QWebChannel(qt.webChannelTransport, function(channel) {"
+                             "   window.mapBridge = channel.objects.mapBridge;"
+                             "   if (window.connectQtMapBridge)"
+                             "     window.connectQtMapBridge(window.mapBridge); });");
+    m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
 
 void MapPageController::drawPoints(const QList<MapPoint> &points)
 {
-    m_scripts << QStringLiteral("drawPoints(%1);").arg(compact(pointsJson(points)));
+    runJavaScript(QStringLiteral("drawPoints(%1);").arg(pointsJson(points)));
+}
+
+void MapPageController::drawPointsBusy(const QList<MapPoint> &points, const QString &busyText)
+{
+    runJavaScript(QStringLiteral("drawPointsBusy(%1, %2);").arg(pointsJson(points), textLiteral(busyText)));
 }
 
 void MapPageController::drawHomePoints(const QList<MapPoint> &points)
 {
-    m_scripts << QStringLiteral("drawPointsGroup2(%1);").arg(compact(pointsJson(points)));
+    runJavaScript(QStringLiteral("drawPointsGroup2(%1);").arg(pointsJson(points)));
+}
+
+void MapPageController::drawChatPoints(const QList<MapPoint> &points)
+{
+    runJavaScript(QStringLiteral("drawPointsGroup3(%1);").arg(pointsJson(points)));
+}
+
+void MapPageController::drawMuf(const QList<MapPoint> &points)
+{
+    runJavaScript(QStringLiteral("drawMuf(%1);").arg(pointsJson(points)));
+}
+
+void MapPageController::drawPath(const QList<MapCoordinate> &points)
+{
+    runJavaScript(QStringLiteral("drawPath(%1);").arg(coordinatesJson(points)));
+}
+
+void MapPageController::clearPath()
+{
+    drawPath({});
 }
 
 void MapPageController::drawShortPaths(const QList<MapPath> &paths)
 {
-    QJsonArray array;
-    for (const MapPath &path : paths)
-        array.append(QJsonObject{{"from", QJsonObject{{"lat", path.from.lat}, {"lng", path.from.lng}}},
-                                 {"to", QJsonObject{{"lat", path.to.lat}, {"lng", path.to.lng}}}});
-    m_scripts << QStringLiteral("drawShortPaths(%1);").arg(compact(array));
+    runJavaScript(QStringLiteral("drawShortPaths(%1);").arg(pathsJson(paths)));
+}
+
+void MapPageController::drawShortPathsBusy(const QList<MapPath> &paths, const QString &busyText)
+{
+    runJavaScript(QStringLiteral("drawShortPathsBusy(%1, %2);").arg(pathsJson(paths), textLiteral(busyText)));
+}
+
+void MapPageController::drawPointsAndShortPathsBusy(const QList<MapPoint> &points, const QList<MapPath> &paths,
+                                                    const QString &busyText)
+{
+    runJavaScript(QStringLiteral("drawPointsAndShortPathsBusy(%1, %2, %3);")
+                      .arg(pointsJson(points), pathsJson(paths), textLiteral(busyText)));
+}
+
+void MapPageController::drawAntPath(const MapCoordinate &from, double distanceKm, double azimuth, double beamWidth)
+{
+    runJavaScript(QStringLiteral("drawAntPath(%1, %2, %3, %4);")
+                      .arg(compact(coordinateJson(from)), number(distanceKm), number(azimuth), number(beamWidth)));
+}
+
+void MapPageController::clearAntPath()
+{
+    runJavaScript(QStringLiteral("drawAntPath({}, 0, 0, 0);"));
+}
+
+void MapPageController::addWsjtxSpot(const MapPoint &point, const QString &color, const QString &textColor)
+{
+    runJavaScript(QStringLiteral("addWSJTXSpot(%1, %2, %3);")
+                      .arg(compact(pointJson(point)), textLiteral(color), textLiteral(textColor)));
+}
+
+void MapPageController::clearWsjtxSpots()
+{
+    runJavaScript(QStringLiteral("clearWSJTXSpots();"));
 }
 
 void MapPageController::flyToPoint(const MapPoint &point, int zoom)
 {
-    const QString json = QString::fromUtf8(
-        QJsonDocument(pointsJson({point}).first().toObject()).toJson(QJsonDocument::Compact));
-    m_scripts << QStringLiteral("flyToPoint(%1, %2);").arg(json).arg(zoom);
+    runJavaScript(QStringLiteral("flyToPoint(%1, %2);").arg(compact(pointJson(point))).arg(zoom));
+}
+
+void MapPageController::panToBoundsLongitudeCenter(const QList<MapCoordinate> &points)
+{
+    if (points.isEmpty())
+        return;
+    runJavaScript(QStringLiteral("map.panTo([0, L.latLngBounds(%1).getCenter().lng]);").arg(coordinatesJson(points)));
+}
+
+void MapPageController::setGridLayers(const QStringList &confirmed, const QStringList &worked)
+{
+    runJavaScript(QStringLiteral("grids_confirmed = %1;grids_worked = %2;")
+                      .arg(compact(QJsonArray::fromStringList(confirmed)), compact(QJsonArray::fromStringList(worked))));
 }
 
 void MapPageController::clearGridLayers()
 {
-    m_scripts << QStringLiteral("grids_confirmed = %1;grids_worked = %2;").arg(QStringLiteral("[]"), QStringLiteral("[]"));
+    setGridLayers({}, {});
 }
 
 void MapPageController::redrawGridLayer()
 {
-    m_scripts << QStringLiteral("maidenheadConfWorked.redraw();");
+    runJavaScript(QStringLiteral("maidenheadConfWorked.redraw();"));
+}
+
+void MapPageController::setAuroraData(const QList<MapHeatPoint> &points)
+{
+    QJsonArray array;
+    for (const MapHeatPoint &point : points)
+        array.append(QJsonObject{{QStringLiteral("count"), point.count},
+                                 {QStringLiteral("lat"), point.lat},
+                                 {QStringLiteral("lng"), point.lng}});
+    runJavaScript(QStringLiteral("auroraLayer.setData({max: 100, data:%1});").arg(compact(array)));
+}
+
+void MapPageController::setCurrentBand(const QString &bandName)
+{
+    runJavaScript(QStringLiteral("setIbpCurrentBand(%1);").arg(textLiteral(bandName)));
 }
 
 void MapPageController::setDarkTheme(bool dark)
 {
-    m_scripts << QStringLiteral("setMapDarkMode(%1);").arg(dark ? QStringLiteral("true") : QStringLiteral("false"));
+    runJavaScript(dark ? QStringLiteral("if (typeof setMapDarkMode === \"function\") setMapDarkMode(true);")
+                       : QStringLiteral("if (typeof setMapDarkMode === \"function\") setMapDarkMode(false);"));
 }
 
 void MapPageController::setStaticMapTime(const QDateTime &time)
 {
-    m_scripts << QStringLiteral("setStaticMapTime(new Date(%1));").arg(time.toMSecsSinceEpoch());
+    runJavaScript(QStringLiteral("setStaticMapTime(new Date(%1));").arg(time.toMSecsSinceEpoch()));
+}
+
+void MapPageController::invalidateSize()
+{
+    runJavaScript(QStringLiteral("if (typeof map !== 'undefined') setTimeout(function() { map.invalidateSize({pan: "
+                                 "false, animate: false}); }, 0);"));
+}
+
+// ---- Calls from the page ----------------------------------------------------------------------
+
+void MapPageController::handleLayerSelectionChanged(const QVariant &key, const QVariant &state)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << key << state;
+
+    // Only this map's layers: the page is not trusted to name settings keys.
+    const QString layer = key.toString();
+    bool known = false;
+    for (const LayerRow &row : kLayerRows)
+        known = known || (m_layers.testFlag(row.flag) && layer == QLatin1String(row.key));
+    if (!known) {
+        qCWarning(lcRuntime) << "Layer state of an unknown layer ignored:" << layer;
+        return;
+    }
+    LogParam::setMapLayerState(m_mapId, layer, state.toString().toLower() == QLatin1String("on"));
+}
+
+void MapPageController::chatCallsignClicked(const QVariant &callsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign;
+    emit chatCallsignPressed(callsign.toString());
+}
+
+void MapPageController::wsjtxCallsignClicked(const QVariant &callsign)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign;
+    emit wsjtxCallsignPressed(callsign.toString());
+}
+
+void MapPageController::IBPCallsignClicked(const QVariant &callsign, const QVariant &freq)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << callsign << freq;
+
+    // The frequency goes on to tuning the rig: only a beacon band's frequency is accepted.
+    bool ok = false;
+    const double freqMHz = freq.toDouble(&ok);
+    bool isBeaconBand = false;
+    for (const IBPBeacon::Band &band : IBPBeacon::bands())
+        isBeaconBand = isBeaconBand || (ok && qFuzzyCompare(band.freq, freqMHz));
+    if (!isBeaconBand) {
+        qCWarning(lcRuntime) << "Beacon click with a frequency of no beacon band ignored:" << freq;
+        return;
+    }
+    emit IBPPressed(callsign.toString(), freqMHz);
 }

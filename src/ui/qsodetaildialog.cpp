@@ -283,7 +283,7 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
         showMapArea(ui, ok && !url.isEmpty() && url != QUrl(QStringLiteral("about:blank")));
     });
     mapController->attach(ui->mapView, MapLayer::Grid | MapLayer::GrayLine | MapLayer::Path);
-    connect(mapController, &MapPageController::loaded, this, [this](bool ok) { mapLoaded(ok); });
+    connect(mapController, &MapPageController::loaded, this, &QSODetailDialog::mapLoaded);
 
     editButton = new QPushButton(getButtonText(1), this);
     ui->buttonBox->addButton(editButton, QDialogButtonBox::ActionRole);
@@ -831,34 +831,32 @@ void QSODetailDialog::drawDXOnMap(const QString &callsign, const Gridsquare &gri
     if (!grid.isValid())
         return;
 
-    // The callsign may come from an import or another program: the page renders the label as
-    // HTML, so only the line break below is markup.
-    QString label = callsign.toHtmlEscaped();
+    // The page shows labels as plain text and a line feed as a line break.
+    QString label = callsign;
     const Gridsquare myGrid = Gridsquare::mapDisplayGrid(ui->myGridEdit->text());
     double distanceKm = 0.0;
     if (grid.distanceTo(myGrid, distanceKm)) {
         QString unit;
         const double distance = Gridsquare::distance2localeUnitDistance(distanceKm, unit, locale);
-        label += QStringLiteral("</br> %1 %2").arg(QString::number(distance, 'f', 0), unit);
+        label += QStringLiteral("\n%1 %2").arg(QString::number(distance, 'f', 0), unit);
     }
 
     MapPoint point;
     point.label = label;
-    point.lat = grid.getLatitude();
-    point.lng = grid.getLongitude();
+    point.coordinate = {grid.getLatitude(), grid.getLongitude()};
     point.icon = QStringLiteral("yellowIcon");
 
     QList<MapPath> paths;
     if (myGrid.isValid()) {
         // Over the date line rather than around the whole map.
-        const double difference = point.lng - myGrid.getLongitude();
+        const double difference = point.coordinate.lng - myGrid.getLongitude();
         if (difference > 180.0)
-            point.lng -= 360.0;
+            point.coordinate.lng -= 360.0;
         else if (difference < -180.0)
-            point.lng += 360.0;
+            point.coordinate.lng += 360.0;
         MapPath path;
         path.from = {myGrid.getLatitude(), myGrid.getLongitude()};
-        path.to = {point.lat, point.lng};
+        path.to = point.coordinate;
         paths << path;
     }
 
@@ -883,16 +881,15 @@ void QSODetailDialog::drawMyQTHOnMap(const QString &callsign, const Gridsquare &
         return;
 
     MapPoint point;
-    point.label = callsign.toHtmlEscaped();
-    point.lat = grid.getLatitude();
-    point.lng = grid.getLongitude();
+    point.label = callsign;
+    point.coordinate = {grid.getLatitude(), grid.getLongitude()};
     point.icon = QStringLiteral("homeIcon");
     mapController->clearGridLayers();
     mapController->drawHomePoints({point});
     mapController->redrawGridLayer();
 }
 
-void QSODetailDialog::mapLoaded(bool)
+void QSODetailDialog::mapLoaded()
 {
     TUVO_TRACE_ENTRY;
 

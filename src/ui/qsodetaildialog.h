@@ -90,7 +90,7 @@ public slots:
     bool doValidation();
     void doValidationDateTime(const QDateTime &dateTime);
     void doValidationDouble(double value);
-    void mapLoaded(bool ok);
+    void mapLoaded();
     void myGridChanged(const QString &grid);
     void DXGridChanged(const QString &grid);
     void callsignFound(const CallbookResponseData &data);

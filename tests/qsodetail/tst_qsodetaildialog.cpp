@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -35,9 +36,12 @@
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/emptyband.h"
+#include "common/httpfixtureserver.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "core/logparam.h"
 #include "data/data.h"
+#include "mappage/pagescript.h"
 #include "logformat/adiformat.h"
 #include "models/modeltesthelpers.h"
 #include "ui/component/smartsearchbox.h"
@@ -106,6 +110,7 @@ private slots:
     void countryNamesReadWhole_data();
     void countryNamesReadWhole();
     void mapTakesNoRoomWithoutAPage();
+    void mapShowsThePathAndLabel();
     void pagesLeaveNoEmptyBand_data();
     void pagesLeaveNoEmptyBand();
 
@@ -846,6 +851,68 @@ void TestQSODetailDialog::mapTakesNoRoomWithoutAPage()
     QTRY_VERIFY_WITH_TIMEOUT(!map->isVisible(), 30000);
     dialog->layout()->activate();
     QVERIFY(notes->width() >= lineWidth - 2);
+}
+
+namespace {
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < qMin(a.height(), b.height()); ++y)
+        for (int x = 0; x < qMin(a.width(), b.width()); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+} // namespace
+
+// The real map page with a local tile: the partner's pin with its two-line label and the path
+// from home. The picture fails on a blank view (no tile colour) or a missing path (taking the
+// path away changes nothing).
+void TestQSODetailDialog::mapShowsThePathAndLabel()
+{
+    HttpFixtureServer server;
+    QVERIFY(server.listen());
+    const QColor sea(0x8a, 0xb4, 0xd8);
+    serveTiles(server, sea);
+    const auto resetTiles = qScopeGuard([] { LogParam::setMapTileUrl(QString()); });
+
+    auto dialog = openShown();
+    QVERIFY(dialog);
+    auto *map = field<QWebEngineView>(*dialog, QStringLiteral("mapView"));
+    QTRY_VERIFY_WITH_TIMEOUT(map->isVisible(), 30000);
+    dialog->layout()->activate();
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(map->page(), QStringLiteral("typeof map === 'object' && map.getZoom() === 6 && "
+                                                                    "document.querySelectorAll('.leaflet-tile-loaded').length > 3"))
+                                 .toBool(),
+                             30000);
+    QTest::qWait(500);   // the last tiles fade in
+
+    QVERIFY(evaluate(map->page(), QStringLiteral("shortPathsGeodesic.getLatLngs().flat().length > 1")).toBool());
+
+    Screenshot shot(QStringLiteral("qsodetaildialog-map.png"), Screenshot::Keep::Always);
+    QVERIFY(shot.save(dialog->grab().toImage()));
+    const QImage withPath = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int seaPixels = 0;
+    for (int y = 0; y < withPath.height(); ++y)
+        for (int x = 0; x < withPath.width(); ++x)
+            seaPixels += QColor(withPath.pixel(x, y)) == sea;
+    QVERIFY2(seaPixels > withPath.width() * withPath.height() / 4, qPrintable(QString::number(seaPixels)));
+
+    QVERIFY(evaluate(map->page(), QStringLiteral("map.removeLayer(pathLayer); true")).toBool());
+    QTest::qWait(300);
+    const QImage withoutPath = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(differingPixels(withPath, withoutPath) > 50, qPrintable(QString::number(differingPixels(withPath, withoutPath))));
+
+    // The pin's label, opened: the callsign over the distance.
+    const QString label = evaluate(map->page(), QStringLiteral("markersLayer.getLayers().length === 1 ? "
+                                                                "(markersLayer.getLayers()[0].openPopup(), "
+                                                                "document.querySelector('.leaflet-popup-content').innerText) : ''"))
+                              .toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^W1AW\\n\\d+ (km|mi)$")).match(label).hasMatch(), qPrintable(label));
+    Screenshot labelShot(QStringLiteral("qsodetaildialog-maplabel.png"), Screenshot::Keep::Always);
+    QTest::qWait(300);
+    QVERIFY(labelShot.save(map->grab().toImage()));
 }
 
 void TestQSODetailDialog::pagesLeaveNoEmptyBand_data()

@@ -29,6 +29,8 @@
 
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
+#include "common/logrecorder.h"
+#include "common/webviewtestmain.h"
 #include "common/testdatabase.h"
 #include "core/clubstatusquery.h"
 #include "core/loglocale.h"
@@ -54,6 +56,17 @@ QSqlRecord contact(int id)
 QString stored(int id, const QString &column)
 {
     return contact(id).value(column).toString();
+}
+
+// The map statements the dialog's controller ran or queued, oldest first, as its parameters
+// category logs them (other lines of that category are no statements: they end without ";").
+QStringList mapStatements(const LogRecorder &log)
+{
+    QStringList statements;
+    for (const LogRecorder::Line &line : log.matching(QStringLiteral("tuvo.ui.mappagecontroller.function.parameters")))
+        if (line.message.endsWith(QLatin1Char(';')))
+            statements << line.message;
+    return statements;
 }
 
 // The JSON argument of the last recorded script that starts with the given call.
@@ -116,7 +129,7 @@ private slots:
     void mapFollowsGridEdits();
     void mapDateLineAndUnits_data();
     void mapDateLineAndUnits();
-    void mapLabelIsEscaped();
+    void mapLabelIsPlainText();
     void eqslCardOpens();
     void eqslCancelAborts();
     void eqslButtonFollowsStatus();
@@ -154,6 +167,7 @@ private:
 
     std::unique_ptr<TestDatabase> m_db;
     UrlRecorder m_recorder;
+    std::unique_ptr<LogRecorder> m_log;   // made after the database and the lookup data
 };
 
 void TestQSODetailEditing::initTestCase()
@@ -161,12 +175,14 @@ void TestQSODetailEditing::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     Data::instance();
+    m_log = std::make_unique<LogRecorder>();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_recorder, "openUrl");
 }
 
 void TestQSODetailEditing::cleanupTestCase()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    m_log.reset();
     m_db.reset();
 }
 
@@ -464,33 +480,34 @@ void TestQSODetailEditing::escapeInFieldAndOnButton()
 
 void TestQSODetailEditing::mapFollowsGridEdits()
 {
+    m_log->clear();
     QSODetailDialog dialog(contact(1));
     MapPageController *controller = map(dialog);
     QVERIFY(controller);
     QCOMPARE(controller->mapId(), QStringLiteral("qsodetail"));
     // Opening: the DX station, then home, then the map time.
-    const QStringList opening = controller->scripts();
+    const QStringList opening = mapStatements(*m_log);
     QVERIFY2(opening.indexOf(QRegularExpression(QStringLiteral("drawPoints\\(.*"))) >= 0, qPrintable(opening.join(QLatin1Char('\n'))));
     QVERIFY(opening.indexOf(QRegularExpression(QStringLiteral("drawPointsGroup2\\(.*"))) >= 0);
     QCOMPARE(opening.last(), QStringLiteral("setStaticMapTime(new Date(%1));")
                                  .arg(QDateTime(QDate(2024, 1, 5), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch()));
-    QTRY_VERIFY(controller->scripts().last().startsWith(QLatin1String("setMapDarkMode(")));
+    QTRY_VERIFY_WITH_TIMEOUT(mapStatements(*m_log).last().contains(QLatin1String("setMapDarkMode(")), 30000);
 
     QTest::mouseClick(editButton(dialog), Qt::LeftButton);
     auto *grid = field<QLineEdit>(dialog, "gridEdit");
-    controller->clearScripts();
+    m_log->clear();
     grid->clear();
-    QCOMPARE(controller->scripts(), QStringList());
+    QCOMPARE(mapStatements(*m_log), QStringList());
     // Typed one character at a time: only whole locators move the marker.
     QStringList drawnAt;
     for (const QChar c : QStringLiteral("JN89ab")) {
-        controller->clearScripts();
+        m_log->clear();
         grid->setText(grid->text() + c);
-        if (!controller->scripts().isEmpty())
+        if (!mapStatements(*m_log).isEmpty())
             drawnAt << grid->text();
     }
     QCOMPARE(drawnAt, QStringList({"JN", "JN89", "JN89ab"}));
-    const QStringList scripts = controller->scripts();
+    const QStringList scripts = mapStatements(*m_log);
     QCOMPARE(scripts.size(), 5);
     QCOMPARE(scripts.at(0), QStringLiteral("grids_confirmed = [];grids_worked = [];"));
     QVERIFY(scripts.at(1).startsWith(QLatin1String("drawPoints(")));
@@ -498,24 +515,26 @@ void TestQSODetailEditing::mapFollowsGridEdits()
     QCOMPARE(scripts.at(3), QStringLiteral("maidenheadConfWorked.redraw();"));
     QVERIFY(scripts.at(4).startsWith(QLatin1String("flyToPoint(")));
     QVERIFY(scripts.at(4).endsWith(QLatin1String(", 6);")));
+    // The label is plain text: the callsign, a line feed and the distance.
     const QJsonObject point = lastArgument(scripts, QStringLiteral("drawPoints")).toArray().first().toObject();
     QCOMPARE(point.value(QStringLiteral("icon")).toString(), QStringLiteral("yellowIcon"));
-    QVERIFY(point.value(QStringLiteral("label")).toString().startsWith(QLatin1String("W1AW</br> ")));
+    QVERIFY2(QRegularExpression(QStringLiteral("^W1AW\\n\\d+ (km|mi)$")).match(point.value(QStringLiteral("label")).toString()).hasMatch(),
+             qPrintable(point.value(QStringLiteral("label")).toString()));
 
     // Home: no flight, no path.
-    controller->clearScripts();
+    m_log->clear();
     field<QLineEdit>(dialog, "myGridEdit")->setText(QStringLiteral("JO70"));
-    QCOMPARE(controller->scripts().size(), 3);
-    QVERIFY(controller->scripts().at(1).startsWith(QLatin1String("drawPointsGroup2(")));
-    const QJsonObject home = lastArgument(controller->scripts(), QStringLiteral("drawPointsGroup2")).toArray().first().toObject();
+    QCOMPARE(mapStatements(*m_log).size(), 3);
+    QVERIFY(mapStatements(*m_log).at(1).startsWith(QLatin1String("drawPointsGroup2(")));
+    const QJsonObject home = lastArgument(mapStatements(*m_log), QStringLiteral("drawPointsGroup2")).toArray().first().toObject();
     QCOMPARE(home.value(QStringLiteral("label")).toString(), QStringLiteral("OK1XYZ"));
     QCOMPARE(home.value(QStringLiteral("icon")).toString(), QStringLiteral("homeIcon"));
 
     // An invalid locator leaves the map as it was.
-    controller->clearScripts();
+    m_log->clear();
     field<QLineEdit>(dialog, "myGridEdit")->setText(QStringLiteral("JO7"));
     grid->setText(QStringLiteral("ZZ99"));
-    QCOMPARE(controller->scripts(), QStringList());
+    QCOMPARE(mapStatements(*m_log), QStringList());
 }
 
 void TestQSODetailEditing::mapDateLineAndUnits_data()
@@ -547,9 +566,9 @@ void TestQSODetailEditing::mapDateLineAndUnits()
     QSODetailDialog dialog(contact(1));
     QTest::mouseClick(editButton(dialog), Qt::LeftButton);
     field<QLineEdit>(dialog, "myGridEdit")->setText(myGrid);
-    map(dialog)->clearScripts();
+    m_log->clear();
     field<QLineEdit>(dialog, "gridEdit")->setText(dxGrid);
-    const QStringList scripts = map(dialog)->scripts();
+    const QStringList scripts = mapStatements(*m_log);
     const QJsonObject point = lastArgument(scripts, QStringLiteral("drawPoints")).toArray().first().toObject();
     QVERIFY2(qAbs(point.value(QStringLiteral("lng")).toDouble() - markerLng) < 1.5,
              qPrintable(QString::number(point.value(QStringLiteral("lng")).toDouble())));
@@ -559,7 +578,7 @@ void TestQSODetailEditing::mapDateLineAndUnits()
         QCOMPARE(label, QStringLiteral("W1AW"));
         QCOMPARE(paths.size(), 0);
     } else {
-        QVERIFY2(QRegularExpression(QStringLiteral("^W1AW</br> \\d+ %1$").arg(unit)).match(label).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^W1AW\\n\\d+ %1$").arg(unit)).match(label).hasMatch(),
                  qPrintable(label));
         QCOMPARE(paths.size(), 1);
         const QJsonObject to = paths.first().toObject().value(QStringLiteral("to")).toObject();
@@ -568,21 +587,24 @@ void TestQSODetailEditing::mapDateLineAndUnits()
     LogLocale().setUseMetricFormat(true);
 }
 
-void TestQSODetailEditing::mapLabelIsEscaped()
+// Labels go to the page as plain text (the page shows them as text): markup in a logged
+// callsign reaches it unchanged, not escaped twice.
+void TestQSODetailEditing::mapLabelIsPlainText()
 {
     QVERIFY(exec(QStringLiteral("UPDATE contacts SET callsign = '<b>W1AW</b>&', station_callsign = '<i>OK1XYZ'")));
+    m_log->clear();
     QSODetailDialog dialog(contact(1));
-    const QStringList scripts = map(dialog)->scripts();
+    const QStringList scripts = mapStatements(*m_log);
     const QString dxLabel =
         lastArgument(scripts, QStringLiteral("drawPoints")).toArray().first().toObject().value(QStringLiteral("label")).toString();
-    QVERIFY2(dxLabel.startsWith(QLatin1String("&lt;b&gt;W1AW&lt;/b&gt;&amp;</br> ")), qPrintable(dxLabel));
+    QVERIFY2(dxLabel.startsWith(QLatin1String("<b>W1AW</b>&\n")), qPrintable(dxLabel));
     const QString homeLabel = lastArgument(scripts, QStringLiteral("drawPointsGroup2"))
                                   .toArray()
                                   .first()
                                   .toObject()
                                   .value(QStringLiteral("label"))
                                   .toString();
-    QCOMPARE(homeLabel, QStringLiteral("&lt;i&gt;OK1XYZ"));
+    QCOMPARE(homeLabel, QStringLiteral("<i>OK1XYZ"));
 }
 
 void TestQSODetailEditing::eqslCardOpens()
@@ -1108,5 +1130,5 @@ void TestQSODetailEditing::clubAnswer()
     QCOMPARE(label->toolTip(), QString());
 }
 
-QTEST_MAIN(TestQSODetailEditing)
+TUVO_WEBVIEW_TEST_MAIN(TestQSODetailEditing)
 #include "tst_qsodetailediting.moc"

@@ -21,6 +21,8 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # The web engine refuses to start as root (as CI runs) unless its sandbox is off; plain ctest
 # must pass as well as scripts/test.sh does.
 export QTWEBENGINE_DISABLE_SANDBOX=1
+# Map pages ask public tile servers: in a test no host name resolves (127.0.0.1 still answers).
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"}"
 unset DBUS_SESSION_BUS_ADDRESS
 
 if [ "$keyring" = 0 ]; then
