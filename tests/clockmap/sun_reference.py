@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""sun_reference.py LAT LON YYYY-MM-DD: the UTC sunrise and sunset of that day at that place, as
-seconds since midnight ("RISE SET"), or "none" when the sun does not rise or set that day.
+"""sun_reference.py LAT LON YYYY-MM-DD [LAT LON YYYY-MM-DD ...]: for each place and day one line of
+the UTC sunrise and sunset as seconds since midnight ("RISE SET"), or "none" when the sun does not
+rise or set that day.
 
 An independent check of the clock panel: the solar position series of the NOAA solar
 calculator (Meeus' low-precision formulas: Julian centuries, geometric mean longitude and
@@ -55,13 +56,15 @@ def event(lat, lon, day, rising):
 
 
 def main():
-    lat, lon = float(sys.argv[1]), float(sys.argv[2])
-    day = date.fromisoformat(sys.argv[3])
-    rise, sets = event(lat, lon, day, True), event(lat, lon, day, False)
-    if rise is None or sets is None:
-        print("none")
-    else:
-        print(round(rise * 60), round(sets * 60))
+    args = sys.argv[1:]
+    for i in range(0, len(args) - 2, 3):
+        lat, lon = float(args[i]), float(args[i + 1])
+        day = date.fromisoformat(args[i + 2])
+        rise, sets = event(lat, lon, day, True), event(lat, lon, day, False)
+        if rise is None or sets is None:
+            print("none")
+        else:
+            print(round(rise * 60), round(sets * 60))
 
 
 main()

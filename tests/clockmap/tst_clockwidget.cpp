@@ -22,15 +22,6 @@
 
 namespace {
 
-StationProfile station(const QString &name, const QString &locator)
-{
-    StationProfile profile;
-    profile.profile_name = name;
-    profile.callsign = QStringLiteral("OK1TST");
-    profile.locator = locator;
-    return profile;
-}
-
 // Places of the cases: Prague, Melbourne, Svalbard (78.5 N), the Pacific at 149 W.
 const QString prague = QStringLiteral("JO70FB");
 const QString melbourne = QStringLiteral("QF22OF");
@@ -72,7 +63,6 @@ private slots:
 
     void julianDayFraction_data();
     void julianDayFraction();
-    void sunTimesMatchReference_data();
     void sunTimesMatchReference();
     void noRiseOrSet_data();
     void noRiseOrSet();
@@ -103,7 +93,7 @@ void ClockWidgetTest::init()
 {
     setNow(QDateTime(QDate(2026, 3, 20), QTime(12, 0, 30), Qt::UTC));
     UtcClock::setSource([this] { return m_now; });
-    FormTestSetup::useStations({station(QStringLiteral("Home"), prague)}, QStringLiteral("Home"));
+    FormTestSetup::useStations({FormTestSetup::stationAt(QStringLiteral("Home"), prague)}, QStringLiteral("Home"));
 }
 
 void ClockWidgetTest::cleanup()
@@ -148,50 +138,57 @@ void ClockWidgetTest::julianDayFraction()
         QCOMPARE(actual, expected);
 }
 
-void ClockWidgetTest::sunTimesMatchReference_data()
-{
-    QTest::addColumn<QString>("locator");
-    QTest::addColumn<QDate>("date");
-
-    QTest::newRow("Prague, June solstice") << prague << QDate(2026, 6, 21);
-    QTest::newRow("Prague, December solstice") << prague << QDate(2026, 12, 21);
-    QTest::newRow("Melbourne, June solstice") << melbourne << QDate(2027, 6, 21);
-    QTest::newRow("Melbourne, December solstice") << melbourne << QDate(2026, 12, 21);
-}
-
 void ClockWidgetTest::sunTimesMatchReference()
 {
-    QFETCH(QString, locator);
-    QFETCH(QDate, date);
+    struct Case {
+        QString locator;
+        QDate date;
+    };
+    const QList<Case> cases = {{prague, QDate(2026, 6, 21)},
+                               {prague, QDate(2026, 12, 21)},
+                               {melbourne, QDate(2027, 6, 21)},
+                               {melbourne, QDate(2026, 12, 21)}};
 
+    // One run of the reference for all cases: starting the interpreter is the slow part.
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     QVERIFY2(!python.isEmpty(), "python3 is needed for the reference times");
-    const Gridsquare place(locator);
+    QStringList arguments{QStringLiteral(SUN_REFERENCE_SCRIPT)};
+    for (const Case &c : cases) {
+        const Gridsquare place(c.locator);
+        arguments << QString::number(place.getLatitude(), 'f', 6) << QString::number(place.getLongitude(), 'f', 6)
+                  << c.date.toString(Qt::ISODate);
+    }
     QProcess reference;
-    reference.start(python, {QStringLiteral(SUN_REFERENCE_SCRIPT), QString::number(place.getLatitude(), 'f', 6),
-                             QString::number(place.getLongitude(), 'f', 6), date.toString(Qt::ISODate)});
-    QVERIFY(reference.waitForFinished(10000));
-    const QStringList times = QString::fromLatin1(reference.readAllStandardOutput()).split(QLatin1Char(' '));
-    QCOMPARE(times.size(), 2);
+    reference.start(python, arguments);
+    QVERIFY(reference.waitForFinished(30000));
+    const QStringList lines = QString::fromLatin1(reference.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), cases.size());
 
-    FormTestSetup::useStations({station(QStringLiteral("Here"), locator)}, QStringLiteral("Here"));
-    setNow(QDateTime(date, QTime(10, 0, 30), Qt::UTC));
-    ClockWidget clock;
-    QCOMPARE(clock.sunState, 1);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases.at(i);
+        const QString what = c.locator + QLatin1Char(' ') + c.date.toString(Qt::ISODate);
+        const QStringList times = lines.at(i).split(QLatin1Char(' '));
+        QVERIFY2(times.size() == 2, qPrintable(what));
 
-    // The panel's sunrise equation takes the declination at noon and runs 0.0008 days (69 s)
-    // behind; against the reference it is 66 to 72 s late at these dates. A wrong sign or unit
-    // would be hours out.
-    const auto secondsApart = [](const QTime &time, int referenceSeconds) {
-        const int seconds = std::abs(time.msecsSinceStartOfDay() / 1000 - referenceSeconds);
-        return std::min(seconds, 86400 - seconds);
-    };
-    const int riseSeconds = secondsApart(clock.sunrise, times.at(0).toInt());
-    const int setSeconds = secondsApart(clock.sunset, times.at(1).toInt());
-    QVERIFY2(riseSeconds <= 90, qPrintable(clock.sunrise.toString() + QStringLiteral(" vs %1 s").arg(times.at(0))));
-    QVERIFY2(setSeconds <= 90, qPrintable(clock.sunset.toString() + QStringLiteral(" vs %1 s").arg(times.at(1))));
-    QCOMPARE(label(clock, "sunRiseLabel")->text(), clock.locale.toString(clock.sunrise, clock.locale.formatTimeShort()));
-    QCOMPARE(label(clock, "sunSetLabel")->text(), clock.locale.toString(clock.sunset, clock.locale.formatTimeShort()));
+        FormTestSetup::useStations({FormTestSetup::stationAt(QStringLiteral("Here"), c.locator)}, QStringLiteral("Here"));
+        setNow(QDateTime(c.date, QTime(10, 0, 30), Qt::UTC));
+        ClockWidget clock;
+        QCOMPARE(clock.sunState, 1);
+
+        // The panel's sunrise equation takes the declination at noon and runs 0.0008 days (69 s)
+        // behind; against the reference it is 66 to 72 s late at these dates. A wrong sign or
+        // unit would be hours out.
+        const auto secondsApart = [](const QTime &time, int referenceSeconds) {
+            const int seconds = std::abs(time.msecsSinceStartOfDay() / 1000 - referenceSeconds);
+            return std::min(seconds, 86400 - seconds);
+        };
+        QVERIFY2(secondsApart(clock.sunrise, times.at(0).toInt()) <= 90,
+                 qPrintable(what + QStringLiteral(": sunrise %1 vs %2 s").arg(clock.sunrise.toString(), times.at(0))));
+        QVERIFY2(secondsApart(clock.sunset, times.at(1).toInt()) <= 90,
+                 qPrintable(what + QStringLiteral(": sunset %1 vs %2 s").arg(clock.sunset.toString(), times.at(1))));
+        QCOMPARE(label(clock, "sunRiseLabel")->text(), clock.locale.toString(clock.sunrise, clock.locale.formatTimeShort()));
+        QCOMPARE(label(clock, "sunSetLabel")->text(), clock.locale.toString(clock.sunset, clock.locale.formatTimeShort()));
+    }
 }
 
 void ClockWidgetTest::noRiseOrSet_data()
@@ -217,7 +214,7 @@ void ClockWidgetTest::noRiseOrSet()
     if (locator.isEmpty())
         FormTestSetup::useStations({}, QString());
     else
-        FormTestSetup::useStations({station(QStringLiteral("Here"), locator)}, QStringLiteral("Here"));
+        FormTestSetup::useStations({FormTestSetup::stationAt(QStringLiteral("Here"), locator)}, QStringLiteral("Here"));
     // The marker at 06:00 lies at a quarter of the bar.
     setNow(QDateTime(date, QTime(6, 0, 30), Qt::UTC));
     ClockWidget clock;
@@ -244,7 +241,7 @@ void ClockWidgetTest::noRiseOrSet()
 
 void ClockWidgetTest::dayAcrossUtcMidnightHasTwoSegments()
 {
-    FormTestSetup::useStations({station(QStringLiteral("Pacific"), pacific)}, QStringLiteral("Pacific"));
+    FormTestSetup::useStations({FormTestSetup::stationAt(QStringLiteral("Pacific"), pacific)}, QStringLiteral("Pacific"));
     // The marker at 12:00 lies in the middle of the night part.
     setNow(QDateTime(QDate(2026, 3, 20), QTime(12, 0, 30), Qt::UTC));
     ClockWidget clock;
@@ -327,7 +324,7 @@ void ClockWidgetTest::sunRefreshesAtSecondZeroOnly()
     const QString pragueLabel = label(clock, "sunRiseLabel")->text();
 
     // The station moves without telling the panel: only the minute's refresh notices.
-    FormTestSetup::useStations({station(QStringLiteral("Pacific"), pacific)}, QStringLiteral("Pacific"));
+    FormTestSetup::useStations({FormTestSetup::stationAt(QStringLiteral("Pacific"), pacific)}, QStringLiteral("Pacific"));
     setNow(QDateTime(QDate(2026, 3, 20), tick, Qt::UTC));
     clock.updateClock();
 
@@ -353,7 +350,7 @@ void ClockWidgetTest::themeRecoloursAtOnce()
 
 void ClockWidgetTest::newStationLabelsAtOnceBarAtMinute()
 {
-    FormTestSetup::useStations({station(QStringLiteral("Home"), prague), station(QStringLiteral("Pacific"), pacific)},
+    FormTestSetup::useStations({FormTestSetup::stationAt(QStringLiteral("Home"), prague), FormTestSetup::stationAt(QStringLiteral("Pacific"), pacific)},
                                QStringLiteral("Home"));
     ClockWidget clock;
     // As the main window wires it.

@@ -21,21 +21,12 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-StationProfile station(const QString &locator)
-{
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("Home");
-    profile.callsign = QStringLiteral("OK1TST");
-    profile.locator = locator;
-    return profile;
-}
-
 void useLocator(const QString &locator)
 {
     if (locator.isEmpty())
         FormTestSetup::useStations({}, QString());
     else
-        FormTestSetup::useStations({station(locator)}, QStringLiteral("Home"));
+        FormTestSetup::useStations({FormTestSetup::stationAt(QStringLiteral("Home"), locator)}, QStringLiteral("Home"));
 }
 
 double brightness(const QImage &image, const QRect &area)
@@ -75,6 +66,8 @@ private slots:
     void nightAlpha_data();
     void nightAlpha();
     void minuteTimerRedrawsOverlayOnly();
+    void sceneTooSmallDrawsNoOverlayOrLine_data();
+    void sceneTooSmallDrawsNoOverlayOrLine();
     void screenshot();
 
 private:
@@ -327,6 +320,32 @@ void MapWidgetTest::minuteTimerRedrawsOverlayOnly()
     timer->stop();
     QCOMPARE(overlay(map).pixelColor(600, 300).alpha(), 0);
     QCOMPARE(drawn(map), before);
+}
+
+void MapWidgetTest::sceneTooSmallDrawsNoOverlayOrLine_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<bool>("drawn");
+
+    QTest::newRow("1 x 600") << QSizeF(1, 600) << false;
+    QTest::newRow("1200 x 1") << QSizeF(1200, 1) << false;
+    QTest::newRow("2 x 2") << QSizeF(2, 2) << true;
+}
+
+void MapWidgetTest::sceneTooSmallDrawsNoOverlayOrLine()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(bool, drawn);
+
+    MapWidget map;
+    map.scene()->setSceneRect(QRectF(QPointF(0, 0), size));
+    map.redraw();
+    map.setTarget(40.0, -120.0);
+    // The per-pixel steps divide by one pixel less than the size.
+    QCOMPARE(!map.m_nightOverlay->pixmap().isNull(), drawn);
+    QCOMPARE(!paths(map).isEmpty(), drawn);
+    // The three dots stay.
+    QCOMPARE(this->drawn(map).size() - paths(map).size(), 3);
 }
 
 void MapWidgetTest::screenshot()
