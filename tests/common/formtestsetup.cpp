@@ -115,13 +115,18 @@ bool noClubListsAtStart()
     return LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString());
 }
 
-void useHomeStation()
+StationProfile stationAt(const QString &name, const QString &locator)
 {
     StationProfile profile;
-    profile.profile_name = QStringLiteral("Home");
+    profile.profile_name = name;
     profile.callsign = QStringLiteral("OK1TST");
-    profile.locator = QStringLiteral("JN89");
-    useStations({profile}, profile.profile_name);
+    profile.locator = locator;
+    return profile;
+}
+
+void useHomeStation()
+{
+    useStations({stationAt(QStringLiteral("Home"), QStringLiteral("JN89"))}, QStringLiteral("Home"));
 }
 
 bool useRigs(const QList<RigProfile> &profiles, const QString &current)

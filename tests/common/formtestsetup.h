@@ -42,6 +42,9 @@ bool startEmpty();
 // Replaces every station profile by profiles; current names the selected one ("" for none).
 void useStations(const QList<StationProfile> &profiles, const QString &current);
 
+// A station profile of OK1TST with this name and locator.
+StationProfile stationAt(const QString &name, const QString &locator);
+
 // The only station profile, current: "Home", OK1TST in JN89.
 void useHomeStation();
 

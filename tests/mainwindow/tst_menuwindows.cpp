@@ -246,12 +246,15 @@ void TestMenuWindows::panels_data()
     // The label of the spot aging beside the map's scale.
     QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << "bandmapWidget" << "Clear older"
                              << "graphicsView";
-    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Clock" << "";
+    // The caption under the sunrise time; the time itself is drawn in the graphics view.
+    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << "clockWidget" << "Sunrise"
+                           << "clockGraphicsView";
     QTest::newRow("chat") << "actionChat" << "chatDockWidget" << "chatWidget" << "Chat" << "";
     // The label of the console's send line.
     QTest::newRow("cw console") << "actionCWConsole" << "cwConsoleDockWidget" << "cwconsoleWidget" << "CW" << "";
     QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget" << "dxWidget" << "" << "dxTable";
-    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "Map" << "";
+    // A picture without labels: the panel itself must be drawn.
+    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "" << "";
     // Empty until a callbook sends a picture: its dock is looked at.
     QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "" << "";
     QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map" << "";
