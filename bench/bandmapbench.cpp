@@ -86,17 +86,6 @@ QSqlRecord contactRecord(const DxSpot &spot)
     return record;
 }
 
-double timeMs(const std::function<void()> &run, int runs)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times << double(timer.nsecsElapsed()) / 1e6;
-    }
-    return median(times);
-}
 
 int runBandmapBench(const QStringList &args)
 {
@@ -148,16 +137,16 @@ int runBandmapBench(const QStringList &args)
          it != BandmapWidget::spots().cend() && it.key() <= twenty.end; ++it)
         ++bandSpots;
 
-    const double rebuildMs = timeMs([&vfo] { vfo.updateStations(); }, runs);
+    const double rebuildMs = medianTimeMs([&vfo] { vfo.updateStations(); }, runs);
     const int labels = int(vfo.spotTexts().size());
 
     vfo.setZoom(6);
-    const double updateZoom6Ms = timeMs([&vfo] { vfo.update(); }, runs);
+    const double updateZoom6Ms = medianTimeMs([&vfo] { vfo.update(); }, runs);
 
     const DxSpot worked = spots.at(0);
-    const double upkeepMs = timeMs([&vfo, &worked] { vfo.updateSpotsStatusWhenQSOAdded(contactRecord(worked)); }, runs);
+    const double upkeepMs = medianTimeMs([&vfo, &worked] { vfo.updateSpotsStatusWhenQSOAdded(contactRecord(worked)); }, runs);
 
-    const double recalcMs = timeMs(
+    const double recalcMs = medianTimeMs(
         [&vfo] {
             Data::instance()->clearDXCCStatusCache();
             vfo.recalculateDxccStatus();
@@ -175,13 +164,13 @@ int runBandmapBench(const QStringList &args)
             QObject::connect(&vfo, &BandmapWidget::spotsUpdated, extra, &BandmapWidget::updateStations);
         }
         QCoreApplication::processEvents();
-        rebuild3Ms = timeMs([&vfo] { vfo.updateStations(); }, runs);
+        rebuild3Ms = medianTimeMs([&vfo] { vfo.updateStations(); }, runs);
     }
 
     // The densest scale: 80 m at zoom 6 in an extra window (5,000 ticks).
     LogParam::setBandmapZoom(QStringLiteral("bandmap3"), QStringLiteral("80m"), 6);
     BandmapWidget dense(QStringLiteral("bandmap3"), BandPlan::bandName2Band(QStringLiteral("80m")));
-    const double denseMs = timeMs([&dense] { dense.update(); }, runs);
+    const double denseMs = medianTimeMs([&dense] { dense.update(); }, runs);
 
     BandmapWidget::setClock({});
 

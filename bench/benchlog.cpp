@@ -1,5 +1,6 @@
 #include "benchlog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 
 #include "benchregistry.h"
 #include "core/logdatabase.h"
+#include "core/logparam.h"
 #include "core/lovdownloader.h"
 #include "common/ctyfileloader.h"
 #include "data/data.h"
@@ -198,5 +200,35 @@ bool loadBenchClublog(const QString &path)
         std::fprintf(stderr, "the Club Log file %s did not import\n", qPrintable(path));
         return false;
     }
+    return true;
+}
+
+double medianTimeMs(const std::function<void()> &run, int runs)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times << double(timer.nsecsElapsed()) / 1e6;
+    }
+    return median(times);
+}
+
+bool startBenchContest()
+{
+    const QString contestId = QStringLiteral("BENCH-CONTEST");
+    QSqlQuery query;
+    query.prepare(QStringLiteral("UPDATE contacts SET contest_id = :contest WHERE id > (SELECT MAX(id) - MAX(id) / 10 FROM contacts)"));
+    query.bindValue(QStringLiteral(":contest"), contestId);
+    if (!query.exec())
+        return false;
+    query.prepare(QStringLiteral("SELECT MIN(start_time) FROM contacts WHERE contest_id = :contest"));
+    query.bindValue(QStringLiteral(":contest"), contestId);
+    if (!query.exec() || !query.next())
+        return false;
+    LogParam::setContestId(contestId);
+    LogParam::setContestDupeType(3);
+    LogParam::setContestDupeDate(QDateTime::fromString(query.value(0).toString(), Qt::ISODate).addSecs(-1));
     return true;
 }

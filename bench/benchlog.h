@@ -38,6 +38,14 @@ double median(QList<double> values);
 // The value below which the share p (0 to 1) of the values lies (nearest rank); 0 for none.
 double percentile(QList<double> values, double p);
 
+// The median time of runs calls of run, in milliseconds.
+double medianTimeMs(const std::function<void()> &run, int runs);
+
+// The last tenth of the log becomes the running contest "BENCH-CONTEST" (dupes by band and
+// mode, counted from its first contact), so that dupes are found; false when the log cannot be
+// changed.
+bool startBenchContest();
+
 // The ids of the newest contacts (by start time), at most count of them; an empty list (with a
 // line on standard error) when they cannot be read.
 QList<quint64> newestContactIds(int count);

@@ -34,21 +34,6 @@
 
 namespace {
 
-const QString contestId = QStringLiteral("BENCH-CONTEST");
-
-bool startContest()
-{
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("UPDATE contacts SET contest_id = '%1' WHERE id > (SELECT MAX(id) - MAX(id) / 10 FROM contacts)")
-                        .arg(contestId))
-        || !query.exec(QStringLiteral("SELECT MIN(start_time) FROM contacts WHERE contest_id = '%1'").arg(contestId))
-        || !query.next())
-        return false;
-    LogParam::setContestId(contestId);
-    LogParam::setContestDupeType(3);
-    LogParam::setContestDupeDate(QDateTime::fromString(query.value(0).toString(), Qt::ISODate).addSecs(-1));
-    return true;
-}
 
 // Most users are stations of the log (contest dupes among them), the rest unknown callsigns.
 QByteArray userListAnswer(int count)
@@ -99,17 +84,6 @@ QSqlRecord contactRecord(const QString &callsign, int dxcc, const QString &band)
     return record;
 }
 
-double timeMs(const std::function<void()> &run, int runs)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times << double(timer.nsecsElapsed()) / 1e6;
-    }
-    return median(times);
-}
 
 // The service's side of the dialogue; every "/sh us" is answered with the list at once and the
 // moment of the write noted.
@@ -176,7 +150,7 @@ int runChatUsersBench(const QStringList &args)
     if (stored < 0)
         return 1;
     addBenchStationProfile();
-    if (!startContest()) {
+    if (!startBenchContest()) {
         std::fprintf(stderr, "cannot start the contest\n");
         return 1;
     }
@@ -214,7 +188,7 @@ int runChatUsersBench(const QStringList &args)
 
     const QList<VHCUsersInfo> users = chat.getUsersList();
     const VHCUsersInfo first = users.value(0);
-    const double addedMs = timeMs(
+    const double addedMs = medianTimeMs(
         [&chat, &first, &form] { chat.updateSpotsStatusWhenQSOAdded(contactRecord(first.callsign, first.dxcc.dxcc, form.getBand())); },
         runs);
 
@@ -224,7 +198,7 @@ int runChatUsersBench(const QStringList &args)
     proxy.setSourceModel(&model);
     proxy.setSortRole(Qt::UserRole);
     int sorts = 0;
-    const double sortMs = timeMs(
+    const double sortMs = medianTimeMs(
         [&proxy, &sorts] { proxy.sort(UserListModel::ColumnDistance, sorts++ % 2 ? Qt::DescendingOrder : Qt::AscendingOrder); },
         runs);
 

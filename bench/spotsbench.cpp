@@ -39,22 +39,6 @@
 
 namespace {
 
-const QString contestId = QStringLiteral("BENCH-CONTEST");
-
-// The last tenth of the log becomes the running contest, so that dupes are found.
-bool startContest()
-{
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("UPDATE contacts SET contest_id = '%1' WHERE id > (SELECT MAX(id) - MAX(id) / 10 FROM contacts)")
-                        .arg(contestId))
-        || !query.exec(QStringLiteral("SELECT MIN(start_time) FROM contacts WHERE contest_id = '%1'").arg(contestId))
-        || !query.next())
-        return false;
-    LogParam::setContestId(contestId);
-    LogParam::setContestDupeType(3);
-    LogParam::setContestDupeDate(QDateTime::fromString(query.value(0).toString(), Qt::ISODate).addSecs(-1));
-    return true;
-}
 
 QStringList logCallsigns(int count)
 {
@@ -230,7 +214,7 @@ int runSpotsBench(const QStringList &args)
     if (stored < 0)
         return 1;
     addBenchStationProfile();
-    if (!startContest()) {
+    if (!startBenchContest()) {
         std::fprintf(stderr, "cannot start the contest\n");
         return 1;
     }
