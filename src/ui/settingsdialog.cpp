@@ -1,9 +1,12 @@
 #include "ui/settingsdialog.h"
 #include "ui_settingsdialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QListView>
 #include <QMessageBox>
 #include <QModelIndex>
 #include <QPalette>
@@ -539,3 +542,20 @@ void SettingsDialog::bandmapGuideChanged(int index) { qCDebug(lcParams) << index
 
 void SettingsDialog::restoreDefaultQsoStatusColors() { TUVO_TRACE_ENTRY; }
 
+void SettingsDialog::removeSelectedProfiles(QListView *view,
+                                            const std::function<void(const QString &)> &remover)
+{
+    if (!view || !view->selectionModel() || !view->model())
+        return;
+    QModelIndexList selected = view->selectionModel()->selectedRows(0);
+    // From the bottom up, so removing one row does not move the rows still to be removed.
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() > b.row(); });
+    QAbstractItemModel *model = view->model();
+    for (const QModelIndex &index : std::as_const(selected)) {
+        const QString name = index.data(Qt::DisplayRole).toString();
+        remover(name);
+        model->removeRow(index.row());
+    }
+    view->clearSelection();
+}

@@ -13,6 +13,7 @@ class QLineEdit;
 class QModelIndex;
 class QSqlTableModel;
 class AntProfilesManager;
+class QListView;
 class CWKeyProfilesManager;
 class CWShortcutProfilesManager;
 class RigProfilesManager;
@@ -151,6 +152,10 @@ private:
     void restoreProfilesUnlessSaved();
     bool askDangerous(const QString &title, const QString &text);
     static void warn(const QString &text);
+    // Removes each selected row of the view from its model and calls remover with the row's name;
+    // the list is not rebuilt from the manager.
+    static void removeSelectedProfiles(QListView *view,
+                                       const std::function<void(const QString &)> &remover);
 
     StationProfilesManager *stationProfManager;
     RigProfilesManager *rigProfManager;
