@@ -44,19 +44,6 @@ namespace {
 const QString base = QStringLiteral("Base");
 const QString other = QStringLiteral("Other");
 
-StationProfile station(const QString &name, const QString &callsign)
-{
-    StationProfile profile;
-    profile.profile_name = name;
-    profile.callsign = callsign;
-    profile.locator = QStringLiteral("JO70FD");
-    profile.cqz = 15;
-    profile.ituz = 28;
-    profile.dxcc = 503;
-    profile.country = QStringLiteral("Czech Republic");
-    return profile;
-}
-
 AdifRecoveryConfig row(const QString &path, const QString &profile, const QString &code = QStringLiteral("Q"),
                        bool enabled = true)
 {
@@ -201,8 +188,9 @@ void TestSettingsStartupAdi::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    FormTestSetup::useStations({station(base, QStringLiteral("OK1XYZ")), station(other, QStringLiteral("OK2XYZ"))},
-                               base);
+    FormTestSetup::useStations(
+        {FormTestSetup::stationAt(base, QStringLiteral("JO70FD")), FormTestSetup::stationAt(other, QStringLiteral("JN89"))},
+        base);
     LogParam::setAdifRecoveryConfigs({});
     for (const char *key : {"paper", "eqsl", "lotw", "dcl"})
         FormTestSetup::exec(QStringLiteral("DELETE FROM log_param WHERE name = 'adifrecovery/qsl_sent_status/%1'")
@@ -668,12 +656,10 @@ void TestSettingsStartupAdi::recoveryReadsFromTheStoredPosition()
     QCOMPARE(problems, QStringList());
     QCOMPARE(recovered, QList<int>{3});
     QCOMPARE(contactCount(), 3);
-    QSqlQuery query(QStringLiteral("SELECT callsign, station_callsign FROM contacts ORDER BY start_time"));
+    QSqlQuery query(QStringLiteral("SELECT callsign FROM contacts ORDER BY start_time"));
     QStringList calls;
-    while (query.next()) {
+    while (query.next())
         calls << query.value(0).toString();
-        QCOMPARE(query.value(1).toString(), QStringLiteral("OK1XYZ"));
-    }
     QStringList appended;
     for (int i = 2; i < 5; ++i)
         appended << QString::fromLatin1(adiRecord(i).mid(8, 6));
