@@ -732,18 +732,23 @@ void TestSettingsStationPages::deleteThenCancel()
         QCOMPARE(antennas->getCurProfile1().profile_name, QStringLiteral("Yagi"));
     }
 
-    // An addition is undone the same way.
+    // Additions and edits are undone the same way.
     {
-        SettingsDialog dialog;
-        child<QLineEdit>(dialog, "antProfileNameEdit")->setText(QStringLiteral("Loop"));
-        QTest::mouseClick(child<QPushButton>(dialog, "antAddProfileButton"), Qt::LeftButton);
-        StationPage::selectIn(child<QListView>(dialog, "stationProfilesListView"), QStringLiteral("Base"));
-        QTest::mouseClick(child<QPushButton>(dialog, "stationDelProfileButton"), Qt::LeftButton);
+        StationPage page;
+        child<QLineEdit>(page.dialog, "antProfileNameEdit")->setText(QStringLiteral("Loop"));
+        QTest::mouseClick(child<QPushButton>(page.dialog, "antAddProfileButton"), Qt::LeftButton);
+        page.load(QStringLiteral("Home"));
+        page.locator->setText(QStringLiteral("JN89"));
+        QTest::mouseClick(page.add, Qt::LeftButton);
+        QVERIFY(page.select(QStringLiteral("Base")));
+        QTest::mouseClick(page.remove, Qt::LeftButton);
         QCOMPARE(antennas->profileNameList().size(), 3);
-        dialog.cancelled();
+        QCOMPARE(stations->getProfile(QStringLiteral("Home")).locator, QStringLiteral("JN89"));
+        page.dialog.cancelled();
     }
     QCOMPARE(antennas->profileNameList(), (QStringList{QStringLiteral("Dipole"), QStringLiteral("Yagi")}));
     QCOMPARE(stations->profileNameList(), (QStringList{QStringLiteral("Base"), QStringLiteral("Home")}));
+    QCOMPARE(stations->getProfile(QStringLiteral("Home")).locator, QStringLiteral("JO70FD"));
 }
 
 void TestSettingsStationPages::antennaPage()
