@@ -793,8 +793,7 @@ void SettingsDialog::stationCallsignChanged()
 
     setValidationResultColor(ui->stationCallsignEdit);
 
-    // The edit takes either case; the country data knows upper-case prefixes only.
-    const DxccEntity entity = Data::instance()->lookupDxcc(ui->stationCallsignEdit->text().toUpper());
+    const DxccEntity entity = Data::instance()->lookupDxcc(ui->stationCallsignEdit->text());
     if (entity.dxcc != 0) {
         ui->stationITUEdit->setText(QString::number(entity.ituz));
         ui->stationCQZEdit->setText(QString::number(entity.cqz));
