@@ -3,14 +3,19 @@
 #define UI_SETTINGSDIALOG_H_INCLUDED
 
 #include <QDialog>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/loglocale.h"
 
+struct AdifRecoveryConfig;
+class QCompleter;
 class QLineEdit;
 class QModelIndex;
+class QStandardItem;
+class QStandardItemModel;
 class QSqlTableModel;
 class AntProfilesManager;
 class QListView;
@@ -173,6 +178,53 @@ private:
     // Each puts one manager's profiles and current name back as they were at opening.
     std::vector<std::function<void()>> profileRestorers;
     bool settingsWritten = false;
+
+    // ---- Station, antenna and "Startup ADI" pages
+public:
+    // The texts of the QSL-sent codes a start-up ADI row offers, both ways; an unknown code
+    // reads as "Queued" and an unknown text as "Q".
+    static QString qslSentStatusText(const QString &code);
+    static QString qslSentStatusFromText(const QString &text);
+
+private:
+    void setupStationPages();
+    void readStationPages();
+    void writeStationPages();
+
+    void clearStationProfileForm();
+    void refreshStationProfilesView();
+    void updateCountyCompleter(int dxcc);
+    void selectStationCountry(int dxcc);
+    void clearAntProfileForm();
+    void refreshAntProfilesView();
+
+    void setupAdifRecoveryTab();
+    void fillAdifRecoveryQslSentCombos();
+    void loadAdifRecoveryQslSentDefaults();
+    void refreshAdifRecoveryProfileDelegate();
+    void appendAdifRecoveryRow(const AdifRecoveryConfig &config);
+    void updateAdifRecoveryPathState(QStandardItem *item);
+    void checkAdifRecoveryRows();
+    void adifRecoveryItemChanged(QStandardItem *item);
+    void loadAdifRecoveryTable();
+    QList<AdifRecoveryConfig> collectAdifRecoveryConfigs() const;
+    void saveAdifRecoveryTable();
+
+    QCompleter *iotaCompleter = nullptr;
+    QCompleter *sotaCompleter = nullptr;
+    QCompleter *wwffCompleter = nullptr;
+    QCompleter *potaCompleter = nullptr;
+    QCompleter *sigCompleter = nullptr;
+    QCompleter *countyCompleter = nullptr;
+    // Keep the three reference lookups from falling back on each other without end.
+    bool sotaFallbackGuard = false;
+    bool potaFallbackGuard = false;
+    bool wwffFallbackGuard = false;
+
+    QStandardItemModel *adifRecoveryModel = nullptr;
+    // Read-position keys of the rows as loaded, and of the rows removed since.
+    QSet<QString> adifRecoveryLoadedKeys;
+    QSet<QString> adifRecoveryRemovedKeys;
 };
 
 #endif // UI_SETTINGSDIALOG_H_INCLUDED

@@ -6,9 +6,9 @@ set -eu
 . "$(dirname "$0")/../common/benchsmoke.sh"
 
 generate_log 500
-out=$("$bench" settingsdialog "$dir/log.adi" --runs 2)
+out=$("$bench" settingsdialog "$dir/log.adi" --runs 2 --sota 2000 --pota 1000 --wwff 1000)
 echo "$out"
-require_figures "$out" open_ms save_ms accepted contacts runs peak_rss_mb
+require_figures "$out" open_ms save_ms accepted contacts runs sota pota wwff peak_rss_mb
 case "$out" in
   *'"accepted":2'[,}]*) ;;
   *) echo "a run of the dialog was not saved"; exit 1 ;;

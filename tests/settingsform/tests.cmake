@@ -38,3 +38,8 @@ target_compile_definitions(tst_settingssyncqsl PRIVATE TUVO_SCREENSHOT_DIR="${CM
 settingsform_add_test(tst_settingsbandsnetwork)
 settingsform_add_test(tst_settingsguidanger)
 target_compile_definitions(tst_settingsguidanger PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The station, antenna and "Startup ADI" pages of the real dialog on a real log and keyring.
+foreach(name tst_settingsstationpages tst_settingsstartupadi)
+  tuvo_add_test(NAME ${name} LABEL settingsform KEYRING SOURCES ${dir}/${name}.cpp)
+  target_compile_definitions(${name} PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+endforeach()

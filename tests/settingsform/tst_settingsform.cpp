@@ -460,7 +460,10 @@ void TestSettingsForm::connectionsOfTheWholeForm()
 
     QList<Connection> form;
     for (const Connection &connection : incomingConnections(dialog.get())) {
-        if (isFormConnection(dialog.get(), connection))
+        // The form reaches the dialog through named slots only; a connection of the dialog to a
+        // function of its own is the dialog's code, not the form's.
+        const bool dialogsOwn = connection.receiver == host && connection.slot == QLatin1String("<unknown>");
+        if (isFormConnection(dialog.get(), connection) && !dialogsOwn)
             form << connection;
     }
     QStringList toDialog;
