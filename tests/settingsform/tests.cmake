@@ -38,3 +38,6 @@ target_compile_definitions(tst_settingssyncqsl PRIVATE TUVO_SCREENSHOT_DIR="${CM
 settingsform_add_test(tst_settingsbandsnetwork)
 settingsform_add_test(tst_settingsguidanger)
 target_compile_definitions(tst_settingsguidanger PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The rig, rotator and rotator-button profile pages of the settings dialog on a real log.
+tuvo_add_test(NAME tst_settingsrigrotpages LABEL settingsform SOURCES ${dir}/tst_settingsrigrotpages.cpp)
+target_compile_definitions(tst_settingsrigrotpages PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
