@@ -41,3 +41,6 @@ target_compile_definitions(tst_settingsguidanger PRIVATE TUVO_SCREENSHOT_DIR="${
 # The rig, rotator and rotator-button profile pages of the settings dialog on a real log.
 tuvo_add_test(NAME tst_settingsrigrotpages LABEL settingsform SOURCES ${dir}/tst_settingsrigrotpages.cpp)
 target_compile_definitions(tst_settingsrigrotpages PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The CW key and CW shortcut profile pages of the settings dialog on a real log.
+tuvo_add_test(NAME tst_settingscwkeypage LABEL settingsform SOURCES ${dir}/tst_settingscwkeypage.cpp)
+target_compile_definitions(tst_settingscwkeypage PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
