@@ -2,6 +2,7 @@
 // the fields each type stores, the checks against the rig profiles that use a key, the F1 to F7
 // shortcut profiles, and Cancel putting the profiles back.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include "data/stationprofile.h"
 #include "rig/rig.h"
 #include "rig/rigcaps.h"
+#include "ui/cwconsolewidget.h"
 #include "ui/settingsdialog.h"
 
 namespace {
@@ -599,6 +601,19 @@ void TestSettingsCWKeyPage::shortcutProfiles()
     CWShortcutProfilesManager saved;
     QCOMPARE(saved.getProfile(QStringLiteral("contest")).shortDescs, texts);
     QCOMPARE(saved.getProfile(QStringLiteral("contest")).macros, words);
+
+    // The CW console's buttons show the current profile's labels and macros.
+    CWShortcutProfilesManager::instance()->setCurProfile1(QStringLiteral("contest"));
+    {
+        CWConsoleWidget console;
+        for (int f = 1; f <= 7; ++f) {
+            auto *macroButton = console.findChild<QAbstractButton *>(QStringLiteral("macroButton%1").arg(f));
+            QVERIFY(macroButton);
+            QCOMPARE(macroButton->text(), QStringLiteral("F%1\n%2").arg(f).arg(texts.at(f - 1)));
+            QCOMPARE(macroButton->toolTip(), words.at(f - 1));
+        }
+    }
+    CWShortcutProfilesManager::instance()->setCurProfile1(QString());
 
     SettingsDialog second;
     QList<QLineEdit *> secondLabels;
