@@ -584,6 +584,14 @@ void uncheckAndDisable(QCheckBox *box)
     box->setEnabled(false);
 }
 
+// The manual RIT or XIT offset is for rigs whose offset is not read: a read one zeroes it.
+void followReadOffset(const QCheckBox *read, QDoubleSpinBox *offset)
+{
+    if (read->isChecked())
+        offset->setValue(0);
+    offset->setEnabled(!read->isChecked());
+}
+
 // A port field refuses its text when its validator does not accept it; an empty field is no port.
 bool portRefused(const QLineEdit *edit)
 {
@@ -884,25 +892,14 @@ void SettingsDialog::rigRXOffsetChanged(int state)
 {
     qCDebug(lcParams) << state;
 
-    // The manual offset is for rigs whose RIT is not read.
-    if (ui->rigGetRITCheckBox->isChecked()) {
-        ui->rigRXOffsetSpinBox->setValue(0);
-        ui->rigRXOffsetSpinBox->setEnabled(false);
-    } else {
-        ui->rigRXOffsetSpinBox->setEnabled(true);
-    }
+    followReadOffset(ui->rigGetRITCheckBox, ui->rigRXOffsetSpinBox);
 }
 
 void SettingsDialog::rigTXOffsetChanged(int state)
 {
     qCDebug(lcParams) << state;
 
-    if (ui->rigGetXITCheckBox->isChecked()) {
-        ui->rigTXOffsetSpinBox->setValue(0);
-        ui->rigTXOffsetSpinBox->setEnabled(false);
-    } else {
-        ui->rigTXOffsetSpinBox->setEnabled(true);
-    }
+    followReadOffset(ui->rigGetXITCheckBox, ui->rigTXOffsetSpinBox);
 }
 
 void SettingsDialog::rigShareChanged(int value)

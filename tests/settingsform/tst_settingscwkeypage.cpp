@@ -31,75 +31,11 @@
 #include "rig/rigcaps.h"
 #include "ui/cwconsolewidget.h"
 #include "ui/settingsdialog.h"
+#include "settingspagehelpers.h"
+
+using namespace SettingsPages;
 
 namespace {
-
-template<typename T>
-T *child(const SettingsDialog &dialog, const QString &name)
-{
-    T *widget = dialog.findChild<T *>(name);
-    if (!widget)
-        qFatal("no widget %s", qPrintable(name));
-    return widget;
-}
-
-QComboBox *combo(const SettingsDialog &dialog, const char *name) { return child<QComboBox>(dialog, QString::fromLatin1(name)); }
-QCheckBox *box(const SettingsDialog &dialog, const char *name) { return child<QCheckBox>(dialog, QString::fromLatin1(name)); }
-QLineEdit *edit(const SettingsDialog &dialog, const QString &name) { return child<QLineEdit>(dialog, name); }
-QSpinBox *spin(const SettingsDialog &dialog, const char *name) { return child<QSpinBox>(dialog, QString::fromLatin1(name)); }
-QPushButton *button(const SettingsDialog &dialog, const char *name)
-{
-    return child<QPushButton>(dialog, QString::fromLatin1(name));
-}
-
-bool choose(QComboBox *combo, const QVariant &data)
-{
-    const int row = combo->findData(data);
-    if (row < 0)
-        return false;
-    combo->setCurrentIndex(row);
-    return true;
-}
-
-QStringList listNames(const SettingsDialog &dialog, const char *view)
-{
-    QStringList names;
-    QAbstractItemModel *model = child<QListView>(dialog, QString::fromLatin1(view))->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names << model->index(row, 0).data().toString();
-    return names;
-}
-
-QModelIndex rowNamed(const SettingsDialog &dialog, const char *view, const QString &name)
-{
-    QAbstractItemModel *model = child<QListView>(dialog, QString::fromLatin1(view))->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data().toString() == name)
-            return model->index(row, 0);
-    }
-    return QModelIndex();
-}
-
-void selectRow(const SettingsDialog &dialog, const char *view, const QString &name)
-{
-    child<QListView>(dialog, QString::fromLatin1(view))
-        ->selectionModel()
-        ->select(rowNamed(dialog, view, name), QItemSelectionModel::Select);
-}
-
-QStringList comboTexts(QComboBox *combo)
-{
-    QStringList texts;
-    for (int row = 0; row < combo->count(); ++row)
-        texts << combo->itemText(row);
-    return texts;
-}
-
-void removeAll(auto *manager)
-{
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
-}
 
 RigProfile rigUsing(const QString &name, int driver, const QString &key)
 {
@@ -147,7 +83,7 @@ private slots:
     void picture();
 
 private:
-    QList<DialogAnswerer::Answered> boxes() const;
+    QList<DialogAnswerer::Answered> boxes() const { return messageBoxes(*m_answerer); }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<DialogAnswerer> m_answerer;
@@ -157,12 +93,7 @@ void TestSettingsCWKeyPage::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    StationProfile station;
-    station.profile_name = QStringLiteral("Home");
-    station.callsign = QStringLiteral("OK1ABC");
-    station.locator = QStringLiteral("JO70AB");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    QVERIFY(StationProfilesManager::instance()->save());
+    QVERIFY(storeHomeStation());
     m_answerer = std::make_unique<DialogAnswerer>();
     // The settings dialog under test is left to the test.
     m_answerer->setDialogHandler([](QDialog *) {});
@@ -180,16 +111,6 @@ void TestSettingsCWKeyPage::cleanupTestCase()
 {
     m_answerer.reset();
     m_db.reset();
-}
-
-QList<DialogAnswerer::Answered> TestSettingsCWKeyPage::boxes() const
-{
-    QList<DialogAnswerer::Answered> found;
-    for (const DialogAnswerer::Answered &answer : m_answerer->answered()) {
-        if (answer.className == QLatin1String("QMessageBox"))
-            found << answer;
-    }
-    return found;
 }
 
 void TestSettingsCWKeyPage::keyTypes_data()

@@ -34,6 +34,9 @@
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "ui/settingsdialog.h"
+#include "settingspagehelpers.h"
+
+using namespace SettingsPages;
 
 namespace {
 
@@ -62,22 +65,6 @@ bool prepareLog(TestDatabase &database)
             return false;
     }
     return true;
-}
-
-template<typename T>
-T *child(const SettingsDialog &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-bool choose(QComboBox *combo, const QVariant &data)
-{
-    const int row = combo->findData(data);
-    combo->setCurrentIndex(row);
-    return row >= 0;
 }
 
 // Lines of the program's output that match the pattern.

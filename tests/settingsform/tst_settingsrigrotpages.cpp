@@ -38,6 +38,9 @@
 #include "ui/rigtypemodel.h"
 #include "ui/rottypemodel.h"
 #include "ui/settingsdialog.h"
+#include "settingspagehelpers.h"
+
+using namespace SettingsPages;
 
 namespace {
 
@@ -47,60 +50,10 @@ constexpr int hamlibIC7300 = 3073;
 constexpr int hamlibDummyRot = 1;
 constexpr int hamlibNetRotctl = 2;
 
-template<typename T>
-T *child(const SettingsDialog &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-QComboBox *combo(const SettingsDialog &dialog, const char *name) { return child<QComboBox>(dialog, name); }
-QCheckBox *box(const SettingsDialog &dialog, const char *name) { return child<QCheckBox>(dialog, name); }
-QLineEdit *edit(const SettingsDialog &dialog, const char *name) { return child<QLineEdit>(dialog, name); }
-QSpinBox *spin(const SettingsDialog &dialog, const char *name) { return child<QSpinBox>(dialog, name); }
-QDoubleSpinBox *dspin(const SettingsDialog &dialog, const char *name) { return child<QDoubleSpinBox>(dialog, name); }
-QPushButton *button(const SettingsDialog &dialog, const char *name) { return child<QPushButton>(dialog, name); }
-
-bool choose(QComboBox *combo, const QVariant &data)
-{
-    const int row = combo->findData(data);
-    if (row < 0)
-        return false;
-    combo->setCurrentIndex(row);
-    return true;
-}
-
 // Not hidden by the page (the dialog itself stays hidden in most tests).
-bool shown(const SettingsDialog &dialog, const char *name)
+bool shown(const SettingsDialog &dialog, const QString &name)
 {
     return !child<QWidget>(dialog, name)->isHidden();
-}
-
-QStringList listNames(const SettingsDialog &dialog, const char *view)
-{
-    QStringList names;
-    QAbstractItemModel *model = child<QListView>(dialog, view)->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names << model->index(row, 0).data().toString();
-    return names;
-}
-
-QModelIndex rowNamed(const SettingsDialog &dialog, const char *view, const QString &name)
-{
-    QAbstractItemModel *model = child<QListView>(dialog, view)->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data().toString() == name)
-            return model->index(row, 0);
-    }
-    return QModelIndex();
-}
-
-void selectRow(const SettingsDialog &dialog, const char *view, const QString &name)
-{
-    auto *list = child<QListView>(dialog, view);
-    list->selectionModel()->select(rowNamed(dialog, view, name), QItemSelectionModel::Select);
 }
 
 // What a serial bits combo shows after the form set it to a capability's value: the value when
@@ -109,14 +62,6 @@ QString bitsShown(QComboBox *combo, int capability, const QString &before)
 {
     const QString text = QString::number(capability);
     return combo->findText(text) >= 0 ? text : before;
-}
-
-QStringList comboTexts(QComboBox *combo)
-{
-    QStringList texts;
-    for (int row = 0; row < combo->count(); ++row)
-        texts << combo->itemText(row);
-    return texts;
 }
 
 const QList<QPair<const char *, bool RigCaps::*>> &featureBoxes()
@@ -130,12 +75,6 @@ const QList<QPair<const char *, bool RigCaps::*>> &featureBoxes()
         {"rigDXSpots2RigCheckBox", &RigCaps::canProcessDXSpot}, {"rigGetSplitCheckBox", &RigCaps::canGetSplit},
     };
     return boxes;
-}
-
-void removeAll(auto *manager)
-{
-    for (const QString &name : manager->profileNameList())
-        manager->removeProfile(name);
 }
 
 // A rig form with a complete, storable Hamlib dummy profile.
@@ -192,7 +131,7 @@ private slots:
     void pictures();
 
 private:
-    QList<DialogAnswerer::Answered> boxes() const;
+    QList<DialogAnswerer::Answered> boxes() const { return messageBoxes(*m_answerer); }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<DialogAnswerer> m_answerer;
@@ -202,12 +141,7 @@ void TestSettingsRigRotPages::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    StationProfile station;
-    station.profile_name = QStringLiteral("Home");
-    station.callsign = QStringLiteral("OK1ABC");
-    station.locator = QStringLiteral("JO70AB");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    QVERIFY(StationProfilesManager::instance()->save());
+    QVERIFY(storeHomeStation());
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
@@ -229,16 +163,6 @@ void TestSettingsRigRotPages::cleanupTestCase()
 {
     m_answerer.reset();
     m_db.reset();
-}
-
-QList<DialogAnswerer::Answered> TestSettingsRigRotPages::boxes() const
-{
-    QList<DialogAnswerer::Answered> found;
-    for (const DialogAnswerer::Answered &answer : m_answerer->answered()) {
-        if (answer.className == QLatin1String("QMessageBox"))
-            found << answer;
-    }
-    return found;
 }
 
 void TestSettingsRigRotPages::portValidator_data()
