@@ -604,9 +604,13 @@ void SettingsDialog::setupEquipmentPages()
 {
     TUVO_TRACE_ENTRY;
 
-    for (QLineEdit *edit : {ui->rigPortEdit, ui->rigPTTPortEdit, ui->rotPortEdit, ui->cwPortEdit})
+    for (QLineEdit *edit : {ui->rigPortEdit, ui->rotPortEdit, ui->cwPortEdit})
         edit->setValidator(new SerialPortValidator(edit));
-    connect(ui->rigPTTPortEdit, &QLineEdit::textChanged, this,
+    // The form has no slot for the PTT port's colour; the validator's verdict is shown as the
+    // other port fields show theirs.
+    auto *pttPortValidator = new SerialPortValidator(ui->rigPTTPortEdit);
+    ui->rigPTTPortEdit->setValidator(pttPortValidator);
+    connect(ui->rigPTTPortEdit, &QLineEdit::textChanged, pttPortValidator,
             [this]() { setValidationResultColor(ui->rigPTTPortEdit); });
 
     // Rigs page
