@@ -16,11 +16,14 @@ class QLineEdit;
 class QModelIndex;
 class QStandardItem;
 class QStandardItemModel;
+class QComboBox;
+class QSpinBox;
 class QSqlTableModel;
 class AntProfilesManager;
 class QListView;
 class CWKeyProfilesManager;
 class CWShortcutProfilesManager;
+class RigCaps;
 class RigProfilesManager;
 class RotProfilesManager;
 class RotUsrButtonsProfilesManager;
@@ -225,6 +228,40 @@ private:
     // Read-position keys of the rows as loaded, and of the rows removed since.
     QSet<QString> adifRecoveryLoadedKeys;
     QSet<QString> adifRecoveryRemovedKeys;
+    // Rigs, Rotators and CW Keyers pages
+    void setupEquipmentPages();
+    void readEquipmentPages();
+    static void fillFlowControlCombo(QComboBox *combo);
+    static void fillParityCombo(QComboBox *combo);
+    static void fillDTRRTSCombo(QComboBox *combo);
+    // The capabilities of the rig driver and model chosen on the rig page.
+    RigCaps currentRigCaps() const;
+    void refreshRigProfilesView();
+    void refreshRigAssignedCWKeyCombo();
+    void setUIBasedOnRigCaps(const RigCaps &caps);
+    void updateRigShareEnabled();
+    void clearRigProfileForm();
+    void refreshRotProfilesView();
+    void clearRotProfileForm();
+    void refreshRotUsrButtonsProfilesView();
+    void clearRotUsrButtonsProfileForm();
+    void refreshCWKeyProfilesView();
+    void clearCWKeyProfileForm();
+    void refreshCWShortcutProfilesView();
+    void clearCWShortcutProfileForm();
+    // The rig profiles (in memory, sorted) whose assigned CW key is keyName.
+    QStringList rigProfilesUsingCWKey(const QString &keyName) const;
+    QList<QLineEdit *> rotUsrButtonLabelEdits() const;
+    QList<QSpinBox *> rotUsrButtonBearingSpins() const;
+    QList<QLineEdit *> cwShortcutLabelEdits() const;
+    QList<QLineEdit *> cwShortcutMacroEdits() const;
+    // rigctld of the rig profile being edited; not shown on the page.
+    QString rigctldPath;
+    QString rigctldArgs;
+    // Counts the model changes, so that a driver change whose model list reset kept the
+    // combo's row still applies the new model.
+    int rigModelChanges = 0;
+    int rotModelChanges = 0;
 };
 
 #endif // UI_SETTINGSDIALOG_H_INCLUDED

@@ -165,6 +165,11 @@ bool TuvoDesktop::sendKeys(const QStringList &keys)
 
 bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QString &entryKey, int timeoutMs)
 {
+    return chooseFromMenu(menuChord, QStringList{entryKey}, timeoutMs);
+}
+
+bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &entryKeys, int timeoutMs)
+{
     // A menu is a window of its own while it is open.
     const int before = int(visibleWindows().size());
     if (!sendKeys({menuChord}))
@@ -173,10 +178,10 @@ bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QString &entryK
         m_error = QStringLiteral("no menu opened with ") + menuChord;
         return false;
     }
-    if (!sendKeys({entryKey}))
+    if (!sendKeys(entryKeys))
         return false;
     if (!waitForVisibleWindows([before](int count) { return count <= before; }, timeoutMs)) {
-        m_error = QStringLiteral("the menu stayed open after ") + entryKey;
+        m_error = QStringLiteral("the menu stayed open after ") + entryKeys.join(QLatin1Char(' '));
         return false;
     }
     return true;

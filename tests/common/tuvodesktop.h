@@ -40,6 +40,8 @@ public:
     // Opens a menu of the main window's menu bar by its mnemonic chord ("alt+e"), waits until
     // it shows, then picks an entry by its mnemonic key ("c") and waits until it closes.
     bool chooseFromMenu(const QString &menuChord, const QString &entryKey, int timeoutMs = 30000);
+    // The same for an entry without a mnemonic: the keys walk to it ("Down", ..., "Return").
+    bool chooseFromMenu(const QString &menuChord, const QStringList &entryKeys, int timeoutMs = 30000);
     // Types the text into the window that has the keyboard.
     bool typeText(const QString &text);
     // Gives the keyboard back to the main window (after a dialog closed, say).

@@ -43,3 +43,17 @@ foreach(name tst_settingsstationpages tst_settingsstartupadi)
   tuvo_add_test(NAME ${name} LABEL settingsform KEYRING SOURCES ${dir}/${name}.cpp)
   target_compile_definitions(${name} PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 endforeach()
+# The rig, rotator and rotator-button profile pages of the settings dialog on a real log.
+tuvo_add_test(NAME tst_settingsrigrotpages LABEL settingsform SOURCES ${dir}/tst_settingsrigrotpages.cpp)
+target_compile_definitions(tst_settingsrigrotpages PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The CW key and CW shortcut profile pages of the settings dialog on a real log.
+tuvo_add_test(NAME tst_settingscwkeypage LABEL settingsform SOURCES ${dir}/tst_settingscwkeypage.cpp)
+target_compile_definitions(tst_settingscwkeypage PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# Rig, rotator and CW keyer profiles made on those pages, used by the built program under Xvfb
+# against real peers in a network of the test's own.
+tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform TIMEOUT 600
+  SOURCES ${dir}/tst_settingsequipmentdesktop.cpp
+  ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h
+  ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
+target_include_directories(tst_settingsequipmentdesktop PRIVATE ${dir}/../cwkey)
+set_tests_properties(tst_settingsequipmentdesktop PROPERTIES RESOURCE_LOCK xvfb_display)
