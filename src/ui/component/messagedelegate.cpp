@@ -1,5 +1,6 @@
 #include "ui/component/messagedelegate.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,9 +98,68 @@ void MessageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    watchModel(index.model());
+    const int width = option.rect.width();
+    if (width != m_sizedWidth) {
+        m_sizes.clear();
+        m_sizedWidth = width;
+    }
+    const int row = index.row();
+    if (row >= 0 && row < m_sizes.size() && m_sizes.at(row).isValid())
+        return m_sizes.at(row);
+
     QTextDocument document;
-    layOut(document, index.data(Qt::DisplayRole).toString(), option.rect.width());
+    layOut(document, index.data(Qt::DisplayRole).toString(), width);
     const int height = int(d_toppadding + document.size().height() + d_bottompadding + d_verticalmargin + 1);
-    return QSize(int(document.idealWidth() + d_horizontalmargin + d_pointerwidth + d_leftpadding + d_rightpadding),
-                 index.row() == 0 ? height + d_verticalmargin : height);
+    const QSize size(int(document.idealWidth() + d_horizontalmargin + d_pointerwidth + d_leftpadding + d_rightpadding),
+                     row == 0 ? height + d_verticalmargin : height);
+    if (row >= 0) {
+        if (row >= m_sizes.size())
+            m_sizes.resize(row + 1);
+        m_sizes[row] = size;
+    }
+    return size;
+}
+
+void MessageDelegate::clearSizes() const
+{
+    m_sizes.clear();
+}
+
+void MessageDelegate::watchModel(const QAbstractItemModel *model) const
+{
+    if (model == m_sizedModel)
+        return;
+    auto *self = const_cast<MessageDelegate *>(this);
+    if (m_sizedModel)
+        disconnect(m_sizedModel, nullptr, self, nullptr);
+    m_sizedModel = model;
+    clearSizes();
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::destroyed, self, [self] {
+        self->m_sizedModel = nullptr;
+        self->clearSizes();
+    });
+    connect(model, &QAbstractItemModel::modelReset, self, [self] { self->clearSizes(); });
+    connect(model, &QAbstractItemModel::layoutChanged, self, [self] { self->clearSizes(); });
+    connect(model, &QAbstractItemModel::rowsMoved, self, [self] { self->clearSizes(); });
+    connect(model, &QAbstractItemModel::rowsInserted, self, [self](const QModelIndex &, int first, int last) {
+        // Row 0 has an extra margin: a row put before it changes its size.
+        if (first == 0)
+            self->clearSizes();
+        else if (first < self->m_sizes.size())
+            self->m_sizes.insert(first, last - first + 1, QSize());
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, self, [self](const QModelIndex &, int first, int last) {
+        if (first == 0)
+            self->clearSizes();
+        else if (first < self->m_sizes.size())
+            self->m_sizes.remove(first, qMin<qsizetype>(last - first + 1, self->m_sizes.size() - first));
+    });
+    connect(model, &QAbstractItemModel::dataChanged, self,
+            [self](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                for (int row = topLeft.row(); row <= bottomRight.row() && row < self->m_sizes.size(); ++row)
+                    self->m_sizes[row] = QSize();
+            });
 }
