@@ -48,11 +48,11 @@ ChatWidget::~ChatWidget()
     disconnect(ui->chatTabWidget, nullptr, this, nullptr);
     // Rooms that close during teardown must not reach closeTab or the counters of a panel that
     // is being destroyed.
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i))) {
-            disconnect(room, &VHCChatWidget::chatClosed, nullptr, nullptr);
-            disconnect(room, nullptr, this, nullptr);
-        }
+    // A closed room waiting for its deletion has no tab any more, so all of them are looked up.
+    const QList<VHCChatWidget *> rooms = findChildren<VHCChatWidget *>();
+    for (VHCChatWidget *room : rooms) {
+        disconnect(room, &VHCChatWidget::chatClosed, nullptr, nullptr);
+        disconnect(room, nullptr, this, nullptr);
     }
     delete ui;
 }

@@ -126,6 +126,9 @@ VHCChatWidget::VHCChatWidget(int room, const QString &username, const QString &p
 
 VHCChatWidget::~VHCChatWidget()
 {
+    // The client reports its disconnection while it is deleted with the panel's children.
+    if (chat)
+        disconnect(chat, nullptr, this, nullptr);
     delete ui;
 }
 

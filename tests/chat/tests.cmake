@@ -15,3 +15,8 @@ tuvo_add_test(NAME tst_vhcchatwidget LABEL chat SOURCES ${dir}/tst_vhcchatwidget
 target_compile_definitions(tst_vhcchatwidget PRIVATE CHAT_SERVER="${dir}/chatserver.py")
 add_test(NAME bench_chatroom COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_chatroom.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_chatroom PROPERTIES LABELS chat TIMEOUT 300)
+tuvo_add_test(NAME tst_vhchighlightdialogs LABEL chat SOURCES ${dir}/tst_vhchighlightdialogs.cpp)
+target_compile_definitions(tst_vhchighlightdialogs PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+tuvo_add_test(NAME tst_chatwidget LABEL chat KEYRING SOURCES ${dir}/tst_chatwidget.cpp ${chat_server})
+target_compile_definitions(tst_chatwidget PRIVATE CHAT_SERVER="${dir}/chatserver.py"
+  TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

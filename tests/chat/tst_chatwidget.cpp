@@ -24,6 +24,7 @@
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "core/credentialstore.h"
 #include "core/logparam.h"
 #include "service/vhcchat/chathighlightrule.h"
 #include "service/vhcchat/vhcchat.h"
@@ -145,6 +146,8 @@ void TestChatWidget::missingCredentials()
     QFETCH(QString, secret);
 
     VHCChat::saveUsernamePassword(name, secret);
+    if (secret.isEmpty())
+        CredentialStore::instance()->deletePassword(QStringLiteral("VHC"), name);
     QVERIFY(VHCChat::getUsername().isEmpty() || VHCChat::getPasswd().isEmpty());
     LogParam::setChatSelectedRoom(7);
 
