@@ -4,9 +4,11 @@
 // addChatMessage through the list's layout to its painted viewport. The room's client talks to a
 // silent loopback server, so nothing leaves the machine and no error box opens. One JSON line;
 // the exit code is not 0 only when the mode could not run or the list lost its bottom.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@ int runChatRoomBench(const QStringList &args)
         return 2;
     }
 
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
     if (!openFreshDatabase(dir))
         return 1;

@@ -215,7 +215,7 @@ void TestChatWidget::badgesCountBackgroundRooms()
     // In front: no count.
     QSignalSpy updated(room, &VHCChatWidget::chatUpdated);
     QVERIFY(sendLine("DL1ABC", "in front"));
-    QVERIFY(updated.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(updated.size(), 1, 5000);
     QCOMPARE(badgeOf(chat, 1), QStringLiteral("none"));
 
     tabs->setCurrentIndex(0);

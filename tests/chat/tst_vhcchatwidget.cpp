@@ -115,8 +115,11 @@ private:
     bool receive(VHCChatWidget &panel, const QString &sender, const QString &text);
 
     std::unique_ptr<TestDatabase> m_db;
+    // One server for the whole run: each panel logs in anew, the newest connection gets the lines.
     std::unique_ptr<ChatServer> m_server;
     std::unique_ptr<DialogAnswerer> m_answerer;
+    // The rows of messageKinds share one room, whose filters and partner each row sets.
+    std::unique_ptr<VHCChatWidget> m_kindsRoom;
 };
 
 void TestVHCChatWidget::initTestCase()
@@ -124,17 +127,21 @@ void TestVHCChatWidget::initTestCase()
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
     m_answerer = std::make_unique<DialogAnswerer>();
+    m_server = std::make_unique<ChatServer>();
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
 }
 
 void TestVHCChatWidget::init()
 {
+    if (qstrcmp(QTest::currentTestFunction(), "messageKinds") != 0)
+        m_kindsRoom.reset();
     QVERIFY(FormTestSetup::startEmpty());
     FormTestSetup::useHomeStation();
-    QVERIFY(FormTestSetup::exec(QStringLiteral("DELETE FROM chat_highlight_rules")));
-    m_server = std::make_unique<ChatServer>();
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    LogLocale().setUseMetricFormat(true);
     LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
     LogParam::setVHCChatPort(m_server->port());
+    if (!m_kindsRoom)
+        QVERIFY(FormTestSetup::exec(QStringLiteral("DELETE FROM chat_highlight_rules")));
     m_answerer->clear();
     m_answerer->setMessageBoxButton(QMessageBox::Ok);
     m_answerer->setDialogHandler([](QDialog *dialog) { dialog->accept(); });
@@ -142,7 +149,7 @@ void TestVHCChatWidget::init()
 
 void TestVHCChatWidget::cleanup()
 {
-    m_server.reset();
+    // The rooms of the test are gone; the server's lines stay for the next one to ignore.
 }
 
 std::unique_ptr<VHCChatWidget> TestVHCChatWidget::openRoom(const NewContactWidget *form, quint16 refreshSeconds)
@@ -215,25 +222,28 @@ void TestVHCChatWidget::messageKinds()
     QFETCH(QString, text);
     QFETCH(int, kind);
 
-    QVERIFY(storeRule(ruleName, 0, QStringLiteral("QRV 6m")));
-    std::unique_ptr<VHCChatWidget> panel = openRoom();
-    QVERIFY(panel);
+    if (!m_kindsRoom) {
+        QVERIFY(storeRule(ruleName, 0, QStringLiteral("QRV 6m")));
+        m_kindsRoom = openRoom();
+    }
+    QVERIFY(m_kindsRoom);
+    std::unique_ptr<VHCChatWidget> &panel = m_kindsRoom;
     action(*panel, "actionShowAboutMeOnly")->setChecked(filters & AboutMeOnly);
     action(*panel, "actionSuppressUser2User")->setChecked(filters & Suppress);
     action(*panel, "actionHighlight")->setChecked(filters & Highlight);
-    if (!partner.isEmpty())
-        panel->setPrivateChatCallsign(partner);
+    panel->setPrivateChatCallsign(partner);   // an empty one resets
 
     ChatMessageModel *messages = modelOf(*panel, "messageListView");
     ChatMessageModel *valuable = modelOf(*panel, "valuableMessageListView");
     const int messagesBefore = messages->rowCount();
     const int valuableBefore = valuable->rowCount();
+    QObject rowContext;
     QStringList signalled;
-    connect(panel.get(), &VHCChatWidget::chatUpdated, panel.get(), [&signalled, &panel](QWidget *widget) {
+    connect(panel.get(), &VHCChatWidget::chatUpdated, &rowContext, [&signalled, &panel](QWidget *widget) {
         QCOMPARE(widget, panel.get());
         signalled << QStringLiteral("chat");
     });
-    connect(panel.get(), &VHCChatWidget::valuableMessageUpdated, panel.get(), [&signalled, &panel](QWidget *widget) {
+    connect(panel.get(), &VHCChatWidget::valuableMessageUpdated, &rowContext, [&signalled, &panel](QWidget *widget) {
         QCOMPARE(widget, panel.get());
         signalled << QStringLiteral("valuable");
     });
@@ -306,7 +316,7 @@ void TestVHCChatWidget::ownLines_data()
     QTest::addColumn<QByteArray>("sent");  // empty: nothing sent
 
     QTest::newRow("to the room") << "" << "hello all" << "hello all" << QByteArray("hello all");
-    QTest::newRow("a command") << "" << "/sh us" << "/sh us" << QByteArray("/sh us");
+    QTest::newRow("a command") << "" << "/wx" << "/wx" << QByteArray("/wx");
     QTest::newRow("to the partner") << "DL1ABC" << "hi Peter" << "(DL1ABC) hi Peter" << QByteArray("/cq DL1ABC hi Peter");
     QTest::newRow("empty line") << "" << "" << "" << QByteArray();
     QTest::newRow("blanks only") << "" << "   " << "" << QByteArray();

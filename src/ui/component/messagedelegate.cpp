@@ -98,15 +98,15 @@ void MessageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    constexpr int keptWidths = 4;
     watchModel(index.model());
     const int width = option.rect.width();
-    if (width != m_sizedWidth) {
-        m_sizes.clear();
-        m_sizedWidth = width;
-    }
+    if (!m_sizes.contains(width) && m_sizes.size() >= keptWidths)
+        m_sizes.clear();   // the view is being resized: old widths will not come back soon
+    QList<QSize> &sizes = m_sizes[width];
     const int row = index.row();
-    if (row >= 0 && row < m_sizes.size() && m_sizes.at(row).isValid())
-        return m_sizes.at(row);
+    if (row >= 0 && row < sizes.size() && sizes.at(row).isValid())
+        return sizes.at(row);
 
     QTextDocument document;
     layOut(document, index.data(Qt::DisplayRole).toString(), width);
@@ -114,9 +114,9 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
     const QSize size(int(document.idealWidth() + d_horizontalmargin + d_pointerwidth + d_leftpadding + d_rightpadding),
                      row == 0 ? height + d_verticalmargin : height);
     if (row >= 0) {
-        if (row >= m_sizes.size())
-            m_sizes.resize(row + 1);
-        m_sizes[row] = size;
+        if (row >= sizes.size())
+            sizes.resize(row + 1);
+        sizes[row] = size;
     }
     return size;
 }
@@ -146,20 +146,30 @@ void MessageDelegate::watchModel(const QAbstractItemModel *model) const
     connect(model, &QAbstractItemModel::rowsMoved, self, [self] { self->clearSizes(); });
     connect(model, &QAbstractItemModel::rowsInserted, self, [self](const QModelIndex &, int first, int last) {
         // Row 0 has an extra margin: a row put before it changes its size.
-        if (first == 0)
+        if (first == 0) {
             self->clearSizes();
-        else if (first < self->m_sizes.size())
-            self->m_sizes.insert(first, last - first + 1, QSize());
+            return;
+        }
+        for (QList<QSize> &sizes : self->m_sizes) {
+            if (first < sizes.size())
+                sizes.insert(first, last - first + 1, QSize());
+        }
     });
     connect(model, &QAbstractItemModel::rowsRemoved, self, [self](const QModelIndex &, int first, int last) {
-        if (first == 0)
+        if (first == 0) {
             self->clearSizes();
-        else if (first < self->m_sizes.size())
-            self->m_sizes.remove(first, qMin<qsizetype>(last - first + 1, self->m_sizes.size() - first));
+            return;
+        }
+        for (QList<QSize> &sizes : self->m_sizes) {
+            if (first < sizes.size())
+                sizes.remove(first, qMin<qsizetype>(last - first + 1, sizes.size() - first));
+        }
     });
     connect(model, &QAbstractItemModel::dataChanged, self,
             [self](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                for (int row = topLeft.row(); row <= bottomRight.row() && row < self->m_sizes.size(); ++row)
-                    self->m_sizes[row] = QSize();
+                for (QList<QSize> &sizes : self->m_sizes) {
+                    for (int row = topLeft.row(); row <= bottomRight.row() && row < sizes.size(); ++row)
+                        sizes[row] = QSize();
+                }
             });
 }

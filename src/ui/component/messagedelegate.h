@@ -1,6 +1,7 @@
 #ifndef UI_COMPONENT_MESSAGEDELEGATE_H
 #define UI_COMPONENT_MESSAGEDELEGATE_H
 
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QStyledItemDelegate>
@@ -42,9 +43,10 @@ private:
     int d_pointerheight;
     float d_widthfraction;
 
+    // The sizes of the rows (an invalid size: not laid out yet) for each width asked for. A view
+    // lays its rows out at more than one width (with and without its scroll bar), so a few are kept.
     mutable const QAbstractItemModel *m_sizedModel = nullptr;
-    mutable int m_sizedWidth = -1;
-    mutable QList<QSize> m_sizes;   // by row; an invalid size is not laid out yet
+    mutable QHash<int, QList<QSize>> m_sizes;
 };
 
 #endif // UI_COMPONENT_MESSAGEDELEGATE_H
