@@ -119,75 +119,62 @@ void ChatWidget::setChatCallsign(const QString &callsign)
         room->setPrivateChatCallsign(callsign);
 }
 
+void ChatWidget::forEachRoom(const std::function<void(VHCChatWidget *)> &call)
+{
+    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
+        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
+            call(room);
+    }
+}
+
 // The broadcasts trace their names: the main window's wiring is checked by them.
 void ChatWidget::reloadStationProfile()
 {
     qCDebug(lcParams) << "reloadStationProfile";
 
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
-            room->reloadStationProfile();
-    }
+    forEachRoom([&](VHCChatWidget *room) { room->reloadStationProfile(); });
 }
 
 void ChatWidget::resetDupe()
 {
     qCDebug(lcParams) << "resetDupe";
 
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
-            room->resetDupe();
-    }
+    forEachRoom([&](VHCChatWidget *room) { room->resetDupe(); });
 }
 
 void ChatWidget::recalculateDupe()
 {
     qCDebug(lcParams) << "recalculateDupe";
 
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
-            room->recalculateDupe();
-    }
+    forEachRoom([&](VHCChatWidget *room) { room->recalculateDupe(); });
 }
 
 void ChatWidget::recalculateDxccStatus()
 {
     qCDebug(lcParams) << "recalculateDxccStatus";
 
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
-            room->recalculateDxccStatus();
-    }
+    forEachRoom([&](VHCChatWidget *room) { room->recalculateDxccStatus(); });
 }
 
 void ChatWidget::updateSpotsStatusWhenQSOAdded(const QSqlRecord &record)
 {
     qCDebug(lcParams) << "updateSpotsStatusWhenQSOAdded" << record.value(QStringLiteral("callsign")).toString();
 
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
-            room->updateSpotsStatusWhenQSOAdded(record);
-    }
+    forEachRoom([&](VHCChatWidget *room) { room->updateSpotsStatusWhenQSOAdded(record); });
 }
 
 void ChatWidget::updateSpotsDupeWhenQSODeleted(const QSqlRecord &record)
 {
     qCDebug(lcParams) << "updateSpotsDupeWhenQSODeleted" << record.value(QStringLiteral("callsign")).toString();
 
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
-            room->updateSpotsStatusWhenQSODeleted(record);
-    }
+    forEachRoom([&](VHCChatWidget *room) { room->updateSpotsStatusWhenQSODeleted(record); });
 }
 
 void ChatWidget::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities)
 {
     qCDebug(lcParams) << "updateSpotsDxccStatusWhenQSODeleted" << entities;
 
-    for (int i = 0; i < ui->chatTabWidget->count(); ++i) {
-        if (auto *room = qobject_cast<VHCChatWidget *>(ui->chatTabWidget->widget(i)))
-            room->updateSpotsDxccStatusWhenQSODeleted(entities);
-    }
+    forEachRoom([&](VHCChatWidget *room) { room->updateSpotsDxccStatusWhenQSODeleted(entities); });
 }
 
 void ChatWidget::connectChat()

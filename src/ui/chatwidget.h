@@ -8,9 +8,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include "service/vhcchat/vhcchat.h"
 
 class NewContactWidget;
+class VHCChatWidget;
 
 namespace Ui {
 class ChatWidget;
@@ -66,6 +69,8 @@ public slots:
     void beamRequest(double azimuth);
 
 private:
+    // Calls call for every room tab, from the first tab to the last.
+    void forEachRoom(const std::function<void(VHCChatWidget *)> &call);
     // Adds one to a counter property of a background page and renews its badge.
     void countMessage(QWidget *page, const char *property);
 

@@ -69,6 +69,7 @@ private slots:
     void draggedTabsKeepTheirCounts();
     void teardownClosesNoTab();
     void callsignGoesToTheRoomInFront();
+    void broadcastsReachEveryRoom();
     void screenshotOfTheDock();
 
 private:
@@ -352,6 +353,22 @@ void TestChatWidget::callsignGoesToTheRoomInFront()
     QCOMPARE(toLabel->text(), QStringLiteral("DL1ABC"));
     auto *table = FormTestSetup::child<QTableView>(*room, "usersTableView");
     QCOMPARE(table->currentIndex().data().toString(), QStringLiteral("DL1ABC"));
+}
+
+void TestChatWidget::broadcastsReachEveryRoom()
+{
+    ChatWidget chat;
+    VHCChatWidget *first = connectRoom(chat, 1);
+    QVERIFY(first);
+    VHCChatWidget *second = connectRoom(chat, 2);
+    QVERIFY(second);
+    QSignalSpy firstListed(first, &VHCChatWidget::userListUpdated);
+    QSignalSpy secondListed(second, &VHCChatWidget::userListUpdated);
+
+    // Resetting the dupes recomputes each room's users, in front or not.
+    chat.resetDupe();
+    QCOMPARE(firstListed.size(), 1);
+    QCOMPARE(secondListed.size(), 1);
 }
 
 void TestChatWidget::screenshotOfTheDock()
