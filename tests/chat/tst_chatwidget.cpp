@@ -110,6 +110,8 @@ void TestChatWidget::init()
 void TestChatWidget::cleanup()
 {
     m_server.reset();
+    // Rooms get the password from the panel: it never reaches the debug log.
+    QVERIFY(m_log->showing(QString::fromLatin1(password)).isEmpty());
 }
 
 VHCChatWidget *TestChatWidget::connectRoom(ChatWidget &chat, int comboIndex)
