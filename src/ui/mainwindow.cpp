@@ -586,6 +586,7 @@ void MainWindow::connectPanels()
     connect(chat, &ChatWidget::prepareQSOInfo, form, &NewContactWidget::fillCallsignGrid);
     connect(chat, &ChatWidget::beamingRequested, rotator, &RotatorWidget::setBearing);
     connect(onlineMap, &OnlineMapWidget::chatCallsignPressed, chat, &ChatWidget::setChatCallsign);
+    connect(chat, &ChatWidget::userListUpdated, onlineMap, &OnlineMapWidget::drawChatUsers);
     connect(onlineMap, &OnlineMapWidget::wsjtxCallsignPressed, wsjtxWidget, &WsjtxWidget::callsignClicked);
     connect(alerts, &AlertWidget::rulesChanged, evaluator, &AlertEvaluator::loadRules);
     connect(alerts, &AlertWidget::alertsCleared, this, &MainWindow::clearAlertEvent);

@@ -75,3 +75,8 @@ void OnlineMapWidget::clearWSJTXSpots()
 {
     qCDebug(lcParams) << "clearWSJTXSpots";
 }
+
+void OnlineMapWidget::drawChatUsers(const QList<VHCUsersInfo> &list)
+{
+    qCDebug(lcParams) << "drawChatUsers" << list.size();
+}

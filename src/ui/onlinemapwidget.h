@@ -4,6 +4,7 @@
 #include <QWidget>
 #include "core/wsjtxentry.h"
 #include "rig/rig.h"
+#include "service/vhcchat/vhcchat.h"
 
 class NewContactWidget;
 
@@ -30,6 +31,7 @@ public slots:
     void mufDataUpdate();
     void drawWSJTXSpot(const WsjtxEntry &spot);
     void clearWSJTXSpots();
+    void drawChatUsers(const QList<VHCUsersInfo> &list);
 
 signals:
     void chatCallsignPressed(QString callsign);

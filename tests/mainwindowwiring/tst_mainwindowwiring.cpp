@@ -32,6 +32,7 @@
 #include "rotator/rotator.h"
 #include "service/clublog/clubloguploader.h"
 #include "ui/bandmapwidget.h"
+#include "ui/chatwidget.h"
 #include "ui/dxwidget.h"
 #include "ui/logbookwidget.h"
 #include "ui/mainwindow.h"
@@ -93,6 +94,7 @@ private slots:
     void savedContactReachesReceiversInOrder();
     void deletionReachesReceiversInOrder();
     void settingsReachReceiversInOrder();
+    void chatRequestsReachTheMapRotatorAndForm();
     void deviceReportsArriveFromTheirThreads();
     void pttAndFilteredSpotsReachTheRigThread();
     void startupAdiProblem_data();
@@ -230,6 +232,27 @@ void TestMainWindowWiring::settingsReachReceiversInOrder()
                      && !lines.at(i).category.startsWith(QLatin1String("tuvo.ui.bandmapwidget")),
                  qPrintable(lines.at(i).category));
     }
+}
+
+void TestMainWindowWiring::chatRequestsReachTheMapRotatorAndForm()
+{
+    auto *chat = child<ChatWidget>("chatWidget");
+    auto *form = child<NewContactWidget>("newContactWidget");
+    QVERIFY(chat && form);
+
+    VHCUsersInfo user;
+    user.callsign = QStringLiteral("OK1AAA");
+    user.grid = Gridsquare(QStringLiteral("JN79AA"));
+    emit chat->userListUpdated({user});
+    emit chat->beamingRequested(123.0);
+    QString why;
+    QVERIFY2(m_log->inOrder({{cat("ui.onlinemapwidget", params), "drawChatUsers 1"},
+                             {cat("ui.rotatorwidget", params), "123"}},
+                            &why),
+             qPrintable(why));
+
+    emit chat->prepareQSOInfo(QStringLiteral("OK1AAA"), QStringLiteral("JN79AA"));
+    QVERIFY2(m_log->inOrder({{cat("ui.newcontactwidget", params), "\"OK1AAA\" \"JN79AA\""}}, &why), qPrintable(why));
 }
 
 void TestMainWindowWiring::deviceReportsArriveFromTheirThreads()

@@ -1,5 +1,6 @@
 #include "ui/component/messagedelegate.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,9 +98,78 @@ void MessageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    constexpr int keptWidths = 4;
+    watchModel(index.model());
+    const int width = option.rect.width();
+    if (!m_sizes.contains(width) && m_sizes.size() >= keptWidths)
+        m_sizes.clear();   // the view is being resized: old widths will not come back soon
+    QList<QSize> &sizes = m_sizes[width];
+    const int row = index.row();
+    if (row >= 0 && row < sizes.size() && sizes.at(row).isValid())
+        return sizes.at(row);
+
     QTextDocument document;
-    layOut(document, index.data(Qt::DisplayRole).toString(), option.rect.width());
+    layOut(document, index.data(Qt::DisplayRole).toString(), width);
     const int height = int(d_toppadding + document.size().height() + d_bottompadding + d_verticalmargin + 1);
-    return QSize(int(document.idealWidth() + d_horizontalmargin + d_pointerwidth + d_leftpadding + d_rightpadding),
-                 index.row() == 0 ? height + d_verticalmargin : height);
+    const QSize size(int(document.idealWidth() + d_horizontalmargin + d_pointerwidth + d_leftpadding + d_rightpadding),
+                     row == 0 ? height + d_verticalmargin : height);
+    if (row >= 0) {
+        if (row >= sizes.size())
+            sizes.resize(row + 1);
+        sizes[row] = size;
+    }
+    return size;
+}
+
+void MessageDelegate::clearSizes() const
+{
+    m_sizes.clear();
+}
+
+void MessageDelegate::watchModel(const QAbstractItemModel *model) const
+{
+    if (model == m_sizedModel)
+        return;
+    auto *self = const_cast<MessageDelegate *>(this);
+    if (m_sizedModel)
+        disconnect(m_sizedModel, nullptr, self, nullptr);
+    m_sizedModel = model;
+    clearSizes();
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::destroyed, self, [self] {
+        self->m_sizedModel = nullptr;
+        self->clearSizes();
+    });
+    connect(model, &QAbstractItemModel::modelReset, self, [self] { self->clearSizes(); });
+    connect(model, &QAbstractItemModel::layoutChanged, self, [self] { self->clearSizes(); });
+    connect(model, &QAbstractItemModel::rowsMoved, self, [self] { self->clearSizes(); });
+    connect(model, &QAbstractItemModel::rowsInserted, self, [self](const QModelIndex &, int first, int last) {
+        // Row 0 has an extra margin: a row put before it changes its size.
+        if (first == 0) {
+            self->clearSizes();
+            return;
+        }
+        for (QList<QSize> &sizes : self->m_sizes) {
+            if (first < sizes.size())
+                sizes.insert(first, last - first + 1, QSize());
+        }
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, self, [self](const QModelIndex &, int first, int last) {
+        if (first == 0) {
+            self->clearSizes();
+            return;
+        }
+        for (QList<QSize> &sizes : self->m_sizes) {
+            if (first < sizes.size())
+                sizes.remove(first, qMin<qsizetype>(last - first + 1, sizes.size() - first));
+        }
+    });
+    connect(model, &QAbstractItemModel::dataChanged, self,
+            [self](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                for (QList<QSize> &sizes : self->m_sizes) {
+                    for (int row = topLeft.row(); row <= bottomRight.row() && row < sizes.size(); ++row)
+                        sizes[row] = QSize();
+                }
+            });
 }
