@@ -1390,6 +1390,8 @@ void SettingsDialog::saveAdifRecoveryTable()
     LogParam::setAdifRecoveryQslSentStatusLotw(ui->adifRecoveryQslSentStatusLotwCombo->currentData().toString());
     LogParam::setAdifRecoveryQslSentStatusEqsl(ui->adifRecoveryQslSentStatusEqslCombo->currentData().toString());
     LogParam::setAdifRecoveryQslSentStatusDcl(ui->adifRecoveryQslSentStatusDclCombo->currentData().toString());
+}
+
 void SettingsDialog::setupEquipmentPages()
 {
     TUVO_TRACE_ENTRY;
