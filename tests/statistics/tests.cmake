@@ -1,0 +1,5 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+# The statistics window: charts, filters, its life while hidden, and the map views through the
+# statements the map page's controller records.
+tuvo_add_test(NAME tst_statisticswidget LABEL statistics SOURCES ${dir}/tst_statisticswidget.cpp)
+target_compile_definitions(tst_statisticswidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
