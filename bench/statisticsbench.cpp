@@ -4,7 +4,8 @@
 // chart, refreshWidget while shown (five lists and the chart) and while hidden, the map views
 // "QSOs" (the question above 50000 stations answered Yes at once; the time it stood open is not
 // counted), "Confirmed/Worked Grids" and "ODX" until their calls reached the map controller, and
-// a repeated request with an unchanged map key. Also the first showing. One JSON line; the exit
+// a repeated request with an unchanged map key. Also the window's construction (made at every
+// start) and its first showing. One JSON line; the exit
 // code is not 0 only when the mode could not run.
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,6 +70,15 @@ int runStatisticsBench(const QStringList &args)
     const auto [exitCode, runs, contacts] = openBenchLog(dir, args, "statistics FILE [--runs N] [--cty FILE]", 3);
     if (exitCode != 0)
         return exitCode;
+
+    // The main window makes it at every start, shown or not.
+    QList<double> constructTimes;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer construct;
+        construct.start();
+        StatisticsWidget unshown;
+        constructTimes << elapsedMs(construct);
+    }
 
     StatisticsWidget window;
     window.resize(1058, 730);
@@ -142,6 +152,7 @@ int runStatisticsBench(const QStringList &args)
     printJson({{QStringLiteral("mode"), QStringLiteral("statistics")},
                {QStringLiteral("contacts"), contacts},
                {QStringLiteral("runs"), runs},
+               {QStringLiteral("construct_ms"), median(constructTimes)},
                {QStringLiteral("first_show_ms"), firstShowMs},
                {QStringLiteral("chart_ms"), chartMs},
                {QStringLiteral("refresh_shown_ms"), shownRefreshMs},
