@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <utility>
+
 #include "core/debuglog.h"
 #include "core/qsofiltermanager.h"
 #include "data/gridsquare.h"
@@ -40,31 +42,18 @@ namespace {
 // Above this many markers the operator decides whether the page has to render them.
 constexpr int questionAbovePoints = 50000;
 
-QLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent)
+// A widget of the form under its object name; the arguments before the parent go to its constructor.
+template<typename Widget, typename... Args>
+Widget *named(const QString &name, QWidget *parent, Args &&...args)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QComboBox *makeCombo(const QString &name, QWidget *parent)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
-QCheckBox *makeCheckBox(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
+    auto *widget = new Widget(std::forward<Args>(args)..., parent);
+    widget->setObjectName(name);
+    return widget;
 }
 
 QDateTimeEdit *makeDateTimeEdit(const QString &name, QWidget *parent)
 {
-    auto *edit = new QDateTimeEdit(parent);
-    edit->setObjectName(name);
+    auto *edit = named<QDateTimeEdit>(name, parent);
     edit->setEnabled(false);
     edit->setCalendarPopup(true);
     edit->setTimeSpec(Qt::UTC);
@@ -77,6 +66,20 @@ QDateTimeEdit *makeDateTimeEdit(const QString &name, QWidget *parent)
 QString shortNumber(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// After a list is read anew: the entry with the kept text again, when one was chosen and is still
+// listed; otherwise the placeholder row, which stands for no selection.
+void selectKeptEntry(QComboBox *combo, bool chosen, const QString &kept)
+{
+    int selected = 0;
+    for (int row = 1; chosen && row < combo->count(); ++row) {
+        if (combo->itemText(row) == kept) {
+            selected = row;
+            break;
+        }
+    }
+    combo->setCurrentIndex(selected);
 }
 
 // Locators repeat throughout a log: each distinct text is parsed once per drawing.
@@ -176,19 +179,19 @@ void StatisticsWidget::buildForm()
 
     groupBox = new QGroupBox(this);
     groupBox->setObjectName(QStringLiteral("groupBox"));
-    rangeLabel = makeLabel(QStringLiteral("rangeLabel"), tr("Date Range"), groupBox);
-    useDateRangeCheckBox = makeCheckBox(QStringLiteral("useDateRangeCheckBox"), QString(), groupBox);
+    rangeLabel = named<QLabel>(QStringLiteral("rangeLabel"), groupBox, tr("Date Range"));
+    useDateRangeCheckBox = named<QCheckBox>(QStringLiteral("useDateRangeCheckBox"), groupBox, QString());
     startDateEdit = makeDateTimeEdit(QStringLiteral("startDateEdit"), groupBox);
-    toLabel = makeLabel(QStringLiteral("toLabel"), tr("to"), groupBox);
+    toLabel = named<QLabel>(QStringLiteral("toLabel"), groupBox, tr("to"));
     endDateEdit = makeDateTimeEdit(QStringLiteral("endDateEdit"), groupBox);
-    bandLabel = makeLabel(QStringLiteral("bandLabel"), tr("Band"), groupBox);
-    bandCombo = makeCombo(QStringLiteral("bandCombo"), groupBox);
-    userFilterLabel = makeLabel(QStringLiteral("userFilterLabel"), tr("User Filter"), groupBox);
-    userFilterCombo = makeCombo(QStringLiteral("userFilterCombo"), groupBox);
-    label_2 = makeLabel(QStringLiteral("label_2"), tr("Confirmed by"), groupBox);
-    lotwCheckBox = makeCheckBox(QStringLiteral("lotwCheckBox"), tr("LoTW"), groupBox);
-    eqslCheckBox = makeCheckBox(QStringLiteral("eqslCheckBox"), tr("eQSL"), groupBox);
-    paperCheckBox = makeCheckBox(QStringLiteral("paperCheckBox"), tr("Paper"), groupBox);
+    bandLabel = named<QLabel>(QStringLiteral("bandLabel"), groupBox, tr("Band"));
+    bandCombo = named<QComboBox>(QStringLiteral("bandCombo"), groupBox);
+    userFilterLabel = named<QLabel>(QStringLiteral("userFilterLabel"), groupBox, tr("User Filter"));
+    userFilterCombo = named<QComboBox>(QStringLiteral("userFilterCombo"), groupBox);
+    label_2 = named<QLabel>(QStringLiteral("label_2"), groupBox, tr("Confirmed by"));
+    lotwCheckBox = named<QCheckBox>(QStringLiteral("lotwCheckBox"), groupBox, tr("LoTW"));
+    eqslCheckBox = named<QCheckBox>(QStringLiteral("eqslCheckBox"), groupBox, tr("eQSL"));
+    paperCheckBox = named<QCheckBox>(QStringLiteral("paperCheckBox"), groupBox, tr("Paper"));
     for (QCheckBox *box : {lotwCheckBox, eqslCheckBox, paperCheckBox})
         box->setEnabled(false);
 
@@ -216,10 +219,10 @@ void StatisticsWidget::buildForm()
 
     groupBox_2 = new QGroupBox(this);
     groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
-    label = makeLabel(QStringLiteral("label"), tr("Graph Type"), groupBox_2);
-    statTypeMainCombo = makeCombo(QStringLiteral("statTypeMainCombo"), groupBox_2);
+    label = named<QLabel>(QStringLiteral("label"), groupBox_2, tr("Graph Type"));
+    statTypeMainCombo = named<QComboBox>(QStringLiteral("statTypeMainCombo"), groupBox_2);
     statTypeMainCombo->addItems({tr("QSOs per"), tr("Percents"), tr("Top 10"), tr("Histogram"), tr("Show on Map")});
-    statTypeSecCombo = makeCombo(QStringLiteral("statTypeSecCombo"), groupBox_2);
+    statTypeSecCombo = named<QComboBox>(QStringLiteral("statTypeSecCombo"), groupBox_2);
     auto *typeRow = new QHBoxLayout(groupBox_2);
     typeRow->addWidget(label);
     typeRow->addWidget(statTypeMainCombo, 1);
@@ -227,14 +230,14 @@ void StatisticsWidget::buildForm()
 
     groupBox_3 = new QGroupBox(this);
     groupBox_3->setObjectName(QStringLiteral("groupBox_3"));
-    myCalLabel = makeLabel(QStringLiteral("myCalLabel"), tr("My Callsign"), groupBox_3);
-    myCallCombo = makeCombo(QStringLiteral("myCallCombo"), groupBox_3);
-    myGridLabel = makeLabel(QStringLiteral("myGridLabel"), tr("My Gridsquare"), groupBox_3);
-    myGridCombo = makeCombo(QStringLiteral("myGridCombo"), groupBox_3);
-    myRigLabel = makeLabel(QStringLiteral("myRigLabel"), tr("My Rig"), groupBox_3);
-    myRigCombo = makeCombo(QStringLiteral("myRigCombo"), groupBox_3);
-    myAntennaLabel = makeLabel(QStringLiteral("myAntennaLabel"), tr("My Antenna"), groupBox_3);
-    myAntennaCombo = makeCombo(QStringLiteral("myAntennaCombo"), groupBox_3);
+    myCalLabel = named<QLabel>(QStringLiteral("myCalLabel"), groupBox_3, tr("My Callsign"));
+    myCallCombo = named<QComboBox>(QStringLiteral("myCallCombo"), groupBox_3);
+    myGridLabel = named<QLabel>(QStringLiteral("myGridLabel"), groupBox_3, tr("My Gridsquare"));
+    myGridCombo = named<QComboBox>(QStringLiteral("myGridCombo"), groupBox_3);
+    myRigLabel = named<QLabel>(QStringLiteral("myRigLabel"), groupBox_3, tr("My Rig"));
+    myRigCombo = named<QComboBox>(QStringLiteral("myRigCombo"), groupBox_3);
+    myAntennaLabel = named<QLabel>(QStringLiteral("myAntennaLabel"), groupBox_3, tr("My Antenna"));
+    myAntennaCombo = named<QComboBox>(QStringLiteral("myAntennaCombo"), groupBox_3);
     auto *ownGrid = new QGridLayout(groupBox_3);
     ownGrid->addWidget(myCalLabel, 0, 0);
     ownGrid->addWidget(myCallCombo, 0, 1);
@@ -336,21 +339,12 @@ void StatisticsWidget::refreshCombos()
     if (auto *model = qobject_cast<SqlListModel *>(userFilterCombo->model())) {
         // The names may have changed under the dialog: the chosen one stays while it exists.
         const QSignalBlocker blocker(userFilterCombo);
-        const int index = userFilterCombo->currentIndex();
+        const bool chosen = userFilterCombo->currentIndex() > 0;
         const QString kept = userFilterCombo->currentText();
         model->refresh();
         while (model->canFetchMore())
             model->fetchMore();
-        int selected = 0;
-        if (index > 0) {
-            for (int row = 1; row < userFilterCombo->count(); ++row) {
-                if (userFilterCombo->itemText(row) == kept) {
-                    selected = row;
-                    break;
-                }
-            }
-        }
-        userFilterCombo->setCurrentIndex(selected);
+        selectKeptEntry(userFilterCombo, chosen, kept);
     }
 }
 
@@ -360,7 +354,7 @@ void StatisticsWidget::refreshCombo(QComboBox *combo, const QString &sql)
     qCDebug(lcParams) << combo->objectName() << sql;
 
     const QSignalBlocker blocker(combo);
-    const int index = combo->currentIndex();
+    const bool chosen = combo->currentIndex() > 0;
     const QString kept = combo->currentText();
     QAbstractItemModel *old = combo->model();
 
@@ -371,17 +365,7 @@ void StatisticsWidget::refreshCombo(QComboBox *combo, const QString &sql)
     if (old && old->parent() == this)
         delete old;
 
-    // The placeholder row stands for no selection; an entry's text selects the same entry again.
-    int selected = 0;
-    if (index > 0) {
-        for (int row = 1; row < combo->count(); ++row) {
-            if (combo->itemText(row) == kept) {
-                selected = row;
-                break;
-            }
-        }
-    }
-    combo->setCurrentIndex(selected);
+    selectKeptEntry(combo, chosen, kept);
 }
 
 void StatisticsWidget::setSubTypesCombo(int mainIndex)

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "common/formtestsetup.h"
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
@@ -31,6 +32,8 @@
 #include "core/loglocale.h"
 #include "data/gridsquare.h"
 #include "ui/statisticswidget.h"
+
+using FormTestSetup::exec;
 
 namespace {
 
@@ -43,16 +46,6 @@ struct Bars
     QStringList categories;
     QList<int> values;
 };
-
-bool exec(const QString &sql)
-{
-    QSqlQuery query;
-    if (!query.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
-}
 
 // One contact with the given columns; every other column stays NULL.
 bool addContact(const QVariantMap &columns)
