@@ -159,8 +159,12 @@ void TestStatisticsWidget::initTestCase()
     LogLocale().setUseMetricFormat(true);
     QVERIFY(loadBaseLog());
 
+    // Shown here, so that each test function runs on its own too; the first showing's work is
+    // what firstShowingDrawsYears looks at.
     m_widget = std::make_unique<StatisticsWidget>();
     m_widget->resize(1058, 730);
+    m_widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
 }
 
 void TestStatisticsWidget::cleanupTestCase()
@@ -172,8 +176,7 @@ void TestStatisticsWidget::cleanupTestCase()
 
 void TestStatisticsWidget::init()
 {
-    if (m_widget->isVisible())
-        resetFilters();
+    resetFilters();
     m_log->clear();
 }
 
@@ -288,9 +291,6 @@ int TestStatisticsWidget::selectedContacts()
 
 void TestStatisticsWidget::firstShowingDrawsYears()
 {
-    m_widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
-
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
     QCOMPARE(child<QComboBox>("statTypeMainCombo")->currentText(), QStringLiteral("QSOs per"));
     QCOMPARE(child<QComboBox>("statTypeSecCombo")->currentText(), QStringLiteral("Year"));
