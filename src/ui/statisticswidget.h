@@ -108,7 +108,7 @@ private:
     QWidget *graphPage = nullptr;
     QWidget *mapPage = nullptr;
     QChartView *graphView = nullptr;
-    QWebEngineView *mapView = nullptr;
+    QWebEngineView *mapView = nullptr;   // made with the controller by map()
 
     MapPageController *mapController = nullptr;   // child of this window, made by map()
     std::optional<bool> darkTheme;                // the last theme given, for a later page
