@@ -338,6 +338,9 @@ int runApplication(int argc, char *argv[])
         }
     }
 
+    // The statistics window's map is a web view: the web engine needs contexts shared before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(TUVO_VERSION));
 

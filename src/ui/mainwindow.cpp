@@ -84,6 +84,7 @@
 #include "ui/dxccsubmissiondialog.h"
 #include "ui/qslgallerydialog.h"
 #include "ui/qslimportstatdialog.h"
+#include "ui/statisticswidget.h"
 #include "ui/qslprintlabeldialog.h"
 #include "ui/uploadqsodialog.h"
 
@@ -128,6 +129,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::MainWindow>())
 {
+    stats = new StatisticsWidget();
     networkNotification = std::make_unique<NetworkNotification>();
     alertEvaluator = std::make_unique<AlertEvaluator>();
     adifRecoveryManager = new AdifRecoveryManager(this);
@@ -415,8 +417,7 @@ void MainWindow::connectPanels()
     connect(this, &MainWindow::themeChanged, ui->clockWidget, &ClockWidget::updateClock);
     connect(this, &MainWindow::themeChanged, onlineMap, &OnlineMapWidget::changeTheme);
     connect(this, &MainWindow::themeChanged, rotator, &RotatorWidget::redrawMap);
-    // No statistics window is built yet: its menu action opens nothing, so nothing here follows
-    // the theme for it.
+    connect(this, &MainWindow::themeChanged, stats, &StatisticsWidget::changeTheme);
     // Themes: the actions answer the operator's choice only; themeInit checks them itself.
     connect(ui->actionThemeNative, &QAction::triggered, this, [this] { themeInit(0); });
     connect(ui->actionThemeDark, &QAction::triggered, this, [this] { themeInit(1); });
@@ -536,6 +537,8 @@ void MainWindow::connectPanels()
     connect(logbook, &LogbookWidget::deletedEntities, chat, &ChatWidget::updateSpotsDxccStatusWhenQSODeleted);
     connect(logbook, &LogbookWidget::deletedEntities, form, &NewContactWidget::refreshCallsignsColors);
     connect(logbook, &LogbookWidget::clublogContactDeleted, clublogRT, &ClubLogUploader::deleteQSOImmediately);
+    // Every change of the log; the window does the work only while it is shown.
+    connect(logbook, &LogbookWidget::logbookUpdated, stats, &StatisticsWidget::refreshWidget);
     connect(logbook, &LogbookWidget::sendDXSpotContactReq, dx, &DxWidget::prepareQSOSpot);
 
     connect(form, &NewContactWidget::contactAdded, Data::instance(), &Data::invalidateDXCCStatusCache);
@@ -627,6 +630,8 @@ MainWindow::~MainWindow()
 
     conditions->deleteLater();
     conditions = nullptr;
+    delete stats;
+    stats = nullptr;
 
     QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
 }
@@ -1439,6 +1444,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     LogParam::setMainWindowGeometry(saveGeometry());
     LogParam::setMainWindowState(saveState(0));
 
+    if (stats) {
+        stats->close();
+        stats->deleteLater();
+        stats = nullptr;
+    }
+
     // Only after the arrangement was stored with every dock still in it.
     const QList<QDockWidget *> docks = findChildren<QDockWidget *>();
     for (QDockWidget *dock : docks)
@@ -1711,11 +1722,18 @@ void MainWindow::QSOFilterSetting()
     QSOFilterDialog dialog(this);
     dialog.exec();
     ui->logbookWidget->refreshUserFilter();
+    if (stats)
+        stats->refreshWidget();
 }
 
 void MainWindow::showStatistics()
 {
     TUVO_TRACE_ENTRY;
+    if (!stats)
+        return;
+    stats->show();
+    stats->raise();
+    stats->activateWindow();
 }
 
 void MainWindow::showAwards()

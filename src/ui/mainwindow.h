@@ -24,6 +24,7 @@ class QLabel;
 class QPushButton;
 class QSOFilter;
 class StationProfile;
+class StatisticsWidget;
 class WsjtxUDPReceiver;
 struct SpotAlert;
 Q_MOC_INCLUDE("core/spotalert.h")
@@ -195,6 +196,9 @@ private:
     ClubLogUploader *clublogRT = nullptr;
     // Without a parent: deleted later by the destructor.
     PropConditions *conditions = nullptr;
+    // A top-level window of its own, without a parent: closed and released by closeEvent (the
+    // destructor releases it when the window goes without being closed).
+    StatisticsWidget *stats = nullptr;
     bool pttKeyedByShortcut = false;
     QActionGroup *seqGroup = nullptr;
     QActionGroup *dupeGroup = nullptr;

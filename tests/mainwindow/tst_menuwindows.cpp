@@ -153,15 +153,20 @@ void TestMenuWindows::watchDialogs()
     const QList<QWidget *> widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
         auto *dialog = qobject_cast<QDialog *>(widget);
-        if (!dialog || !dialog->isVisible())
+        // The statistics window is a top-level window of its own rather than a dialog.
+        const bool ownWindow = widget->inherits("StatisticsWidget");
+        if ((!dialog && !ownWindow) || !widget->isVisible())
             continue;
         if (m_seen.className.isEmpty()) {
-            m_seen.className = QString::fromLatin1(dialog->metaObject()->className());
-            m_seen.title = dialog->windowTitle();
-            m_seen.image = dialog->grab().toImage();
-            m_seen.nameShown = m_expectedName.isEmpty() || nameDrawn(dialog, m_seen.image, m_expectedName);
+            m_seen.className = QString::fromLatin1(widget->metaObject()->className());
+            m_seen.title = widget->windowTitle();
+            m_seen.image = widget->grab().toImage();
+            m_seen.nameShown = m_expectedName.isEmpty() || nameDrawn(widget, m_seen.image, m_expectedName);
         }
-        dialog->done(QDialog::Rejected);
+        if (dialog)
+            dialog->done(QDialog::Rejected);
+        else
+            widget->close();
     }
 }
 
@@ -180,6 +185,7 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("qso filters") << "actionQSOFilters" << "QSOFilterDialog" << "QSO Filters" << "";
     QTest::newRow("import") << "actionImport" << "ImportDialog" << "Import" << "";
     QTest::newRow("export") << "actionExport" << "ExportDialog" << "Export QSOs" << "";
+    QTest::newRow("statistics") << "actionStatistics" << "StatisticsWidget" << "Statistics" << "My Callsign";
     QTest::newRow("awards") << "actionAwards" << "AwardsDialog" << "Awards" << "My DXCC Entity";
     QTest::newRow("dxcc submission") << "actionDXCCSubmission" << "DXCCSubmissionDialog" << "DXCC Submission"
                                      << "DXCC Submission";
