@@ -20,12 +20,13 @@ set_source_files_properties(${dir}/settingsformhost.cpp PROPERTIES OBJECT_DEPEND
 
 # settingsform_add_test(tst_x): tests/settingsform/tst_x.cpp on the test host.
 function(settingsform_add_test name)
-  tuvo_add_test(NAME ${name} LABEL settingsform SOURCES ${dir}/${name}.cpp)
+  tuvo_add_test(NAME ${name} LABEL settingsform ${ARGN} SOURCES ${dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE settingsformtest)
   set_source_files_properties(${dir}/${name}.cpp PROPERTIES OBJECT_DEPENDS ${settingsform_ui})
 endfunction()
 
-settingsform_add_test(tst_settingsform)
+# The real dialog reads the service keys from the keyring as it opens.
+settingsform_add_test(tst_settingsform KEYRING)
 target_compile_definitions(tst_settingsform PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
                            LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 settingsform_add_test(tst_settingsstation)
@@ -38,3 +39,14 @@ target_compile_definitions(tst_settingssyncqsl PRIVATE TUVO_SCREENSHOT_DIR="${CM
 settingsform_add_test(tst_settingsbandsnetwork)
 settingsform_add_test(tst_settingsguidanger)
 target_compile_definitions(tst_settingsguidanger PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+
+# The look-up and service pages of the real settings dialog, on a real log and keyring.
+add_library(settingsdialogfixture STATIC ${dir}/settingsdialogfixture.cpp ${dir}/settingsdialogfixture.h)
+target_link_libraries(settingsdialogfixture PUBLIC tuvotest)
+target_compile_options(settingsdialogfixture PRIVATE ${TUVO_TEST_COMPILE_OPTIONS})
+foreach(name tst_settingslookups tst_settingsservices tst_settingstqsl)
+  tuvo_add_test(NAME ${name} LABEL settingsform KEYRING SOURCES ${dir}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE settingsdialogfixture)
+  target_include_directories(${name} PRIVATE ${dir})
+endforeach()
+target_compile_definitions(tst_settingslookups PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
