@@ -23,6 +23,7 @@
 #include "common/testdatabase.h"
 #include "core/genericcallbook.h"
 #include "core/logparam.h"
+#include "core/lovdownloader.h"
 #include "service/cloudlog/cloudlogbase.h"
 #include "service/clublog/clublogbase.h"
 #include "service/clublog/clubloguploader.h"
@@ -299,6 +300,19 @@ void TestSettingsServices::clubLogWithoutApplicationKey()
     const QString message = failed.constFirst().constFirst().toString();
     QVERIFY2(message.contains(QStringLiteral("application key")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("password")), qPrintable(message));
+
+    // The country list of Club Log is not fetched, and the log says why.
+    m_recorder->clear();
+    LOVDownloader downloader;
+    QSignalSpy skipped(&downloader, &LOVDownloader::noUpdate);
+    QSignalSpy done(&downloader, &LOVDownloader::finished);
+    downloader.update(LOVDownloader::CLUBLOGCTY, true);
+    QTRY_COMPARE(skipped.count(), 1);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(m_recorder->matching(QStringLiteral("tuvo.core.lovdownloader.runtime"),
+                                  QStringLiteral("Clublog CTY.XML not downloaded: the Club Log application key is not set"))
+                 .size(),
+             1);
 }
 
 void TestSettingsServices::qrzKeyTable()
