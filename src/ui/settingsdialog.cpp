@@ -605,6 +605,15 @@ QString shownTQSLPath(const QString &stored)
     return path == QDir::rootPath() ? QString() : path;
 }
 
+// An option of a service can be on only while its account is complete.
+void allowWhenBothFilled(QCheckBox *option, const QLineEdit *name, const QLineEdit *secret)
+{
+    const bool complete = !name->text().isEmpty() && !secret->text().isEmpty();
+    option->setEnabled(complete);
+    if (!complete)
+        option->setChecked(false);
+}
+
 } // namespace
 
 void SettingsDialog::setupServicePages()
@@ -1010,21 +1019,13 @@ void SettingsDialog::testWebLookupURL()
 void SettingsDialog::clublogSettingChanged()
 {
     TUVO_TRACE_ENTRY;
-
-    const bool complete = !ui->clublogEmailEdit->text().isEmpty() && !ui->clublogPasswordEdit->text().isEmpty();
-    ui->clublogUploadImmediatelyCheckbox->setEnabled(complete);
-    if (!complete)
-        ui->clublogUploadImmediatelyCheckbox->setChecked(false);
+    allowWhenBothFilled(ui->clublogUploadImmediatelyCheckbox, ui->clublogEmailEdit, ui->clublogPasswordEdit);
 }
 
 void SettingsDialog::hrdlogSettingChanged()
 {
     TUVO_TRACE_ENTRY;
-
-    const bool complete = !ui->hrdlogCallsignEdit->text().isEmpty() && !ui->hrdlogUploadCodeEdit->text().isEmpty();
-    ui->hrdlogOnAirCheckBox->setEnabled(complete);
-    if (!complete)
-        ui->hrdlogOnAirCheckBox->setChecked(false);
+    allowWhenBothFilled(ui->hrdlogOnAirCheckBox, ui->hrdlogCallsignEdit, ui->hrdlogUploadCodeEdit);
 }
 
 // ---- TQSL
