@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -633,6 +635,31 @@ void TestSettingsLookups::screenshots()
         QVERIFY2(shown.blue() > shown.red() + 80 && shown.blue() > shown.green() + 80, qPrintable(shown.name()));
     }
 
+    // The pages as an operator fills them; TQSL is a stub that answers at once.
+    QTemporaryDir work;
+    const QString tqsl = work.filePath(QStringLiteral("tqsl"));
+    {
+        QFile stub(tqsl);
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write("#!/bin/sh\necho 'TQSL Version 2.6.5 [unknown]'\n");
+        stub.close();
+        QVERIFY(stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner));
+    }
+    auto *primary = dialog.findChild<QComboBox *>(QStringLiteral("primaryCallbookCombo"));
+    primary->setCurrentIndex(primary->findData(QStringLiteral("hamqth")));
+    auto *secondary = dialog.findChild<QComboBox *>(QStringLiteral("secondaryCallbookCombo"));
+    secondary->setCurrentIndex(secondary->findData(QStringLiteral("qrzcom")));
+    for (const auto &[name, text] : QList<std::pair<const char *, QString>>{{"hamQthUsernameEdit", "OK1TST"},
+                                                                          {"hamQthPasswordEdit", "password"},
+                                                                          {"qrzUsernameEdit", "OK1TST"},
+                                                                          {"qrzPasswordEdit", "password"},
+                                                                          {"lotwUsernameEdit", "ok1tst"},
+                                                                          {"lotwPasswordEdit", "password"},
+                                                                          {"tqslPathEdit", tqsl}})
+        dialog.findChild<QLineEdit *>(QString::fromLatin1(name))->setText(text);
+    auto *version = dialog.findChild<QLabel *>(QStringLiteral("tqslVersionValueLabel"));
+    QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("<span style=\"color: green;\">✓ 2.6.5</span>"), 5000);
+
     // The LoTW page is a page of the Sync & QSL tab.
     const QList<std::pair<const char *, const char *>> pages = {{"callbooTab", nullptr},
                                                                 {"syncQSLTab", "lotwSyncQSLTab"},
@@ -646,7 +673,22 @@ void TestSettingsLookups::screenshots()
         QTRY_VERIFY(tab->isVisible());
         Screenshot shot(QStringLiteral("settings-dialog-%1.png").arg(tab->objectName()),
                         Screenshot::Keep::Always);
-        QVERIFY(shot.save(dialog.grab().toImage()));
+        const QImage image = dialog.grab().toImage();
+        QVERIFY(shot.save(image));
+        if (tab->objectName() == QLatin1String("lotwSyncQSLTab")) {
+            // The version shows, in green.
+            const QRect area(version->mapTo(&dialog, QPoint(0, 0)) * image.devicePixelRatio(),
+                             version->size() * image.devicePixelRatio());
+            int green = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 60)
+                        ++green;
+                }
+            }
+            QVERIFY(green > 10);
+        }
     }
     dialog.reject();
 }
