@@ -170,12 +170,25 @@ void TestSettingsTqsl::realTqsl()
     QVERIFY(m_xvfb.start(QStringLiteral("/usr/bin/Xvfb"),
                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
                          0, PeerProcess::Readiness::OutputLine, 10000, QStringLiteral("\n")));
-    const QString display = QString::fromLatin1(m_xvfb.output()).trimmed().section(QLatin1Char('\n'), 0, 0);
+    // The display number is the line of digits; the server may warn on the same channel.
+    QString display;
+    for (const QString &line : QString::fromLatin1(m_xvfb.output()).split(QLatin1Char('\n'))) {
+        bool number = false;
+        line.trimmed().toInt(&number);
+        if (number) {
+            display = line.trimmed();
+            break;
+        }
+    }
+    QVERIFY2(!display.isEmpty(), m_xvfb.output().constData());
     const QByteArray oldDisplay = qgetenv("DISPLAY");
     qputenv("DISPLAY", (QLatin1Char(':') + display).toLatin1());
     // The first start of TQSL is slow.
     LotwBase::setTQSLVersionTimeoutMs(15000);
     LogParam::setLotwTQSLPath(m_realTqsl);
+    // The first start is the slowest, and a loaded machine slower still: the dialog meets the
+    // second.
+    LotwBase::getTQSLVersion(m_realTqsl);
 
     SettingsDialog dialog;
     QTRY_COMPARE_WITH_TIMEOUT(label(dialog), found(QStringLiteral("2.6.5")), 16000);
