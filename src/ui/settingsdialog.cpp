@@ -724,12 +724,16 @@ void SettingsDialog::writeServicePages()
 
     VHCChat::saveUsernamePassword(ui->vhcUsernameEdit->text(), ui->vhcPasswordEdit->text());
 
-    QList<QString> enabledLists;
-    for (const QCheckBox *box : std::as_const(memberListCheckBoxes)) {
-        if (box->isChecked())
-            enabledLists << box->text();
+    // Without the directory (no download yet) there was nothing to choose: the stored choice
+    // stays for the next start that has it.
+    if (!memberListCheckBoxes.isEmpty()) {
+        QList<QString> enabledLists;
+        for (const QCheckBox *box : std::as_const(memberListCheckBoxes)) {
+            if (box->isChecked())
+                enabledLists << box->text();
+        }
+        MembershipQE::instance()->saveEnabledClubLists(enabledLists);
     }
-    MembershipQE::instance()->saveEnabledClubLists(enabledLists);
 
     saveQsoStatusColors();
 }

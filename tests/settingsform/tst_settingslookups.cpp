@@ -548,7 +548,7 @@ void TestSettingsLookups::clubLists_data()
     QTest::addColumn<int>("lists");
     QTest::addColumn<QStringList>("enabled");
 
-    QTest::newRow("none") << 0 << QStringList();
+    QTest::newRow("none: the stored choice stays") << 0 << QStringList{"CLUBA", "CLUBB"};
     QTest::newRow("one") << 1 << QStringList{"CLUBA"};
     QTest::newRow("six") << 6 << QStringList{"CLUBF", "CLUBB"};
     QTest::newRow("seven") << 7 << QStringList{"CLUBG", "CLUBC", "MISSING"};
@@ -607,7 +607,7 @@ void TestSettingsLookups::clubLists()
     }
 
     dialog.writeSettings();
-    QCOMPARE(MembershipQE::instance()->getEnabledClubLists(), QList<QString>(checked));
+    QCOMPARE(MembershipQE::instance()->getEnabledClubLists(), lists == 0 ? QList<QString>(enabled) : QList<QString>(checked));
 }
 
 void TestSettingsLookups::screenshots()
