@@ -157,7 +157,11 @@ void LOVDownloader::update(const SourceType &type, bool force)
 
     if (!fresh) {
         if (sourceDef.url.isEmpty()) {
-            qCInfo(lcRuntime) << "No address configured for" << sourceDef.fileName << "- skipped";
+            // The Club Log address needs the application key: say which setting is missing.
+            if (sourceDef.type == CLUBLOGCTY && LogParam::getClubLogApiKey().isEmpty())
+                qCWarning(lcRuntime) << "Clublog CTY.XML not downloaded: the Club Log application key is not set";
+            else
+                qCInfo(lcRuntime) << "No address configured for" << sourceDef.fileName << "- skipped";
             emit noUpdate();
             return;
         }

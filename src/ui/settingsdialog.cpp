@@ -12,6 +12,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QMenu>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QListView>
@@ -35,6 +47,8 @@
 
 #include "core/adifrecoveryconfig.h"
 #include "core/credentialstore.h"
+#include "core/genericcallbook.h"
+#include "core/membershipqe.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "core/networknotification.h"
@@ -42,6 +56,7 @@
 #include "cwkey/drivers/cwwinkey.h"
 #include "data/antprofile.h"
 #include "data/callsign.h"
+#include "data/bandmapguide.h"
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
 #include "data/data.h"
@@ -56,6 +71,16 @@
 #include "rig/rigcaps.h"
 #include "rotator/rotator.h"
 #include "rotator/drivers/rotcaps.h"
+#include "service/cloudlog/cloudlogbase.h"
+#include "service/clublog/clublogbase.h"
+#include "service/eqsl/eqslbase.h"
+#include "service/hamqth/hamqthbase.h"
+#include "service/hrdlog/hrdlogbase.h"
+#include "service/lotw/lotwbase.h"
+#include "service/qrzcom/qrzbase.h"
+#include "service/vhcchat/vhcchat.h"
+#include "ui/bandmapguidedialog.h"
+#include "ui/bandmapwidget.h"
 #include "ui/component/checkboxdelegate.h"
 #include "ui/component/comboformatdelegate.h"
 #include "ui/component/multiselectcompleter.h"
@@ -66,8 +91,10 @@
 #include "ui/rigctldadvanceddialog.h"
 #include "ui/rigtypemodel.h"
 #include "ui/rottypemodel.h"
+#include "ui/passworddelegate.h"
 #include "ui/shortcutdelegate.h"
 #include "ui/shortcuteditormodel.h"
+#include "ui/uppercaseuniquedelegate.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.settingsdialog")
 
@@ -144,6 +171,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     setupNetworkValidators();
     joinMulticastChanged(0);
     setupStationPages();
+    setupServicePages();
 
     readSettings();
     setupEquipmentPages();
@@ -286,6 +314,7 @@ void SettingsDialog::readSettings()
     ui->unitFormatImperialRadioButton->setChecked(!metric);
     readStationPages();
     readEquipmentPages();
+    readServicePages();
 }
 
 void SettingsDialog::writeSettings()
@@ -326,6 +355,7 @@ void SettingsDialog::writeSettings()
     if (!ui->dateFormatSystemRadioButton->isChecked())
         locale.setCustomDateFormatString(ui->dateFormatStringEdit->text());
     locale.setUseMetricFormat(ui->unitFormatMetricRadioButton->isChecked());
+    writeServicePages();
 
     Data::reloadQsoStatusColors();
     writeStationPages();
@@ -487,30 +517,10 @@ void SettingsDialog::onDeleteAllPasswords()
 // The pages whose behaviour comes later: each slot writes one debug line.
 
 
-// Callbook page
-
-void SettingsDialog::primaryCallbookChanged(int index) { qCDebug(lcParams) << index; }
-void SettingsDialog::secondaryCallbookChanged(int index) { qCDebug(lcParams) << index; }
-void SettingsDialog::testWebLookupURL() { TUVO_TRACE_ENTRY; }
 
 // Sync & QSL pages
 
-void SettingsDialog::clublogSettingChanged() { TUVO_TRACE_ENTRY; }
-void SettingsDialog::hrdlogSettingChanged() { TUVO_TRACE_ENTRY; }
-void SettingsDialog::tqslPathBrowse() { TUVO_TRACE_ENTRY; }
-void SettingsDialog::tqslAutoDetect() { TUVO_TRACE_ENTRY; }
-void SettingsDialog::qrzAddCallsignAPIKey() { TUVO_TRACE_ENTRY; }
-void SettingsDialog::qrzDelCallsignAPIKey() { TUVO_TRACE_ENTRY; }
 
-// Bands page
-
-void SettingsDialog::editBandmapGuide() { TUVO_TRACE_ENTRY; }
-void SettingsDialog::bandmapGuideChanged(int index) { qCDebug(lcParams) << index; }
-
-
-// GUI page
-
-void SettingsDialog::restoreDefaultQsoStatusColors() { TUVO_TRACE_ENTRY; }
 
 void SettingsDialog::removeSelectedProfiles(QListView *view,
                                             const std::function<void(const QString &)> &remover)
@@ -2543,4 +2553,660 @@ void SettingsDialog::delCWShortcutProfile()
 void SettingsDialog::refreshCWShortcutProfilesView()
 {
     setViewNames(ui->cwShortcutListView, cwShortcutProfManager->profileNameList());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-up and service pages: QSO status colours (GUI), band-map guide (Bands), Callbook, Clubs,
+// and the Sync & QSL service pages (Club Log with its application key, eQSL, HRDLog, LoTW with
+// TQSL, QRZ.com with its per-callsign keys, Wavelog) and the chat log-in.
+
+namespace {
+
+constexpr int qsoStatusColorColumn = 2;
+constexpr int tqslVersionDelayMs = 500;
+
+const char *const statusColorKeyProperty = "qsoStatusColorKey";
+const char *const statusColorProperty = "color";
+
+enum QrzKeyColumn
+{
+    QRZ_KEY_CALLSIGN,
+    QRZ_KEY_API_KEY
+};
+
+bool isNoColor(const QColor &color)
+{
+    return !color.isValid() || color.alpha() == 0;
+}
+
+// The stored TQSL path as the field shows it: empty lets the LoTW service find TQSL itself. Older
+// settings stored the file-system root as the default, which names no program.
+QString shownTQSLPath(const QString &stored)
+{
+    const QString path = stored.trimmed();
+    return path == QDir::rootPath() ? QString() : path;
+}
+
+// An option of a service can be on only while its account is complete.
+void allowWhenBothFilled(QCheckBox *option, const QLineEdit *name, const QLineEdit *secret)
+{
+    const bool complete = !name->text().isEmpty() && !secret->text().isEmpty();
+    option->setEnabled(complete);
+    if (!complete)
+        option->setChecked(false);
+}
+
+} // namespace
+
+void SettingsDialog::setupServicePages()
+{
+    TUVO_TRACE_ENTRY;
+
+    setupQsoStatusColorsTable();
+    refreshBandmapGuideCombo();
+
+    ui->primaryCallbookCombo->addItem(tr("Disabled"), GenericCallbook::CALLBOOK_NAME);
+    ui->primaryCallbookCombo->addItem(tr("HamQTH"), QStringLiteral("hamqth"));
+    ui->primaryCallbookCombo->addItem(tr("QRZ.com"), QStringLiteral("qrzcom"));
+
+    // Only an internal TQSL would need this note; this build always runs the installed one.
+    ui->lotwTextMessage->setVisible(false);
+
+    tqslVersionTimer = new QTimer(this);
+    tqslVersionTimer->setSingleShot(true);
+    tqslVersionTimer->setInterval(tqslVersionDelayMs);
+    connect(tqslVersionTimer, &QTimer::timeout, this, &SettingsDialog::updateTQSLVersionLabel);
+    // Typing restarts the wait: TQSL is asked once per pause, not once per key.
+    connect(ui->tqslPathEdit, &QLineEdit::textChanged, tqslVersionTimer, qOverload<>(&QTimer::start));
+
+    generateMembershipCheckboxes();
+}
+
+void SettingsDialog::readServicePages()
+{
+    TUVO_TRACE_ENTRY;
+
+    // The primary first: choosing it fills the secondary list, from which the stored one is chosen.
+    ui->primaryCallbookCombo->setCurrentIndex(ui->primaryCallbookCombo->findData(
+        LogParam::getPrimaryCallbook(GenericCallbook::CALLBOOK_NAME), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui->secondaryCallbookCombo->setCurrentIndex(ui->secondaryCallbookCombo->findData(
+        LogParam::getSecondaryCallbook(GenericCallbook::CALLBOOK_NAME), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui->hamQthUsernameEdit->setText(HamQTHBase::getUsername());
+    ui->hamQthPasswordEdit->setText(HamQTHBase::getPasswd());
+    ui->qrzUsernameEdit->setText(QRZBase::getUsername());
+    ui->qrzPasswordEdit->setText(QRZBase::getPasswd(ui->qrzUsernameEdit->text()));
+    ui->webLookupURLEdit->setText(GenericCallbook::getWebLookupURL(QString(), QString(), false));
+
+    ui->lotwUsernameEdit->setText(LotwBase::getUsername());
+    ui->lotwPasswordEdit->setText(LotwBase::getPasswd());
+    ui->tqslPathEdit->setText(shownTQSLPath(LotwBase::getTQSLPath(QString())));
+    // Asked now rather than after the typing pause.
+    tqslVersionTimer->stop();
+    updateTQSLVersionLabel();
+
+    // The e-mail and password before the switch: a stored "on" holds only with both present.
+    ui->clublogEmailEdit->setText(ClubLogBase::getEmail());
+    ui->clublogPasswordEdit->setText(ClubLogBase::getPasswd());
+    ui->clublogUploadImmediatelyCheckbox->setChecked(ClubLogBase::isUploadImmediatelyEnabled());
+    // Empty texts change nothing and so run no handler: the switch gets its state here too.
+    clublogSettingChanged();
+    ui->clublogApiKeyEdit->setText(ClubLogBase::getApiKey());
+
+    ui->eqslUsernameEdit->setText(EQSLBase::getUsername());
+    ui->eqslPasswordEdit->setText(EQSLBase::getPasswd());
+
+    ui->hrdlogCallsignEdit->setText(HRDLogBase::getRegisteredCallsign());
+    ui->hrdlogUploadCodeEdit->setText(HRDLogBase::getUploadCode());
+    ui->hrdlogOnAirCheckBox->setChecked(HRDLogBase::getOnAirEnabled());
+    hrdlogSettingChanged();
+
+    ui->qrzApiKeyEdit->setText(QRZBase::getLogbookAPIKey(QRZBase::getInternalAPIUsername()));
+    generateQRZAPICallsignTable();
+
+    ui->wavelogAddQSOEndpointEdit->setText(CloudlogBase::getAPIEndpoint());
+    ui->wavelogApiKeyEdit->setText(CloudlogBase::getLogbookAPIKey());
+
+    ui->vhcUsernameEdit->setText(VHCChat::getUsername());
+    ui->vhcPasswordEdit->setText(VHCChat::getPasswd());
+
+    loadQsoStatusColors();
+}
+
+void SettingsDialog::writeServicePages()
+{
+    TUVO_TRACE_ENTRY;
+
+    HamQTHBase::saveUsernamePassword(ui->hamQthUsernameEdit->text(), ui->hamQthPasswordEdit->text());
+    QRZBase::saveUsernamePassword(ui->qrzUsernameEdit->text(), ui->qrzPasswordEdit->text());
+
+    // No current secondary (a stored one equal to the primary) is written as no choice.
+    LogParam::setPrimaryCallbook(ui->primaryCallbookCombo->currentData(Qt::UserRole).toString());
+    // An empty text rather than none at all: nothing stored would read as the default.
+    const QString secondary = ui->secondaryCallbookCombo->currentData(Qt::UserRole).toString();
+    LogParam::setSecondaryCallbook(secondary.isNull() ? QStringLiteral("") : secondary);
+    LogParam::setCallbookWebLookupURL(ui->webLookupURLEdit->text());
+
+    LotwBase::saveUsernamePassword(ui->lotwUsernameEdit->text(), ui->lotwPasswordEdit->text());
+    LotwBase::saveTQSLPath(ui->tqslPathEdit->text().trimmed());
+
+    ClubLogBase::saveUsernamePassword(ui->clublogEmailEdit->text(), ui->clublogPasswordEdit->text());
+    ClubLogBase::saveUploadImmediatelyConfig(ui->clublogUploadImmediatelyCheckbox->isChecked());
+    LogParam::setClubLogApiKey(ui->clublogApiKeyEdit->text().trimmed());
+
+    EQSLBase::saveUsernamePassword(ui->eqslUsernameEdit->text(), ui->eqslPasswordEdit->text());
+
+    HRDLogBase::saveUploadCode(ui->hrdlogCallsignEdit->text(), ui->hrdlogUploadCodeEdit->text());
+    HRDLogBase::saveOnAirEnabled(ui->hrdlogOnAirCheckBox->isChecked());
+
+    QRZBase::saveLogbookAPIKey(ui->qrzApiKeyEdit->text(), QRZBase::getInternalAPIUsername());
+    saveQRZAPICallsignTable();
+
+    CloudlogBase::setAPIEndpoint(ui->wavelogAddQSOEndpointEdit->text());
+    CloudlogBase::saveLogbookAPIKey(ui->wavelogApiKeyEdit->text());
+
+    VHCChat::saveUsernamePassword(ui->vhcUsernameEdit->text(), ui->vhcPasswordEdit->text());
+
+    // Without the directory (no download yet) there was nothing to choose: the stored choice
+    // stays for the next start that has it.
+    if (!memberListCheckBoxes.isEmpty()) {
+        QList<QString> enabledLists;
+        for (const QCheckBox *box : std::as_const(memberListCheckBoxes)) {
+            if (box->isChecked())
+                enabledLists << box->text();
+        }
+        MembershipQE::instance()->saveEnabledClubLists(enabledLists);
+    }
+
+    saveQsoStatusColors();
+}
+
+// ---- QSO status colours
+
+QList<SettingsDialog::QsoStatusColorDefinition> SettingsDialog::qsoStatusColorDefinitions()
+{
+    return {
+        {QStringLiteral("dupe"), tr("Duplicate"), tr("Already worked QSO")},
+        {QStringLiteral("newEntity"), tr("New Entity"), tr("DXCC entity not worked yet")},
+        {QStringLiteral("newBandMode"), tr("New Band / Mode"), tr("New band, mode, or band and mode")},
+        {QStringLiteral("newSlot"), tr("New Slot"), tr("New band and mode combination")},
+        {QStringLiteral("worked"), tr("Worked"), tr("Worked but not confirmed")},
+        {QStringLiteral("confirmed"), tr("Confirmed"), tr("Confirmed QSO; no highlight by default")},
+    };
+}
+
+void SettingsDialog::setupQsoStatusColorsTable()
+{
+    TUVO_TRACE_ENTRY;
+
+    QTableWidget *table = ui->qsoStatusColorsTable;
+    const QList<QsoStatusColorDefinition> definitions = qsoStatusColorDefinitions();
+    table->setColumnCount(3);
+    table->setHorizontalHeaderLabels({tr("Status"), tr("Description"), tr("Color")});
+    table->verticalHeader()->setVisible(false);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(qsoStatusColorColumn, QHeaderView::ResizeToContents);
+    table->setRowCount(int(definitions.size()));
+
+    for (int row = 0; row < definitions.size(); ++row) {
+        const QsoStatusColorDefinition &definition = definitions.at(row);
+        auto *title = new QTableWidgetItem(definition.title);
+        title->setFlags(Qt::ItemIsEnabled);
+        table->setItem(row, 0, title);
+        auto *description = new QTableWidgetItem(definition.description);
+        description->setFlags(Qt::ItemIsEnabled);
+        table->setItem(row, 1, description);
+
+        auto *button = new QPushButton(table);
+        button->setMinimumWidth(75);
+        button->setProperty(statusColorKeyProperty, definition.key);
+        connect(button, &QPushButton::clicked, this, [this, button]() { chooseQsoStatusColor(button); });
+        table->setCellWidget(row, qsoStatusColorColumn, button);
+    }
+
+    // Every status at once, without a scroll bar.
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length()
+                          + 2 * table->frameWidth());
+}
+
+QList<QPushButton *> SettingsDialog::qsoStatusColorButtons() const
+{
+    QList<QPushButton *> buttons;
+    for (int row = 0; row < ui->qsoStatusColorsTable->rowCount(); ++row) {
+        if (auto *button = qobject_cast<QPushButton *>(ui->qsoStatusColorsTable->cellWidget(row, qsoStatusColorColumn)))
+            buttons << button;
+    }
+    return buttons;
+}
+
+void SettingsDialog::loadQsoStatusColors()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QVariantMap stored = LogParam::getQSOStatusColors();
+    for (QPushButton *button : qsoStatusColorButtons()) {
+        const QString key = button->property(statusColorKeyProperty).toString();
+        const QString text = stored.value(key).toString().trimmed();
+        QColor color;
+        if (!text.isEmpty())
+            color = QColor::fromString(text);
+        if (text.isEmpty() || !color.isValid())
+            color = Data::defaultStatusColor(key);
+        setQsoStatusColorButton(button, color);
+    }
+}
+
+void SettingsDialog::saveQsoStatusColors() const
+{
+    TUVO_TRACE_ENTRY;
+
+    // Only what differs from the built-in colours, so that a later change of those reaches every
+    // status the operator left alone.
+    QVariantMap colors;
+    for (const QPushButton *button : qsoStatusColorButtons()) {
+        const QString key = button->property(statusColorKeyProperty).toString();
+        const QColor chosen = qsoStatusColorFromButton(button);
+        const QColor builtIn = Data::defaultStatusColor(key);
+        if (!chosen.isValid())
+            continue;
+        const bool equal = (isNoColor(chosen) && isNoColor(builtIn))
+                           || (!isNoColor(chosen) && !isNoColor(builtIn) && chosen.rgba() == builtIn.rgba());
+        if (!equal)
+            colors.insert(key, chosen.name(QColor::HexArgb));
+    }
+    LogParam::setQSOStatusColors(colors);
+}
+
+void SettingsDialog::restoreDefaultQsoStatusColors()
+{
+    TUVO_TRACE_ENTRY;
+
+    for (QPushButton *button : qsoStatusColorButtons())
+        setQsoStatusColorButton(button, Data::defaultStatusColor(button->property(statusColorKeyProperty).toString()));
+}
+
+void SettingsDialog::chooseQsoStatusColor(QPushButton *button)
+{
+    TUVO_TRACE_ENTRY;
+
+    QMenu menu(this);
+    QAction *chooseAction = menu.addAction(tr("Choose Color..."));
+    QAction *defaultAction = menu.addAction(tr("Default"));
+    QAction *noColorAction = menu.addAction(tr("No Color"));
+    const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+    QAction *chosen = menu.exec(at);
+    if (!chosen || !button)
+        return;
+
+    const QString key = button->property(statusColorKeyProperty).toString();
+    const QColor builtIn = Data::defaultStatusColor(key);
+    if (chosen == defaultAction) {
+        setQsoStatusColorButton(button, builtIn);
+    } else if (chosen == noColorAction) {
+        setQsoStatusColorButton(button, QColor(0, 0, 0, 0));
+    } else if (chosen == chooseAction) {
+        QColor initial = qsoStatusColorFromButton(button);
+        if (isNoColor(initial))
+            initial = builtIn;
+        if (isNoColor(initial))
+            initial = QApplication::palette().color(QPalette::Highlight);
+        const QColor color = QColorDialog::getColor(initial, this, tr("Status Color"),
+                                                    QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+        if (color.isValid())
+            setQsoStatusColorButton(button, color);
+    }
+}
+
+QColor SettingsDialog::qsoStatusColorFromButton(const QPushButton *button) const
+{
+    if (!button)
+        return QColor();
+    const QVariant value = button->property(statusColorProperty);
+    return value.isValid() ? value.value<QColor>() : QColor();
+}
+
+void SettingsDialog::setQsoStatusColorButton(QPushButton *button, const QColor &color) const
+{
+    if (!button)
+        return;
+
+    button->setProperty(statusColorProperty, color);
+    if (isNoColor(color)) {
+        button->setText(tr("No color"));
+        button->setToolTip(tr("No highlight. Click to choose a color or set no color."));
+        button->setStyleSheet(QString());
+        return;
+    }
+
+    // A translucent colour reads as laid over the button, so the text contrasts with that mix.
+    const QPalette palette = button->palette();
+    const QColor text = Data::textColorForBackground(color, palette.color(QPalette::ButtonText),
+                                                     palette.color(QPalette::Button));
+    button->setText(QString());
+    button->setToolTip(tr("Click to change color or set no color."));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                              .arg(QStringLiteral("rgba(%1, %2, %3, %4)")
+                                       .arg(color.red())
+                                       .arg(color.green())
+                                       .arg(color.blue())
+                                       .arg(color.alpha()),
+                                   text.name()));
+}
+
+// ---- Band-map guide
+
+void SettingsDialog::refreshBandmapGuideCombo()
+{
+    TUVO_TRACE_ENTRY;
+
+    QComboBox *combo = ui->bandmapGuideComboBox;
+    const QSignalBlocker blocker(combo);
+
+    const QList<BandmapGuide::Profile> profiles = BandmapGuide::profiles();
+    const QString currentId = BandmapGuide::currentProfileId();
+    const bool enabled = BandmapGuide::isEnabled();
+
+    combo->clear();
+    combo->addItem(tr("Off"), QString());
+    int currentIndex = -1;
+    for (const BandmapGuide::Profile &profile : profiles) {
+        combo->addItem(profile.title, profile.id);
+        if (enabled && profile.id == currentId)
+            currentIndex = combo->count() - 1;
+    }
+    const int firstProfileIndex = profiles.isEmpty() ? -1 : 1;
+
+    if (!enabled) {
+        combo->setCurrentIndex(0);
+    } else if (currentIndex >= 0) {
+        combo->setCurrentIndex(currentIndex);
+        BandmapGuide::setCurrentProfileId(currentId);
+    } else if (firstProfileIndex >= 0) {
+        // The stored guide is gone: the first one takes its place.
+        combo->setCurrentIndex(firstProfileIndex);
+        BandmapGuide::setCurrentProfileId(profiles.constFirst().id);
+    } else {
+        combo->setCurrentIndex(0);
+        BandmapGuide::setEnabled(false);
+    }
+}
+
+void SettingsDialog::bandmapGuideChanged(int index)
+{
+    qCDebug(lcParams) << index;
+
+    if (index < 0)
+        return;
+    const QString id = ui->bandmapGuideComboBox->itemData(index).toString();
+    if (!id.isEmpty()) {
+        BandmapGuide::setCurrentProfileId(id);
+        BandmapGuide::setEnabled(true);
+    } else {
+        // The chosen guide stays stored for the next time the guide is switched on.
+        BandmapGuide::setEnabled(false);
+    }
+    BandmapWidget::refreshAllBandmaps();
+}
+
+void SettingsDialog::editBandmapGuide()
+{
+    TUVO_TRACE_ENTRY;
+
+    BandmapGuideDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    refreshBandmapGuideCombo();
+    BandmapWidget::refreshAllBandmaps();
+}
+
+// ---- Callbook
+
+void SettingsDialog::primaryCallbookChanged(int index)
+{
+    qCDebug(lcParams) << index;
+
+    const QString primary = ui->primaryCallbookCombo->itemData(index).toString();
+    QComboBox *secondary = ui->secondaryCallbookCombo;
+    secondary->clear();
+    if (primary == QLatin1String("hamqth")) {
+        secondary->setEnabled(true);
+        secondary->addItem(tr("Disabled"), GenericCallbook::CALLBOOK_NAME);
+        secondary->addItem(tr("QRZ.com"), QStringLiteral("qrzcom"));
+    } else if (primary == QLatin1String("qrzcom")) {
+        secondary->setEnabled(true);
+        secondary->addItem(tr("Disabled"), GenericCallbook::CALLBOOK_NAME);
+        secondary->addItem(tr("HamQTH"), QStringLiteral("hamqth"));
+    } else {
+        // No secondary without a primary.
+        secondary->setEnabled(false);
+    }
+}
+
+void SettingsDialog::secondaryCallbookChanged(int index)
+{
+    qCDebug(lcParams) << index;
+}
+
+void SettingsDialog::testWebLookupURL()
+{
+    TUVO_TRACE_ENTRY;
+
+    // Encoded as the logbook's look-up does: "DL/AB1CD/P" must stay one part of the address.
+    const QString callsign = stationProfManager->getCurProfile1().callsign;
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(callsign));
+    const QString url = GenericCallbook::getWebLookupURL(encoded, ui->webLookupURLEdit->text(), true);
+    qCDebug(lcRuntime) << "Opening" << url;
+    QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+// ---- Club Log and HRDLog switches
+
+void SettingsDialog::clublogSettingChanged()
+{
+    TUVO_TRACE_ENTRY;
+    allowWhenBothFilled(ui->clublogUploadImmediatelyCheckbox, ui->clublogEmailEdit, ui->clublogPasswordEdit);
+}
+
+void SettingsDialog::hrdlogSettingChanged()
+{
+    TUVO_TRACE_ENTRY;
+    allowWhenBothFilled(ui->hrdlogOnAirCheckBox, ui->hrdlogCallsignEdit, ui->hrdlogUploadCodeEdit);
+}
+
+// ---- TQSL
+
+void SettingsDialog::tqslPathBrowse()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString current = ui->tqslPathEdit->text();
+    const QString start = current.isEmpty() ? QDir::rootPath() : current;
+#ifdef Q_OS_WIN
+    const QString filter = tr("TQSL (*.exe)");
+#else
+    const QString filter = tr("TQSL (tqsl)") + QStringLiteral(";;") + tr("All files (*)");
+#endif
+    const QString file = QFileDialog::getOpenFileName(this, tr("Select File"), start, filter);
+    if (!file.isEmpty())
+        ui->tqslPathEdit->setText(file);
+}
+
+void SettingsDialog::tqslAutoDetect()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString found = LotwBase::findTQSLPath();
+    if (found.isEmpty()) {
+        updateTQSLVersionLabel();
+        QMessageBox::warning(this, tr("Auto Detect"),
+                             tr("TQSL was not found on this system.\nPlease install TQSL or specify the path manually."));
+        return;
+    }
+    ui->tqslPathEdit->setText(found);
+}
+
+void SettingsDialog::updateTQSLVersionLabel()
+{
+    TUVO_TRACE_ENTRY;
+
+    QString path = ui->tqslPathEdit->text().trimmed();
+    const bool autoDetected = path.isEmpty();
+    if (autoDetected)
+        path = LotwBase::findTQSLPath();
+
+    const quint64 request = ++tqslVersionRequest;
+    if (path.isEmpty()) {
+        showTQSLVersion(path, autoDetected, TQSLVersion());
+        return;
+    }
+
+    // TQSL may take its full timeout to answer: the window must not wait for it.
+    auto *watcher = new QFutureWatcher<TQSLVersion>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, path, autoDetected]() {
+        watcher->deleteLater();
+        if (request != tqslVersionRequest)
+            return; // a newer path was asked for meanwhile
+        showTQSLVersion(path, autoDetected, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([path]() { return LotwBase::getTQSLVersion(path); }));
+}
+
+void SettingsDialog::showTQSLVersion(const QString &path, bool autoDetected, const TQSLVersion &version)
+{
+    if (path.isEmpty() || version.major < 0) {
+        ui->tqslVersionValueLabel->setText(QStringLiteral("<span style=\"color: red;\">✗ %1</span>").arg(tr("Not found")));
+        return;
+    }
+    const QString versionText = QStringLiteral("<span style=\"color: green;\">✓ %1.%2.%3</span>")
+                                    .arg(version.major)
+                                    .arg(version.minor)
+                                    .arg(version.patch);
+    ui->tqslVersionValueLabel->setText(autoDetected ? QStringLiteral("%1 (%2)").arg(versionText, path.toHtmlEscaped())
+                                                    : versionText);
+}
+
+// ---- QRZ.com logbook keys per station callsign
+
+void SettingsDialog::generateQRZAPICallsignTable()
+{
+    TUVO_TRACE_ENTRY;
+
+    QTableView *view = ui->qrzCallsignApiKeyTableView;
+    QAbstractItemModel *previous = view->model();
+    auto *model = new QStandardItemModel(view);
+    model->setHorizontalHeaderLabels({tr("Callsign"), tr("API Key")});
+    const QStringList callsigns = QRZBase::getLogbookAPIAddlCallsigns();
+    for (const QString &callsign : callsigns)
+        model->appendRow({new QStandardItem(callsign), new QStandardItem(QRZBase::getLogbookAPIKey(callsign))});
+    view->setModel(model);
+    if (previous && previous->parent() == view)
+        previous->deleteLater();
+    view->resizeColumnsToContents();
+    view->setItemDelegateForColumn(QRZ_KEY_CALLSIGN, new UpperCaseUniqueDelegate(view));
+    view->setItemDelegateForColumn(QRZ_KEY_API_KEY, new PasswordDelegate(view));
+}
+
+void SettingsDialog::qrzAddCallsignAPIKey()
+{
+    TUVO_TRACE_ENTRY;
+
+    auto *model = qobject_cast<QStandardItemModel *>(ui->qrzCallsignApiKeyTableView->model());
+    if (!model)
+        return;
+    model->appendRow({new QStandardItem(), new QStandardItem()});
+    const QModelIndex cell = model->index(model->rowCount() - 1, QRZ_KEY_CALLSIGN);
+    ui->qrzCallsignApiKeyTableView->setCurrentIndex(cell);
+    ui->qrzCallsignApiKeyTableView->edit(cell);
+}
+
+void SettingsDialog::qrzDelCallsignAPIKey()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QModelIndex current = ui->qrzCallsignApiKeyTableView->currentIndex();
+    if (current.isValid())
+        ui->qrzCallsignApiKeyTableView->model()->removeRow(current.row());
+}
+
+void SettingsDialog::saveQRZAPICallsignTable()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QAbstractItemModel *model = ui->qrzCallsignApiKeyTableView->model();
+    if (!model)
+        return;
+
+    // The listed keys are written first and checked; only when all of them are stored are the
+    // keys of callsigns no longer listed deleted. A store failing half-way so loses no key.
+    const QStringList stored = QRZBase::getLogbookAPIAddlCallsigns();
+    QStringList listed;
+    bool allWritten = true;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString callsign = model->index(row, QRZ_KEY_CALLSIGN).data(Qt::EditRole).toString().trimmed();
+        const QString key = model->index(row, QRZ_KEY_API_KEY).data(Qt::EditRole).toString();
+        // A row without a callsign or without a key is dropped.
+        if (callsign.isEmpty() || key.isEmpty() || listed.contains(callsign))
+            continue;
+        qCDebug(lcRuntime) << "Saving a new QRZ callsign API" << callsign;
+        QRZBase::saveLogbookAPIKey(key, callsign);
+        if (QRZBase::getLogbookAPIKey(callsign) == key) {
+            listed << callsign;
+        } else {
+            qCWarning(lcRuntime) << "The QRZ callsign API key could not be stored for" << callsign;
+            allWritten = false;
+            if (stored.contains(callsign))
+                listed << callsign; // its earlier key may still be there
+        }
+    }
+
+    for (const QString &callsign : stored) {
+        if (listed.contains(callsign))
+            continue;
+        if (!allWritten) {
+            // Nothing is deleted after a failure: the operator can save again.
+            listed << callsign;
+            continue;
+        }
+        qCDebug(lcRuntime) << "Deleting QRZ Callsign API" << callsign;
+        QRZBase::saveLogbookAPIKey(QString(), callsign);
+    }
+
+    QRZBase::setLogbookAPIAddlCallsigns(listed);
+}
+
+// ---- Club membership lists
+
+void SettingsDialog::generateMembershipCheckboxes()
+{
+    TUVO_TRACE_ENTRY;
+
+    QSqlTableModel directory;
+    directory.setTable(QStringLiteral("membership_directory"));
+    directory.setSort(0, Qt::AscendingOrder);
+    if (!directory.select())
+        qCWarning(lcRuntime) << "Cannot read the club lists:" << directory.lastError().text();
+    while (directory.canFetchMore())
+        directory.fetchMore();
+
+    const QList<QString> enabled = MembershipQE::instance()->getEnabledClubLists();
+    const QSqlRecord fields = directory.record();
+    const int shortIndex = fields.indexOf(QStringLiteral("short_desc"));
+    const int longIndex = fields.indexOf(QStringLiteral("long_desc"));
+    const int countIndex = fields.indexOf(QStringLiteral("num_records"));
+    constexpr int boxesPerRow = 6;
+
+    for (int i = 0; i < directory.rowCount(); ++i) {
+        const QSqlRecord record = directory.record(i);
+        const QString shortDesc = record.value(shortIndex).toString();
+        auto *box = new QCheckBox(shortDesc, this);
+        box->setToolTip(record.value(longIndex).toString() + QStringLiteral(" (") + tr("members")
+                        + QStringLiteral(": %1)").arg(record.value(countIndex).toString()));
+        box->setChecked(enabled.contains(shortDesc));
+        memberListCheckBoxes << box;
+        ui->clubListGrig->addWidget(box, i / boxesPerRow, i % boxesPerRow);
+    }
+
+    if (memberListCheckBoxes.isEmpty())
+        ui->clubListGrig->addWidget(new QLabel(tr("Required internet connection during application start"), this));
 }

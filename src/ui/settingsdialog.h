@@ -2,8 +2,10 @@
 #ifndef UI_SETTINGSDIALOG_H_INCLUDED
 #define UI_SETTINGSDIALOG_H_INCLUDED
 
+#include <QColor>
 #include <QDialog>
 #include <QSet>
+#include <QList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +20,10 @@ class QStandardItem;
 class QStandardItemModel;
 class QComboBox;
 class QSpinBox;
+class QCheckBox;
+class QPushButton;
+class QTimer;
+struct TQSLVersion;
 class QSqlTableModel;
 class AntProfilesManager;
 class QListView;
@@ -262,6 +268,42 @@ private:
     // combo's row still applies the new model.
     int rigModelChanges = 0;
     int rotModelChanges = 0;
+    // Look-up and service pages: status colours, band-map guide, callbook, QSL services, TQSL,
+    // QRZ.com keys, clubs, Club Log key
+private:
+    struct QsoStatusColorDefinition
+    {
+        QString key;
+        QString title;
+        QString description;
+    };
+
+    void setupServicePages();
+    void readServicePages();
+    void writeServicePages();
+
+    void setupQsoStatusColorsTable();
+    static QList<QsoStatusColorDefinition> qsoStatusColorDefinitions();
+    QList<QPushButton *> qsoStatusColorButtons() const;
+    void loadQsoStatusColors();
+    void saveQsoStatusColors() const;
+    void chooseQsoStatusColor(QPushButton *button);
+    QColor qsoStatusColorFromButton(const QPushButton *button) const;
+    void setQsoStatusColorButton(QPushButton *button, const QColor &color) const;
+
+    void refreshBandmapGuideCombo();
+
+    void generateMembershipCheckboxes();
+    // Asks TQSL for its version off the window's thread; the label changes when it answers.
+    void updateTQSLVersionLabel();
+    void generateQRZAPICallsignTable();
+    void saveQRZAPICallsignTable();
+    void showTQSLVersion(const QString &path, bool autoDetected, const TQSLVersion &version);
+
+    QTimer *tqslVersionTimer = nullptr;
+    // Each TQSL question gets the next number; an answer to an older one is dropped.
+    quint64 tqslVersionRequest = 0;
+    QList<QCheckBox *> memberListCheckBoxes;
 };
 
 #endif // UI_SETTINGSDIALOG_H_INCLUDED

@@ -2,7 +2,7 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The settings dialog on a real log and keyring.
 tuvo_add_test(NAME tst_settingsdialog LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingsdialog.cpp)
 # The shortcut table over the real main window.
-tuvo_add_test(NAME tst_shortcuteditor LABEL settingsdialog SOURCES ${dir}/tst_shortcuteditor.cpp)
+tuvo_add_test(NAME tst_shortcuteditor LABEL settingsdialog KEYRING SOURCES ${dir}/tst_shortcuteditor.cpp)
 target_compile_definitions(tst_shortcuteditor PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # A main window listens on the fldigi port.
 set_tests_properties(tst_shortcuteditor PROPERTIES RESOURCE_LOCK fldigiport)

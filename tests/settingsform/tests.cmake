@@ -20,12 +20,13 @@ set_source_files_properties(${dir}/settingsformhost.cpp PROPERTIES OBJECT_DEPEND
 
 # settingsform_add_test(tst_x): tests/settingsform/tst_x.cpp on the test host.
 function(settingsform_add_test name)
-  tuvo_add_test(NAME ${name} LABEL settingsform SOURCES ${dir}/${name}.cpp)
+  tuvo_add_test(NAME ${name} LABEL settingsform ${ARGN} SOURCES ${dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE settingsformtest)
   set_source_files_properties(${dir}/${name}.cpp PROPERTIES OBJECT_DEPENDS ${settingsform_ui})
 endfunction()
 
-settingsform_add_test(tst_settingsform)
+# The real dialog reads the service keys from the keyring as it opens.
+settingsform_add_test(tst_settingsform KEYRING)
 target_compile_definitions(tst_settingsform PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
                            LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 settingsform_add_test(tst_settingsstation)
@@ -44,16 +45,27 @@ foreach(name tst_settingsstationpages tst_settingsstartupadi)
   target_compile_definitions(${name} PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 endforeach()
 # The rig, rotator and rotator-button profile pages of the settings dialog on a real log.
-tuvo_add_test(NAME tst_settingsrigrotpages LABEL settingsform SOURCES ${dir}/tst_settingsrigrotpages.cpp)
+tuvo_add_test(NAME tst_settingsrigrotpages LABEL settingsform KEYRING SOURCES ${dir}/tst_settingsrigrotpages.cpp)
 target_compile_definitions(tst_settingsrigrotpages PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The CW key and CW shortcut profile pages of the settings dialog on a real log.
-tuvo_add_test(NAME tst_settingscwkeypage LABEL settingsform SOURCES ${dir}/tst_settingscwkeypage.cpp)
+tuvo_add_test(NAME tst_settingscwkeypage LABEL settingsform KEYRING SOURCES ${dir}/tst_settingscwkeypage.cpp)
 target_compile_definitions(tst_settingscwkeypage PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # Rig, rotator and CW keyer profiles made on those pages, used by the built program under Xvfb
 # against real peers in a network of the test's own.
-tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform TIMEOUT 600
+tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform KEYRING TIMEOUT 600
   SOURCES ${dir}/tst_settingsequipmentdesktop.cpp
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h
   ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
 target_include_directories(tst_settingsequipmentdesktop PRIVATE ${dir}/../cwkey)
 set_tests_properties(tst_settingsequipmentdesktop PROPERTIES RESOURCE_LOCK xvfb_display)
+
+# The look-up and service pages of the real settings dialog, on a real log and keyring.
+add_library(settingsdialogfixture STATIC ${dir}/settingsdialogfixture.cpp ${dir}/settingsdialogfixture.h)
+target_link_libraries(settingsdialogfixture PUBLIC tuvotest)
+target_compile_options(settingsdialogfixture PRIVATE ${TUVO_TEST_COMPILE_OPTIONS})
+foreach(name tst_settingslookups tst_settingsservices tst_settingstqsl)
+  tuvo_add_test(NAME ${name} LABEL settingsform KEYRING SOURCES ${dir}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE settingsdialogfixture)
+  target_include_directories(${name} PRIVATE ${dir})
+endforeach()
+target_compile_definitions(tst_settingslookups PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
