@@ -1,0 +1,6 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+# The upload dialog and its queue on a real log, every service played by a local server and
+# TQSL by the LoTW stub; the passwords and keys live in a real Secret Service.
+tuvo_add_test(NAME tst_uploadqsodialog LABEL uploadqso KEYRING SOURCES ${dir}/tst_uploadqsodialog.cpp)
+target_compile_definitions(tst_uploadqsodialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
+  TUVO_LOTW_STUB_DIR="${PROJECT_SOURCE_DIR}/tests/lotw/stub")
