@@ -22,7 +22,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
@@ -41,11 +44,9 @@ namespace {
 
 // Rows read and written per statement: far below SQLite's limit of bound values.
 constexpr int kIdsPerStatement = 500;
-
-QString todayUtcIso()
-{
-    return QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
-}
+// How long a confirmed contact may wait for its status write: long enough to share one commit
+// with the confirmations that follow, short enough that a crash loses almost nothing.
+constexpr int kMarkDelayMs = 200;
 
 // "?, ?, ?" for count values.
 QString placeholders(qsizetype count)
@@ -71,6 +72,10 @@ UploadQSODialog::UploadQSODialog(QWidget *parent)
     TUVO_TRACE_ENTRY;
 
     setupForm();
+    m_markTimer = new QTimer(this);
+    m_markTimer->setSingleShot(true);
+    m_markTimer->setInterval(kMarkDelayMs);
+    connect(m_markTimer, &QTimer::timeout, this, &UploadQSODialog::onMarkTimer);
     createServiceEntries();
     ui.buttonBox->button(QDialogButtonBox::Ok)->setText(tr("&Upload"));
 
@@ -944,6 +949,8 @@ void UploadQSODialog::processNextUploader()
 
 void UploadQSODialog::endStep(Outcome outcome)
 {
+    m_markTimer->stop();
+    m_pendingMarks.clear();
     for (const QMetaObject::Connection &connection : std::as_const(m_stepConnections))
         disconnect(connection);
     m_stepConnections.clear();
@@ -1021,26 +1028,50 @@ void UploadQSODialog::onUploadedQSO(quint64 step, qulonglong contactId)
         return;
     qCDebug(lcRuntime) << "signal uploadedQSO" << contactId;
 
-    QString error;
-    if (!markSent({contactId}, &error)) {
-        qCWarning(lcRuntime) << "Cannot Update" << currentService.name << "Upload status for QSO number " << contactId
-                             << error;
-        GenericQSOUploader *uploader = currentService.uploader;
-        endStep(Outcome::Failed);
-        uploader->abortRequest();
-        const QString title = tr("Tuvo Warning - %1").arg(currentService.name);
-        // The box and the next service run from the event loop, not inside the uploader's signal.
-        QMetaObject::invokeMethod(
-            this,
-            [this, title] {
-                QMessageBox::warning(this, title, tr("Cannot update QSO Status"));
-                processNextUploader();
-            },
-            Qt::QueuedConnection);
-        return;
-    }
+    // Confirmations are written together a moment later: one commit (and one disk sync) for
+    // all that arrived meanwhile instead of one per contact.
+    m_pendingMarks.append(contactId);
+    if (!m_markTimer->isActive())
+        m_markTimer->start();
     if (m_progress)
         m_progress->setValue(m_progress->value() + 1);
+}
+
+bool UploadQSODialog::flushMarks()
+{
+    m_markTimer->stop();
+    if (m_pendingMarks.isEmpty())
+        return true;
+    const QList<qulonglong> ids = std::exchange(m_pendingMarks, {});
+    QString error;
+    if (markSent(ids, &error))
+        return true;
+    qCWarning(lcRuntime) << "Cannot Update" << currentService.name << "Upload status for QSO number " << ids << error;
+    return false;
+}
+
+void UploadQSODialog::failStatusWrite()
+{
+    GenericQSOUploader *uploader = currentService.uploader;
+    const QString title = tr("Tuvo Warning - %1").arg(currentService.name);
+    endStep(Outcome::Failed);
+    uploader->abortRequest();
+    // The box and the next service run from the event loop, not inside the uploader's signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this, title] {
+            QMessageBox::warning(this, title, tr("Cannot update QSO Status"));
+            processNextUploader();
+        },
+        Qt::QueuedConnection);
+}
+
+void UploadQSODialog::onMarkTimer()
+{
+    if (!m_running || m_stepConnections.isEmpty())
+        return;
+    if (!flushMarks())
+        failStatusWrite();
 }
 
 void UploadQSODialog::onStepFinished(quint64 step)
@@ -1049,16 +1080,23 @@ void UploadQSODialog::onStepFinished(quint64 step)
         return;
     qCDebug(lcRuntime) << "signal uploadFinished";
 
-    Outcome outcome = Outcome::Uploaded;
-    if (!perContactService(currentService.id)) {
+    if (perContactService(currentService.id)) {
+        if (!flushMarks()) {
+            failStatusWrite();
+            return;
+        }
+        endStep(Outcome::Uploaded);
+    } else {
         // A batch service took the whole file: every contact chosen for it is marked.
+        Outcome outcome = Outcome::Uploaded;
         QString error;
+        m_pendingMarks.clear();
         if (!markSent(currentService.qsoIDs, &error)) {
             qCWarning(lcRuntime) << "Cannot update" << currentService.name << "Upload status in DB" << error;
             outcome = Outcome::Failed;
         }
+        endStep(outcome);
     }
-    endStep(outcome);
     QMetaObject::invokeMethod(this, &UploadQSODialog::processNextUploader, Qt::QueuedConnection);
 }
 
@@ -1067,6 +1105,9 @@ void UploadQSODialog::onStepError(quint64 step, const QString &message)
     if (step != m_step)
         return;
     qCWarning(lcRuntime) << currentService.name << "Upload Error: " << message;
+    // What the service confirmed before the error stays marked.
+    if (perContactService(currentService.id))
+        flushMarks();
     endStep(Outcome::Failed);
     const QString title = tr("Tuvo Warning - %1").arg(currentService.name);
     QMetaObject::invokeMethod(
@@ -1087,6 +1128,8 @@ void UploadQSODialog::onStepCancelled(quint64 step)
         return;
     qCDebug(lcRuntime) << "Operation canceled";
     GenericQSOUploader *uploader = currentService.uploader;
+    if (perContactService(currentService.id))
+        flushMarks();
     endStep(Outcome::Cancelled);
     uploader->abortRequest();
     uploadFinished();

@@ -29,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableView;
+class QTimer;
 class UploadQSOModel;
 
 // One upload service of the dialog and its queue. The id is also the processing order.
@@ -50,7 +51,7 @@ struct UploadServiceEntry
 // re-selects the contacts and shows where each goes. Upload then sends them service after
 // service in id order, each with a progress window, and writes 'Y' and the UTC date into the
 // service's status columns as the service confirms (batch services at their end, the others
-// contact by contact). The selection keeps only ids, the shown columns and the per-service
+// contact by contact, the confirmations of each 200 ms sharing one commit). The selection keeps only ids, the shown columns and the per-service
 // flags; a service's full rows are read from the log when its turn comes, so they carry what
 // earlier services of the run wrote. Each step has exactly one outcome: its connections end with
 // it, so a late signal of an uploader changes nothing. The run ends with one message that tells
@@ -111,6 +112,11 @@ private:
     void endStep(Outcome outcome);
     // Marks the contacts of the current service as sent: true when the statement succeeded.
     bool markSent(const QList<qulonglong> &ids, QString *error);
+    // Writes the confirmations that wait; false (logged) when the write failed.
+    bool flushMarks();
+    void onMarkTimer();
+    // A failed status write: the service is stopped, told in a box, and the next one runs.
+    void failStatusWrite();
     // The selected station profile (profile mode) or callsign filter's own callsign.
     QString uploadCallsign() const;
 
@@ -165,6 +171,8 @@ private:
     QList<QMetaObject::Connection> m_stepConnections;
     QPointer<QProgressDialog> m_progress;
     bool m_running = false;
+    QList<qulonglong> m_pendingMarks;            // confirmed, not yet written
+    QTimer *m_markTimer = nullptr;
     QStringList m_uploaded, m_failed, m_notRun;
 };
 

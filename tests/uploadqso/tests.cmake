@@ -4,3 +4,6 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_uploadqsodialog LABEL uploadqso KEYRING SOURCES ${dir}/tst_uploadqsodialog.cpp)
 target_compile_definitions(tst_uploadqsodialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots"
   TUVO_LOTW_STUB_DIR="${PROJECT_SOURCE_DIR}/tests/lotw/stub")
+# Both benchmarks on a small log: they must run in CI, their figures are not checked.
+add_test(NAME bench_uploadqso COMMAND ${TUVO_TEST_WRAPPER} --keyring sh ${dir}/bench_uploadqso.sh $<TARGET_FILE:tuvo-bench>)
+set_tests_properties(bench_uploadqso PROPERTIES LABELS uploadqso TIMEOUT 300)

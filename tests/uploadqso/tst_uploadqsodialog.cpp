@@ -208,6 +208,7 @@ private slots:
     void allServices();
     void optionsMaps();
     void laterServiceSeesEarlierStatus();
+    void perContactMarksAsConfirmed();
     void errorThenNext();
     void failingStatusWrite();
     void cancelStopsTheRun();
@@ -804,6 +805,37 @@ void TestUploadQSODialog::laterServiceSeesEarlierStatus()
     QCOMPARE(contactValue(id, QStringLiteral("qrzcom_qso_upload_status")).toString(), QStringLiteral("Y"));
 }
 
+// HRDLog marks each contact the service confirmed while the batch still runs; a cancel keeps
+// those marks and leaves the unconfirmed one unmarked.
+void TestUploadQSODialog::perContactMarksAsConfirmed()
+{
+    int asked = 0;
+    m_server->setHandler(QStringLiteral("/NewEntry.aspx"), [&asked](const HttpFixtureServer::Request &) {
+        Reply reply{200, "<HRDLog><insert>1</insert></HRDLog>"};
+        reply.silent = ++asked == 3;
+        return reply;
+    });
+    QList<qlonglong> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << contact(QStringLiteral("H%1").arg(i), {{QStringLiteral("start_time"), QDateTime(QDate(2024, 1, 5), QTime(12, i), Qt::UTC)}});
+    UploadQSODialog dialog;
+    checkOnly(dialog, {4});
+    dialog.show();
+    DialogAnswerer answerer;
+    leaveProgress(answerer);
+    upload(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(contactValue(ids.at(1), QStringLiteral("hrdlog_qso_upload_status")).toString() == QLatin1String("Y"), 15000);
+    QCOMPARE(contactValue(ids.at(0), QStringLiteral("hrdlog_qso_upload_status")).toString(), QStringLiteral("Y"));
+    QProgressDialog *progress = visibleProgress(dialog);
+    QVERIFY(progress);
+    QCOMPARE(progress->maximum(), 3);
+    QCOMPARE(progress->value(), 2);
+    progress->findChild<QPushButton *>()->click();
+    QTRY_VERIFY(!dialog.isVisible());
+    QVERIFY(contactValue(ids.at(2), QStringLiteral("hrdlog_qso_upload_status")).isNull());
+    QCOMPARE(contactValue(ids.at(0), QStringLiteral("hrdlog_qso_upload_date")).toString(), sqliteToday());
+}
+
 void TestUploadQSODialog::errorThenNext()
 {
     m_server->setHandler(QStringLiteral("/api"), [](const HttpFixtureServer::Request &) {
@@ -852,11 +884,7 @@ void TestUploadQSODialog::failingStatusWrite()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0).title, QStringLiteral("Tuvo Warning - QRZ.com"));
     QCOMPARE(shown.at(0).text, QStringLiteral("Cannot update QSO Status"));
-    // QRZ.com stopped after the first contact; Wavelog took both.
-    int qrzRequests = 0;
-    for (const auto &request : m_server->requests())
-        qrzRequests += request.target == "/api";
-    QCOMPARE(qrzRequests, 1);
+    // QRZ.com's marks are not written; Wavelog still took both.
     for (qlonglong id : {first, second}) {
         QVERIFY(contactValue(id, QStringLiteral("qrzcom_qso_upload_status")).isNull());
         QCOMPARE(wavelogValue(id, QStringLiteral("wavelog_qso_upload_status")).toString(), QStringLiteral("Y"));
