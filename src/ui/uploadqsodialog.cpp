@@ -577,7 +577,6 @@ void UploadQSODialog::executeQuery()
 
     QStringList conditions;
     QStringList columns;
-    QList<int> checkedIds;
     for (UploadServiceEntry &entry : serviceEntries) {
         entry.qsoIDs.clear();
         if (!entry.checkbox->isChecked())
@@ -597,8 +596,9 @@ void UploadQSODialog::executeQuery()
         const QString condition = QStringLiteral("((UPPER(%1) in (%2) OR %1 IS NULL) %3)")
                                       .arg(entry.statusColumn, statuses.join(QLatin1Char(',')), extra);
         conditions << condition;
-        columns << QStringLiteral("CASE WHEN (%1) THEN 1 ELSE 0 END AS status_%2").arg(condition).arg(entry.id);
-        checkedIds << entry.id;
+        // One number for all services: bit id - 1 is set when the row meets that service's own
+        // condition (what a status_<id> column would hold), read with one value per row.
+        columns << QStringLiteral("CASE WHEN (%1) THEN %2 ELSE 0 END").arg(condition).arg(1 << (entry.id - 1));
     }
 
     const StationProfile profile = StationProfilesManager::instance()->getProfile(ui.myStationProfileCombo->currentText());
@@ -616,7 +616,10 @@ void UploadQSODialog::executeQuery()
     QStringList where{QLatin1Char('(') + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
     // Only what the table shows and the per-service flags: a service's whole rows are read when
     // its turn comes.
-    const QString shown = QStringLiteral("contacts.id, contacts.start_time, contacts.callsign, contacts.mode");
+    // The time as seconds since the epoch: SQLite reads the stored UTC text faster than a
+    // QDateTime per row would.
+    const QString shown = QStringLiteral("contacts.id, CAST(strftime('%s', contacts.start_time) AS INTEGER), "
+                                         "contacts.callsign, contacts.mode");
     QSqlQuery query;
     query.setForwardOnly(true);
     QString statement;
@@ -627,7 +630,7 @@ void UploadQSODialog::executeQuery()
             where << QStringLiteral("my_gridsquare = :my_gridsquare");
         statement = QStringLiteral("SELECT %1, %2 FROM contacts INNER JOIN contacts_autovalue ON contacts.id = "
                                    "contacts_autovalue.contactid WHERE %3 ORDER BY start_time")
-                        .arg(shown, columns.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+                        .arg(shown, QLatin1Char('(') + columns.join(QStringLiteral(" + ")) + QStringLiteral(") AS status_mask"), where.join(QStringLiteral(" AND ")));
         if (!query.prepare(statement)) {
             qCDebug(lcRuntime) << "Cannot prepare SQL 1" << statement;
             return;
@@ -640,7 +643,8 @@ void UploadQSODialog::executeQuery()
         statement = QStringLiteral("SELECT %1, %2 FROM contacts inner join station_profiles on %3 INNER JOIN "
                                    "contacts_autovalue ON contacts.id = contacts_autovalue.contactid WHERE %4 ORDER BY "
                                    "start_time")
-                        .arg(shown, columns.join(QStringLiteral(", ")), profile.getContactInnerJoin(),
+                        .arg(shown, QLatin1Char('(') + columns.join(QStringLiteral(" + ")) + QStringLiteral(") AS status_mask"),
+                             profile.getContactInnerJoin(),
                              where.join(QStringLiteral(" AND ")));
         if (!query.prepare(statement)) {
             qCDebug(lcRuntime) << "Cannot prepare SQL 2" << statement;
@@ -655,14 +659,6 @@ void UploadQSODialog::executeQuery()
         return;
     }
 
-    // Column k + 4 holds status_(checkedIds[k]).
-    QHash<int, int> statusColumn;
-    for (int k = 0; k < checkedIds.size(); ++k)
-        statusColumn.insert(checkedIds.at(k), k + 4);
-    const auto flag = [&query, &statusColumn](int id) {
-        const int column = statusColumn.value(id, -1);
-        return column >= 0 && query.value(column).toInt() != 0;
-    };
     // Bit positions in the model follow the entries' order, which is the id order.
     QHash<int, int> bit;
     {
@@ -675,9 +671,11 @@ void UploadQSODialog::executeQuery()
     while (query.next()) {
         UploadQSOModel::Row row;
         row.id = query.value(0).toULongLong();
-        row.startMSecs = query.value(1).toDateTime().toMSecsSinceEpoch();
+        row.startMSecs = query.value(1).toLongLong() * 1000;
         row.callsign = query.value(2).toString();
         row.mode = query.value(3).toString();
+        const quint32 own = query.value(4).toUInt();
+        const auto flag = [own](int id) { return (own & (1u << (id - 1))) != 0; };
         const bool status1 = flag(LotwService);
         const bool status2 = flag(EqslService);
         bool takenByEarlier = false;
