@@ -15,14 +15,11 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +27,9 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
+#include "common/progressrun.h"
 #include "core/logparam.h"
 #include "service/cloudlog/cloudlogbase.h"
 #include "service/clublog/clublogbase.h"
@@ -193,19 +192,8 @@ int runUploadQueueBench(const QStringList &args)
     LogParam::setUploadQSOEnabled(QStringLiteral("qrzcom"), true);
 
     // The final box is answered as it comes; the progress window is left to the run.
-    QStringList boxes;
-    QTimer presser;
-    presser.setInterval(5);
-    QObject::connect(&presser, &QTimer::timeout, &presser, [&boxes] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible()) {
-                boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
-                box->done(QMessageBox::Ok);
-            }
-        }
-    });
-    presser.start();
+    DialogAnswerer answerer;
+    ProgressRun::leaveProgress(answerer);
 
     UploadQSODialog dialog;
     dialog.show();
@@ -222,6 +210,9 @@ int runUploadQueueBench(const QStringList &args)
     QSqlQuery count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE qrzcom_qso_upload_status = 'Y' "
                                    "AND qrzcom_qso_upload_date = date('now')"));
     const qint64 marked = count.next() ? count.value(0).toLongLong() : -1;
+    QStringList boxes;
+    for (const DialogAnswerer::Answered &answered : ProgressRun::boxes(answerer))
+        boxes << answered.title + QStringLiteral(": ") + answered.text;
     printJson({{QStringLiteral("mode"), QStringLiteral("uploadqueue")},
                {QStringLiteral("contacts"), contacts},
                {QStringLiteral("chosen"), qint64(chosen)},

@@ -33,6 +33,7 @@
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
+#include "common/progressrun.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
@@ -48,6 +49,8 @@
 #include "service/qrzcom/qrzbase.h"
 #include "ui/uploadqsodialog.h"
 
+using namespace ProgressRun;
+
 namespace {
 
 using Reply = HttpFixtureServer::Reply;
@@ -60,15 +63,6 @@ const QString kHrdCode = QStringLiteral("hrd&code=4");
 const QString kQrzKey = QStringLiteral("QRZ-KEY&=5");
 const QString kWavelogKey = QStringLiteral("wl5ecretKey6");
 const QString kCall = QStringLiteral("OK1TST");
-
-template <typename T>
-T *child(QWidget &parent, const char *name)
-{
-    auto *found = parent.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
 
 // A contact of the own callsign; columns override or add.
 qlonglong contact(const QString &callsign, const QVariantMap &columns = {})
@@ -140,34 +134,6 @@ void checkOnly(UploadQSODialog &dialog, const QList<int> &ids)
 {
     for (int id = 1; id <= 6; ++id)
         serviceBox(dialog, id)->setChecked(ids.contains(id));
-}
-
-QList<DialogAnswerer::Answered> boxes(const DialogAnswerer &answerer)
-{
-    QList<DialogAnswerer::Answered> found;
-    for (const auto &answered : answerer.answered()) {
-        if (answered.className != QLatin1String("QProgressDialog"))
-            found.append(answered);
-    }
-    return found;
-}
-
-QProgressDialog *visibleProgress(QWidget &dialog)
-{
-    for (auto *progress : dialog.findChildren<QProgressDialog *>()) {
-        if (progress->isVisible())
-            return progress;
-    }
-    return nullptr;
-}
-
-// Boxes are answered; the progress windows are left to the run (and to the test's Cancel).
-void leaveProgress(DialogAnswerer &answerer)
-{
-    answerer.setDialogHandler([](QDialog *shown) {
-        if (!qobject_cast<QProgressDialog *>(shown))
-            shown->accept();
-    });
 }
 
 void setTimeZone(const QByteArray &zone)
