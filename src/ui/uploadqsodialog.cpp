@@ -835,8 +835,10 @@ QVariantMap UploadQSODialog::uploadOptions(int serviceId) const
     return options;
 }
 
-QList<QSqlRecord> UploadQSODialog::loadRecords(const QList<qulonglong> &ids)
+QList<QSqlRecord> UploadQSODialog::loadRecords(const QList<qulonglong> &ids, bool *ok)
 {
+    if (ok)
+        *ok = false;
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << ids.size();
 
@@ -870,6 +872,8 @@ QList<QSqlRecord> UploadQSODialog::loadRecords(const QList<qulonglong> &ids)
         if (it != byId.constEnd())
             records.append(it.value());
     }
+    if (ok)
+        *ok = true;
     return records;
 }
 
@@ -939,7 +943,17 @@ void UploadQSODialog::processNextUploader()
     };
 
     const QVariantMap options = uploadOptions(currentService.id);
-    const QList<QSqlRecord> records = loadRecords(currentService.qsoIDs);
+    bool loaded = false;
+    const QList<QSqlRecord> records = loadRecords(currentService.qsoIDs, &loaded);
+    if (!loaded) {
+        // Nothing is sent, and so nothing may be marked.
+        onStepError(step, tr("The QSOs cannot be read from the log."));
+        return;
+    }
+    // What the service gets is what a batch finish marks: a contact deleted meanwhile is not.
+    currentService.qsoIDs.clear();
+    for (const QSqlRecord &record : records)
+        currentService.qsoIDs.append(record.value(QStringLiteral("id")).toULongLong());
     if (perContactService(currentService.id))
         progress->setRange(0, int(records.size()));
     uploader->uploadQSOList(records, options);

@@ -72,7 +72,8 @@ public:
     // The options map the service's uploader gets for the form as it stands.
     QVariantMap uploadOptions(int serviceId) const;
     // The full rows of the contacts, in the order given; contacts gone from the log are left out.
-    static QList<QSqlRecord> loadRecords(const QList<qulonglong> &ids);
+    // *ok (when given) is false when the log could not be read.
+    static QList<QSqlRecord> loadRecords(const QList<qulonglong> &ids, bool *ok = nullptr);
 
 public slots:
     void showQSODetails();
