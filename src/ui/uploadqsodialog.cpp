@@ -614,10 +614,9 @@ void UploadQSODialog::executeQuery()
     }
 
     QStringList where{QLatin1Char('(') + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')')};
-    // Only what the table shows and the per-service flags: a service's whole rows are read when
-    // its turn comes.
-    // The time as seconds since the epoch: SQLite reads the stored UTC text faster than a
-    // QDateTime per row would.
+    // Only what the table shows and the service mask: a service's whole rows are read when its
+    // turn comes. The time comes as seconds since the epoch: SQLite reads the stored UTC text
+    // faster than a QDateTime per row would.
     const QString shown = QStringLiteral("contacts.id, CAST(strftime('%s', contacts.start_time) AS INTEGER), "
                                          "contacts.callsign, contacts.mode");
     QSqlQuery query;
