@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Plays the eQSL and LoTW web sites on 127.0.0.1 with canned answers, so that a whole QSL
 download (Service > Download QSLs, Service > Download LoTW DXCC Credits, an eQSL card picture)
-can be tried without the real services.
+can be tried without the real services; and the upload pages of eQSL, Club Log, HRDLog,
+QRZ.com's logbook and a Wavelog server, so that Service > Upload can be tried too (LoTW uploads
+go through TQSL, which this does not play).
 
     tools/qsl-services.py [--port 8765] [--db PATH/tuvo.db]
 
-With --db it points the two site roots of that log at itself (the program must not be running
-while it writes). Any user name and password are accepted, except the password "wrong", which
-gets each service's rejection page.
+With --db it points the site roots of that log at itself (the program must not be running while
+it writes). Any user name, password and key are accepted, except the password or key "wrong",
+which gets each service's rejection. The Wavelog station list names station 1.
 """
 import argparse
 import http.server
+import json
+import re
 import os
 import sqlite3
 import urllib.parse
@@ -64,6 +68,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if wrong:
                 return self.answer(b"<html>Username/password incorrect</html>")
             return self.answer(fixture("lotw-report.adi"), kind="text/plain")
+        if path.startswith("/api/station_info/"):
+            if path.endswith("/wrong"):
+                return self.answer(b'{"status":"failed"}', status=401, kind="application/json")
+            return self.answer(b'[{"station_id":"1","station_profile_name":"Home","station_callsign":"N0CALL",'
+                               b'"station_gridsquare":"JO70FD","station_active":"1"}]', kind="application/json")
         if path == "/lotwuser/logbook/qslcards.php":
             if wrong:
                 return self.answer(b"<html>The username/password you entered is not recognized.</html>")
@@ -71,14 +80,53 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(fixture(name), kind="text/plain")
         return self.answer(b"not found", status=404)
 
+    def do_POST(self):
+        url = urllib.parse.urlsplit(self.path)
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        path = url.path
+        form = dict(urllib.parse.parse_qsl(body.decode("utf-8", "replace"))) \
+            if self.headers.get("Content-Type", "").startswith("application/x-www-form-urlencoded") else {}
+        # The records of an uploaded ADIF text (form field or file part): one answer line each.
+        records = len(re.findall(rb"<eor>", body, re.IGNORECASE)) or 1
+        if path == "/qslcard/ImportADIF.cfm":
+            if b'name="eqsl_pswd"' in body and re.search(rb'name="eqsl_pswd"\r\n\r\nwrong\r\n', body):
+                return self.answer(b"<html>Error: No match on eQSL_User/eQSL_Pswd</html>")
+            return self.answer(b"<html>Result: %d out of %d records added<BR></html>" % (records, records))
+        if path == "/putlogs.php":
+            return self.answer(b"OK", kind="text/plain")
+        if path == "/NewEntry.aspx":
+            if form.get("Code") == "wrong":
+                return self.answer(b"<HRDLog><error>Invalid upload code</error></HRDLog>", kind="text/xml")
+            return self.answer(b"<HRDLog><insert>1</insert></HRDLog>", kind="text/xml")
+        if path == "/api":
+            if form.get("KEY") == "wrong":
+                return self.answer(b"RESULT=AUTH&REASON=invalid api key", kind="text/plain")
+            return self.answer(b"RESULT=OK&LOGID=1&COUNT=1", kind="text/plain")
+        if path == "/api/qso":
+            try:
+                key = json.loads(body.decode("utf-8")).get("key")
+            except ValueError:
+                key = None
+            if key == "wrong":
+                return self.answer(b'{"status":"failed","reason":"wrong API key"}', status=401, kind="application/json")
+            return self.answer(b'{"status":"created","messages":[]}', status=201, kind="application/json")
+        return self.answer(b"not found", status=404)
+
     def log_message(self, fmt, *args):
         # The query holds the password: only the path is shown.
-        print("%s %s" % (self.command, urllib.parse.urlsplit(self.path).path))
+        path = urllib.parse.urlsplit(self.path).path
+        # The Wavelog key is a path segment: it is not shown either.
+        if path.startswith("/api/station_info/"):
+            path = "/api/station_info/***"
+        print("%s %s" % (self.command, path), flush=True)
 
 
 def point_log_at(db, root):
     with sqlite3.connect(db) as conn:
-        for key in ("services/eqsl/rooturl", "services/lotw/rooturl"):
+        for key in ("services/eqsl/rooturl", "services/lotw/rooturl", "services/clublog/rooturl",
+                    "services/hrdlog/rooturl", "services/qrzcom/logbook/rooturl",
+                    "services/cloudlog/logbook/endpoint"):
             conn.execute("INSERT OR REPLACE INTO log_param (name, value) VALUES (?, ?)", (key, root))
 
 
@@ -90,9 +138,9 @@ def main():
     root = "http://127.0.0.1:%d" % args.port
     if args.db:
         point_log_at(args.db, root)
-        print("site roots of %s point at %s" % (args.db, root))
+        print("site roots of %s point at %s" % (args.db, root), flush=True)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    print("serving eQSL and LoTW on %s" % root)
+    print("serving eQSL, LoTW, Club Log, HRDLog, QRZ.com and Wavelog on %s" % root, flush=True)
     server.serve_forever()
 
 

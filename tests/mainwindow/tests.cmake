@@ -3,6 +3,7 @@ tuvo_add_test(NAME tst_mainwindowequipment LABEL mainwindow SOURCES ${dir}/tst_m
               ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
 tuvo_add_test(NAME tst_mainwindow LABEL mainwindow KEYRING SOURCES ${dir}/tst_mainwindow.cpp)
 target_compile_definitions(tst_mainwindow PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# KEYRING: the upload dialog asks the Secret Service which services hold a key.
 tuvo_add_test(NAME tst_menuwindows LABEL mainwindow KEYRING SOURCES ${dir}/tst_menuwindows.cpp
               ${dir}/../dxcluster/clusterserver.cpp ${dir}/../dxcluster/clusterserver.h)
 target_compile_definitions(tst_menuwindows PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

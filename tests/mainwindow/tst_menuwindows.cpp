@@ -196,7 +196,7 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("cabrillo") << "actionExportCabrillo" << "CabrilloExportDialog" << "Cabrillo Export"
                               << "Format Template:";
     // Services
-    QTest::newRow("upload") << "actionServiceUpload" << "UploadQSODialog" << "Upload QSOs" << "Upload QSOs";
+    QTest::newRow("upload") << "actionServiceUpload" << "UploadQSODialog" << "Upload QSOs" << "Include QSOs Status";
     QTest::newRow("download qsl") << "actionServiceDownload" << "DownloadQSLDialog" << "Download QSLs"
                                   << "eQSL QTH Profile";
     QTest::newRow("lotw dxcc credits") << "actionServiceDownloadLotwDXCCCredits" << "QInputDialog"

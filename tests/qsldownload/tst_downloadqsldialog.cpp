@@ -24,6 +24,7 @@
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
+#include "common/progressrun.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/loglocale.h"
@@ -35,20 +36,13 @@
 #include "service/lotw/lotwbase.h"
 #include "ui/downloadqsldialog.h"
 
+using namespace ProgressRun;
+
 namespace {
 
 using Reply = HttpFixtureServer::Reply;
 
 const QString kPassword = QStringLiteral("pw&+=1");
-
-template <typename T>
-T *child(QWidget &parent, const char *name)
-{
-    auto *found = parent.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
 
 QDate todayUtc()
 {
@@ -81,27 +75,6 @@ void captureSummary(DialogAnswerer &answerer, QString &summary, bool accept = fa
                 shown->reject();
         }
     });
-}
-
-// What the answerer met besides the progress windows: message boxes and the summary.
-QList<DialogAnswerer::Answered> boxes(const DialogAnswerer &answerer)
-{
-    QList<DialogAnswerer::Answered> found;
-    for (const auto &answered : answerer.answered()) {
-        if (answered.className != QLatin1String("QProgressDialog"))
-            found.append(answered);
-    }
-    return found;
-}
-
-// The progress window on show: one of an earlier run may still wait for its deletion.
-QProgressDialog *visibleProgress(QWidget &dialog)
-{
-    for (auto *progress : dialog.findChildren<QProgressDialog *>()) {
-        if (progress->isVisible())
-            return progress;
-    }
-    return nullptr;
 }
 
 } // namespace
