@@ -398,7 +398,9 @@ void DXCCSubmissionDialog::refreshTable()
     QString userFilter;
     if (ui->userFilterComboBox->currentIndex() > 0) {
         const QString filterName = ui->userFilterComboBox->currentText();
-        QString clause = QSOFilterManager::getWhereClause(filterName, QString());
+        // Qualified with the contacts' alias: the mode table joined beside them also has "id",
+        // "name" and "dxcc", and a filter on one of those would be ambiguous and fail.
+        QString clause = QSOFilterManager::getWhereClause(filterName, QStringLiteral("c"));
         if (clause.isEmpty()) {
             // A bare "AND" would break the statement and empty the list without a word; what
             // the filter would have left out must not be listed either.

@@ -114,6 +114,7 @@ private slots:
     void sortedByUntranslatedName();
     void apostropheInHeaders();
     void unreadableUserFilter();
+    void userFilterInBothParts_data();
     void userFilterInBothParts();
     void exportWritesListedContacts();
     void exportOfEmptyList();
@@ -535,22 +536,39 @@ void TestDXCCSubmission::unreadableUserFilter()
     QVERIFY(!child<QPushButton>("exportADIFButton")->isEnabled());
 }
 
+void TestDXCCSubmission::userFilterInBothParts_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("rows");
+
+    // Only CW contacts: the US 40m slot has none confirmed, and Germany only its 80m one; the
+    // 40m slot's credit was on a CW contact.
+    QTest::newRow("mode") << int(LogbookModel::COLUMN_MODE) << "CW" << QStringList{"12::", "14::", "10::", "8::", "1::"};
+    // A column the mode table has as well.
+    QTest::newRow("entity") << int(LogbookModel::COLUMN_DXCC) << "291" << QStringList{"1::", "3::Y"};
+}
+
 void TestDXCCSubmission::userFilterInBothParts()
 {
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    QFETCH(QStringList, rows);
+
     QSOFilter filter;
-    filter.filterName = QStringLiteral("CW only");
-    filter.rules = {{LogbookModel::COLUMN_MODE, 0, QStringLiteral("CW")}};
+    filter.filterName = QStringLiteral("only");
+    filter.rules = {{column, 0, value}};
     QVERIFY(QSOFilterManager::instance()->save(filter));
     openDialog();
     chooseEntity(QStringLiteral("503"));
     chooseScope(2);
     child<QCheckBox>("showGrantedCheckBox")->setChecked(true);
-    child<QComboBox>("userFilterComboBox")->setCurrentText(QStringLiteral("CW only"));
+    child<QComboBox>("userFilterComboBox")->setCurrentText(QStringLiteral("only"));
 
-    const QString clause = QStringLiteral("AND ") + QSOFilterManager::getWhereClause(QStringLiteral("CW only"), QString());
+    const QString clause = QStringLiteral("AND ") + QSOFilterManager::getWhereClause(QStringLiteral("only"), QStringLiteral("c"));
     QCOMPARE(statements().constLast().count(clause), 2);
-    // Only CW contacts: the US 40m slot has none confirmed, and Germany only its 80m one.
-    QCOMPARE(slotRows(list()), (QStringList{"12::", "14::", "10::", "8::", "1::"}));
+    QCOMPARE(m_log->matching(statementCategory, QStringLiteral("DXCC Submission query error")).size(), 0);
+    QCOMPARE(slotRows(list()), rows);
     DxccListChoice choice;
     choice.myEntity = QStringLiteral("503");
     choice.scope = 2;
