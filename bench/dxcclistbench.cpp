@@ -27,6 +27,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/dxcclistreference.h"
+#include "common/statementrows.h"
 #include "ui/dxccsubmissiondialog.h"
 #include "ui/exportdialog.h"
 
@@ -51,22 +52,6 @@ bool enrichContacts()
     return true;
 }
 
-QList<QVariantList> allRows(const QString &statement, bool *ok)
-{
-    QList<QVariantList> rows;
-    QSqlQuery query;
-    query.setForwardOnly(true);
-    *ok = query.exec(statement);
-    if (!*ok)
-        std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-    while (query.next()) {
-        QVariantList row;
-        for (int column = 0; column < query.record().count(); ++column)
-            row << query.value(column);
-        rows << row;
-    }
-    return rows;
-}
 
 double timeMs(const std::function<void()> &run)
 {
@@ -120,11 +105,12 @@ int runDxccListBench(const QStringList &args)
         const auto check = [&](QList<double> &times, QList<double> &referenceTimes, const std::function<void()> &change,
                                const DxccListChoice &choice) {
             times << timeMs(change);
-            bool ok = true;
+            bool referenceRan = true;
+            bool ownRan = true;
             QList<QVariantList> reference;
-            referenceTimes << timeMs([&] { reference = allRows(referenceDxccListStatement(choice), &ok); });
-            const QList<QVariantList> own = allRows(ownStatement(*dialog), &ok);
-            if (!ok || own != reference) {
+            referenceTimes << timeMs([&] { reference = statementRows(referenceDxccListStatement(choice), &referenceRan); });
+            const QList<QVariantList> own = statementRows(ownStatement(*dialog), &ownRan);
+            if (!referenceRan || !ownRan || own != reference) {
                 ++mismatches;
                 std::fprintf(stderr, "%lld rows, written-out statement %lld rows\n", qlonglong(own.size()),
                              qlonglong(reference.size()));

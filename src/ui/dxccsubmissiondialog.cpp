@@ -24,6 +24,7 @@
 #include "core/debuglog.h"
 #include "core/qsofiltermanager.h"
 #include "data/sqltext.h"
+#include "models/ownentitylist.h"
 #include "models/sqllistmodel.h"
 #include "ui/component/dateformatdelegate.h"
 #include "ui/exportdialog.h"
@@ -31,13 +32,6 @@
 TUVO_LOGGING_MODULE("tuvo.ui.dxccsubmissiondialog")
 
 namespace {
-
-// Own entities with the station callsigns used from each; contacts without one sort first.
-const char *const entityQuery =
-    "SELECT my_dxcc, my_country_intl || ' (' || CASE WHEN LENGTH(GROUP_CONCAT(station_callsign, ', ')) > 50 "
-    "THEN SUBSTR(GROUP_CONCAT(station_callsign, ', '), 0, 50) || '...' ELSE GROUP_CONCAT(station_callsign, ', ') END "
-    "|| ')' FROM(SELECT DISTINCT my_dxcc, my_country_intl, station_callsign FROM contacts) GROUP BY my_dxcc "
-    "ORDER BY my_dxcc;";
 
 // The rows per slot are read from a scan of the whole log: walking the entity index for the
 // grouping and the ranking read the rows at random and took four times as long on a large
@@ -95,11 +89,9 @@ DXCCSubmissionDialog::DXCCSubmissionDialog(QWidget *parent)
                         QStringLiteral("10m")};
     buildForm();
 
-    m_entityModel = new SqlListModel(QString::fromLatin1(entityQuery), QString(), ui->myEntityComboBox);
+    m_entityModel = createOwnEntityList(ui->myEntityComboBox);
     {
         const QSignalBlocker blocker(ui->myEntityComboBox);
-        while (m_entityModel->canFetchMore())
-            m_entityModel->fetchMore();
         ui->myEntityComboBox->setModel(m_entityModel);
         ui->myEntityComboBox->setModelColumn(1);
         ui->myEntityComboBox->setCurrentIndex(m_entityModel->rowCount() > 0 ? 0 : -1);

@@ -27,6 +27,7 @@
 #include "common/dxcclistreference.h"
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
+#include "common/statementrows.h"
 #include "common/testdatabase.h"
 #include "core/loglocale.h"
 #include "core/qsofiltermanager.h"
@@ -70,22 +71,6 @@ QStringList slotRows(const QAbstractItemModel *model)
     return rows;
 }
 
-QList<QVariantList> allRows(const QString &statement)
-{
-    QList<QVariantList> rows;
-    QSqlQuery query;
-    if (!query.exec(statement)) {
-        qWarning("%s", qPrintable(query.lastError().text()));
-        return rows;
-    }
-    while (query.next()) {
-        QVariantList row;
-        for (int column = 0; column < query.record().count(); ++column)
-            row << query.value(column);
-        rows << row;
-    }
-    return rows;
-}
 
 } // namespace
 
@@ -177,11 +162,7 @@ void TestDXCCSubmission::openDialog()
 
 void TestDXCCSubmission::chooseEntity(const QString &entity)
 {
-    auto *box = child<QComboBox>("myEntityComboBox");
-    for (int row = 0; row < box->count(); ++row) {
-        if (box->model()->index(row, 0).data().toString() == entity)
-            box->setCurrentIndex(row);
-    }
+    chooseOwnEntity(child<QComboBox>("myEntityComboBox"), entity);
     QCOMPARE(m_dialog->getSelectedEntity(), entity);
 }
 
@@ -264,7 +245,7 @@ void TestDXCCSubmission::representatives()
     choice.granted = granted;
     choice.bands = m_dialog->getSelectedBands(m_dialog->currentScope());
     const QString ownStatement = statements().constLast().mid(sqlMessage.size() + 1);
-    QCOMPARE(allRows(ownStatement), allRows(referenceDxccListStatement(choice)));
+    QCOMPARE(statementRows(ownStatement), statementRows(referenceDxccListStatement(choice)));
 }
 
 void TestDXCCSubmission::wholeCreditItems_data()
@@ -575,7 +556,7 @@ void TestDXCCSubmission::userFilterInBothParts()
     choice.granted = true;
     choice.bands = m_dialog->getSelectedBands(DXCCSubmissionDialog::SCOPE_ALL_BANDS);
     choice.userFilter = clause;
-    QCOMPARE(allRows(statements().constLast().mid(sqlMessage.size() + 1)), allRows(referenceDxccListStatement(choice)));
+    QCOMPARE(statementRows(statements().constLast().mid(sqlMessage.size() + 1)), statementRows(referenceDxccListStatement(choice)));
 }
 
 void TestDXCCSubmission::exportWritesListedContacts()
@@ -604,7 +585,7 @@ void TestDXCCSubmission::exportWritesListedContacts()
 
     const QString sentStates =
         QStringLiteral("SELECT id, qsl_sent, qsl_sdate, lotw_qsl_sent, lotw_qslsdate, eqsl_qsl_sent FROM contacts ORDER BY id");
-    const QList<QVariantList> sentBefore = allRows(sentStates);
+    const QList<QVariantList> sentBefore = statementRows(sentStates);
     openDialog();
     chooseEntity(QStringLiteral("503"));
     child<QPushButton>("exportADIFButton")->click();
@@ -624,7 +605,7 @@ void TestDXCCSubmission::exportWritesListedContacts()
     QVERIFY(adif.contains(QStringLiteral("<STATION_CALLSIGN:6>OK1ABC"), Qt::CaseInsensitive));
     QVERIFY(adif.contains(QStringLiteral("<QSL_RCVD:1>Y"), Qt::CaseInsensitive));
     // Nothing in the log is marked.
-    QCOMPARE(allRows(sentStates), sentBefore);
+    QCOMPARE(statementRows(sentStates), sentBefore);
 }
 
 void TestDXCCSubmission::exportOfEmptyList()
