@@ -24,6 +24,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/awardreference.h"
+#include "common/statementrows.h"
 #include "data/bandplan.h"
 #include "models/awardstablemodel.h"
 #include "ui/awardsdialog.h"
@@ -83,17 +84,6 @@ bool enrichContacts(int summits, int parks, int wwff)
     return true;
 }
 
-QList<QVariantList> allRows(QSqlQuery &query)
-{
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        for (int column = 0; column < query.record().count(); ++column)
-            row << query.value(column);
-        rows << row;
-    }
-    return rows;
-}
 
 double elapsedMs(const QElapsedTimer &timer)
 {
@@ -162,15 +152,10 @@ int runAwardsBench(const QStringList &args)
             for (int row = 0; row < 256 && reference.next(); ++row) {
             }
             referenceTimes << elapsedMs(timer);
-            if (run == 0) {
-                reference.exec(referenceAwardStatement(*award, params, bandNames));
-                referenceRows = allRows(reference);
-            }
+            if (run == 0)
+                referenceRows = statementRows(referenceAwardStatement(*award, params, bandNames));
         }
-        QSqlQuery own;
-        own.setForwardOnly(true);
-        own.exec(award->model()->query().lastQuery());
-        const QList<QVariantList> ownRows = allRows(own);
+        const QList<QVariantList> ownRows = statementRows(award->model()->query().lastQuery());
         if (ownRows != referenceRows || award->model()->lastError().isValid()) {
             ++mismatches;
             std::fprintf(stderr, "%s: %lld rows, written-out statement %lld rows\n", qPrintable(award->getKey()),

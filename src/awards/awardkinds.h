@@ -10,6 +10,7 @@ class AwardDXCC : public BandTableAward
 {
 public:
     bool isSourceMaterialized() const override { return true; }
+    QStringList getCollapsedSourceKeys() const override { return {QStringLiteral("dxcc")}; }
     QString getKey() const override { return QStringLiteral("dxcc"); }
     QString getTitle() const override;
     QString getRulesUrl() const override;
@@ -25,6 +26,7 @@ class ZoneAward : public BandTableAward
 public:
     bool isSourceMaterialized() const override { return true; }
     QStringList getSourceColumns() const override { return {m_column}; }
+    QStringList getCollapsedSourceKeys() const override { return {m_column}; }
     QString getSelectColumns(const QString &myEntity) const override;
     QString getFromClause(const QString &myEntity) const override;
     QString getExtraWhere(const QString &myEntity) const override;

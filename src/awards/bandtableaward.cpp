@@ -82,10 +82,10 @@ QWidget *BandTableAward::createWidget(QWidget *parent)
 
 QString BandTableAward::buildStatement(const AwardFilterParams &params, const QStringList &bandNames) const
 {
-    const QString confirmed = QStringLiteral(" CASE WHEN (%1) THEN 2 ELSE 1 END ")
-                                  .arg(params.confirmedConditions.isEmpty()
-                                           ? QStringLiteral("1=2")
-                                           : params.confirmedConditions.join(QStringLiteral(" or ")));
+    const QString confirmedTest = params.confirmedConditions.isEmpty()
+                                      ? QStringLiteral("1=2")
+                                      : params.confirmedConditions.join(QStringLiteral(" or "));
+    const QString confirmed = QStringLiteral(" CASE WHEN (%1) THEN 2 ELSE 1 END ").arg(confirmedTest);
     const QString modes = params.modeGroups.join(u',');
 
     ColumnTexts texts;
@@ -102,7 +102,25 @@ QString BandTableAward::buildStatement(const AwardFilterParams &params, const QS
     }
 
     QString source = getSourceCTE(params.userFilter);
-    if (source.isEmpty()) {
+    const QStringList collapsedKeys = getCollapsedSourceKeys();
+    if (source.isEmpty() && !collapsedKeys.isEmpty()) {
+        // One row per combination of what the table reads, with the three confirmation columns
+        // all "Y" when the contact counts as confirmed and all "N" otherwise: the table tests
+        // them only through the same confirmation test, and its cells are maxima, so the rows
+        // are those of one row per contact. The join and the grouping of the detail table then
+        // handle a few thousand rows instead of every contact of the log.
+        const QString confirmedFlag = QStringLiteral("CASE WHEN (%1) THEN 'Y' ELSE 'N' END").arg(confirmedTest);
+        const QStringList keys = QStringList{QStringLiteral("my_dxcc"), QStringLiteral("band"),
+                                             QStringLiteral("prop_mode"), QStringLiteral("mode")}
+                                 + collapsedKeys;
+        QStringList groups;
+        for (qsizetype i = 0; i <= keys.size(); ++i)
+            groups << QString::number(i + 2);
+        source = QStringLiteral(" source_contacts AS MATERIALIZED (SELECT MIN(id) AS id, %1, %2 AS eqsl_qsl_rcvd,"
+                                " %2 AS lotw_qsl_rcvd, %2 AS qsl_rcvd   FROM contacts   WHERE 1=1 %3   GROUP BY %4 ) ")
+                     .arg(keys.join(QStringLiteral(", ")), confirmedFlag, params.userFilter,
+                          groups.join(QStringLiteral(", ")));
+    } else if (source.isEmpty()) {
         // Only the columns the table reads: copying every column of every contact first took
         // most of the time on a large log. The rows are those of all columns.
         const QStringList columns = QStringList{QStringLiteral("id"),        QStringLiteral("callsign"),

@@ -43,6 +43,11 @@ public:
     // a column without an index: the copy then gets one) or read in place (where an index of
     // contacts serves the join).
     virtual bool isSourceMaterialized() const { return false; }
+    // For a kind whose fragments read nothing of a contact but the columns every table reads
+    // and these (and never the callsigns): the columns the default source_contacts keeps, which
+    // then holds one row per distinct combination instead of one per contact. Empty (the
+    // default): one row per contact.
+    virtual QStringList getCollapsedSourceKeys() const { return {}; }
 
     QTableView *view() const { return m_view; }
     AwardsTableModel *model() const { return m_model; }

@@ -17,18 +17,12 @@
 #include "awards/awardkinds.h"
 #include "core/debuglog.h"
 #include "core/qsofiltermanager.h"
+#include "models/ownentitylist.h"
 #include "models/sqllistmodel.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.awardsdialog")
 
 namespace {
-
-// Own entities with the station callsigns used from each; NULL entities sort first.
-const char *const entityQuery =
-    "SELECT my_dxcc, my_country_intl || ' (' || CASE WHEN LENGTH(GROUP_CONCAT(station_callsign, ', ')) > 50 "
-    "THEN SUBSTR(GROUP_CONCAT(station_callsign, ', '), 0, 50) || '...' ELSE GROUP_CONCAT(station_callsign, ', ') END "
-    "|| ')' FROM(SELECT DISTINCT my_dxcc, my_country_intl, station_callsign FROM contacts) GROUP BY my_dxcc "
-    "ORDER BY my_dxcc;";
 
 QCheckBox *checkBox(const QString &name, const QString &caption, bool checked, QWidget *parent)
 {
@@ -54,11 +48,9 @@ AwardsDialog::AwardsDialog(QWidget *parent)
 
     buildForm();
 
-    m_entityModel = new SqlListModel(QString::fromLatin1(entityQuery), QString(), this);
+    m_entityModel = createOwnEntityList(this);
     {
         const QSignalBlocker blocker(m_myEntityComboBox);
-        while (m_entityModel->canFetchMore())
-            m_entityModel->fetchMore();
         m_myEntityComboBox->setModel(m_entityModel);
         m_myEntityComboBox->setModelColumn(1);
         m_myEntityComboBox->setCurrentIndex(m_entityModel->rowCount() > 0 ? 0 : -1);

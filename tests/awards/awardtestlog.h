@@ -1,6 +1,7 @@
 #ifndef TESTS_AWARDS_AWARDTESTLOG_H
 #define TESTS_AWARDS_AWARDTESTLOG_H
 
+#include <QComboBox>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +41,15 @@ inline bool enableTestBands()
 {
     QSqlQuery query;
     return query.exec(QStringLiteral("UPDATE bands SET enabled = (name IN ('40m', '20m', '2m'))"));
+}
+
+// Makes current the row of an own-entity box (column 0 the entity number) that holds entity.
+inline void chooseOwnEntity(QComboBox *box, const QString &entity)
+{
+    for (int row = 0; row < box->count(); ++row) {
+        if (box->model()->index(row, 0).data().toString() == entity)
+            box->setCurrentIndex(row);
+    }
 }
 
 // Every caption of the award tables with an apostrophe in it.

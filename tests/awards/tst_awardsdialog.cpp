@@ -119,11 +119,7 @@ void TestAwardsDialog::openDialog()
 
 void TestAwardsDialog::chooseEntity(const QString &entity)
 {
-    auto *box = child<QComboBox>("myEntityComboBox");
-    for (int row = 0; row < box->count(); ++row) {
-        if (box->model()->index(row, 0).data().toString() == entity)
-            box->setCurrentIndex(row);
-    }
+    chooseOwnEntity(child<QComboBox>("myEntityComboBox"), entity);
     QCOMPARE(m_dialog->getSelectedEntity(), entity);
 }
 

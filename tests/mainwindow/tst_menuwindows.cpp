@@ -187,8 +187,8 @@ void TestMenuWindows::dialogs_data()
     QTest::newRow("export") << "actionExport" << "ExportDialog" << "Export QSOs" << "";
     QTest::newRow("statistics") << "actionStatistics" << "StatisticsWidget" << "Statistics" << "My Callsign";
     QTest::newRow("awards") << "actionAwards" << "AwardsDialog" << "Awards" << "My DXCC Entity";
-    QTest::newRow("dxcc submission") << "actionDXCCSubmission" << "DXCCSubmissionDialog" << "DXCC Submission"
-                                     << "DXCC Submission";
+    QTest::newRow("dxcc submission") << "actionDXCCSubmission" << "DXCCSubmissionDialog" << "DXCC Submission List"
+                                     << "My DXCC Entity";
     QTest::newRow("qsl gallery") << "actionQSLGallery" << "QSLGalleryDialog" << "QSL Card Gallery" << "Sort by:";
     QTest::newRow("print qsl labels") << "actionPrintQslLabels" << "QSLPrintLabelDialog"
                                       << "Print QSL Labels / Cards" << "Labels: 1 (1 pages)";

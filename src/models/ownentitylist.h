@@ -1,0 +1,13 @@
+#ifndef MODELS_OWNENTITYLIST_H
+#define MODELS_OWNENTITYLIST_H
+
+class QObject;
+class SqlListModel;
+
+// The own DXCC entities of the log, fetched completely: column 0 the entity number, column 1
+// the own country with the station callsigns used from it (cut after 49 characters, then
+// "..."). Contacts without an own entity form the first row, with an empty text. No
+// placeholder row. GUI thread only.
+SqlListModel *createOwnEntityList(QObject *parent);
+
+#endif // MODELS_OWNENTITYLIST_H
