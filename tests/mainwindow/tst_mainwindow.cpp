@@ -137,6 +137,7 @@ void TestMainWindow::initTestCase()
     QVERIFY(m_db->isValid());
     // No club list download at start.
     QVERIFY(FormTestSetup::noClubListsAtStart());
+    FormTestSetup::noPropagationDownloads();
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
