@@ -215,7 +215,6 @@ void TestPropagationWindow::onlineMapDockPicture()
     dock->setFloating(true);
     dock->resize(900, 600);
 
-    Rotator::instance()->setPosition(135.0, 0.0);   // queued until connected; read back below
     FormTestSetup::child<QAction>(*m_window, "actionConnectRotator")->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(Rotator::instance()->isRotConnected(), 10000);
     Rotator::instance()->setPosition(135.0, 0.0);
@@ -224,6 +223,8 @@ void TestPropagationWindow::onlineMapDockPicture()
     emit form->newTarget(40.7, -74.0);
     m_map->drawChatUsers({chatUser(QStringLiteral("OK1CHAT"), QStringLiteral("JO70")),
                           chatUser(QStringLiteral("G4CHAT"), QStringLiteral("IO91"))});
+    // The operator switches the two layers on once the page is there.
+    QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("typeof map !== 'undefined' && window.mapBridge !== null")).toBool(), 30000);
     js(QStringLiteral("map.addLayer(auroraLayer); map.addLayer(mufLayer); 0"));
 
     QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("antGeodesic1.points.flat().length === 2")).toBool(), 15000);
@@ -232,10 +233,14 @@ void TestPropagationWindow::onlineMapDockPicture()
     QTRY_COMPARE(js(QStringLiteral("mufLayer.getLayers().length")).toInt(), 6);
     QTRY_COMPARE(js(QStringLiteral("chatStationsLayer.getLayers().length")).toInt(), 2);
     // The MUF and chat labels are in the page, shown.
-    QTRY_VERIFY(js(QStringLiteral("document.querySelectorAll('.muf-tooltip').length >= 3 && "
-                                  "Array.from(document.querySelectorAll('.leaflet-tooltip'))"
-                                  ".some(t => t.textContent === 'OK1CHAT')"))
-                    .toBool());
+    QTRY_COMPARE(js(QStringLiteral("document.querySelectorAll('.muf-tooltip').length")).toInt(), 6);
+    QTRY_COMPARE(js(QStringLiteral("Array.from(document.querySelectorAll('.leaflet-tooltip'))"
+                                   ".filter(t => t.textContent === 'OK1CHAT' || t.textContent === 'G4CHAT').length"))
+                     .toInt(),
+                 2);
+    // The flight to the own station at load ends; the view frames the path again.
+    js(QStringLiteral("map.stop(); 0"));
+    emit form->newTarget(40.7, -74.0);
     QTest::qWait(500);   // the last frame reaches the view
 
     Screenshot shot(QStringLiteral("onlinemap-dock.png"), Screenshot::Keep::Always);
