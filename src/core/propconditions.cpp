@@ -30,6 +30,26 @@ QString endpoint(QString root, const QString &path)
     return root + path;
 }
 
+// The first child element of that name as a number. A missing element, or text that is no
+// number, is no reading: value stays as it was.
+bool readSolarValue(const QDomElement &data, const char *name, int &value)
+{
+    bool ok = false;
+    const int read = data.firstChildElement(QLatin1String(name)).text().trimmed().toInt(&ok, 10);
+    if (ok)
+        value = read;
+    return ok;
+}
+
+bool readSolarValue(const QDomElement &data, const char *name, double &value)
+{
+    bool ok = false;
+    const double read = data.firstChildElement(QLatin1String(name)).text().trimmed().toDouble(&ok);
+    if (ok)
+        value = read;
+    return ok;
+}
+
 } // namespace
 
 PropConditions::PropConditions(QObject *parent)
@@ -210,37 +230,20 @@ void PropConditions::processReply(QNetworkReply *reply)
             return;
         }
         const QDomElement data = solarData.at(0).toElement();
-        bool ok = false;
-        // A value that is not a number is no reading: the last one and its age stay.
-        const QDomElement aElement = data.firstChildElement(QStringLiteral("aindex"));
-        if (!aElement.isNull()) {
-            const int value = aElement.text().trimmed().toInt(&ok, 10);
-            if (ok) {
-                aIndex = value;
-                qCDebug(lcRuntime) << "A-Index: " << aIndex;
-                aIndexLastUpdate = m_schedule.now();
-                emit AIndexUpdated();
-            }
+        if (readSolarValue(data, "aindex", aIndex)) {
+            qCDebug(lcRuntime) << "A-Index: " << aIndex;
+            aIndexLastUpdate = m_schedule.now();
+            emit AIndexUpdated();
         }
-        const QDomElement kElement = data.firstChildElement(QStringLiteral("kindex"));
-        if (!kElement.isNull()) {
-            const double value = kElement.text().trimmed().toDouble(&ok);
-            if (ok) {
-                kIndex = value;
-                qCDebug(lcRuntime) << "K-Index: " << kIndex;
-                kIndexLastUpdate = m_schedule.now();
-                emit KIndexUpdated();
-            }
+        if (readSolarValue(data, "kindex", kIndex)) {
+            qCDebug(lcRuntime) << "K-Index: " << kIndex;
+            kIndexLastUpdate = m_schedule.now();
+            emit KIndexUpdated();
         }
-        const QDomElement fluxElement = data.firstChildElement(QStringLiteral("solarflux"));
-        if (!fluxElement.isNull()) {
-            const int value = fluxElement.text().trimmed().toInt(&ok, 10);
-            if (ok) {
-                flux = value;
-                qCDebug(lcRuntime) << "Flux: " << flux;
-                fluxLastUpdate = m_schedule.now();
-                emit fluxUpdated();
-            }
+        if (readSolarValue(data, "solarflux", flux)) {
+            qCDebug(lcRuntime) << "Flux: " << flux;
+            fluxLastUpdate = m_schedule.now();
+            emit fluxUpdated();
         }
     } else if (url == m_auroraUrl) {
         processAurora(body);

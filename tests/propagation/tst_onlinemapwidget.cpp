@@ -7,7 +7,6 @@
 #include <memory>
 #include <tuple>
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,8 +23,11 @@
 #include "data/antprofile.h"
 #include "data/data.h"
 #include "data/gridsquare.h"
+#include "propagation/propagationfixtures.h"
 #include "rig/righelpers.h"
 #include "ui/onlinemapwidget.h"
+
+using namespace PropagationFixtures;
 
 namespace {
 
@@ -51,29 +53,6 @@ const char *kBeamState = R"(
             mean(bearing(from, a[a.length - 1]), bearing(from, b[b.length - 1])),
             from.lat, from.lng];
 })())";
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-HttpFixtureServer::Reply silent()
-{
-    HttpFixtureServer::Reply reply;
-    reply.silent = true;
-    return reply;
-}
-
-VHCUsersInfo chatUser(const QString &callsign, const QString &locator)
-{
-    VHCUsersInfo user;
-    user.callsign = callsign;
-    user.grid = Gridsquare(locator);
-    return user;
-}
 
 } // namespace
 
@@ -161,9 +140,9 @@ void TestOnlineMapWidget::cleanup()
 std::unique_ptr<PropConditions> TestOnlineMapWidget::downloadedConditions()
 {
     m_server->setReply(QStringLiteral("/json/ovation_aurora_latest.json"),
-                       HttpFixtureServer::Reply{200, fixture(QStringLiteral("aurora.json")), false, {}, false});
+                       ok(fixture(QStringLiteral("aurora.json"))));
     m_server->setReply(QStringLiteral("/api/stations.json?maxage=2700"),
-                       HttpFixtureServer::Reply{200, fixture(QStringLiteral("muf.json")), false, {}, false});
+                       ok(fixture(QStringLiteral("muf.json"))));
     auto conditions = std::make_unique<PropConditions>();
     QSignalSpy aurora(conditions.get(), &PropConditions::auroraMapUpdated);
     QSignalSpy muf(conditions.get(), &PropConditions::mufMapUpdated);
@@ -396,16 +375,8 @@ void TestOnlineMapWidget::beaconTunesTheRig()
     QTRY_VERIFY(js(QStringLiteral("IBPLayer.getLayers().length > 0")).toBool());
     js(QStringLiteral("IBPLayer.getLayers()[0].fire('dblclick'); 0"));
 
-    const QString address = QStringLiteral("127.0.0.1:%1").arg(rigctld.port());
-    const auto rigctl = [&address](const QStringList &command) {
-        QProcess process;
-        process.start(QStringLiteral("rigctl"),
-                      QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"), address} + command);
-        process.waitForFinished(10000);
-        return QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(rigctl({QStringLiteral("f")}).value(0), QStringLiteral("18110000"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(rigctl({QStringLiteral("m")}).value(0), QStringLiteral("CW"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rigctl(rigctld.port(), {QStringLiteral("f")}).value(0), QStringLiteral("18110000"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rigctl(rigctld.port(), {QStringLiteral("m")}).value(0), QStringLiteral("CW"), 10000);
 
     Rig::instance()->close();
     QVERIFY(invokeAndWait(Rig::instance(), [] {}, 10000));

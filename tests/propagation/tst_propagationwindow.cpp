@@ -27,25 +27,15 @@
 #include "data/data.h"
 #include "data/rotprofile.h"
 #include "mappage/pagescript.h"
+#include "propagation/propagationfixtures.h"
 #include "rotator/rotator.h"
 #include "ui/mainwindow.h"
 #include "ui/newcontactwidget.h"
 #include "ui/onlinemapwidget.h"
 
+using namespace PropagationFixtures;
+
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-HttpFixtureServer::Reply ok(const QByteArray &body)
-{
-    return HttpFixtureServer::Reply{200, body, false, {}, false};
-}
 
 // Pixels within a small distance of the colour.
 int pixelsNear(const QImage &image, const QColor &colour, int tolerance = 40)
@@ -60,14 +50,6 @@ int pixelsNear(const QImage &image, const QColor &colour, int tolerance = 40)
                 ++count;
         }
     return count;
-}
-
-VHCUsersInfo chatUser(const QString &callsign, const QString &locator)
-{
-    VHCUsersInfo user;
-    user.callsign = callsign;
-    user.grid = Gridsquare(locator);
-    return user;
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 #include <QTest>
 
 #include "common/filesizelimit.h"
+#include "common/formtestsetup.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "core/propconditions.h"
+#include "propagation/propagationfixtures.h"
+
+using namespace PropagationFixtures;
 
 namespace {
 
@@ -28,26 +32,6 @@ const QStringList kContinents = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
 QString dxTrendTarget(const QString &continent)
 {
     return QStringLiteral("/v2/heatmap/%1/15").arg(continent);
-}
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-HttpFixtureServer::Reply ok(const QByteArray &body)
-{
-    return HttpFixtureServer::Reply{200, body, false, {}, false};
-}
-
-HttpFixtureServer::Reply silent()
-{
-    HttpFixtureServer::Reply reply;
-    reply.silent = true;
-    return reply;
 }
 
 using Point = GenericValueMap<double>::MapPoint;
@@ -124,12 +108,7 @@ void TestPropConditions::init()
 {
     m_server = std::make_unique<HttpFixtureServer>();
     QVERIFY(m_server->listen());
-    const QString closed = QStringLiteral("http://127.0.0.1:1");
-    LogParam::setSolarBannerRootURL(closed);
-    LogParam::setSolarDataRootURL(closed);
-    LogParam::setAuroraForecastRootURL(closed);
-    LogParam::setMufStationsRootURL(closed);
-    LogParam::setDxTrendRootURL(closed);
+    FormTestSetup::noPropagationDownloads();
     m_schedule = PropConditions::Schedule();
     m_schedule.retryStepMs = 60000;
     m_now = QDateTime::currentDateTime();
