@@ -62,6 +62,7 @@ private slots:
     void replyStatus();
     void solarData_data();
     void solarData();
+    void notNumbersKeepTheLastReading();
     void solarDataRejected_data();
     void solarDataRejected();
     void auroraPoints();
@@ -293,6 +294,28 @@ void TestPropConditions::solarData()
         QCOMPARE(conditions->getAIndex(), aIndex.toInt());
     if (kIndex.isValid())
         QCOMPARE(conditions->getKIndex(), kIndex.toDouble());
+}
+
+// A later document whose texts are no numbers leaves the values and their age as they were.
+void TestPropConditions::notNumbersKeepTheLastReading()
+{
+    serve(kSolarXml, ok(fixture(QStringLiteral("solardata.xml"))));
+    const QDateTime readAt = m_now;
+    auto conditions = make();
+    QSignalSpy updated(conditions.get(), &PropConditions::conditionsUpdated);
+    QVERIFY(updated.wait(10000));
+
+    m_now = readAt.addSecs(600);
+    serve(kSolarXml, ok(fixture(QStringLiteral("solardata-notnumbers.xml"))));
+    conditions->update();
+    QVERIFY(updated.wait(10000));
+    QCOMPARE(conditions->getFlux(), 152);
+    QCOMPARE(conditions->getAIndex(), 7);
+    QCOMPARE(conditions->getKIndex(), 2.33);
+    m_now = readAt.addSecs(1199);
+    QVERIFY(conditions->isFluxValid() && conditions->isAIndexValid() && conditions->isKIndexValid());
+    m_now = readAt.addSecs(1200);
+    QVERIFY(!conditions->isFluxValid() && !conditions->isAIndexValid() && !conditions->isKIndexValid());
 }
 
 void TestPropConditions::solarDataRejected_data()
