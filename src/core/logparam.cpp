@@ -2200,6 +2200,71 @@ void LogParam::setPotaActivatorSpotsURL(const QString &url)
     setParam(QStringLiteral("services/potaapp/spot/activatorurl"), url);
 }
 
+QString LogParam::getSolarBannerRootURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/propagation/solarbanner/rooturl"), QStringLiteral("https://www.hamqsl.com")).toString();
+}
+
+void LogParam::setSolarBannerRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/propagation/solarbanner/rooturl"), url);
+}
+
+QString LogParam::getSolarDataRootURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/propagation/solardata/rooturl"), QStringLiteral("https://www.hamqsl.com")).toString();
+}
+
+void LogParam::setSolarDataRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/propagation/solardata/rooturl"), url);
+}
+
+QString LogParam::getAuroraForecastRootURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/propagation/aurora/rooturl"), QStringLiteral("https://services.swpc.noaa.gov")).toString();
+}
+
+void LogParam::setAuroraForecastRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/propagation/aurora/rooturl"), url);
+}
+
+QString LogParam::getMufStationsRootURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/propagation/muf/rooturl"), QStringLiteral("https://prop.kc2g.com")).toString();
+}
+
+void LogParam::setMufStationsRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/propagation/muf/rooturl"), url);
+}
+
+QString LogParam::getDxTrendRootURL()
+{
+    TUVO_TRACE_ENTRY;
+    return getParam(QStringLiteral("services/propagation/dxtrend/rooturl"), QStringLiteral("https://www.dxheat.com")).toString();
+}
+
+void LogParam::setDxTrendRootURL(const QString &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+    setParam(QStringLiteral("services/propagation/dxtrend/rooturl"), url);
+}
+
 // Callbooks
 
 QString LogParam::getPrimaryCallbook(const QString &defaultCallbook)

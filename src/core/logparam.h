@@ -348,6 +348,19 @@ public:
     // Address of the POTA service's list of current activator spots.
     static QString getPotaActivatorSpotsURL();
     static void setPotaActivatorSpotsURL(const QString &url);
+    // Site roots (scheme and host, no path) of the propagation downloads: the solar banner, the
+    // solar XML, the aurora forecast, the MUF stations and the DX trends. The public services
+    // unless set otherwise, as tests do.
+    static QString getSolarBannerRootURL();
+    static void setSolarBannerRootURL(const QString &url);
+    static QString getSolarDataRootURL();
+    static void setSolarDataRootURL(const QString &url);
+    static QString getAuroraForecastRootURL();
+    static void setAuroraForecastRootURL(const QString &url);
+    static QString getMufStationsRootURL();
+    static void setMufStationsRootURL(const QString &url);
+    static QString getDxTrendRootURL();
+    static void setDxTrendRootURL(const QString &url);
 
     // Callbooks
     static QString getPrimaryCallbook(const QString &defaultCallbook);

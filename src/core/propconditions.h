@@ -1,43 +1,111 @@
 #ifndef CORE_PROPCONDITIONS_H
 #define CORE_PROPCONDITIONS_H
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+#include <QUrl>
 
-// The station's view of propagation: the last solar flux, K index and A index, each with
-// whether it is still current. Until the downloads exist nothing is current; setValues
-// stands in for them (tests, and whoever receives the figures meanwhile).
+#include <functional>
+
+#include "core/genericvaluemap.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// The station's view of radio propagation: solar flux, A and K index, the aurora oval, the MUF
+// stations and the DX trends, downloaded on a fixed schedule from the hosts the settings name.
+// Values and their time stamps change only when a reply parses; a value is current for 20 min
+// after that. GUI thread only; every signal is emitted from the event loop.
 class PropConditions : public QObject
 {
     Q_OBJECT
 public:
+    using DxTrend = QHash<QString, QHash<QString, QHash<QString, int>>>;
+
+    // The rhythm of the downloads and the clock behind the validity checks; the defaults are
+    // the program's, tests shorten them.
+    struct Schedule
+    {
+        int updateIntervalMs = 900000;
+        int dxTrendIntervalMs = 300000;
+        int dxTrendTimeoutMs = 60000;
+        int retryStepMs = 5000;   // the n-th consecutive failure is resent after n steps
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    };
+
     explicit PropConditions(QObject *parent = nullptr);
+    PropConditions(const Schedule &schedule, QObject *parent = nullptr);
+    ~PropConditions() override;
 
-    bool isFluxValid() const { return m_fluxValid; }
-    bool isKIndexValid() const { return m_kIndexValid; }
-    bool isAIndexValid() const { return m_aIndexValid; }
-    int getFlux() const { return m_flux; }
-    double getKIndex() const { return m_kIndex; }
-    int getAIndex() const { return m_aIndex; }
+    int getFlux();
+    int getAIndex();
+    double getKIndex();
+    QList<GenericValueMap<double>::MapPoint> getAuroraPoints() const;
+    QList<GenericValueMap<double>::MapPoint> getMufPoints();
 
-    // A value below 0 marks that figure as not current. Announces the new figures.
-    void setValues(int flux, double kIndex, int aIndex);
+    bool isFluxValid();
+    bool isAIndexValid();
+    bool isKIndexValid();
+    bool isAuroraMapValid();
+    bool isMufMapValid();
+
+    // The last solar banner image, "solar101vhf.gif" beside the log database.
+    static QString solarSummaryFile();
+
+public slots:
+    void update();
+    void updateDxTrends();
+    void processReply(QNetworkReply *reply);
+    void dxTrendTimeout();
 
 signals:
     void conditionsUpdated();
+    void fluxUpdated();
+    void KIndexUpdated();
+    void AIndexUpdated();
     void auroraMapUpdated();
     void mufMapUpdated();
-    // Spots per band, continent and hour: the DX panel's trend view.
     void dxTrendFinalized(QHash<QString, QHash<QString, QHash<QString, int>>> trend);
 
 private:
-    int m_flux = 0;
-    double m_kIndex = 0.0;
-    int m_aIndex = 0;
-    bool m_fluxValid = false;
-    bool m_kIndexValid = false;
-    bool m_aIndexValid = false;
+    QNetworkRequest prepareRequest(const QUrl &url) const;
+    void repeateRequest(const QUrl &url);
+    bool isCurrent(const QDateTime &stamp, int points, const char *what) const;
+    void processAurora(const QByteArray &body);
+    void processMuf(const QByteArray &body);
+    void processDxTrend(QNetworkReply *reply, const QByteArray &body);
+    static void writeBanner(const QByteArray &body);
+
+    QDateTime fluxLastUpdate;
+    QDateTime kIndexLastUpdate;
+    QDateTime aIndexLastUpdate;
+    QDateTime auroraLastUpdate;
+    QDateTime mufLastUpdate;
+    int flux = 0;
+    int aIndex = 0;
+    double kIndex = 0.0;
+    GenericValueMap<double> auroraMap;
+    GenericValueMap<double> mufMap;
+    QHash<QUrl, int> failedRequestCounter;
+    QSet<QNetworkReply *> dxTrendPendingReplies;
+    QTimer dxTrendTimeoutTimer;
+    DxTrend dxTrendResult;
+    QByteArray userAgent;
+    QNetworkAccessManager *nam = nullptr;
+
+    const Schedule m_schedule;
+    const QUrl m_bannerUrl;
+    const QUrl m_solarXmlUrl;
+    const QUrl m_auroraUrl;
+    const QUrl m_mufUrl;
+    const QString m_dxTrendBaseUrl;
 };
 
 #endif // CORE_PROPCONDITIONS_H

@@ -203,6 +203,8 @@ MainWindow::MainWindow(QWidget *parent)
     conditionsLabel = new QLabel(this);
     conditionsLabel->setObjectName(QStringLiteral("conditionsLabel"));
     conditionsLabel->setIndent(20);
+    // The last downloaded solar banner, shown by its path.
+    conditionsLabel->setToolTip(QStringLiteral("<img src='%1'>").arg(PropConditions::solarSummaryFile()));
     profileLabel = new QLabel(QStringLiteral("<b>") + escaped(profile.profile_name) + QStringLiteral(":</b>"), this);
     profileLabel->setObjectName(QStringLiteral("profileLabel"));
     profileLabel->setTextFormat(Qt::RichText);
@@ -596,6 +598,7 @@ void MainWindow::connectPanels()
     connect(alerts, &AlertWidget::tuneDx, form, &NewContactWidget::tuneDx);
     connect(alerts, &AlertWidget::tuneWsjtx, wsjtx, &WsjtxUDPReceiver::sendReply);
 
+    onlineMap->assignPropConditions(conditions);
     connect(conditions, &PropConditions::conditionsUpdated, this, &MainWindow::conditionsUpdated);
     connect(conditions, &PropConditions::auroraMapUpdated, onlineMap, &OnlineMapWidget::auroraDataUpdate);
     connect(conditions, &PropConditions::mufMapUpdated, onlineMap, &OnlineMapWidget::mufDataUpdate);

@@ -1,41 +1,68 @@
 #ifndef UI_ONLINEMAPWIDGET_H
 #define UI_ONLINEMAPWIDGET_H
 
-#include <QWidget>
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QWebEngineView>
+
 #include "core/wsjtxentry.h"
 #include "rig/rig.h"
 #include "service/vhcchat/vhcchat.h"
+#include "ui/mappagecontroller.h"
 
 class NewContactWidget;
+class PropConditions;
 
-// Stands in for the online map panel (spots, worked station, propagation) until it is built:
-// it shows its name and logs the calls the main window makes.
-class OnlineMapWidget : public QWidget
+// The online map dock: the map page with the path to the station being logged, the antenna
+// beam while a rotator is connected, aurora and MUF, the IBP beacons of the rig's band, the
+// chat users and the WSJT-X CQ spots. Own station: the locator of the current station profile.
+// GUI thread only; rig and rotator signals arrive queued, and the calls made on them queue too.
+class OnlineMapWidget : public QWebEngineView
 {
     Q_OBJECT
 public:
     explicit OnlineMapWidget(QWidget *parent = nullptr);
+    ~OnlineMapWidget() override;
+
+    // Not owned; nothing is drawn from it until its next map update or the page load.
+    void assignPropConditions(PropConditions *conditions);
+    // Not owned; the source of the beam length.
+    void registerContactWidget(const NewContactWidget *widget);
 
 public slots:
-    void changeTheme(int themeMode, bool isDark);
-    void registerContactWidget(NewContactWidget *contactWidget);
-
-    // Until the panel is built each of these only writes its name to the debug log.
-    void flyToMyQTH();
-    void setIBPBand(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
-    void antPositionChanged(double azimuth, double elevation);
-    void rotConnected();
-    void rotDisconnected();
     void setTarget(double lat, double lon);
+    void changeTheme(int themeMode, bool isDark);
     void auroraDataUpdate();
     void mufDataUpdate();
+    void setIBPBand(VFOID vfo, double vfoFreq, double rxFreq, double txFreq);
+    void antPositionChanged(double in_azimuth, double in_elevation);
+    void rotConnected();
+    void rotDisconnected();
+    void flyToMyQTH();
+    void drawChatUsers(const QList<VHCUsersInfo> &list);
     void drawWSJTXSpot(const WsjtxEntry &spot);
     void clearWSJTXSpots();
-    void drawChatUsers(const QList<VHCUsersInfo> &list);
+    void finishLoading();
+    void chatCallsignTrigger(const QString &callsign);
+    void wsjtxCallsignTrigger(const QString &callsign);
+    void IBPCallsignTrigger(const QString &callsign, double frequency);
 
 signals:
     void chatCallsignPressed(QString callsign);
     void wsjtxCallsignPressed(QString callsign);
+
+private:
+    // The own station from the current station profile's locator; none when it is not valid.
+    static std::optional<MapCoordinate> ownPosition();
+
+    MapPageController *controller = nullptr;
+    PropConditions *propConditions = nullptr;
+    const NewContactWidget *contactWidget = nullptr;
+    double lastAzimuth = 0.0;
+    double lastElevation = 0.0;
+    bool isRotConnected = false;
 };
 
 #endif // UI_ONLINEMAPWIDGET_H

@@ -115,6 +115,16 @@ bool noClubListsAtStart()
     return LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString());
 }
 
+void noPropagationDownloads()
+{
+    const QString closed = QStringLiteral("http://127.0.0.1:1");
+    LogParam::setSolarBannerRootURL(closed);
+    LogParam::setSolarDataRootURL(closed);
+    LogParam::setAuroraForecastRootURL(closed);
+    LogParam::setMufStationsRootURL(closed);
+    LogParam::setDxTrendRootURL(closed);
+}
+
 StationProfile stationAt(const QString &name, const QString &locator)
 {
     StationProfile profile;

@@ -51,6 +51,10 @@ void useHomeStation();
 // A main window made after this downloads no club list at start (none enabled, no address).
 bool noClubListsAtStart();
 
+// A main window made after this sends its propagation downloads to a closed local port, so that
+// no test resolves a public host.
+void noPropagationDownloads();
+
 // Replaces every rig profile by profiles; current names the selected one ("" for none). False
 // when the profiles cannot be stored.
 bool useRigs(const QList<RigProfile> &profiles, const QString &current);

@@ -25,6 +25,7 @@
 
 #include "common/damagedlog.h"
 #include "common/dialoganswerer.h"
+#include "common/formtestsetup.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
@@ -642,6 +643,7 @@ bool prepareMigratedLog(const QString &dataHome)
         }
         if (!LogParam::setLastBackupDate(QDate::currentDate().addDays(-8)))
             return false;
+        FormTestSetup::noPropagationDownloads();
         insert.finish();
         log.close();
         source = keep.filePath(QStringLiteral("tuvo.db"));

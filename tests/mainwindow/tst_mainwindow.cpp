@@ -137,6 +137,7 @@ void TestMainWindow::initTestCase()
     QVERIFY(m_db->isValid());
     // No club list download at start.
     QVERIFY(FormTestSetup::noClubListsAtStart());
+    FormTestSetup::noPropagationDownloads();
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
@@ -734,6 +735,10 @@ void TestMainWindow::screenshot()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(200);
+    // The online map's page loads in the web engine after the window is shown.
+    auto *onlineMap = window->findChild<QWidget *>(QStringLiteral("onlineMapWidget"));
+    QVERIFY(onlineMap);
+    QTRY_VERIFY_WITH_TIMEOUT(drawnOn(window->grab().toImage(), onlineMap, window.get()), 30000);
 
     Screenshot shot(QStringLiteral("mainwindow.png"));
     const QImage image = window->grab().toImage();

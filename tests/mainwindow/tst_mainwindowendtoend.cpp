@@ -81,6 +81,7 @@ void TestMainWindowEndToEnd::initTestCase()
     QVERIFY(m_db);
     // No club list download, and no settings dialog on the first show: a station is stored.
     QVERIFY(FormTestSetup::noClubListsAtStart());
+    FormTestSetup::noPropagationDownloads();
     FormTestSetup::useHomeStation();
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "common/formtestsetup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/startup.h"
@@ -105,6 +106,7 @@ void TestMainWindowEquipment::initTestCase()
     startCWKeyerThread();
     QVERIFY(rigThread && rotThread && cwKeyerThread);
 
+    FormTestSetup::noPropagationDownloads();
     m_window = std::make_unique<MainWindow>();
     m_answerer = std::make_unique<DialogAnswerer>();
     CWKeyer *keyer = CWKeyer::instance();

@@ -99,6 +99,7 @@ void TestMainWindowScreens::initTestCase()
     QVERIFY(m_db->isValid());
     // No club list download, and no settings dialog on the first show.
     QVERIFY(FormTestSetup::noClubListsAtStart());
+    FormTestSetup::noPropagationDownloads();
     StationProfile station;
     station.profile_name = QStringLiteral("Home");
     station.callsign = QStringLiteral("OK1ABC");

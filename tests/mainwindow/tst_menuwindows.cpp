@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "common/ctyfileloader.h"
+#include "common/formtestsetup.h"
 #include "common/screenshot.h"
 #include "dxcluster/clusterserver.h"
 #include "common/testdatabase.h"
@@ -112,6 +113,7 @@ void TestMenuWindows::initTestCase()
     // No club list download at start, and no settings dialog on the first show.
     LogParam::setEnabledMemberlists({});
     QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
+    FormTestSetup::noPropagationDownloads();
     StationProfile station;
     station.profile_name = QStringLiteral("Home");
     station.callsign = QStringLiteral("OK1ABC");
@@ -263,7 +265,8 @@ void TestMenuWindows::panels_data()
     QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << "mapWidget" << "" << "";
     // Empty until a callbook sends a picture: its dock is looked at.
     QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << "" << "" << "";
-    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "Online Map" << "";
+    // The map page without labels of its own: the page (its layer control, the tile notice) must be drawn.
+    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << "onlineMapWidget" << "" << "";
     QTest::newRow("rig") << "actionRig" << "rigDockWidget" << "rigWidget" << "" << "";
     QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << "rotatorWidget" << "Az:" << "";
     // A station table, empty until WSJT-X speaks: its header is what is drawn.

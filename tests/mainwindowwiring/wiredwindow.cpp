@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 
+#include "common/formtestsetup.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "core/startup.h"
@@ -16,6 +17,7 @@ bool WiredWindow::setUp()
     if (!db->isValid())
         return false;
     LogParam::setEnabledMemberlists({});
+    FormTestSetup::noPropagationDownloads();
     registerMetaTypes();
     startRigThread();
     startRotThread();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
+#include "common/httpfixtureserver.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/genericcallbook.h"
@@ -204,6 +206,8 @@ private:
     }
 
     std::unique_ptr<TestDatabase> m_db;
+    // The solar XML the form's conditions download: flux and K index, an A index that is no number.
+    std::unique_ptr<HttpFixtureServer> m_solar;
     // Answers every box, so that a save that asks never blocks a test.
     std::unique_ptr<DialogAnswerer> m_answerer;
 };
@@ -212,6 +216,13 @@ void NewContactLookupTest::initTestCase()
 {
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
+    m_solar = std::make_unique<HttpFixtureServer>();
+    QVERIFY(m_solar->listen());
+    QFile solar(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/solardata-noaindex.xml"));
+    QVERIFY(solar.open(QIODevice::ReadOnly));
+    m_solar->setReply(QStringLiteral("/solarxml.php"), HttpFixtureServer::Reply{200, solar.readAll(), false, {}, false});
+    FormTestSetup::noPropagationDownloads();
+    LogParam::setSolarDataRootURL(m_solar->url(QString()));
 }
 
 void NewContactLookupTest::init()
@@ -1012,7 +1023,7 @@ void NewContactLookupTest::completion()
 
     NewContactWidget form;
     PropConditions conditions;
-    conditions.setValues(150, 2.5, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(conditions.isKIndexValid(), 10000);
     form.assignPropConditions(&conditions);
     child<QComboBox>(form, "qslSentBox")->setCurrentIndex(child<QComboBox>(form, "qslSentBox")->findData("Y"));
     child<QComboBox>(form, "lotwQslSentBox")->setCurrentIndex(child<QComboBox>(form, "lotwQslSentBox")->findData("Q"));

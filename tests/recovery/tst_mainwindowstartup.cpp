@@ -120,6 +120,7 @@ void TestMainWindowStartup::init()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM membership_directory")));
     LogParam::setAdifRecoveryConfigs({});
     QVERIFY(FormTestSetup::noClubListsAtStart());
+    FormTestSetup::noPropagationDownloads();
     StationProfilesManager *profiles = StationProfilesManager::instance();
     for (const QString &name : profiles->profileNameList())
         profiles->removeProfile(name);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -63,6 +64,16 @@ bool startRigctld(PeerProcess &peer, bool verbose)
     // so a probe connection right before the rig's own would now and then cost the rig its
     // connection: wait for the listening socket instead.
     return peer.start(QStringLiteral("rigctld"), args, PeerProcess::freeTcpPort(), PeerProcess::Readiness::TcpListen);
+}
+
+QStringList rigctl(quint16 port, const QStringList &command)
+{
+    QProcess process;
+    process.start(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                                                        QStringLiteral("127.0.0.1:%1").arg(port)}
+                                                + command);
+    process.waitForFinished(10000);
+    return QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString writeFakeRigctld(const QString &dir, const QString &name, const QString &versionLine,

@@ -32,6 +32,9 @@ void selectNoProfile();
 // the rig gets.
 bool startRigctld(PeerProcess &peer, bool verbose = false);
 
+// The output lines of "rigctl -m 2" with the command, run against the rigctld on 127.0.0.1:port.
+QStringList rigctl(quint16 port, const QStringList &command);
+
 // A stand-in for rigctld at dir/name: "--version" prints versionLine (nothing when empty) and,
 // when countFile is given, appends a line to it; any other call runs the real rigctld.
 QString writeFakeRigctld(const QString &dir, const QString &name, const QString &versionLine,

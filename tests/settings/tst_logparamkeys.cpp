@@ -432,6 +432,16 @@ void TestLogParamKeys::everyKey_data()
     keyRow<QString>(s("services/potaapp/spot/activatorurl"), L::getPotaActivatorSpotsURL,
                     L::setPotaActivatorSpotsURL, s("https://api.pota.app/spot/activator"),
                     s("http://127.0.0.1:8080/spot/activator"));
+    keyRow<QString>(s("services/propagation/solarbanner/rooturl"), L::getSolarBannerRootURL, L::setSolarBannerRootURL, s("https://www.hamqsl.com"),
+                    s("http://127.0.0.1:8080"));
+    keyRow<QString>(s("services/propagation/solardata/rooturl"), L::getSolarDataRootURL, L::setSolarDataRootURL, s("https://www.hamqsl.com"),
+                    s("http://127.0.0.1:8080"));
+    keyRow<QString>(s("services/propagation/aurora/rooturl"), L::getAuroraForecastRootURL, L::setAuroraForecastRootURL, s("https://services.swpc.noaa.gov"),
+                    s("http://127.0.0.1:8080"));
+    keyRow<QString>(s("services/propagation/muf/rooturl"), L::getMufStationsRootURL, L::setMufStationsRootURL, s("https://prop.kc2g.com"),
+                    s("http://127.0.0.1:8080"));
+    keyRow<QString>(s("services/propagation/dxtrend/rooturl"), L::getDxTrendRootURL, L::setDxTrendRootURL, s("https://www.dxheat.com"),
+                    s("http://127.0.0.1:8080"));
 
     // Callbooks
     keyRow<QString>(s("callbook/primary"), [] { return L::getPrimaryCallbook(s("HamQTH")); },
