@@ -10,12 +10,15 @@
 #include <sys/socket.h>
 #endif
 
-namespace {
-thread_local int lastError = 0;
-}
-
-bool enableTcpKeepAlive(qintptr descriptor, int idleMs, int intervalMs)
+// The error goes out through the caller's variable rather than a thread-local one: a lone
+// thread-local variable made the linker place its segment where the loader could not protect it.
+bool enableTcpKeepAlive(qintptr descriptor, int *errorNumber, int idleMs, int intervalMs)
 {
+    const auto fail = [errorNumber](int error) {
+        if (errorNumber)
+            *errorNumber = error;
+        return false;
+    };
 #ifdef Q_OS_WIN
     tcp_keepalive values{};
     values.onoff = 1;
@@ -25,14 +28,12 @@ bool enableTcpKeepAlive(qintptr descriptor, int idleMs, int intervalMs)
     if (WSAIoctl(SOCKET(descriptor), SIO_KEEPALIVE_VALS, &values, sizeof values, nullptr, 0, &returned,
                  nullptr, nullptr)
         != 0) {
-        lastError = WSAGetLastError();
-        return false;
+        return fail(WSAGetLastError());
     }
     return true;
 #else
     if (descriptor < 0) {
-        lastError = EBADF;
-        return false;
+        return fail(EBADF);
     }
     const int fd = int(descriptor);
     const int on = 1;
@@ -48,13 +49,6 @@ bool enableTcpKeepAlive(qintptr descriptor, int idleMs, int intervalMs)
 #if defined(TCP_KEEPINTVL)
     ok = ok && setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSec, sizeof intervalSec) == 0;
 #endif
-    if (!ok)
-        lastError = errno;
-    return ok;
+    return ok || fail(errno);
 #endif
-}
-
-int tcpKeepAliveLastError()
-{
-    return lastError;
 }

@@ -4,6 +4,8 @@
 // statuses and dupe counts of the users on a real log with a real QSO form.
 
 #include <QLineEdit>
+
+#include <cerrno>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -346,8 +348,9 @@ void TestVHCChat::userList()
     QCOMPARE(on, 1);
     QCOMPARE(idle, 10);
     QCOMPARE(interval, 5);
-    QVERIFY(!enableTcpKeepAlive(-1));   // refused, and said so
-    QVERIFY(tcpKeepAliveLastError() != 0);
+    int error = 0;
+    QVERIFY(!enableTcpKeepAlive(-1, &error));   // refused, and said so
+    QCOMPARE(error, EBADF);
 
     const QList<VHCUsersInfo> users = chat.getUsersList();
     QCOMPARE(users.size(), 3);

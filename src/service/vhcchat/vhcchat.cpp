@@ -163,8 +163,8 @@ void VHCChat::socketConnected()
         qCWarning(lcRuntime) << "Socket is not opened";
         return;
     }
-    if (!enableTcpKeepAlive(socket->socketDescriptor()))
-        qCWarning(lcRuntime) << "setsockopt(TCP keep-alive) failed with err#" << tcpKeepAliveLastError();
+    if (int error = 0; !enableTcpKeepAlive(socket->socketDescriptor(), &error))
+        qCWarning(lcRuntime) << "setsockopt(TCP keep-alive) failed with err#" << error;
 
     unprocessedData.clear();
     commandResponse.clear();
