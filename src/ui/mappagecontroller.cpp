@@ -129,11 +129,17 @@ public:
 
     static char16_t *number(char16_t *out, double value)
     {
+        char buffer[kNumberRoom];
+        // Qt's JSON keeps a whole number that fits a 64-bit integer as that integer ("100000",
+        // not "1e+05"; "0" for -0).
+        if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0) {
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, qint64(value));
+            return ascii(out, QLatin1StringView(buffer, result.ptr - buffer));
+        }
         // Where the fixed form is what Qt's shortest 'g' form writes (checked over millions of
         // values), std::to_chars writes it without a locale or a temporary string.
         const double magnitude = std::fabs(value);
         if (magnitude >= 1e-3 && magnitude < 1e5) {
-            char buffer[kNumberRoom];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
             if (result.ec == std::errc())
                 return ascii(out, QLatin1StringView(buffer, result.ptr - buffer));
