@@ -70,7 +70,18 @@ QJsonObject pointJson(const MapPoint &point)
 class PointListWriter
 {
 public:
-    explicit PointListWriter(qsizetype expectedPoints) { m_text.resize(expectedPoints * 72 + 64); }
+    // Sized once for the whole list: the texts' lengths, the keys and numbers of a point, and
+    // the room one point may ask for at the end, so that a whole log's list is never copied.
+    explicit PointListWriter(const QList<MapPoint> &points)
+    {
+        qsizetype texts = 0, longest = 0;
+        for (const MapPoint &point : points) {
+            const qsizetype size = point.icon.size() + point.label.size();
+            texts += size;
+            longest = qMax(longest, size);
+        }
+        m_text.resize(texts + points.size() * 80 + longest * 6 + 256);
+    }
 
     // Room for needed more characters; the caller writes them and gives back the end.
     char16_t *begin(qsizetype needed)
@@ -185,7 +196,7 @@ void writePoints(PointListWriter &writer, const QList<MapPoint> &points)
 
 QString pointsJson(const QList<MapPoint> &points)
 {
-    PointListWriter writer(points.size());
+    PointListWriter writer(points);
     writePoints(writer, points);
     return writer.take();
 }
@@ -193,7 +204,7 @@ QString pointsJson(const QList<MapPoint> &points)
 // "function(points);" in one buffer: a whole log's list is not copied again by QString::arg.
 QString pointsCall(const char *function, const QList<MapPoint> &points)
 {
-    PointListWriter writer(points.size());
+    PointListWriter writer(points);
     writer.ascii(QLatin1StringView(function));
     writer.ascii(QLatin1StringView("("));
     writePoints(writer, points);
