@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <QImage>
 #include <QJsonArray>
@@ -248,7 +249,8 @@ void TestMapPage::fastLayerClickOpensTheNearestIcon()
 
 // The fast layer lays its icons and shadows over each other in script: the result must be what
 // the canvas itself draws from the same scaled images, in list order, one shadow per position,
-// also where dozens pile up and where icons are cut by the canvas's edges.
+// also where dozens pile up, where icons are cut by the canvas's edges, and after pans, which
+// move the last pixels and draw only the strips that come into view.
 void TestMapPage::fastLayerDrawsAsTheCanvasWould()
 {
     QVERIFY(openPage());
@@ -257,9 +259,9 @@ void TestMapPage::fastLayerDrawsAsTheCanvasWould()
         var size = map.getSize();
         window.list = [];
         for (var i = 0; i < 2400; ++i) {
-            // A dense cluster, a few exact repeats, and points on every edge of the view.
-            var x = i % 4 === 0 ? (i * 37) % (size.x + 40) - 20 : 300 + (i * 13) % 90;
-            var y = i % 4 === 0 ? (i * 53) % (size.y + 60) - 20 : 200 + (i * 7) % 70;
+            // A dense cluster, a few exact repeats, and points on every edge of the view and beyond.
+            var x = i % 4 === 0 ? (i * 37) % (size.x + 120) - 60 : 300 + (i * 13) % 90;
+            var y = i % 4 === 0 ? (i * 53) % (size.y + 120) - 60 : 200 + (i * 7) % 70;
             var at = map.containerPointToLatLng([x, y]);
             list.push({label: 'P' + i, lat: at.lat, lng: at.lng, icon: names[i % names.length]});
         }
@@ -269,9 +271,8 @@ void TestMapPage::fastLayerDrawsAsTheCanvasWould()
                                                "Object.values(fastImageCache).every(e => e.loaded)"))
                                  .toBool(),
                              15000);
-    // Redrawn with every image in, then the reference drawn by the canvas.
-    const QVariantList differences = js(QStringLiteral(R"(
-        fastMarkersLayer._redraw();
+    // The reference: every marker drawn by the canvas, which cuts what lies outside.
+    const QString compare = QStringLiteral(R"(
         (function () {
             var size = map.getSize();
             function canvas() { var c = document.createElement('canvas'); c.width = size.x; c.height = size.y; return c; }
@@ -285,8 +286,6 @@ void TestMapPage::fastLayerDrawsAsTheCanvasWould()
                 var o = mapIcons[p.icon].options;
                 return {o: o, size: L.point(o.iconSize), anchor: L.point(o.iconAnchor),
                         pos: map.latLngToContainerPoint([p.lat, p.lng])};
-            }).filter(function (d) {
-                return !(d.pos.x < -d.size.x || d.pos.x > size.x + d.size.x || d.pos.y < -d.size.y || d.pos.y > size.y + d.size.y);
             });
             items.forEach(function (d) {
                 if (!d.o.shadowUrl)
@@ -320,12 +319,23 @@ void TestMapPage::fastLayerDrawsAsTheCanvasWould()
                 return [Math.round(worst), shown];
             }
             return compare(shadows, 'canvas.tuvo-fast-marker-shadows').concat(compare(icons, 'canvas.tuvo-fast-markers'));
-        })())")).toList();
-    QCOMPARE(differences.size(), 4);
-    QVERIFY2(differences.at(1).toInt() > 1000 && differences.at(3).toInt() > 1000, "too few pixels drawn to compare");
-    // The same blending: at most a step of rounding, were the canvas to round otherwise.
-    QVERIFY2(differences.at(0).toInt() <= 2, "shadows differ from the canvas's");
-    QVERIFY2(differences.at(2).toInt() <= 2, "icons differ from the canvas's");
+        })())");
+    // Drawn with every image in; then pans along each axis, both at once, and away from every
+    // point and back.
+    const QList<std::pair<QString, bool>> moves{{QStringLiteral("fastMarkersLayer._redraw();"), true},
+                                                {QStringLiteral("map.panBy([137, 0], {animate: false});"), true},
+                                                {QStringLiteral("map.panBy([0, -61], {animate: false});"), true},
+                                                {QStringLiteral("map.panBy([-250, 40], {animate: false});"), true},
+                                                {QStringLiteral("map.panBy([5000, 0], {animate: false});"), false},
+                                                {QStringLiteral("map.panBy([-5000, 0], {animate: false});"), true}};
+    for (const auto &[move, drawn] : moves) {
+        const QVariantList differences = js(move + compare).toList();
+        QCOMPARE(differences.size(), 4);
+        QVERIFY2((differences.at(1).toInt() > 1000 && differences.at(3).toInt() > 1000) == drawn, qPrintable(move));
+        // The same blending: at most a step of rounding, were the canvas to round otherwise.
+        QVERIFY2(differences.at(0).toInt() <= 2, qPrintable(QStringLiteral("shadows after ") + move));
+        QVERIFY2(differences.at(2).toInt() <= 2, qPrintable(QStringLiteral("icons after ") + move));
+    }
 }
 
 void TestMapPage::beaconSchedule_data()
