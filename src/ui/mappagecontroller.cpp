@@ -7,6 +7,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <charconv>
+#include <cmath>
+
 #include "core/debuglog.h"
 #include "core/ibpbeacon.h"
 #include "core/logparam.h"
@@ -62,59 +65,151 @@ QJsonObject pointJson(const MapPoint &point)
 
 // A list of points is written directly rather than through QJsonObject: the statistics map
 // sends a whole log's contacts at once. Same text as the compact QJsonDocument form: sorted
-// keys, UTF-8 kept, the shortest exact number, null for what is no number.
-void appendJsonString(QString &out, const QString &text)
+// keys, UTF-8 kept, the shortest exact number, null for what is no number. The writer grows its
+// buffer once per point to that point's longest possible text, so the inner loops only store.
+class PointListWriter
 {
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\b': out += QLatin1String("\\b"); break;
-        case u'\f': out += QLatin1String("\\f"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        default:
-            if (u < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+public:
+    // Sized once for the whole list: the texts' lengths, the keys and numbers of a point, and
+    // the room one point may ask for at the end, so that a whole log's list is never copied.
+    explicit PointListWriter(const QList<MapPoint> &points)
+    {
+        qsizetype texts = 0, longest = 0;
+        for (const MapPoint &point : points) {
+            const qsizetype size = point.icon.size() + point.label.size();
+            texts += size;
+            longest = qMax(longest, size);
         }
+        m_text.resize(texts + points.size() * 80 + longest * 6 + 256);
     }
-    out += QLatin1Char('"');
-}
 
-void appendJsonNumber(QString &out, double value)
+    // Room for needed more characters; the caller writes them and gives back the end.
+    char16_t *begin(qsizetype needed)
+    {
+        if (m_used + needed > m_text.size())
+            m_text.resize(qMax(m_text.size() * 2, m_used + needed));
+        return reinterpret_cast<char16_t *>(m_text.data()) + m_used;
+    }
+    void end(const char16_t *out) { m_used = out - reinterpret_cast<const char16_t *>(m_text.constData()); }
+
+    static char16_t *ascii(char16_t *out, QLatin1StringView text)
+    {
+        for (const char c : text)
+            *out++ = char16_t(uchar(c));
+        return out;
+    }
+
+    // At most six characters per character (\u00XX), plus the quotes.
+    static qsizetype stringRoom(const QString &text) { return text.size() * 6 + 2; }
+
+    static char16_t *string(char16_t *out, const QString &text)
+    {
+        *out++ = u'"';
+        const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *const last = in + text.size();
+        for (; in != last; ++in) {
+            const char16_t u = *in;
+            if (u >= 0x20 && u != u'"' && u != u'\\') {
+                *out++ = u;
+                continue;
+            }
+            *out++ = u'\\';
+            switch (u) {
+            case u'"': *out++ = u'"'; break;
+            case u'\\': *out++ = u'\\'; break;
+            case u'\b': *out++ = u'b'; break;
+            case u'\f': *out++ = u'f'; break;
+            case u'\n': *out++ = u'n'; break;
+            case u'\r': *out++ = u'r'; break;
+            case u'\t': *out++ = u't'; break;
+            default: {
+                static const char16_t hex[] = u"0123456789abcdef";
+                *out++ = u'u';
+                *out++ = u'0';
+                *out++ = u'0';
+                *out++ = hex[(u >> 4) & 0xf];
+                *out++ = hex[u & 0xf];
+            }
+            }
+        }
+        *out++ = u'"';
+        return out;
+    }
+
+    static constexpr qsizetype kNumberRoom = 40;
+
+    static char16_t *number(char16_t *out, double value)
+    {
+        char buffer[kNumberRoom];
+        // Qt's JSON keeps a whole number that fits a 64-bit integer as that integer ("100000",
+        // not "1e+05"; "0" for -0).
+        if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0) {
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, qint64(value));
+            return ascii(out, QLatin1StringView(buffer, result.ptr - buffer));
+        }
+        // Where the fixed form is what Qt's shortest 'g' form writes (checked over millions of
+        // values), std::to_chars writes it without a locale or a temporary string.
+        const double magnitude = std::fabs(value);
+        if (magnitude >= 1e-3 && magnitude < 1e5) {
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+            if (result.ec == std::errc())
+                return ascii(out, QLatin1StringView(buffer, result.ptr - buffer));
+        }
+        if (qIsFinite(value))
+            return ascii(out, QLatin1StringView(QByteArray::number(value, 'g', QLocale::FloatingPointShortest)));
+        return ascii(out, QLatin1StringView("null"));
+    }
+
+    void ascii(QLatin1StringView text) { end(ascii(begin(text.size()), text)); }
+
+    QString take()
+    {
+        m_text.truncate(m_used);
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    qsizetype m_used = 0;
+};
+
+void writePoints(PointListWriter &writer, const QList<MapPoint> &points)
 {
-    if (qIsFinite(value))
-        out += QString::number(value, 'g', QLocale::FloatingPointShortest);
-    else
-        out += QLatin1String("null");
+    writer.ascii(QLatin1StringView("["));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const MapPoint &point = points.at(i);
+        char16_t *out = writer.begin(48 + PointListWriter::stringRoom(point.icon) + PointListWriter::stringRoom(point.label)
+                                     + 2 * PointListWriter::kNumberRoom);
+        out = PointListWriter::ascii(out, i > 0 ? QLatin1StringView(",{\"icon\":") : QLatin1StringView("{\"icon\":"));
+        out = PointListWriter::string(out, point.icon);
+        out = PointListWriter::ascii(out, QLatin1StringView(",\"label\":"));
+        out = PointListWriter::string(out, point.label);
+        out = PointListWriter::ascii(out, QLatin1StringView(",\"lat\":"));
+        out = PointListWriter::number(out, point.coordinate.lat);
+        out = PointListWriter::ascii(out, QLatin1StringView(",\"lng\":"));
+        out = PointListWriter::number(out, point.coordinate.lng);
+        out = PointListWriter::ascii(out, QLatin1StringView("}"));
+        writer.end(out);
+    }
+    writer.ascii(QLatin1StringView("]"));
 }
 
 QString pointsJson(const QList<MapPoint> &points)
 {
-    QString out;
-    out.reserve(points.size() * 64 + 2);
-    out += QLatin1Char('[');
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const MapPoint &point = points.at(i);
-        if (i > 0)
-            out += QLatin1Char(',');
-        out += QLatin1String("{\"icon\":");
-        appendJsonString(out, point.icon);
-        out += QLatin1String(",\"label\":");
-        appendJsonString(out, point.label);
-        out += QLatin1String(",\"lat\":");
-        appendJsonNumber(out, point.coordinate.lat);
-        out += QLatin1String(",\"lng\":");
-        appendJsonNumber(out, point.coordinate.lng);
-        out += QLatin1Char('}');
-    }
-    out += QLatin1Char(']');
-    return out;
+    PointListWriter writer(points);
+    writePoints(writer, points);
+    return writer.take();
+}
+
+// "function(points);" in one buffer: a whole log's list is not copied again by QString::arg.
+QString pointsCall(const char *function, const QList<MapPoint> &points)
+{
+    PointListWriter writer(points);
+    writer.ascii(QLatin1StringView(function));
+    writer.ascii(QLatin1StringView("("));
+    writePoints(writer, points);
+    writer.ascii(QLatin1StringView(");"));
+    return writer.take();
 }
 
 QString coordinatesJson(const QList<MapCoordinate> &points)
@@ -282,7 +377,7 @@ void MapPageController::connectWebChannel()
 
 void MapPageController::drawPoints(const QList<MapPoint> &points)
 {
-    runJavaScript(QStringLiteral("drawPoints(%1);").arg(pointsJson(points)));
+    runJavaScript(pointsCall("drawPoints", points));
 }
 
 void MapPageController::drawPointsBusy(const QList<MapPoint> &points, const QString &busyText)
@@ -292,17 +387,17 @@ void MapPageController::drawPointsBusy(const QList<MapPoint> &points, const QStr
 
 void MapPageController::drawHomePoints(const QList<MapPoint> &points)
 {
-    runJavaScript(QStringLiteral("drawPointsGroup2(%1);").arg(pointsJson(points)));
+    runJavaScript(pointsCall("drawPointsGroup2", points));
 }
 
 void MapPageController::drawChatPoints(const QList<MapPoint> &points)
 {
-    runJavaScript(QStringLiteral("drawPointsGroup3(%1);").arg(pointsJson(points)));
+    runJavaScript(pointsCall("drawPointsGroup3", points));
 }
 
 void MapPageController::drawMuf(const QList<MapPoint> &points)
 {
-    runJavaScript(QStringLiteral("drawMuf(%1);").arg(pointsJson(points)));
+    runJavaScript(pointsCall("drawMuf", points));
 }
 
 void MapPageController::drawPath(const QList<MapCoordinate> &points)

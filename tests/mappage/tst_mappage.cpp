@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <QImage>
 #include <QJsonArray>
@@ -114,6 +115,7 @@ private slots:
 
     void fastLayerAboveTheThreshold();
     void fastLayerClickOpensTheNearestIcon();
+    void fastLayerDrawsAsTheCanvasWould();
     void beaconSchedule_data();
     void beaconSchedule();
     void beaconMirrorsAndClicks();
@@ -243,6 +245,97 @@ void TestMapPage::fastLayerClickOpensTheNearestIcon()
     QCOMPARE(js(click.arg(5).arg(1)).toString(), QString());
     QCOMPARE(js(click.arg(5).arg(-42)).toString(), QString());
     QCOMPARE(js(click.arg(-300).arg(-200)).toString(), QString());
+}
+
+// The fast layer lays its icons and shadows over each other in script: the result must be what
+// the canvas itself draws from the same scaled images, in list order, one shadow per position,
+// also where dozens pile up, where icons are cut by the canvas's edges, and after pans, which
+// move the last pixels and draw only the strips that come into view.
+void TestMapPage::fastLayerDrawsAsTheCanvasWould()
+{
+    QVERIFY(openPage());
+    QVERIFY(js(QStringLiteral(R"(
+        var names = ['greenIconSmall', 'yellowIconSmall', 'greenIcon', 'yellowIcon', 'homeIcon', ''];
+        var size = map.getSize();
+        window.list = [];
+        for (var i = 0; i < 2400; ++i) {
+            // A dense cluster, a few exact repeats, and points on every edge of the view and beyond.
+            var x = i % 4 === 0 ? (i * 37) % (size.x + 120) - 60 : 300 + (i * 13) % 90;
+            var y = i % 4 === 0 ? (i * 53) % (size.y + 120) - 60 : 200 + (i * 7) % 70;
+            var at = map.containerPointToLatLng([x, y]);
+            list.push({label: 'P' + i, lat: at.lat, lng: at.lng, icon: names[i % names.length]});
+        }
+        drawPoints(list);
+        fastMarkersLayer !== null)")).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("Object.keys(fastImageCache).length >= 4 && "
+                                               "Object.values(fastImageCache).every(e => e.loaded)"))
+                                 .toBool(),
+                             15000);
+    // The reference: every marker drawn by the canvas, which cuts what lies outside.
+    const QString compare = QStringLiteral(R"(
+        (function () {
+            var size = map.getSize();
+            function canvas() { var c = document.createElement('canvas'); c.width = size.x; c.height = size.y; return c; }
+            function sprite(url, w, h) {
+                var c = offPageCanvas(w, h);
+                c.getContext('2d').drawImage(fastImageCache[url].image, 0, 0, w, h);
+                return c;
+            }
+            var shadows = canvas(), icons = canvas(), seen = new Set();
+            var items = list.filter(function (p) { return mapIcons[p.icon]; }).map(function (p) {
+                var o = mapIcons[p.icon].options;
+                return {o: o, size: L.point(o.iconSize), anchor: L.point(o.iconAnchor),
+                        pos: map.latLngToContainerPoint([p.lat, p.lng])};
+            });
+            items.forEach(function (d) {
+                if (!d.o.shadowUrl)
+                    return;
+                var s = L.point(d.o.shadowSize), x = Math.round(d.pos.x - d.anchor.x), y = Math.round(d.pos.y - d.anchor.y);
+                var key = [d.o.shadowUrl, s.x, s.y, x, y].join('|');
+                if (seen.has(key))
+                    return;
+                seen.add(key);
+                shadows.getContext('2d').drawImage(sprite(d.o.shadowUrl, s.x, s.y), x, y);
+            });
+            items.forEach(function (d) {
+                icons.getContext('2d').drawImage(sprite(d.o.iconUrl, d.size.x, d.size.y),
+                                                 Math.round(d.pos.x - d.anchor.x), Math.round(d.pos.y - d.anchor.y));
+            });
+            // Largest difference of premultiplied channels, and how many pixels show.
+            function compare(expected, selector) {
+                var page = document.querySelector(selector);
+                var a = expected.getContext('2d').getImageData(0, 0, size.x, size.y).data;
+                var b = page.getContext('2d').getImageData(0, 0, size.x, size.y).data;
+                var worst = 0, shown = 0;
+                for (var i = 0; i < a.length; i += 4) {
+                    if (a[i + 3] > 0)
+                        ++shown;
+                    for (var c = 0; c < 4; ++c) {
+                        var pa = c === 3 ? a[i + 3] : a[i + c] * a[i + 3] / 255;
+                        var pb = c === 3 ? b[i + 3] : b[i + c] * b[i + 3] / 255;
+                        worst = Math.max(worst, Math.abs(pa - pb));
+                    }
+                }
+                return [Math.round(worst), shown];
+            }
+            return compare(shadows, 'canvas.tuvo-fast-marker-shadows').concat(compare(icons, 'canvas.tuvo-fast-markers'));
+        })())");
+    // Drawn with every image in; then pans along each axis, both at once, and away from every
+    // point and back.
+    const QList<std::pair<QString, bool>> moves{{QStringLiteral("fastMarkersLayer._redraw();"), true},
+                                                {QStringLiteral("map.panBy([137, 0], {animate: false});"), true},
+                                                {QStringLiteral("map.panBy([0, -61], {animate: false});"), true},
+                                                {QStringLiteral("map.panBy([-250, 40], {animate: false});"), true},
+                                                {QStringLiteral("map.panBy([5000, 0], {animate: false});"), false},
+                                                {QStringLiteral("map.panBy([-5000, 0], {animate: false});"), true}};
+    for (const auto &[move, drawn] : moves) {
+        const QVariantList differences = js(move + compare).toList();
+        QCOMPARE(differences.size(), 4);
+        QVERIFY2((differences.at(1).toInt() > 1000 && differences.at(3).toInt() > 1000) == drawn, qPrintable(move));
+        // The same blending: at most a step of rounding, were the canvas to round otherwise.
+        QVERIFY2(differences.at(0).toInt() <= 2, qPrintable(QStringLiteral("shadows after ") + move));
+        QVERIFY2(differences.at(2).toInt() <= 2, qPrintable(QStringLiteral("icons after ") + move));
+    }
 }
 
 void TestMapPage::beaconSchedule_data()

@@ -124,7 +124,13 @@ void TestMapPageController::argumentForms_data()
         // The point list is written by hand for speed: the same text as Qt's compact JSON.
         const QList<MapPoint> odd{{QStringLiteral("tab\tbell\x01del\x7f/\u2028 \U0001F4E1"), {1e-05, 0.1 + 0.2}, QStringLiteral("a\"b")},
                                   {QString(), {-0.0, 179.99999999999997}, QString()},
-                                  {QStringLiteral("x"), {qQNaN(), qInf()}, QStringLiteral("y")}};
+                                  {QStringLiteral("x"), {qQNaN(), qInf()}, QStringLiteral("y")},
+                                  // Either side of where numbers switch between fixed and exponent forms.
+                                  {QString(), {1e-3, 0.00099}, QString()},
+                                  {QString(), {-0.0010000000000000002, 99999.99999999999}, QString()},
+                                  {QString(), {100000.0, -1e5}, QString()},
+                                  {QString(), {12345.678, -85.0511287798}, QString()},
+                                  {QString(), {1e21, 123456789.0}, QString()}};
         QJsonArray array;
         for (const MapPoint &point : odd)
             array.append(QJsonObject{{"icon", point.icon}, {"label", point.label}, {"lat", point.coordinate.lat},
