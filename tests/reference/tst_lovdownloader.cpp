@@ -438,7 +438,10 @@ void TestLOVDownloader::listWithoutAddressIsSkipped()
     QCOMPARE(runUpdate(downloader, LOVDownloader::SourceType(type)), -1);
     QTest::qWait(50);
     QVERIFY(m_server->requests().isEmpty());
-    QVERIFY(log.contains(QStringLiteral("No address configured")));
+    // Without the Club Log application key the line names the missing key.
+    const QString reason = type == LOVDownloader::CLUBLOGCTY ? QStringLiteral("Club Log application key is not set")
+                                                             : QStringLiteral("No address configured");
+    QVERIFY2(log.contains(reason), qPrintable(reason));
 }
 
 void TestLOVDownloader::clubLogKeyNeverLogged()
