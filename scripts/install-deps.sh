@@ -7,7 +7,7 @@ PACKAGES="
   build-essential cmake ninja-build ccache mold pkgconf git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-websockets-dev qt6-serialport-dev
   qt6-charts-dev qt6-webengine-dev qt6-webchannel-dev qt6-svg-dev qt6-tools-dev
-  qt6-l10n-tools qt6-qpa-plugins
+  qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins
   libhamlib-dev libhamlib-utils qtkeychain-qt6-dev zlib1g-dev libssl-dev libsqlite3-dev
   xvfb xauth gnome-keyring libsecret-1-0 libsecret-tools dbus dbus-x11 x11-apps x11-utils imagemagick
   sqlite3 gzip libxml2-utils python3 python3-cryptography socat iproute2

@@ -223,8 +223,10 @@ void setupTranslator(QApplication *app, const QString &lang, const QString &tran
 
     auto *qtTranslator = new QTranslator(app);
     if (qtTranslator->load(QStringLiteral("qt_") + localeName,
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qCDebug(lcRuntime) << "The toolkit's own texts from" << qtTranslator->filePath();
         QCoreApplication::installTranslator(qtTranslator);
+    }
 
     if (!translationFile.isEmpty()) {
         qCDebug(lcRuntime) << "External translation file defined - trying to load it";

@@ -752,6 +752,9 @@ void AdiTagScanner::readData(QString &value, const QString &name)
             ++records;
         problem(InputEnds, [&] {
             const QLocale locale;
+            // Counted apart: the translation tools' parser stalls on a template call among the
+            // arguments of a translated text.
+            const int recordEnds = int(std::min<qsizetype>(records, INT_MAX));
             const QString skipped = how == Bytes
                                         ? QCoreApplication::translate("LogFormat", "%1 bytes").arg(locale.toString(read))
                                         : QCoreApplication::translate("LogFormat", "%1 characters")
@@ -760,7 +763,7 @@ void AdiTagScanner::readData(QString &value, const QString &name)
                                                "Field \"%1\" has the length %2, but the input ends after %3 "
                                                "characters: the rest of the input (%4, holding %n record end(s)) "
                                                "was skipped as its value",
-                                               nullptr, int(std::min<qsizetype>(records, INT_MAX)))
+                                               nullptr, recordEnds)
                 .arg(quoted(name))
                 .arg(m_length)
                 .arg(read)

@@ -20,12 +20,6 @@
 TUVO_LOGGING_MODULE("tuvo.ui.databasetransfer")
 
 namespace {
-// The texts belong to the main window's menu actions.
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
-
 void removeTransientRows()
 {
     LogParam::removeEncryptedPasswords();
@@ -48,12 +42,12 @@ QString asTitle(const QString &menuText)
 
 QString packTitle()
 {
-    return asTitle(tr("Pack Data && Settings"));
+    return asTitle(DatabaseTransfer::tr("Pack Data && Settings"));
 }
 
 QString unpackTitle()
 {
-    return asTitle(tr("Unpack Data && Settings"));
+    return asTitle(DatabaseTransfer::tr("Unpack Data && Settings"));
 }
 } // namespace
 

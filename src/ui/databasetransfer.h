@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <QCoreApplication>
+
 class QWidget;
 
 // Moving the whole log to another installation: packing the live database with its credentials
@@ -11,6 +13,9 @@ class QWidget;
 // thread and block in their modal dialogs.
 class DatabaseTransfer
 {
+    // The texts belong to the main window's menu actions.
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
 public:
     // Writes a "*.dbe" pack where the operator chooses. The live database keeps no sealed
     // credentials or platform name afterwards, whatever the outcome; stored credentials are

@@ -4,12 +4,17 @@
 #include <QString>
 #include <QUrl>
 
+#include <QCoreApplication>
+
 class QWidget;
 
 // The Help menu's pages and boxes, and the offer of a new release. The pages open in the
 // desktop's browser without checking the result. GUI thread only.
 class HelpActions
 {
+    // The texts belong to the main window's menu actions.
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
 public:
     static QUrl whatsNewUrl();
     static QUrl wikiUrl();
