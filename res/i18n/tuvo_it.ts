@@ -441,186 +441,6 @@
     </message>
 </context>
 <context>
-    <name>AwardDXCC</name>
-    <message>
-        <source>DXCC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DELETED</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardGridsquare</name>
-    <message>
-        <source>Gridsquare 2-Chars</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Gridsquare 4-Chars</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Gridsquare 6-Chars</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Gridsquare %1-Chars</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardIOTA</name>
-    <message>
-        <source>IOTA</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardITU</name>
-    <message>
-        <source>ITU</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardJapan</name>
-    <message>
-        <source>Japanese Cities/Ku/Guns</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardNZ</name>
-    <message>
-        <source>NZ Counties</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardPOTAActivator</name>
-    <message>
-        <source>POTA Activator</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardPOTAHunter</name>
-    <message>
-        <source>POTA Hunter</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardRDA</name>
-    <message>
-        <source>Russian Districts</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardSOTA</name>
-    <message>
-        <source>SOTA</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardSpanishDME</name>
-    <message>
-        <source>Spanish DMEs</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardUKD</name>
-    <message>
-        <source>Ukrainian Districts</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardUSCounty</name>
-    <message>
-        <source>US Counties</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardWAAC</name>
-    <message>
-        <source>WAAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardWAC</name>
-    <message>
-        <source>WAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>North America</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>South America</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Europe</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Africa</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Oceania</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Asia</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardWAIP</name>
-    <message>
-        <source>WAIP</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardWAS</name>
-    <message>
-        <source>WAS</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardWAZ</name>
-    <message>
-        <source>WAZ</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardWPX</name>
-    <message>
-        <source>WPX</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AwardWWFF</name>
-    <message>
-        <source>WWFF</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>AwardsDialog</name>
     <message>
         <source>No User Filter</source>
@@ -694,6 +514,126 @@
         <source>Double-click a row/cell to show QSOs</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>DXCC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DELETED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ITU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>North America</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>South America</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Africa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oceania</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOTA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>POTA Hunter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>POTA Activator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SOTA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WWFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare 2-Chars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare 4-Chars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare 6-Chars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare %1-Chars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>US Counties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Russian Districts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Japanese Cities/Ku/Guns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NZ Counties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spanish DMEs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ukrainian Districts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAAC</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AwardsTableModel</name>
@@ -711,25 +651,6 @@
     </message>
     <message>
         <source>Still Waiting</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>BandTableAward</name>
-    <message>
-        <source>TOTAL Worked</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TOTAL Confirmed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirmed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Worked</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1830,7 +1751,31 @@
 <context>
     <name>ChatWidget</name>
     <message>
-        <source>Chat</source>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VHCNET Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat Room</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VHCNET Chat is not configured properly.&lt;p&gt; Please, use &lt;b&gt;Settings&lt;/b&gt; dialog to configure it.&lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5644,11 +5589,207 @@
 <context>
     <name>DXCCSubmissionDialog</name>
     <message>
-        <source>DXCC Submission</source>
+        <source>No User Filter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>DXCC Submission: not available in this version.</source>
+        <source>Any Band (Entity Level)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5-Band DXCC (80/40/20/15/10m)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All DXCC Bands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Band Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DXCC Submission List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My DXCC Entity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LoTW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Yet Submitted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submitted (Not Granted)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already Granted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Band Scope</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5-Band DXCC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select 5-Band DXCC preset bands (80/40/20/15/10m)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select all DXCC-eligible bands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select options above and the list will update automatically.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export the contacts listed above to an ADIF file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prefix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Callsign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submitted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any band</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5-band</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>all bands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 selected band(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No contacts match the selected criteria.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 — DXCC %4 / %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>band-slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export ADIF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No contacts to export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to retrieve contact records.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export DXCC Submission List as ADIF</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9712,13 +9853,6 @@ Submode: %2</source>
     </message>
 </context>
 <context>
-    <name>OnlineMapWidget</name>
-    <message>
-        <source>Online Map</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>OnlineService</name>
     <message>
         <source>No answer from %1 within %2 s</source>
@@ -10024,6 +10158,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>Cannot Update Alert Rules</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Chat Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -10153,6 +10291,22 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>&lt;b&gt;Error Detail:&lt;/b&gt; </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOTAL Worked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOTAL Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Worked</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -12768,6 +12922,351 @@ Please install Hamlib or specify the path manually.</source>
         <source>All passwords have been deleted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Callsign has an invalid format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operator Callsign has an invalid format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare has an invalid format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VUCC Grids have an invalid format (must be 2 or 4 Gridsquares separated by &apos;,&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Country must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CQZ must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ITU must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Requested</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missing QSL Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station Profile does not exist. Select another profile and enable this row again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select ADIF File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ADIF Files (*.adi *.adif);;All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startup ADI initialized</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Special - Omnirig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dummy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morse Over CAT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WinKey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CWDaemon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FLDigi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single Paddle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IAMBIC A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IAMBIC B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ultimate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rig sharing is not available for network connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rig sharing is only available for Hamlib driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rig port must be a valid COM port.&lt;br&gt;For Windows use COMxx, for unix-like OS use a path to device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rig PTT port must be a valid COM port.&lt;br&gt;For Windows use COMxx, for unix-like OS use a path to device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;TX Range&lt;/b&gt;: Max Frequency must not be 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;TX Range&lt;/b&gt;: Max Frequency must not be under Min Frequency.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotator port must be a valid COM port.&lt;br&gt;For Windows use COMxx, for unix-like OS use a path to device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW Keyer port must be a valid COM port.&lt;br&gt;For Windows use COMxx, for unix-like OS use a path to device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot change the CW Keyer Model to &lt;b&gt;Morse over CAT&lt;/b&gt;&lt;br&gt;No Morse over CAT support for Rig(s) &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot delete the CW Keyer Profile&lt;br&gt;The CW Key Profile is used by Rig(s): &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already worked QSO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Entity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DXCC entity not worked yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Band / Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New band, mode, or band and mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New band and mode combination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Worked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Worked but not confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed QSO; no highlight by default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Color...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No highlight. Click to choose a color or set no color.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click to change color or set no color.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TQSL (*.exe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TQSL (tqsl)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TQSL was not found on this system.
+Please install TQSL or specify the path manually.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Required internet connection during application start</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShortcutEditorModel</name>
@@ -12792,6 +13291,197 @@ Please install Hamlib or specify the path manually.</source>
     <name>SmartSearchBox</name>
     <message>
         <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsWidget</name>
+    <message>
+        <source>No User Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LoTW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>eQSL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSOs per</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top 10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histogram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show on Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My Callsign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My Gridsquare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My Rig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My Antenna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day in Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Propagation Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed / Not Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Countries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Big Gridsquares</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSOs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed/Worked Grids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ODX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not specified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Over 50000 QSOs. Display them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rendering QSOs...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -12872,7 +13562,230 @@ Please install Hamlib or specify the path manually.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Upload QSOs: not available in this version.</source>
+        <source>&amp;Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>eQSL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LoTW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QRZ.com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clublog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HRDLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wavelog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My Callsign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include QSOs Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Under normal circumstances this status means &lt;b&gt;&quot;do not send&quot;&lt;/b&gt;.&lt;br/&gt;However, it may sometimes be wanted to ignore this setting when sending a QSL.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Under normal circumstances this status means &lt;b&gt;&quot;Ignore/Invalid&quot;&lt;/b&gt;.&lt;br/&gt;However, it may sometimes be wanted to ignore this setting when sending a QSL.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QTH Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSL Message Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSLs Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Clublog and reupload QSOs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This option deletes all QSOs in the Clublog&lt;br&gt;and based on filter, it uploads all QSOs regardless of their status.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LoTW / TQSL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TQSL Station Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station Profile ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reupload All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show QSOs...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service is not configured properly.&lt;p&gt; Please, use &lt;b&gt;Settings&lt;/b&gt; dialog to configure it.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unspecified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide QSOs...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The values below will be used when an input record does not contain the ADIF values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location callsign (%1) and grid (%2) do not match selected filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location callsign (%1) does not match selected callsign (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location grid (%1) does not match selected grid (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No QSO found to upload.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploading to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The QSOs cannot be read from the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo Warning - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot update QSO Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot upload the QSO(s): </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSO(s) were uploaded to the selected services</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploaded to: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled or not run: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not every QSO could be uploaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UploadQSOModel</name>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Callsign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload to</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -12931,6 +13844,195 @@ Please install Hamlib or specify the path manually.</source>
     </message>
     <message>
         <source>Invalid password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VHCChatWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valuable messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear selected Callsign and Chat message entry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send chat message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column Visibility</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Which columns should be displayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prepare QSO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer Callsign and Gridsquare Information to the New QSO dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show About Me Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show only messages where my callsign is present</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppress User To User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppress private messages between two callsigns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlight messages based on the setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlight Rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beam</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all messages in the window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VHCHighlightRuleDetail</name>
+    <message>
+        <source>Edit Rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rule Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat Room</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlight message which match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All the following conditions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any of the following conditions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contains</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter name is already exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VHCHighlighterSettingDialog</name>
+    <message>
+        <source>Highlight Rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,11 +6,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AwardsDialog", text);
-}
-
 // Every kind joins the counted modes the same way.
 const QString joinModes = QStringLiteral("   LEFT OUTER JOIN modes m on c.mode = m.name");
 
@@ -20,7 +15,7 @@ const QString joinModes = QStringLiteral("   LEFT OUTER JOIN modes m on c.mode =
 
 QString AwardDXCC::getTitle() const
 {
-    return tr("DXCC");
+    return QCoreApplication::translate("AwardsDialog", "DXCC");
 }
 
 QString AwardDXCC::getRulesUrl() const
@@ -38,7 +33,7 @@ QString AwardDXCC::getFromClause(const QString &myEntity) const
     const QString entity = sqlText(myEntity);
     return QStringLiteral(" FROM (SELECT id, name, prefix FROM dxcc_entities_clublog WHERE deleted = 0"
                           "        UNION        SELECT DISTINCT dxcc, b.name, b.prefix || ' (")
-           + sqlText(tr("DELETED"))
+           + sqlText(QCoreApplication::translate("AwardsDialog", "DELETED"))
            + QStringLiteral(")'              FROM source_contacts a INNER JOIN dxcc_entities_clublog b"
                             " ON a.dxcc = b.id AND b.deleted = 1 where a.my_dxcc = '")
            + entity
@@ -55,7 +50,7 @@ QString AwardDXCC::getExtraWhere(const QString &) const
 
 QString AwardITU::getTitle() const
 {
-    return tr("ITU");
+    return QCoreApplication::translate("AwardsDialog", "ITU");
 }
 
 QString AwardITU::getRulesUrl() const
@@ -92,7 +87,7 @@ QString ZoneAward::getCellCondition(const QString &col1, const QString &) const
 
 QString AwardWAC::getTitle() const
 {
-    return tr("WAC");
+    return QCoreApplication::translate("AwardsDialog", "WAC");
 }
 
 QString AwardWAC::getRulesUrl() const
@@ -118,12 +113,12 @@ QString AwardWAC::getExtraWhere(const QString &) const
 
 QStringList AwardWAC::getExtraCTEs(const QString &, const QString &) const
 {
-    return {valuesCTE(QStringLiteral("continents"), {{QStringLiteral("NA"), tr("North America")},
-                                                     {QStringLiteral("SA"), tr("South America")},
-                                                     {QStringLiteral("EU"), tr("Europe")},
-                                                     {QStringLiteral("AF"), tr("Africa")},
-                                                     {QStringLiteral("OC"), tr("Oceania")},
-                                                     {QStringLiteral("AS"), tr("Asia")}})};
+    return {valuesCTE(QStringLiteral("continents"), {{QStringLiteral("NA"), QCoreApplication::translate("AwardsDialog", "North America")},
+                                                     {QStringLiteral("SA"), QCoreApplication::translate("AwardsDialog", "South America")},
+                                                     {QStringLiteral("EU"), QCoreApplication::translate("AwardsDialog", "Europe")},
+                                                     {QStringLiteral("AF"), QCoreApplication::translate("AwardsDialog", "Africa")},
+                                                     {QStringLiteral("OC"), QCoreApplication::translate("AwardsDialog", "Oceania")},
+                                                     {QStringLiteral("AS"), QCoreApplication::translate("AwardsDialog", "Asia")}})};
 }
 
 QString AwardWAC::getCellCondition(const QString &, const QString &col2) const
@@ -133,7 +128,7 @@ QString AwardWAC::getCellCondition(const QString &, const QString &col2) const
 
 QString AwardWAZ::getTitle() const
 {
-    return tr("WAZ");
+    return QCoreApplication::translate("AwardsDialog", "WAZ");
 }
 
 QString AwardWAZ::getRulesUrl() const
@@ -167,7 +162,7 @@ QString PrimarySubdivisionAward::getCellCondition(const QString &, const QString
 
 QString AwardWAS::getTitle() const
 {
-    return tr("WAS");
+    return QCoreApplication::translate("AwardsDialog", "WAS");
 }
 
 QString AwardWAS::getRulesUrl() const
@@ -177,7 +172,7 @@ QString AwardWAS::getRulesUrl() const
 
 QString AwardWAIP::getTitle() const
 {
-    return tr("WAIP");
+    return QCoreApplication::translate("AwardsDialog", "WAIP");
 }
 
 QString AwardWAIP::getRulesUrl() const
@@ -195,7 +190,7 @@ QString LogColumnAward::getFromClause(const QString &myEntity) const
 
 QString AwardWPX::getTitle() const
 {
-    return tr("WPX");
+    return QCoreApplication::translate("AwardsDialog", "WPX");
 }
 
 QString AwardWPX::getRulesUrl() const
@@ -220,7 +215,7 @@ QString AwardWPX::getCellCondition(const QString &col1, const QString &) const
 
 QString AwardIOTA::getTitle() const
 {
-    return tr("IOTA");
+    return QCoreApplication::translate("AwardsDialog", "IOTA");
 }
 
 QString AwardIOTA::getRulesUrl() const
@@ -285,19 +280,19 @@ QString PotaAward::getCellCondition(const QString &col1, const QString &) const
 
 QString AwardPOTAHunter::getTitle() const
 {
-    return tr("POTA Hunter");
+    return QCoreApplication::translate("AwardsDialog", "POTA Hunter");
 }
 
 QString AwardPOTAActivator::getTitle() const
 {
-    return tr("POTA Activator");
+    return QCoreApplication::translate("AwardsDialog", "POTA Activator");
 }
 
 /* ----------------------------------------------------------------------------- SOTA, WWFF */
 
 QString AwardSOTA::getTitle() const
 {
-    return tr("SOTA");
+    return QCoreApplication::translate("AwardsDialog", "SOTA");
 }
 
 QString AwardSOTA::getRulesUrl() const
@@ -307,7 +302,7 @@ QString AwardSOTA::getRulesUrl() const
 
 QString AwardWWFF::getTitle() const
 {
-    return tr("WWFF");
+    return QCoreApplication::translate("AwardsDialog", "WWFF");
 }
 
 QString AwardWWFF::getRulesUrl() const
@@ -343,13 +338,13 @@ QString AwardGridsquare::getTitle() const
 {
     switch (gridLength) {
     case 2:
-        return tr("Gridsquare 2-Chars");
+        return QCoreApplication::translate("AwardsDialog", "Gridsquare 2-Chars");
     case 4:
-        return tr("Gridsquare 4-Chars");
+        return QCoreApplication::translate("AwardsDialog", "Gridsquare 4-Chars");
     case 6:
-        return tr("Gridsquare 6-Chars");
+        return QCoreApplication::translate("AwardsDialog", "Gridsquare 6-Chars");
     default:
-        return tr("Gridsquare %1-Chars").arg(gridLength);
+        return QCoreApplication::translate("AwardsDialog", "Gridsquare %1-Chars").arg(gridLength);
     }
 }
 
@@ -407,7 +402,7 @@ AwardUSCounty::AwardUSCounty()
 
 QString AwardUSCounty::getTitle() const
 {
-    return tr("US Counties");
+    return QCoreApplication::translate("AwardsDialog", "US Counties");
 }
 
 AwardRDA::AwardRDA()
@@ -418,7 +413,7 @@ AwardRDA::AwardRDA()
 
 QString AwardRDA::getTitle() const
 {
-    return tr("Russian Districts");
+    return QCoreApplication::translate("AwardsDialog", "Russian Districts");
 }
 
 AwardJapan::AwardJapan()
@@ -429,7 +424,7 @@ AwardJapan::AwardJapan()
 
 QString AwardJapan::getTitle() const
 {
-    return tr("Japanese Cities/Ku/Guns");
+    return QCoreApplication::translate("AwardsDialog", "Japanese Cities/Ku/Guns");
 }
 
 AwardNZ::AwardNZ()
@@ -440,7 +435,7 @@ AwardNZ::AwardNZ()
 
 QString AwardNZ::getTitle() const
 {
-    return tr("NZ Counties");
+    return QCoreApplication::translate("AwardsDialog", "NZ Counties");
 }
 
 AwardSpanishDME::AwardSpanishDME()
@@ -451,7 +446,7 @@ AwardSpanishDME::AwardSpanishDME()
 
 QString AwardSpanishDME::getTitle() const
 {
-    return tr("Spanish DMEs");
+    return QCoreApplication::translate("AwardsDialog", "Spanish DMEs");
 }
 
 AwardUKD::AwardUKD()
@@ -461,14 +456,14 @@ AwardUKD::AwardUKD()
 
 QString AwardUKD::getTitle() const
 {
-    return tr("Ukrainian Districts");
+    return QCoreApplication::translate("AwardsDialog", "Ukrainian Districts");
 }
 
 /* ----------------------------------------------------------------------------------- WAAC */
 
 QString AwardWAAC::getTitle() const
 {
-    return tr("WAAC");
+    return QCoreApplication::translate("AwardsDialog", "WAAC");
 }
 
 QString AwardWAAC::getRulesUrl() const

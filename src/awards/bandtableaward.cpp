@@ -44,11 +44,6 @@ struct ColumnTexts
     }
 };
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 } // namespace
 
 BandTableAward::~BandTableAward() = default;
@@ -164,8 +159,8 @@ QString BandTableAward::buildStatement(const AwardFilterParams &params, const QS
         .arg(ctes.join(u','), getSelectColumns(params.myEntity), texts.bandColumns.join(u','),
              getFromClause(params.myEntity), getExtraWhere(params.myEntity),
              texts.workedTests.join(QStringLiteral(" OR ")), texts.confirmedTests.join(QStringLiteral(" OR ")),
-             sqlText(tr("TOTAL Worked")), nullColumns, sqlText(tr("TOTAL Confirmed")), nullColumns,
-             sqlText(tr("Confirmed")), texts.confirmedCounts.join(u','), sqlText(tr("Worked")),
+             sqlText(QCoreApplication::translate("QObject", "TOTAL Worked")), nullColumns, sqlText(QCoreApplication::translate("QObject", "TOTAL Confirmed")), nullColumns,
+             sqlText(QCoreApplication::translate("QObject", "Confirmed")), texts.confirmedCounts.join(u','), sqlText(QCoreApplication::translate("QObject", "Worked")),
              texts.workedCounts.join(u','), texts.detailValues.join(u','), having);
 }
 

@@ -16,13 +16,6 @@
 
 TUVO_LOGGING_MODULE("tuvo.ui.helpactions")
 
-namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
-} // namespace
-
 QUrl HelpActions::whatsNewUrl()
 {
     return QUrl(ReleaseCheck::repositoryWebUrl() + QStringLiteral("/releases/tag/v%0").arg(QStringLiteral(TUVO_VERSION)));
