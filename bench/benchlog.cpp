@@ -203,15 +203,19 @@ bool loadBenchClublog(const QString &path)
     return true;
 }
 
+double elapsedMs(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 double medianTimeMs(const std::function<void()> &run, int runs)
 {
     QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times << double(timer.nsecsElapsed()) / 1e6;
-    }
+    for (int i = 0; i < runs; ++i)
+        times << elapsedMs(run);
     return median(times);
 }
 

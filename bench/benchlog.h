@@ -38,6 +38,9 @@ double median(QList<double> values);
 // The value below which the share p (0 to 1) of the values lies (nearest rank); 0 for none.
 double percentile(QList<double> values, double p);
 
+// The time of one call of run, in milliseconds.
+double elapsedMs(const std::function<void()> &run);
+
 // The median time of runs calls of run, in milliseconds.
 double medianTimeMs(const std::function<void()> &run, int runs);
 

@@ -53,14 +53,6 @@ bool enrichContacts()
 }
 
 
-double timeMs(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 int runDxccListBench(const QStringList &args)
 {
     QTemporaryDir dir;
@@ -97,18 +89,18 @@ int runDxccListBench(const QStringList &args)
     qint64 listed = 0;
     for (int run = 0; run < runs; ++run) {
         std::unique_ptr<DXCCSubmissionDialog> dialog;
-        openTimes << timeMs([&] {
+        openTimes << elapsedMs([&] {
             dialog = std::make_unique<DXCCSubmissionDialog>();
             dialog->show();
             QApplication::processEvents();
         });
         const auto check = [&](QList<double> &times, QList<double> &referenceTimes, const std::function<void()> &change,
                                const DxccListChoice &choice) {
-            times << timeMs(change);
+            times << elapsedMs(change);
             bool referenceRan = true;
             bool ownRan = true;
             QList<QVariantList> reference;
-            referenceTimes << timeMs([&] { reference = statementRows(referenceDxccListStatement(choice), &referenceRan); });
+            referenceTimes << elapsedMs([&] { reference = statementRows(referenceDxccListStatement(choice), &referenceRan); });
             const QList<QVariantList> own = statementRows(ownStatement(*dialog), &ownRan);
             if (!referenceRan || !ownRan || own != reference) {
                 ++mismatches;
@@ -132,7 +124,7 @@ int runDxccListBench(const QStringList &args)
         check(allBandsTimes, allBandsReference, [&] { scope(*dialog, 2); }, choice);
 
         // Until the export dialog runs: it is closed as soon as its own event loop turns.
-        exportTimes << timeMs([&] {
+        exportTimes << elapsedMs([&] {
             QTimer::singleShot(0, dialog.get(), [&dialog] {
                 if (auto *exporter = dialog->findChild<ExportDialog *>())
                     exporter->reject();

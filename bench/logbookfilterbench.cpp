@@ -33,14 +33,6 @@ namespace {
 
 using LM = LogbookModel;
 
-double elapsedMs(const std::function<void()> &call)
-{
-    QElapsedTimer timer;
-    timer.start();
-    call();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 qint64 scalar(const QString &statement, const QString &value = QString())
 {
     QSqlQuery query;

@@ -34,14 +34,6 @@ namespace {
 
 using LM = LogbookModel;
 
-double elapsedMs(const std::function<void()> &call)
-{
-    QElapsedTimer timer;
-    timer.start();
-    call();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 QTableQSOView *tableOf(LogbookWidget *panel)
 {
     return panel->findChild<QTableQSOView *>(QStringLiteral("contactTable"));
