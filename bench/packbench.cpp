@@ -22,7 +22,8 @@
 
 namespace {
 
-bool readCredentialBlock(const QString &dbPath)
+// The unpacked log must carry the credential block the pack was given, decoded whole.
+bool readCredentialBlock(const QString &dbPath, const QByteArray &expected)
 {
     const QString name = QStringLiteral("PackBenchCheck");
     bool ok = false;
@@ -33,9 +34,9 @@ bool readCredentialBlock(const QString &dbPath)
         if (db.open()) {
             QSqlQuery query(db);
             ok = query.exec(QStringLiteral(
-                "SELECT value FROM log_param WHERE name = 'security/encryptedpasswords'"));
-            if (ok && query.next())
-                QByteArray::fromBase64(query.value(0).toByteArray());
+                     "SELECT value FROM log_param WHERE name = 'security/encryptedpasswords'"))
+                 && query.next()
+                 && QByteArray::fromBase64(query.value(0).toByteArray()) == expected;
         }
     }
     QSqlDatabase::removeDatabase(name);
@@ -52,7 +53,8 @@ int runPackBench(const QStringList &args)
 
     // As the pack carries them: the platform name and a credential block of realistic size.
     LogParam::setSourcePlatform(LogDatabase::currentPlatform());
-    LogParam::setEncryptedPasswords(QByteArray(4096, 'x'));
+    const QByteArray credentialBlock(4096, 'x');
+    LogParam::setEncryptedPasswords(credentialBlock);
 
     const QString copy = dir.filePath(QStringLiteral("pack-copy.db"));
     const QString pack = dir.filePath(QStringLiteral("bench.dbe"));
@@ -78,7 +80,7 @@ int runPackBench(const QStringList &args)
             return 1;
         }
         const DatabaseInfo info = LogDatabase::instance()->inspectDatabase(unpacked);
-        if (!info.valid || !readCredentialBlock(unpacked)) {
+        if (!info.valid || !readCredentialBlock(unpacked, credentialBlock)) {
             std::fprintf(stderr, "check failed: %s\n", qPrintable(info.errorMessage));
             return 1;
         }

@@ -388,3 +388,5 @@ void AdifRecoveryManager::resumeAfterHold()
     const std::function<void()> step = std::exchange(m_waitingForLog, {});
     step();
 }
+
+#include "moc_adifrecoverymanager.cpp"

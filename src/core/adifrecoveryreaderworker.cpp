@@ -188,3 +188,5 @@ void AdifRecoveryReaderWorker::readTail(const AdifRecoveryConfig &config, const 
     qCDebug(lcRuntime) << "Finished";
     finish();
 }
+
+#include "moc_adifrecoveryreaderworker.cpp"

@@ -96,3 +96,5 @@ void AlertEvaluator::WSJTXCQSpot(const WsjtxEntry &spot)
     alert.spot = spot;
     emit spotAlert(alert);
 }
+
+#include "moc_alertevaluator.cpp"

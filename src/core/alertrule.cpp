@@ -293,3 +293,5 @@ QDebug operator<<(QDebug debug, const AlertRule &rule)
     debug.noquote().nospace() << rule.toString();
     return debug;
 }
+
+#include "moc_alertrule.cpp"

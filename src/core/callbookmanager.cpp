@@ -228,3 +228,5 @@ void CallbookManager::clearCache()
 {
     queryCache().clear();
 }
+
+#include "moc_callbookmanager.cpp"

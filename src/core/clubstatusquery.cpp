@@ -193,3 +193,5 @@ ClubStatusQuery::ClubStatus ClubStatusQuery::determineClubStatus(bool bandWorked
     qCDebug(lcRuntime) << QMetaEnum::fromType<ClubStatus>().valueToKey(result);
     return result;
 }
+
+#include "moc_clubstatusquery.cpp"

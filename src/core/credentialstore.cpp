@@ -271,3 +271,5 @@ bool CredentialStore::importPasswords(const QString &passphrase, ImportMode mode
     qCDebug(lcRuntime) << "Imported" << written << "of" << credentials.size() << "credentials";
     return true;
 }
+
+#include "moc_credentialstore.cpp"

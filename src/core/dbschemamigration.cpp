@@ -565,3 +565,5 @@ bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
     qCDebug(lcRuntime) << "Database backup finished";
     return true;
 }
+
+#include "moc_dbschemamigration.cpp"

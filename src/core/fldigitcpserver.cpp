@@ -304,3 +304,5 @@ void FldigiTCPServer::closeClient(QTcpSocket *socket)
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
 }
+
+#include "moc_fldigitcpserver.cpp"

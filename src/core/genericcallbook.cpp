@@ -89,3 +89,5 @@ QString GenericCallbook::htmlToPlainText(const QString &text)
     document.setHtml(text);
     return document.toRawText().trimmed();
 }
+
+#include "moc_genericcallbook.cpp"

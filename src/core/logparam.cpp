@@ -3088,3 +3088,5 @@ void LogParam::setQSLLabelTextColor(const QColor &color)
     qCDebug(lcParams) << color;
     setColor(QStringLiteral("qsllabel/text_color"), color, Qt::black);
 }
+
+#include "moc_logparam.cpp"

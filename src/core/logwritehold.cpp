@@ -46,3 +46,5 @@ LogWriteHold::Scope::~Scope()
 {
     LogWriteHold::instance()->release();
 }
+
+#include "moc_logwritehold.cpp"

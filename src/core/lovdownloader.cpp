@@ -989,3 +989,5 @@ bool LOVDownloader::parseCSVGeneric(const SourceDefinition &sourceDef, QTextStre
     return endImport(success, rows, table + QStringLiteral(" update failed - rollback"),
                      table + QStringLiteral(" update finished:"));
 }
+
+#include "moc_lovdownloader.cpp"

@@ -426,3 +426,5 @@ void MembershipQE::statusQueryFinished(const QString &callsign, QMap<QString, Cl
 
     emit clubStatusResult(callsign, clubs);
 }
+
+#include "moc_membershipqe.cpp"

@@ -125,3 +125,5 @@ void NetworkNotification::send(const QByteArray &data, const HostsPortString &de
         m_socket->writeDatagram(data, address, address.getPort());
     }
 }
+
+#include "moc_networknotification.cpp"

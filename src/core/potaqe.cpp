@@ -90,3 +90,5 @@ POTASpot PotaQE::findReferenceId(const Callsign &callsign, double freqMHz)
     }
     return POTASpot();
 }
+
+#include "moc_potaqe.cpp"

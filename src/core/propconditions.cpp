@@ -371,3 +371,5 @@ void PropConditions::dxTrendTimeout()
     dxTrendResult.clear();
     emit dxTrendFinalized(dxTrendResult);
 }
+
+#include "moc_propconditions.cpp"

@@ -332,3 +332,5 @@ QList<QSLGalleryItem> QSLStorage::getGalleryItemsFavorite() const
     return galleryQuery(QStringLiteral("WHERE q.favorite = 1 ORDER BY c.start_time DESC"), {},
                         QStringLiteral("No favorite gallery items found or error"));
 }
+
+#include "moc_qslstorage.cpp"

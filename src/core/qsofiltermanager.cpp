@@ -277,3 +277,5 @@ QString QSOFilterManager::getWhereClause(const QString &filterName, const QStrin
     qCWarning(lcRuntime) << "User filter not found - " << filterName << "- it selects no contact";
     return QStringLiteral("(1 = 0)");
 }
+
+#include "moc_qsofiltermanager.cpp"

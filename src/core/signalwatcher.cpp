@@ -66,3 +66,5 @@ void SignalWatcher::readSignal()
     qCInfo(lcRuntime) << "Termination signal" << int(byte) << "- closing";
     emit terminationRequested(int(byte));
 }
+
+#include "moc_signalwatcher.cpp"

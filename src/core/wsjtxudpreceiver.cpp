@@ -451,3 +451,5 @@ void WsjtxUDPReceiver::sendHighlightCallsignColor(const WsjtxEntry &entry, const
                                                                    fgColor, highlightLast),
                             m_peerAddress, m_peerPort);
 }
+
+#include "moc_wsjtxudpreceiver.cpp"

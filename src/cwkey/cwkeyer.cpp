@@ -342,3 +342,5 @@ void CWKeyer::publishCaps(bool canStop, bool canEcho, bool needsRig, bool canSet
     capRigMustConnected.store(needsRig);
     capSetSpeed.store(canSetKeySpeed);
 }
+
+#include "moc_cwkeyer.cpp"

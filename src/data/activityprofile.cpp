@@ -206,3 +206,5 @@ void ActivityProfilesManager::applyBandmapGuideProfile(const QString &guideId)
         BandmapGuide::setEnabled(true);
     }
 }
+
+#include "moc_activityprofile.cpp"

@@ -70,3 +70,5 @@ bool AntProfilesManager::save()
         q.bindValue(QStringLiteral(":azimuth_offset"), p.azimuth_offset);
     });
 }
+
+#include "moc_antprofile.cpp"

@@ -367,3 +367,5 @@ void BandmapGuide::notifyChanged()
     guide->m_parsed = false;
     emit guide->changed();
 }
+
+#include "moc_bandmapguide.cpp"

@@ -96,3 +96,5 @@ QString Callsign::getWPXPrefix() const
 
     return m_suffix + QLatin1Char('0');
 }
+
+#include "moc_callsign.cpp"

@@ -114,3 +114,5 @@ bool CWKeyProfilesManager::save()
         q.bindValue(QStringLiteral(":sidetone_frequency"), p.sidetone_frequency);
     });
 }
+
+#include "moc_cwkeyprofile.cpp"

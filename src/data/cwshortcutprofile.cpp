@@ -90,3 +90,5 @@ bool CWShortcutProfilesManager::save()
         }
     });
 }
+
+#include "moc_cwshortcutprofile.cpp"

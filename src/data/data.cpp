@@ -1355,3 +1355,5 @@ QColor Data::textColorForBackground(const QColor &background, const QColor &defa
     cache.insert(effective.rgba(), chosen);
     return chosen;
 }
+
+#include "moc_data.cpp"

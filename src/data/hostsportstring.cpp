@@ -88,3 +88,5 @@ QRegularExpression HostsPortString::hostsPortRegEx()
     }();
     return regEx;
 }
+
+#include "moc_hostsportstring.cpp"

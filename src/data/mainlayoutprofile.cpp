@@ -198,3 +198,5 @@ QList<std::pair<QString, QString>> MainLayoutProfilesManager::toPairStringList(c
     }
     return list;
 }
+
+#include "moc_mainlayoutprofile.cpp"

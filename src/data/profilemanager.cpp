@@ -179,3 +179,5 @@ SaveResult replaceAllRows(const SaveStatements &statements, const QStringList &n
 }
 
 } // namespace ProfileSql
+
+#include "moc_profilemanager.cpp"

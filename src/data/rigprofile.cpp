@@ -214,3 +214,5 @@ bool RigProfilesManager::save()
         q.bindValue(QStringLiteral(":get_split"), p.get_split);
     });
 }
+
+#include "moc_rigprofile.cpp"

@@ -99,3 +99,5 @@ bool RotProfilesManager::save()
         q.bindValue(QStringLiteral(":driver"), int(p.driver));
     });
 }
+
+#include "moc_rotprofile.cpp"

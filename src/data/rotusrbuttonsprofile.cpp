@@ -89,3 +89,5 @@ bool RotUsrButtonsProfilesManager::save()
         }
     });
 }
+
+#include "moc_rotusrbuttonsprofile.cpp"

@@ -23,3 +23,5 @@ SerialPort::SerialPort(QObject *parent)
 {
     TUVO_TRACE_ENTRY;
 }
+
+#include "moc_serialport.cpp"

@@ -210,3 +210,5 @@ StationProfile StationProfilesManager::findByCallsign(const QString &callsign) c
     }
     return StationProfile();
 }
+
+#include "moc_stationprofile.cpp"

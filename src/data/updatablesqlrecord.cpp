@@ -100,3 +100,5 @@ void UpdatableSQLRecord::emitStoreRecord()
     internalRecord.clear();
     emit recordReady(record);
 }
+
+#include "moc_updatablesqlrecord.cpp"

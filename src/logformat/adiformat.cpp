@@ -1429,3 +1429,5 @@ bool AdiFormat::importNextDXCCCredit(DXCCCreditRecord &record)
     record.qsoDate = parseDate(fields.value(QStringLiteral("qso_date")).toString());
     return true;
 }
+
+#include "moc_adiformat.cpp"

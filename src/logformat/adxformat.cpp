@@ -453,3 +453,5 @@ bool AdxFormat::readContact(QMap<QString, QVariant> &contact)
     }
     return true;
 }
+
+#include "moc_adxformat.cpp"

@@ -300,3 +300,5 @@ QString CabrilloFormat::formatField(const QString &value, const QString &formatt
     qCDebug(lcRuntime) << "Formatted:" << result;
     return result;
 }
+
+#include "moc_cabrilloformat.cpp"

@@ -165,3 +165,5 @@ QString CSVFormat::toTime(const QVariant &value)
         text.insert(4, QLatin1Char(':')).insert(2, QLatin1Char(':'));
     return text;
 }
+
+#include "moc_csvformat.cpp"

@@ -77,3 +77,5 @@ void JsonFormat::exportEnd()
     }
     stream << "    ]\n}\n";
 }
+
+#include "moc_jsonformat.cpp"

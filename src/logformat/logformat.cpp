@@ -1672,3 +1672,5 @@ bool LogFormat::importNextDXCCCredit(DXCCCreditRecord &)
     TUVO_TRACE_ENTRY;
     return false;
 }
+
+#include "moc_logformat.cpp"

@@ -274,3 +274,5 @@ void PotaAdiFormat::addWriteProblem(const QString &problem)
     if (!m_writeProblems.contains(problem))
         m_writeProblems.append(problem);
 }
+
+#include "moc_potaadiformat.cpp"

@@ -283,3 +283,5 @@ void AlertTableModel::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
 }
+
+#include "moc_alerttablemodel.cpp"

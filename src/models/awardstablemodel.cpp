@@ -52,3 +52,5 @@ QVariant AwardsTableModel::data(const QModelIndex &index, int role) const
         return QSqlQueryModel::data(index, role);
     }
 }
+
+#include "moc_awardstablemodel.cpp"

@@ -69,3 +69,5 @@ VHCChatMsg ChatMessageModel::getMessage(const QModelIndex &index) const
         return VHCChatMsg();
     return messages.at(index.row()).second;
 }
+
+#include "moc_chatmessagemodel.cpp"

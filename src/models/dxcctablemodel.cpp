@@ -78,3 +78,5 @@ QVariant DxccTableModel::data(const QModelIndex &index, int role) const
         return QSqlQueryModel::data(index, role);
     }
 }
+
+#include "moc_dxcctablemodel.cpp"

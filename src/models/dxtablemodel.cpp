@@ -161,3 +161,5 @@ void DxTableModel::refreshStatusColors()
     emit dataChanged(index(0, ColumnCallsign), index(int(m_entries.size()) - 1, ColumnCallsign),
                      {Qt::BackgroundRole, Qt::ForegroundRole});
 }
+
+#include "moc_dxtablemodel.cpp"

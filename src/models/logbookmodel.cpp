@@ -898,3 +898,5 @@ void LogbookModel::notifyModeSubmodeChanged(int row)
     const QModelIndex cell = index(row, COLUMN_MODE_SUBMODE);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole});
 }
+
+#include "moc_logbookmodel.cpp"

@@ -45,3 +45,5 @@ bool SearchFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &
     }
     return false;
 }
+
+#include "moc_searchfilterproxymodel.cpp"

@@ -112,3 +112,5 @@ QVariant SqlListModel::headerData(int, Qt::Orientation, int) const
 {
     return QVariant();
 }
+
+#include "moc_sqllistmodel.cpp"

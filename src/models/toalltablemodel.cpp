@@ -15,3 +15,5 @@ QVariant ToAllTableModel::cell(const ToAllSpot &spot, int column) const
     default: return QVariant();
     }
 }
+
+#include "moc_toalltablemodel.cpp"

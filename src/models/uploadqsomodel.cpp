@@ -73,3 +73,5 @@ QString UploadQSOModel::uploadTo(quint32 services) const
     }
     return names.join(QStringLiteral(", "));
 }
+
+#include "moc_uploadqsomodel.cpp"

@@ -135,3 +135,5 @@ void UserListModel::updateList(const QList<VHCUsersInfo> &list)
     stationGridRead = false;
     endResetModel();
 }
+
+#include "moc_userlistmodel.cpp"

@@ -21,3 +21,5 @@ QVariant WCYTableModel::cell(const WCYSpot &spot, int column) const
     default: return QVariant();
     }
 }
+
+#include "moc_wcytablemodel.cpp"

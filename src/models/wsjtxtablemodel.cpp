@@ -231,3 +231,5 @@ QDateTime WsjtxTableModel::nowUtc() const
 {
     return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
 }
+
+#include "moc_wsjtxtablemodel.cpp"

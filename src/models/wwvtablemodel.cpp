@@ -17,3 +17,5 @@ QVariant WWVTableModel::cell(const WWVSpot &spot, int column) const
     default: return QVariant();
     }
 }
+
+#include "moc_wwvtablemodel.cpp"

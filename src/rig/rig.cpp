@@ -645,3 +645,5 @@ void Rig::emitRigStatusChanged()
     if (!currentStatus.profile.isEmpty())
         emit rigStatusChanged(currentStatus);
 }
+
+#include "moc_rig.cpp"

@@ -509,3 +509,5 @@ void RigctldManager::logOutput(const QByteArray &output, const char *prefix) con
             qCDebug(lcRuntime) << prefix << text;
     }
 }
+
+#include "moc_rigctldmanager.cpp"

@@ -139,3 +139,5 @@ void RigctldVersionQuery::deliver(quint64 generation, const QString &executable,
     if (generation == m_generation)
         emit finished(executable, version);
 }
+
+#include "moc_rigctldversionquery.cpp"

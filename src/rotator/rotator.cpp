@@ -314,3 +314,5 @@ void Rotator::rotIsReadyRelay()
     emit rotConnected();
     sendState();
 }
+
+#include "moc_rotator.cpp"

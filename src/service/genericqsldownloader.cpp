@@ -78,3 +78,5 @@ QString GenericQSLDownloader::bodyForLog(const QByteArray &body)
         text += QStringLiteral(" ...");
     return text;
 }
+
+#include "moc_genericqsldownloader.cpp"

@@ -70,3 +70,5 @@ void GenericQSOUploader::onNetworkReply(QNetworkReply *reply)
     TUVO_TRACE_ENTRY;
     processReply(reply);
 }
+
+#include "moc_genericqsouploader.cpp"

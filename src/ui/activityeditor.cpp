@@ -948,3 +948,5 @@ void ActivityEditor::setValueState()
     ui->satNameEdit->setEnabled(ui->satNameCheckbox->isChecked());
     ui->spreadValueRows();
 }
+
+#include "moc_activityeditor.cpp"

@@ -363,3 +363,5 @@ void AlertRuleDetail::save()
     }
     accept();
 }
+
+#include "moc_alertruledetail.cpp"

@@ -100,3 +100,5 @@ void AlertSettingDialog::editRuleButton()
     for (const QModelIndex &index : selected)
         editRule(index);
 }
+
+#include "moc_alertsettingdialog.cpp"

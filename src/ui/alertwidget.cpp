@@ -206,3 +206,5 @@ void AlertWidget::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities
     qCDebug(lcParams) << "updateSpotsDxccStatusWhenQSODeleted" << entities;
     m_alertTableModel->updateSpotsDxccStatusWhenQSODeleted(entities);
 }
+
+#include "moc_alertwidget.cpp"

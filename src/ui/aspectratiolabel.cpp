@@ -35,3 +35,5 @@ void AspectRatioLabel::updateMargins()
         setContentsMargins(0, vertical, 0, vertical);
     }
 }
+
+#include "moc_aspectratiolabel.cpp"

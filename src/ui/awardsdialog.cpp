@@ -283,3 +283,5 @@ void AwardsDialog::cellDoubleClicked(const QModelIndex &index)
     if (result.valid)
         emit awardConditionSelected(result.country, result.band, result.condition);
 }
+
+#include "moc_awardsdialog.cpp"

@@ -527,3 +527,5 @@ bool BandmapGuideDialog::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_bandmapguidedialog.cpp"

@@ -1239,3 +1239,5 @@ bool BandmapWidget::eventFilter(QObject *object, QEvent *event)
     }
     return QWidget::eventFilter(object, event);
 }
+
+#include "moc_bandmapwidget.cpp"

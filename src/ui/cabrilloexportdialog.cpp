@@ -660,3 +660,5 @@ void CabrilloExportDialog::accept()
     QMessageBox::information(this, tr("Tuvo Information"), tr("Exported %n QSO(s) to Cabrillo file.", nullptr, int(count)));
     QDialog::accept();
 }
+
+#include "moc_cabrilloexportdialog.cpp"

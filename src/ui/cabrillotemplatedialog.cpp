@@ -798,3 +798,5 @@ void CabrilloTemplateDialog::accept()
     }
     QDialog::accept();
 }
+
+#include "moc_cabrillotemplatedialog.cpp"

@@ -296,3 +296,5 @@ void ChatWidget::beamRequest(double azimuth)
 
     emit beamingRequested(azimuth);
 }
+
+#include "moc_chatwidget.cpp"

@@ -154,3 +154,5 @@ void ClockWidget::showNoSunTimes(int state)
     ui->sunRiseLabel->setText(tr("N/A"));
     ui->sunSetLabel->setText(tr("N/A"));
 }
+
+#include "moc_clockwidget.cpp"

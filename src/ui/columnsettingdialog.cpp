@@ -140,3 +140,5 @@ void ColumnSettingDialog::setupDialog()
     for (int tab = 0; tab < TabCount; ++tab)
         addSelectUnselect(grids[tab], 4);
 }
+
+#include "moc_columnsettingdialog.cpp"

@@ -79,3 +79,5 @@ QCheckBox *ColumnSettingGenericDialog::createColumnCheckbox(int column, bool che
     });
     return box;
 }
+
+#include "moc_columnsettinggenericdialog.cpp"

@@ -36,3 +36,5 @@ ColumnSettingSimpleDialog::~ColumnSettingSimpleDialog()
 
     delete m_ui;
 }
+
+#include "moc_columnsettingsimpledialog.cpp"

@@ -487,3 +487,5 @@ void CWConsoleWidget::saveSendWordConfig(bool state)
 {
     LogParam::setCWConsoleSendWord(state);
 }
+
+#include "moc_cwconsolewidget.cpp"

@@ -14,3 +14,5 @@ bool DeleteHighlightedDXServerWhenDelPressedEventFilter::eventFilter(QObject *wa
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_deletehighlighteddxserverwhendelpressedeventfilter.cpp"

@@ -44,3 +44,5 @@ void DeviceTypeModel::setModels(const QList<QPair<int, QString>> &models)
     m_names.sort(Qt::CaseSensitive);
     endResetModel();
 }
+
+#include "moc_devicetypemodel.cpp"

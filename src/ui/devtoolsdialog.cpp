@@ -488,3 +488,5 @@ void DevToolsDialog::saveDebugLog()
     storeLastDir(fileName);
     ui->statusLabel->setText(tr("Debug log saved to %1").arg(QFileInfo(fileName).fileName()));
 }
+
+#include "moc_devtoolsdialog.cpp"

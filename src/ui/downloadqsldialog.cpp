@@ -307,3 +307,5 @@ void DownloadQSLDialog::startNextDownload()
     if (summary.exec() == QDialog::Rejected)
         done(QDialog::Accepted);
 }
+
+#include "moc_downloadqsldialog.cpp"

@@ -578,3 +578,5 @@ void DXCCSubmissionDialog::exportAsADIF()
     dialog.setWindowTitle(tr("Export DXCC Submission List as ADIF"));
     dialog.exec();
 }
+
+#include "moc_dxccsubmissiondialog.cpp"

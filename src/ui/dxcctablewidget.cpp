@@ -173,3 +173,5 @@ void DxccTableWidget::updateDxTable(const QString &condition, const QVariant &co
         horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     show();
 }
+
+#include "moc_dxcctablewidget.cpp"

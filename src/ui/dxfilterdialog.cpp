@@ -197,3 +197,5 @@ void DxFilterDialog::accept()
 
     QDialog::accept();
 }
+
+#include "moc_dxfilterdialog.cpp"

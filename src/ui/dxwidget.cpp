@@ -1605,3 +1605,5 @@ void DxWidget::setLastQSO(const QSqlRecord &record)
 
     m_lastQSO = record;
 }
+
+#include "moc_dxwidget.cpp"

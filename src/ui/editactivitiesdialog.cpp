@@ -103,3 +103,5 @@ void EditActivitiesDialog::removeButton()
 
     loadProfiles();
 }
+
+#include "moc_editactivitiesdialog.cpp"

@@ -701,3 +701,5 @@ bool ExportDialog::markQSOAsSent(LogFormat *format)
     }
     return true;
 }
+
+#include "moc_exportdialog.cpp"

@@ -80,3 +80,5 @@ void ExportPasswordDialog::generatePassword()
     ui->passwordEdit->setEchoMode(QLineEdit::Normal);
     ui->confirmEdit->setEchoMode(QLineEdit::Normal);
 }
+
+#include "moc_exportpassworddialog.cpp"

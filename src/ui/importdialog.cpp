@@ -705,3 +705,5 @@ void ImportDialog::saveImportDetails(const QString &importLogRecords, const QStr
     out.close();
     settings.setValue(QStringLiteral("import/last_path_importdetails"), QFileInfo(saveName).path());
 }
+
+#include "moc_importdialog.cpp"

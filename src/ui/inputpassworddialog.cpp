@@ -55,3 +55,5 @@ bool InputPasswordDialog::getRememberPassword() const
 {
     return m_rememberCheckBox->isChecked();
 }
+
+#include "moc_inputpassworddialog.cpp"

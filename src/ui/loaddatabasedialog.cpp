@@ -279,3 +279,5 @@ void LoadDatabaseDialog::accept()
     if (verifyPassword())
         QDialog::accept();
 }
+
+#include "moc_loaddatabasedialog.cpp"

@@ -1257,3 +1257,5 @@ void LogbookWidget::updateQSORecordFromCallbook(const CallbookResponseData &data
     }
     m_model->setEditStrategy(strategy);
 }
+
+#include "moc_logbookwidget.cpp"

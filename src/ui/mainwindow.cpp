@@ -1943,3 +1943,5 @@ void MainWindow::startLotwDXCCCreditDownload()
 
     downloader->downloadCredits(entity);
 }
+
+#include "moc_mainwindow.cpp"

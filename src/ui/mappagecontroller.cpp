@@ -559,3 +559,5 @@ void MapPageController::IBPCallsignClicked(const QVariant &callsign, const QVari
     }
     emit IBPPressed(callsign.toString(), freqMHz);
 }
+
+#include "moc_mappagecontroller.cpp"

@@ -310,3 +310,5 @@ bool MapWidget::sceneTooSmall() const
 {
     return m_scene->width() < 2.0 || m_scene->height() < 2.0;
 }
+
+#include "moc_mapwidget.cpp"

@@ -132,3 +132,5 @@ void ModeSelectionController::reloadModel()
             m_submodeBox->setCurrentIndex(submodeIndex);
     }
 }
+
+#include "moc_modeselectioncontroller.cpp"

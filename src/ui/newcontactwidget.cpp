@@ -3515,3 +3515,5 @@ double NewContactWidget::getQSODistance() const
 {
     return qsoDistance;
 }
+
+#include "moc_newcontactwidget.cpp"

@@ -251,3 +251,5 @@ void OnlineMapWidget::IBPCallsignTrigger(const QString &callsign, double frequen
     Rig::instance()->setFrequency(frequency * 1e6);
     Rig::instance()->setMode(QStringLiteral("CW"), QString(), false);
 }
+
+#include "moc_onlinemapwidget.cpp"

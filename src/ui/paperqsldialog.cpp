@@ -230,3 +230,5 @@ void PaperQSLDialog::warn(const QString &text)
 {
     QMessageBox::warning(this, tr("Tuvo Warning"), text);
 }
+
+#include "moc_paperqsldialog.cpp"

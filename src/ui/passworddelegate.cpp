@@ -23,3 +23,5 @@ QString PasswordDelegate::displayText(const QVariant &value, const QLocale &loca
     masked.setText(value.toString());
     return masked.displayText();
 }
+
+#include "moc_passworddelegate.cpp"

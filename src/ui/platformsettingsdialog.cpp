@@ -127,3 +127,5 @@ QList<ProfileParameter> PlatformSettingsDialog::getProfilePortParameters() const
     }
     return result;
 }
+
+#include "moc_platformsettingsdialog.cpp"

@@ -151,3 +151,5 @@ void ProfileImageWidget::abandonIfTooLarge(QNetworkReply *reply)
     qCDebug(lcRuntime) << "Image larger than" << m_maxImageBytes << "bytes - download abandoned";
     reply->abort();
 }
+
+#include "moc_profileimagewidget.cpp"

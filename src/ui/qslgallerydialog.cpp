@@ -763,3 +763,5 @@ void QSLGalleryDialog::toggleFavorite(QListWidgetItem *item)
     item->setData(FavoriteRole, !favorite);
     ui->cardListWidget->viewport()->update();
 }
+
+#include "moc_qslgallerydialog.cpp"

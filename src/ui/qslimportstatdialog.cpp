@@ -93,3 +93,5 @@ void QSLImportStatDialog::showStat(qulonglong updated, qulonglong downloaded, qu
     }
     ui->detailsText->setPlainText(sections.join(QStringLiteral("\n\n")));
 }
+
+#include "moc_qslimportstatdialog.cpp"

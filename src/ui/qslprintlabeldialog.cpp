@@ -1454,3 +1454,5 @@ QString QSLPrintLabelDialog::imageExportFileName(const QSLLabelData &label, int 
         cleaned = QStringLiteral("qsl_card");
     return QStringLiteral("%1_%2.jpg").arg(index + 1, 3, 10, QLatin1Char('0')).arg(cleaned);
 }
+
+#include "moc_qslprintlabeldialog.cpp"

@@ -1408,3 +1408,5 @@ void QSODetailDialog::clubQueryResult(const QString &callsign, QMap<QString, Clu
     ui->memberListLabel->setToolTip(clubs.isEmpty() ? QString() : toolTip);
     ui->memberListLabel->setText(memberLine);
 }
+
+#include "moc_qsodetaildialog.cpp"

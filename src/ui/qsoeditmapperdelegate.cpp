@@ -267,3 +267,5 @@ void QSOEditMapperDelegate::setModelData(QWidget *editor, QAbstractItemModel *mo
     }
     QItemDelegate::setModelData(editor, model, index);
 }
+
+#include "moc_qsoeditmapperdelegate.cpp"

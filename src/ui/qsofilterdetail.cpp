@@ -422,3 +422,5 @@ bool QSOFilterDetail::isEqslAgTypeField(LogbookModel::ColumnID columnId)
 {
     return columnId == LM::COLUMN_EQSL_AG;
 }
+
+#include "moc_qsofilterdetail.cpp"

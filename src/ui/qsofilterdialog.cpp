@@ -81,3 +81,5 @@ void QSOFilterDialog::removeFilter()
     ui->filtersListView->clearSelection();
     filterModel->select();
 }
+
+#include "moc_qsofilterdialog.cpp"

@@ -164,3 +164,5 @@ void RigctldAdvancedDialog::browsePath()
     setPathQuietly(path);
     updateVersionLabel();
 }
+
+#include "moc_rigctldadvanceddialog.cpp"

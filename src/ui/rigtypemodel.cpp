@@ -11,3 +11,5 @@ void RigTypeModel::select(int driverId)
 {
     setModels(driverId != 0 ? Rig::instance()->getModelList(Rig::DriverID(driverId)) : Rig::ModelList());
 }
+
+#include "moc_rigtypemodel.cpp"

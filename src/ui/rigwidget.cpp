@@ -574,3 +574,5 @@ void RigWidget::clearBadge(QLabel *label)
     label->setStyleSheet(QString());
     label->setVisible(false);
 }
+
+#include "moc_rigwidget.cpp"

@@ -487,3 +487,5 @@ void RotatorWidget::fitMapIntoView()
     if (compassScene)
         ui->compassView->fitInView(compassScene->itemsBoundingRect(), Qt::KeepAspectRatio);
 }
+
+#include "moc_rotatorwidget.cpp"

@@ -12,3 +12,5 @@ void RotTypeModel::select(int driverId)
     setModels(driverId != 0 ? Rotator::instance()->getModelList(Rotator::DriverID(driverId))
                             : QList<QPair<int, QString>>());
 }
+
+#include "moc_rottypemodel.cpp"

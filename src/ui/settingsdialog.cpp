@@ -3210,3 +3210,5 @@ void SettingsDialog::generateMembershipCheckboxes()
     if (memberListCheckBoxes.isEmpty())
         ui->clubListGrig->addWidget(new QLabel(tr("Required internet connection during application start"), this));
 }
+
+#include "moc_settingsdialog.cpp"

@@ -48,3 +48,5 @@ void ShortcutDelegate::commitAndCloseEditor()
     emit commitData(editor);
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
+
+#include "moc_shortcutdelegate.cpp"

@@ -114,3 +114,5 @@ Qt::ItemFlags ShortcutEditorModel::flags(const QModelIndex &index) const
         result |= Qt::ItemIsEditable;
     return result;
 }
+
+#include "moc_shortcuteditormodel.cpp"

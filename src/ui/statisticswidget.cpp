@@ -880,3 +880,5 @@ void StatisticsWidget::drawFilledGridsOnMap(QSqlQuery &query)
     map()->drawShortPathsBusy({}, QString());
     map()->redrawGridLayer();
 }
+
+#include "moc_statisticswidget.cpp"

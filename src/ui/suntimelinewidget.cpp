@@ -100,3 +100,5 @@ void SunTimelineWidget::paintEvent(QPaintEvent *)
     painter.setPen(QPen(markerColor, 1.5));
     painter.drawLine(QPointF(nowX, bar.top() - 3.0), QPointF(nowX, bar.bottom() + 3.0));
 }
+
+#include "moc_suntimelinewidget.cpp"

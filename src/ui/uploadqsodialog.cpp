@@ -1175,3 +1175,5 @@ void UploadQSODialog::uploadFinished()
     }
     accept();
 }
+
+#include "moc_uploadqsodialog.cpp"

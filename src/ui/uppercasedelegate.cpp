@@ -18,3 +18,5 @@ void UpperCaseDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     model->setData(index, lineEdit->text().toUpper(), Qt::EditRole);
 }
+
+#include "moc_uppercasedelegate.cpp"

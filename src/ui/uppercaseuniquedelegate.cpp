@@ -22,3 +22,5 @@ void UpperCaseUniqueDelegate::setModelData(QWidget *editor, QAbstractItemModel *
     }
     model->setData(index, value, Qt::EditRole);
 }
+
+#include "moc_uppercaseuniquedelegate.cpp"

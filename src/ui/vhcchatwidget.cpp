@@ -432,3 +432,5 @@ void VHCChatWidget::clearValuableMessages()
 
     valuableMessageModel->clear();
 }
+
+#include "moc_vhcchatwidget.cpp"

@@ -96,3 +96,5 @@ void VHCHighlighterSettingDialog::editRuleButton()
     for (const QModelIndex &index : selected)
         editRule(index);
 }
+
+#include "moc_vhchighlightersettingdialog.cpp"

@@ -190,3 +190,5 @@ void VHCHighlightRuleDetail::ruleNameChanged(const QString &newRuleName)
     palette.setColor(QPalette::Disabled, QPalette::Text, colour);
     ui->ruleLineEdit->setPalette(palette);
 }
+
+#include "moc_vhchighlightruledetail.cpp"

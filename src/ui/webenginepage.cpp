@@ -72,3 +72,5 @@ bool WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
+
+#include "moc_webenginepage.cpp"

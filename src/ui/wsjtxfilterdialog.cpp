@@ -137,3 +137,5 @@ void WsjtxFilterDialog::accept()
 
     QDialog::accept();
 }
+
+#include "moc_wsjtxfilterdialog.cpp"

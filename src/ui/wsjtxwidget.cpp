@@ -377,3 +377,5 @@ QStringList WsjtxWidget::dxMemberList() const
 {
     return LogParam::getWsjtxFilterMemberLists();
 }
+
+#include "moc_wsjtxwidget.cpp"

@@ -136,3 +136,5 @@ void CWCatKey::__close()
     disconnect(Rig::instance(), &Rig::keySpeedChanged, this, &CWCatKey::rigKeySpeedChanged);
     m_isOpen = false;
 }
+
+#include "moc_cwcatkey.cpp"

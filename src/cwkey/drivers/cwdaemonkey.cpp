@@ -96,3 +96,5 @@ bool CWDaemonKey::notConnected(const QString &error)
     emit keyError(error, lastErrorText);
     return false;
 }
+
+#include "moc_cwdaemonkey.cpp"

@@ -73,3 +73,5 @@ bool CWDummyKey::immediatelyStop()
         qInfo() << "immediately Stop";
     return true;
 }
+
+#include "moc_cwdummykey.cpp"

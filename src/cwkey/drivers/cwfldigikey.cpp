@@ -366,3 +366,5 @@ bool CWFldigiKey::callFailed(const QString &error)
     emit keyError(error, lastErrorText);
     return false;
 }
+
+#include "moc_cwfldigikey.cpp"

@@ -150,3 +150,5 @@ void CWKey::walkSpeedMacros(const QString &text, const std::function<void(const 
     }
     plain(QStringView(text).mid(pos));
 }
+
+#include "moc_cwkey.cpp"

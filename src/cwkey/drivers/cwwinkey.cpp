@@ -503,3 +503,5 @@ void CWWinKey::handlePotByte(unsigned char byte)
     const int potWPM = potMinWPM + (byte & 0x7F);
     setWPM(static_cast<short>(qBound(int(getMinWPM()), potWPM, int(getMaxWPM()))));
 }
+
+#include "moc_cwwinkey.cpp"

@@ -854,3 +854,5 @@ QVariantMap FlrigRigDrv::parseStruct(QXmlStreamReader &reader)
     }
     return map;
 }
+
+#include "moc_flrigrigdrv.cpp"

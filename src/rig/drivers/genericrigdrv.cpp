@@ -58,3 +58,5 @@ QString GenericRigDrv::modeFromTable(const QString &rawMode, QString &submode, c
     }
     return QString();
 }
+
+#include "moc_genericrigdrv.cpp"

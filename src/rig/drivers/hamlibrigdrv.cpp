@@ -926,3 +926,5 @@ bool HamlibRigDrv::isMorseOverCatSupported()
     TUVO_TRACE_ENTRY;
     return morseOverCat;
 }
+
+#include "moc_hamlibrigdrv.cpp"

@@ -733,3 +733,5 @@ void OmnirigRigDrv::sendDXSpot(const DxSpot &spot)
     OMNI_TRACE_ENTRY;
     Q_UNUSED(spot)
 }
+
+#include "moc_omnirigrigdrv.cpp"

@@ -41,3 +41,5 @@ void OmnirigV2RigDrv::writeTxFrequency(bool txIsA, qint32 freqHz)
     else
         rig->put_FreqB(freqHz);
 }
+
+#include "moc_omnirigv2rigdrv.cpp"

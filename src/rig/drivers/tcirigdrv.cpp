@@ -718,3 +718,5 @@ void TCIRigDrv::rspSPLIT_ENABLE(const QStringList &args)
     else
         currTXFreq = 0;   // announced again when split comes back
 }
+
+#include "moc_tcirigdrv.cpp"

@@ -34,3 +34,5 @@ double GenericRotDrv::normalizeAzimuth(double azimuth) const
     qCDebug(lcParams) << "Input azimuth:" << azimuth << "Normalized azimuth:" << normalized;
     return normalized;
 }
+
+#include "moc_genericrotdrv.cpp"

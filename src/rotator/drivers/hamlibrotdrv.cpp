@@ -392,3 +392,5 @@ double HamlibRotDrv::antennaOffset() const
 {
     return AntProfilesManager::instance()->getCurProfile1().azimuth_offset;
 }
+
+#include "moc_hamlibrotdrv.cpp"

@@ -227,3 +227,5 @@ void PSTRotDrv::sendCommand(const QString &text)
         qCWarning(lcRuntime) << "Cannot send to PSTRotator" << socket.errorString();
     QThread::msleep(commandSleepMs);
 }
+
+#include "moc_pstrotdrv.cpp"

@@ -280,3 +280,5 @@ void CloudlogUploader::processStationList(int status, const QByteArray &body)
     }
     emit stationIDsUpdated();
 }
+
+#include "moc_cloudloguploader.cpp"

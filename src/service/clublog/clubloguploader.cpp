@@ -317,3 +317,5 @@ void ClubLogUploader::processReply(QNetworkReply *reply)
         qCWarning(lcRuntime) << "Unrecognized Clublog response" << messageType;
     }
 }
+
+#include "moc_clubloguploader.cpp"

@@ -317,3 +317,5 @@ void EQSLQSLDownloader::processImage(QNetworkReply *reply, const QByteArray &bod
 
     emit QSLImageFound(path);
 }
+
+#include "moc_eqslqsldownloader.cpp"

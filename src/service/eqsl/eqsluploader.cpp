@@ -159,3 +159,5 @@ void EQSLUploader::processReply(QNetworkReply *reply)
         emit uploadError(tr("Unknown Reply from eQSL"));
     }
 }
+
+#include "moc_eqsluploader.cpp"

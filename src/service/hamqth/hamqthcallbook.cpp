@@ -200,3 +200,5 @@ void HamQTHCallbook::processReply(QNetworkReply *reply)
     if (!queuedCallsign.isEmpty())
         queryCallsign(queuedCallsign);
 }
+
+#include "moc_hamqthcallbook.cpp"

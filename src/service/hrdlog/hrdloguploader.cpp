@@ -264,3 +264,5 @@ void HRDLogUploader::processUploadAnswer(QNetworkReply *reply, const QByteArray 
         uploadNext();
     }
 }
+
+#include "moc_hrdloguploader.cpp"

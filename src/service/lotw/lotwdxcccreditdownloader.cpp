@@ -131,3 +131,5 @@ void LotwDXCCCreditDownloader::processReply(QNetworkReply *reply)
     if (!merged)
         emit downloadFailed(tr("Cannot open temporary file"));
 }
+
+#include "moc_lotwdxcccreditdownloader.cpp"

@@ -96,3 +96,5 @@ void LotwQSLDownloader::processReply(QNetworkReply *reply)
     if (!merged)
         emit receiveQSLFailed(tr("Cannot open temporary file"));
 }
+
+#include "moc_lotwqsldownloader.cpp"

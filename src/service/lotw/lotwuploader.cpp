@@ -258,3 +258,5 @@ void LotwUploader::reportLater(const QString &error)
             finish(false, error);
     });
 }
+
+#include "moc_lotwuploader.cpp"

@@ -133,3 +133,5 @@ void PotaAppActivatorDownloader::swapActivators(QMultiHash<QString, POTASpot> &o
     QMutexLocker locker(&m_activatorsMutex);
     m_activators.swap(other);
 }
+
+#include "moc_potaappactivatordownloader.cpp"

@@ -220,3 +220,5 @@ void QRZCallbook::processReply(QNetworkReply *reply)
     if (!queuedCallsign.isEmpty())
         queryCallsign(queuedCallsign);
 }
+
+#include "moc_qrzcallbook.cpp"

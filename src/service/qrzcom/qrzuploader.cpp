@@ -185,3 +185,5 @@ void QRZUploader::processReply(QNetworkReply *reply)
         uploadNext();
     }
 }
+
+#include "moc_qrzuploader.cpp"

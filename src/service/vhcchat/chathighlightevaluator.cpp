@@ -86,3 +86,5 @@ QStringList chatHighlightEvaluator::getAllRuleNames()
         names << query.value(0).toString();
     return names;
 }
+
+#include "moc_chathighlightevaluator.cpp"

@@ -174,3 +174,5 @@ bool chatHighlightRule::match(const int roomIndex, const VHCChatMsg &msg) const
     qCDebug(lcRuntime) << "matching result" << result;
     return result;
 }
+
+#include "moc_chathighlightrule.cpp"

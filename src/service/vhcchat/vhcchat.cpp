@@ -541,3 +541,5 @@ void VHCChat::updateSpotsDxccStatusWhenQSODeleted(const QSet<uint> &entities)
     }
     emit usersListUpdated();
 }
+
+#include "moc_vhcchat.cpp"

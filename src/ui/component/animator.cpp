@@ -78,3 +78,5 @@ void Animator::updateState(QAbstractAnimation::State newState, QAbstractAnimatio
                   m_target ? m_target->metaObject()->className() : "");
     }
 }
+
+#include "moc_animator.cpp"

@@ -17,3 +17,5 @@ void BaseDoubleSpinBox::keyPressEvent(QKeyEvent *event)
         return;
     QAbstractSpinBox::keyPressEvent(event);
 }
+
+#include "moc_basedoublespinbox.cpp"

@@ -10,3 +10,5 @@ void CallsignDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
     QStyledItemDelegate::initStyleOption(option, index);
     option->font.setWeight(QFont::Bold);
 }
+
+#include "moc_callsigndelegate.cpp"

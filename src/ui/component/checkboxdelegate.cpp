@@ -59,3 +59,5 @@ void CheckBoxDelegate::setData(bool)
         emit closeEditor(checkBox);
     }
 }
+
+#include "moc_checkboxdelegate.cpp"

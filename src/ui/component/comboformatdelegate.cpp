@@ -81,3 +81,5 @@ void ComboFormatDelegate::updateEditorGeometry(QWidget *editor, const QStyleOpti
 {
     editor->setGeometry(option.rect);
 }
+
+#include "moc_comboformatdelegate.cpp"

@@ -57,3 +57,5 @@ void DistanceFormatDelegate::updateEditorGeometry(QWidget *editor, const QStyleO
 {
     editor->setGeometry(option.rect);
 }
+
+#include "moc_distanceformatdelegate.cpp"

@@ -149,3 +149,5 @@ void FreqQSpinBox::wheelEvent(QWheelEvent *event)
     }
     QAbstractSpinBox::wheelEvent(event);
 }
+
+#include "moc_freqqspinbox.cpp"

@@ -39,3 +39,5 @@ QSize HTMLDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     document.setTextWidth(options.rect.width());
     return QSize(int(document.idealWidth()), int(document.size().height()));
 }
+
+#include "moc_htmldelegate.cpp"

@@ -41,3 +41,5 @@ void KeySequenceEdit::setKeySequence(const QKeySequence &sequence)
 {
     keySequenceEdit->setKeySequence(sequence);
 }
+
+#include "moc_keysequenceedit.cpp"

@@ -78,3 +78,5 @@ void LogbookFieldComboBox::selectField(QComboBox *box, const QString &fieldName)
     if (found >= 0)
         box->setCurrentIndex(found);
 }
+
+#include "moc_logbookfieldcombobox.cpp"

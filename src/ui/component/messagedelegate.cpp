@@ -173,3 +173,5 @@ void MessageDelegate::watchModel(const QAbstractItemModel *model) const
                 }
             });
 }
+
+#include "moc_messagedelegate.cpp"

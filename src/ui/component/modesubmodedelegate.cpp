@@ -44,3 +44,5 @@ bool ModeSubmodeDelegate::eventFilter(QObject *object, QEvent *event)
         return QStyledItemDelegate::eventFilter(object, event);
     return ModeSubmodeEditor::commitOnReturn(this, object, event);
 }
+
+#include "moc_modesubmodedelegate.cpp"

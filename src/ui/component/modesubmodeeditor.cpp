@@ -58,3 +58,5 @@ bool ModeSubmodeEditor::commitOnReturn(QAbstractItemDelegate *delegate, QObject 
     emit delegate->closeEditor(editor);
     return true;
 }
+
+#include "moc_modesubmodeeditor.cpp"

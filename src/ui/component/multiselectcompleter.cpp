@@ -27,3 +27,5 @@ QString MultiselectCompleter::pathFromIndex(const QModelIndex &index) const
         return completion;
     return text.left(comma) + QStringLiteral(", ") + completion;
 }
+
+#include "moc_multiselectcompleter.cpp"

@@ -60,3 +60,5 @@ void NewContactEditLine::keyPressEvent(QKeyEvent *event)
     }
     QLineEdit::keyPressEvent(event);
 }
+
+#include "moc_newcontacteditline.cpp"

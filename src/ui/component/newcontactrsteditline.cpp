@@ -37,3 +37,5 @@ void NewContactRSTEditLine::focusInEvent(QFocusEvent *event)
     else
         setCursorPosition(0);
 }
+
+#include "moc_newcontactrsteditline.cpp"

@@ -21,3 +21,5 @@ bool PopupFirstFilter::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_popupfirstfilter.cpp"

@@ -12,3 +12,5 @@ int ProxyStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWid
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
+
+#include "moc_proxystyle.cpp"

@@ -156,3 +156,5 @@ void QTableQSOView::commitData(QWidget *editor)
     }
     emit dataCommitted();
 }
+
+#include "moc_qtableqsoview.cpp"

@@ -9,3 +9,5 @@ QWidget *ReadOnlyDelegate::createEditor(QWidget *, const QStyleOptionViewItem &,
 {
     return nullptr;
 }
+
+#include "moc_readonlydelegate.cpp"

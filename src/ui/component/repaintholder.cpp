@@ -42,3 +42,5 @@ void RepaintHolder::intervalEnded()
     m_changesInInterval = m_paintedAtOnce;
     m_timer.start();
 }
+
+#include "moc_repaintholder.cpp"

@@ -152,3 +152,5 @@ void RepeatButton::startRepeat()
     m_progressTimer.start(progressStepMs);
     m_progressClock.start();
 }
+
+#include "moc_repeatbutton.cpp"

@@ -32,3 +32,5 @@ void SelectionControl::reportState()
     emit stateChanged(state);
     applyState(state);
 }
+
+#include "moc_selectioncontrol.cpp"

@@ -64,3 +64,5 @@ QList<SerialPortEditLine::Port> SerialPortEditLine::availablePorts()
         ports.append({info.portName(), info.systemLocation()});
     return ports;
 }
+
+#include "moc_serialporteditline.cpp"

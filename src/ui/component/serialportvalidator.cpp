@@ -54,3 +54,5 @@ QValidator::State SerialPortValidator::validate(QString &input, int &pos) const
         return Acceptable;
     return Intermediate;
 }
+
+#include "moc_serialportvalidator.cpp"

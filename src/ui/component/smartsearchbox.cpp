@@ -359,3 +359,5 @@ bool SmartSearchBox::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_smartsearchbox.cpp"

@@ -162,3 +162,5 @@ const QStringList &SqlHighlighter::functionNames()
         QStringLiteral("GROUP_CONCAT"), QStringLiteral("JSON_EXTRACT")};
     return list;
 }
+
+#include "moc_sqlhighlighter.cpp"

@@ -43,3 +43,5 @@ bool SubmodeDelegate::eventFilter(QObject *object, QEvent *event)
         return QStyledItemDelegate::eventFilter(object, event);
     return ModeSubmodeEditor::commitOnReturn(this, object, event);
 }
+
+#include "moc_submodedelegate.cpp"

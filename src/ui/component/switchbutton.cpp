@@ -211,3 +211,5 @@ QPixmap SwitchButton::makeShadowPixmap(double radius, double elevation, const QC
     }
     return QPixmap::fromImage(blurred);
 }
+
+#include "moc_switchbutton.cpp"

@@ -41,3 +41,5 @@ void TextBoxDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionVi
 {
     editor->setGeometry(QRect(option.rect.topLeft(), editor->sizeHint()));
 }
+
+#include "moc_textboxdelegate.cpp"

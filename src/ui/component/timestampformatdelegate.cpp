@@ -92,3 +92,5 @@ void TimestampFormatDelegate::updateEditorGeometry(QWidget *editor, const QStyle
 {
     editor->setGeometry(option.rect);
 }
+
+#include "moc_timestampformatdelegate.cpp"

@@ -81,3 +81,5 @@ void UnitFormatDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptio
 {
     editor->setGeometry(option.rect);
 }
+
+#include "moc_unitformatdelegate.cpp"
