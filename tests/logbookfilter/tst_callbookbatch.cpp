@@ -6,6 +6,8 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -376,6 +378,13 @@ void TestCallbookBatch::failureEndsBatch_data()
     QTest::newRow("error") << password
                            << QByteArray("<HamQTH><session><error>Service unavailable</error></session></HamQTH>")
                            << QStringList{"Callbook error: HamQTH - Service unavailable"};
+    // The service's words are shown as they are: no link, no bold text, no picture.
+    QTest::newRow("error in markup")
+        << password
+        << QByteArray("<HamQTH><session><error><![CDATA[<b>Down</b> <a href='https://example.org'>see</a> "
+                      "<img src='file:///etc/hostname'>]]></error></session></HamQTH>")
+        << QStringList{"Callbook error: HamQTH - <b>Down</b> <a href='https://example.org'>see</a> "
+                       "<img src='file:///etc/hostname'>"};
 }
 
 void TestCallbookBatch::failureEndsBatch()
@@ -392,6 +401,14 @@ void TestCallbookBatch::failureEndsBatch()
     CallbookManager::cacheResult(callOf(10), answerFor(callOf(10), {"qth=Brno"}));
     CallbookManager::cacheResult(callOf(12), answerFor(callOf(12), {"qth=Brno"}));
     selectIds({10, 11, 12});
+    QList<Qt::TextFormat> formats;
+    m_answerer->setObserver([&formats](const DialogAnswerer::Answered &) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->windowTitle() == QLatin1String("Tuvo Error"))
+                formats.append(box->textFormat());
+        }
+    });
     runBatch();
     QTRY_COMPARE(boxes(QStringLiteral("Tuvo Error")), messages.size());
     QTRY_VERIFY(batchOver());
@@ -401,6 +418,9 @@ void TestCallbookBatch::failureEndsBatch()
             texts << answered.text;
     }
     QCOMPARE(texts, messages);
+    // The last box holds the service's text.
+    QCOMPARE(formats.size(), messages.size());
+    QCOMPARE(formats.last(), Qt::PlainText);
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{10}));
     QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
 }
