@@ -98,6 +98,21 @@ void GenericQSLDownloader::mergeAdif(QFile &file, const std::function<void(LogFo
     run(adi);
 }
 
+void GenericQSLDownloader::mergeConfirmations(QFile &report, LogFormat::QSLFrom source, const QString &service,
+                                              bool lotwEndMark)
+{
+    const QString problem = reportProblem(report, service, lotwEndMark);
+    if (!problem.isEmpty()) {
+        qCInfo(lcRuntime) << "The answer is not a report:" << problem;
+        emit receiveQSLFailed(problem);
+        return;
+    }
+    mergeAdif(
+        report, [source](LogFormat &format) { format.runQSLImport(source); },
+        {[this] { emit receiveQSLStarted(); }, [this](qulonglong percent) { emit receiveQSLProgress(percent); },
+         [this](const QSLMergeStat &stats) { emit receiveQSLComplete(stats); }});
+}
+
 void GenericQSLDownloader::receiveIntoFile(QNetworkReply *reply)
 {
     auto *file = new QTemporaryFile(reply);

@@ -80,6 +80,12 @@ signals:
     void receiveQSLFailed(QString error);
 
 protected:
+    // A downloaded report merged as confirmations of the source, with this object's signals; a
+    // file that is no report (see reportProblem) merges nothing and fails: a page in place of
+    // the report must not count as a download, or its date would skip every confirmation in
+    // between.
+    void mergeConfirmations(QFile &report, LogFormat::QSLFrom source, const QString &service, bool lotwEndMark);
+
     QNetworkAccessManager *m_nam;
 };
 

@@ -458,16 +458,11 @@ void TestDownloadQSLDialog::pageInPlaceOfAReportKeepsTheDate()
     DownloadQSLDialog dialog;
     prepare(dialog, shown);
     dialog.show();
-    bool summaryShown = false;
+    QString summary;
     DialogAnswerer answerer;
-    answerer.setDialogHandler([&summaryShown](QDialog *shown) {
-        if (shown->metaObject()->className() == QByteArray("QSLImportStatDialog")) {
-            summaryShown = true;
-            shown->reject();
-        }
-    });
+    captureSummary(answerer, summary);
     download(dialog);
-    QTRY_VERIFY(summaryShown);
+    QTRY_VERIFY(!summary.isEmpty());
 
     QStringList errors;
     for (const DialogAnswerer::Answered &box : answerer.answered()) {

@@ -269,19 +269,7 @@ void EQSLQSLDownloader::processAdif(QNetworkReply *reply)
     qCDebug(lcRuntime) << "Reply size: " << inbox->size();
     qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(fileHead(*inbox, 1024));
 
-    // A page in place of the file merges nothing, and must not count as a download: its date
-    // would skip every confirmation in between.
-    const QString problem = reportProblem(*inbox, QStringLiteral("eQSL"), false);
-    if (!problem.isEmpty()) {
-        qCInfo(lcRuntime) << "eQSL answer is not a report:" << problem;
-        emit receiveQSLFailed(problem);
-        return;
-    }
-
-    mergeAdif(
-        *inbox, [](LogFormat &format) { format.runQSLImport(LogFormat::EQSL); },
-        {[this] { emit receiveQSLStarted(); }, [this](qulonglong percent) { emit receiveQSLProgress(percent); },
-         [this](const QSLMergeStat &stats) { emit receiveQSLComplete(stats); }});
+    mergeConfirmations(*inbox, LogFormat::EQSL, QStringLiteral("eQSL"), false);
 }
 
 void EQSLQSLDownloader::processCardPage(QNetworkReply *reply, const QByteArray &body)

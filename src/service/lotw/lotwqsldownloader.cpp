@@ -96,20 +96,8 @@ void LotwQSLDownloader::processReply(QNetworkReply *reply)
         emit receiveQSLFailed(tr("Incorrect login or password"));
         return;
     }
-    // A page in place of the report (a maintenance notice, a proxy's login) or a report cut
-    // short merges nothing, and must not count as a download: its date would skip every
-    // confirmation in between.
-    const QString problem = reportProblem(*report, QStringLiteral("LoTW"), true);
-    if (!problem.isEmpty()) {
-        qCInfo(lcRuntime) << "LoTW answer is not a report:" << problem;
-        emit receiveQSLFailed(problem);
-        return;
-    }
-
-    mergeAdif(
-        *report, [](LogFormat &format) { format.runQSLImport(LogFormat::LOTW); },
-        {[this] { emit receiveQSLStarted(); }, [this](qulonglong percent) { emit receiveQSLProgress(percent); },
-         [this](const QSLMergeStat &stats) { emit receiveQSLComplete(stats); }});
+    // A report cut short fails like a page in place of it.
+    mergeConfirmations(*report, LogFormat::LOTW, QStringLiteral("LoTW"), true);
 }
 
 #include "moc_lotwqsldownloader.cpp"
