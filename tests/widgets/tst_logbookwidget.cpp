@@ -718,21 +718,32 @@ void TestLogbookWidget::eqslImageErrorReported()
     // No stored card: the local stand-in of eQSL answers with its error line.
     HttpFixtureServer server;
     QVERIFY(server.listen());
+    // eQSL's words are shown as they are, markup and all.
     server.setHandler(QStringLiteral("/qslcard/GeteQSL.cfm"), [](const HttpFixtureServer::Request &) {
-        return HttpFixtureServer::Reply{200, "<html>Error: no card stored\n</html>"};
+        return HttpFixtureServer::Reply{200, "<html>Error: no card <b>stored</b>\n</html>"};
     });
     EQSLBase::setRootURL(server.url(QString()));
     makePanel();
     table()->setColumnHidden(LM::COLUMN_EQSL_QSL_RCVD, false);
     const QModelIndex index = model()->index(rowOf(35), LM::COLUMN_EQSL_QSL_RCVD);
     table()->scrollTo(index);
+    QList<Qt::TextFormat> formats;
+    m_answerer->setObserver([&formats](const DialogAnswerer::Answered &) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible() && box->windowTitle() == QLatin1String("Tuvo Error"))
+                formats.append(box->textFormat());
+        }
+    });
     QMetaObject::invokeMethod(m_panel.get(), "doubleClickColumn", Q_ARG(QModelIndex, index));
     QVERIFY(m_answerer->waitForAnswered(1));
     QTRY_COMPARE(messageBoxes(*m_answerer, QStringLiteral("Tuvo Error")), 1);
+    m_answerer->setObserver({});
     bool found = false;
     for (const auto &answered : m_answerer->answered())
-        found = found || answered.text == QLatin1String("eQSL Download Image failed: no card stored");
+        found = found || answered.text == QLatin1String("eQSL Download Image failed: no card <b>stored</b>");
     QVERIFY(found);
+    QCOMPARE(formats, QList<Qt::TextFormat>{Qt::PlainText});
 }
 
 void TestLogbookWidget::exportSpotAndWebLookup()
