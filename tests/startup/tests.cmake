@@ -5,4 +5,4 @@ set_tests_properties(bench_startup PROPERTIES LABELS startup TIMEOUT 150)
 tuvo_add_test(NAME tst_splashscreen LABEL startup SOURCES ${dir}/tst_splashscreen.cpp)
 target_compile_definitions(tst_splashscreen PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The real program started with -d where it never ran: the debug file is made all the same.
-tuvo_add_test(NAME tst_debuglogfirststart LABEL startup TIMEOUT 300 SOURCES ${dir}/tst_debuglogfirststart.cpp)
+tuvo_add_test(NAME tst_debuglogfirststart LABEL startup TIMEOUT 180 SOURCES ${dir}/tst_debuglogfirststart.cpp)
