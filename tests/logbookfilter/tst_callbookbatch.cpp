@@ -6,8 +6,6 @@
 #include <memory>
 
 #include <QAction>
-#include <QApplication>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -401,14 +399,6 @@ void TestCallbookBatch::failureEndsBatch()
     CallbookManager::cacheResult(callOf(10), answerFor(callOf(10), {"qth=Brno"}));
     CallbookManager::cacheResult(callOf(12), answerFor(callOf(12), {"qth=Brno"}));
     selectIds({10, 11, 12});
-    QList<Qt::TextFormat> formats;
-    m_answerer->setObserver([&formats](const DialogAnswerer::Answered &) {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->windowTitle() == QLatin1String("Tuvo Error"))
-                formats.append(box->textFormat());
-        }
-    });
     runBatch();
     QTRY_COMPARE(boxes(QStringLiteral("Tuvo Error")), messages.size());
     QTRY_VERIFY(batchOver());
@@ -419,8 +409,7 @@ void TestCallbookBatch::failureEndsBatch()
     }
     QCOMPARE(texts, messages);
     // The last box holds the service's text.
-    QCOMPARE(formats.size(), messages.size());
-    QCOMPARE(formats.last(), Qt::PlainText);
+    QCOMPARE(m_answerer->answered().constLast().textFormat, Qt::PlainText);
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{10}));
     QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
 }

@@ -727,23 +727,17 @@ void TestLogbookWidget::eqslImageErrorReported()
     table()->setColumnHidden(LM::COLUMN_EQSL_QSL_RCVD, false);
     const QModelIndex index = model()->index(rowOf(35), LM::COLUMN_EQSL_QSL_RCVD);
     table()->scrollTo(index);
-    QList<Qt::TextFormat> formats;
-    m_answerer->setObserver([&formats](const DialogAnswerer::Answered &) {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible() && box->windowTitle() == QLatin1String("Tuvo Error"))
-                formats.append(box->textFormat());
-        }
-    });
     QMetaObject::invokeMethod(m_panel.get(), "doubleClickColumn", Q_ARG(QModelIndex, index));
     QVERIFY(m_answerer->waitForAnswered(1));
     QTRY_COMPARE(messageBoxes(*m_answerer, QStringLiteral("Tuvo Error")), 1);
-    m_answerer->setObserver({});
     bool found = false;
-    for (const auto &answered : m_answerer->answered())
-        found = found || answered.text == QLatin1String("eQSL Download Image failed: no card <b>stored</b>");
+    for (const auto &answered : m_answerer->answered()) {
+        if (answered.text == QLatin1String("eQSL Download Image failed: no card <b>stored</b>")) {
+            found = true;
+            QCOMPARE(answered.textFormat, Qt::PlainText);
+        }
+    }
     QVERIFY(found);
-    QCOMPARE(formats, QList<Qt::TextFormat>{Qt::PlainText});
 }
 
 void TestLogbookWidget::exportSpotAndWebLookup()
