@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTranslator>
 
+#include "common/formtestsetup.h"
+#include "data/stationprofile.h"
+
 // What the award tests share: the small log of tests/data/awards and a translation that puts
 // an apostrophe into every caption an award table quotes.
 
@@ -50,6 +53,18 @@ inline void chooseOwnEntity(QComboBox *box, const QString &entity)
         if (box->model()->index(row, 0).data().toString() == entity)
             box->setCurrentIndex(row);
     }
+}
+
+// Makes the only station profile one of the entity (0: no station profile at all).
+inline void useStationOfEntity(int dxcc)
+{
+    if (dxcc == 0) {
+        FormTestSetup::useStations({}, QString());
+        return;
+    }
+    StationProfile station = FormTestSetup::stationAt(QStringLiteral("Home"), QStringLiteral("JO70FD"));
+    station.dxcc = dxcc;
+    FormTestSetup::useStations({station}, station.profile_name);
 }
 
 // Every caption of the award tables with an apostrophe in it.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -88,6 +89,8 @@ private slots:
     void wholeCreditItems_data();
     void wholeCreditItems();
     void opening();
+    void opensOnTheStationsEntity_data();
+    void opensOnTheStationsEntity();
     void customScopeShowsCheckedBoxes();
     void emptiedWithoutStatement_data();
     void emptiedWithoutStatement();
@@ -321,6 +324,30 @@ void TestDXCCSubmission::opening()
     auto *view = child<QTableView>("submissionTableView");
     QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(view->selectionMode(), QAbstractItemView::NoSelection);
+}
+
+void TestDXCCSubmission::opensOnTheStationsEntity_data()
+{
+    QTest::addColumn<int>("profileEntity");   // 0: no station profile
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("no station profile: the first entity") << 0 << "230";
+    QTest::newRow("the profile's entity, not the lowest") << 503 << "503";
+    QTest::newRow("an entity the log has no contact from: the first entity") << 291 << "230";
+}
+
+void TestDXCCSubmission::opensOnTheStationsEntity()
+{
+    QFETCH(int, profileEntity);
+    QFETCH(QString, selected);
+
+    const auto noStation = qScopeGuard([] { useStationOfEntity(0); });
+    useStationOfEntity(profileEntity);
+    openDialog();
+    QCOMPARE(m_dialog->getSelectedEntity(), selected);
+    const QStringList run = statements();
+    QCOMPARE(run.size(), 1);
+    QVERIFY2(run.first().contains(QStringLiteral("WHERE c.my_dxcc = '%1'").arg(selected)), qPrintable(run.first().left(2000)));
 }
 
 void TestDXCCSubmission::customScopeShowsCheckedBoxes()
