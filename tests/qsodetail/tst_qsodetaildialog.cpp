@@ -547,6 +547,7 @@ void TestQSODetailDialog::escapeWithNothingToRevertCancels()
     QFETCH(bool, editMode);
 
     const QSqlRecord before = storedContact();
+    const int updatesBefore = updateCount();
     auto dialog = open();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -569,7 +570,7 @@ void TestQSODetailDialog::escapeWithNothingToRevertCancels()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY2(!dialog->isVisible(), qPrintable(name + QStringLiteral(" kept the dialog open")));
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
-    QCOMPARE(updateCount(), 0);
+    QCOMPARE(updateCount(), updatesBefore);
     QCOMPARE(storedContact().value(QStringLiteral("qth_intl")), before.value(QStringLiteral("qth_intl")));
 }
 
