@@ -171,13 +171,7 @@ void TestAwardsDialog::opening()
 
 void TestAwardsDialog::opensOnTheStationsEntity_data()
 {
-    QTest::addColumn<int>("profileEntity");   // 0: no station profile
-    QTest::addColumn<QString>("selected");
-
-    QTest::newRow("no station profile: the first row") << 0 << "";
-    QTest::newRow("the profile's entity, not the lowest") << 503 << "503";
-    QTest::newRow("the profile's entity, the lowest") << 230 << "230";
-    QTest::newRow("an entity the log has no contact from: the first row") << 291 << "";
+    stationEntityRows(QString());
 }
 
 void TestAwardsDialog::opensOnTheStationsEntity()

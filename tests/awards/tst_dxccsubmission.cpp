@@ -328,12 +328,7 @@ void TestDXCCSubmission::opening()
 
 void TestDXCCSubmission::opensOnTheStationsEntity_data()
 {
-    QTest::addColumn<int>("profileEntity");   // 0: no station profile
-    QTest::addColumn<QString>("selected");
-
-    QTest::newRow("no station profile: the first entity") << 0 << "230";
-    QTest::newRow("the profile's entity, not the lowest") << 503 << "503";
-    QTest::newRow("an entity the log has no contact from: the first entity") << 291 << "230";
+    stationEntityRows(QStringLiteral("230"));
 }
 
 void TestDXCCSubmission::opensOnTheStationsEntity()
