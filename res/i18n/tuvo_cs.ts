@@ -13290,6 +13290,14 @@ Please install TQSL or specify the path manually.</source>
         <source>Required internet connection during application start</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not TQSL: no TQSL version answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShortcutEditorModel</name>
