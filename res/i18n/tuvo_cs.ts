@@ -1196,10 +1196,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Station &amp; Categories</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Callsign:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1358,6 +1354,10 @@
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Station &amp;&amp; Categories</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1192,10 +1192,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Station &amp; Categories</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Callsign:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1353,6 +1349,10 @@
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Station &amp;&amp; Categories</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

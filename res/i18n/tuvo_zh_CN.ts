@@ -1188,10 +1188,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Station &amp; Categories</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Callsign:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1348,6 +1344,10 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Station &amp;&amp; Categories</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
