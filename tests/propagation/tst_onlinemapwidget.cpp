@@ -128,6 +128,8 @@ void TestOnlineMapWidget::init()
     m_panel = std::make_unique<OnlineMapWidget>();
     m_panel->resize(800, 500);
     m_panel->show();
+    // The view and its page come after the panel's first paint.
+    QTRY_VERIFY_WITH_TIMEOUT(m_panel->page(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("typeof map !== 'undefined' && window.mapBridge !== null")).toBool(),
                              30000);
 }
