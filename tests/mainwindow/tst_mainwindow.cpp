@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
@@ -224,6 +225,16 @@ void TestMainWindow::form()
         menus << action->menu()->objectName();
     QCOMPARE(menus, QStringList({"menuFile", "menuLogbook", "menuContest", "menuServices", "menuEquipment",
                                  "menuWindow", "menuHelp"}));
+    // Every menu of the bar opens from the keyboard, each with a letter of its own.
+    QSet<QChar> mnemonics;
+    for (QAction *action : m_window->menuBar()->actions()) {
+        const QString title = action->text();
+        const qsizetype mark = title.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        QVERIFY2(mark >= 0, qPrintable(title));
+        const QChar letter = title.at(mark + 1).toLower();
+        QVERIFY2(!mnemonics.contains(letter), qPrintable(title));
+        mnemonics.insert(letter);
+    }
 
     // Each dock holds its panel in a scroll area, so that it can shrink below the panel's size.
     const auto panelOf = [this](const char *dockName) -> QWidget * {
