@@ -134,7 +134,7 @@ void TestDownloadQSLDialog::init()
     m_server->setHandler(QStringLiteral("/lotwuser/lotwreport.adi"), [](const HttpFixtureServer::Request &) {
         return Reply{200, fixture(QStringLiteral("lotw-report.adi"))};
     });
-    for (const QString service : {QStringLiteral("eqsl"), QStringLiteral("lotw")}) {
+    for (const QString &service : {QStringLiteral("eqsl"), QStringLiteral("lotw")}) {
         LogParam::setDownloadQSLEnabled(service, true);
         LogParam::setDownloadQSLQsoQsl(service, true);
     }
