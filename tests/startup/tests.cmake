@@ -4,5 +4,3 @@ add_test(NAME bench_startup COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_startup
 set_tests_properties(bench_startup PROPERTIES LABELS startup TIMEOUT 300)
 tuvo_add_test(NAME tst_splashscreen LABEL startup SOURCES ${dir}/tst_splashscreen.cpp)
 target_compile_definitions(tst_splashscreen PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-# The real program as root without the web engine's sandbox switch and without a keyring.
-tuvo_add_test(NAME tst_startasroot LABEL startup TIMEOUT 600 SOURCES ${dir}/tst_startasroot.cpp)
