@@ -81,14 +81,6 @@ double waitMs(const QElapsedTimer &timer, const std::function<bool()> &done)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readLine().split(' ').value(0).toDouble();
-}
-
 int runPanelsBench(const QStringList &args)
 {
     const int contacts = optionValue(args, QStringLiteral("--contacts"), QStringLiteral("100000")).toInt();

@@ -97,15 +97,6 @@ bool storeEveryDockShown()
     return true;
 }
 
-// The one-minute load average of the machine.
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readLine().split(' ').value(0).toDouble();
-}
-
 // Milliseconds from the process start of "tuvo --version" to its end, or -1.
 double timeReference(const QString &tuvo, const QProcessEnvironment &environment)
 {
