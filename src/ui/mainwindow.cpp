@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -140,6 +142,20 @@ MainWindow::MainWindow(QWidget *parent)
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);
+    // Web views draw through the graphics-card path. A shown window switches to it when its first
+    // web view appears, and the switch re-creates the native window, which drops the keyboard
+    // focus and any open menu; the online map's view is made just after the first paint. A
+    // hidden widget of that kind, there from the start, makes the window take that path at once.
+    // Only on a desktop whose windows draw with OpenGL at all (the shared context the web engine
+    // asks for exists): elsewhere, offscreen for one, the window would never be painted.
+    const QString platform = QGuiApplication::platformName();
+    const bool desktopPlatform = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")
+                                 && platform != QLatin1String("vnc") && platform != QLatin1String("linuxfb");
+    if (desktopPlatform && QOpenGLContext::globalShareContext()) {
+        auto *graphicsPath = new QOpenGLWidget(this);
+        graphicsPath->setObjectName(QStringLiteral("graphicsPathHolder"));
+        graphicsPath->hide();
+    }
     // In the theme's text colour, as the panels' one-colour icons.
     ui->actionQSOFilters->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/filter_list-24px.svg")));
     for (QDockWidget *dock : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
