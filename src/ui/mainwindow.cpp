@@ -358,8 +358,12 @@ MainWindow::MainWindow(QWidget *parent)
     // in the status bar each time a feature asks for a password.
     connect(CredentialStore::instance(), &CredentialStore::storeUnreachable, this,
             &MainWindow::showCredentialStoreUnreachable);
+    // A failure before the window existed (the passphrase of a pending import) is told once the
+    // window stands.
     if (!CredentialStore::instance()->unreachableReason().isEmpty())
-        showCredentialStoreUnreachable(QString(), CredentialStore::instance()->unreachableReason());
+        QTimer::singleShot(0, this, [this] {
+            showCredentialStoreUnreachable(QString(), CredentialStore::instance()->unreachableReason());
+        });
 
     // On a first run the operator has not chosen any list yet: the settings come first.
     if (StationProfilesManager::instance()->profileNameList().isEmpty())
@@ -1364,11 +1368,11 @@ void MainWindow::giveDocksRoom()
 {
     TUVO_TRACE_ENTRY;
 
-    // A column wide enough for the clock's time and the map's continents, but never more than a
-    // third of the window, whose logbook needs the room most.
+    // Three tenths of the window: wide enough for the clock's time and the map's continents, while
+    // the logbook, which needs the room most, keeps the rest.
     constexpr int narrowest = 280;
     constexpr int widest = 560;
-    const int columnWidth = std::clamp(width() * 3 / 10, narrowest, std::max(narrowest, widest));
+    const int columnWidth = std::clamp(width() * 3 / 10, narrowest, widest);
     QList<QDockWidget *> column;
     const QList<QDockWidget *> docks = findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QDockWidget *dock : docks) {
