@@ -698,7 +698,11 @@ void LogbookWidget::doubleClickColumn(const QModelIndex &index)
             QMetaObject::invokeMethod(
                 this,
                 [this, error] {
-                    QMessageBox::critical(this, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error);
+                    // eQSL's words are shown as they are, never as markup.
+                    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error,
+                                    QMessageBox::Ok, this);
+                    box.setTextFormat(Qt::PlainText);
+                    box.exec();
                 },
                 Qt::QueuedConnection);
         });
@@ -1172,7 +1176,10 @@ void LogbookWidget::callbookError(const QString &error)
     TUVO_TRACE_ENTRY;
 
     finishQSOLookupBatch();
-    QMessageBox::critical(this, tr("Tuvo Error"), tr("Callbook error: ") + error);
+    // The callbook's text is shown as it is, never as markup.
+    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("Callbook error: ") + error, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 int LogbookWidget::rowOfContact(qlonglong id)
