@@ -1923,6 +1923,10 @@
         <source>Cannot save a password for %1 to the Credential Store</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No credential store is available</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DBSchemaMigration</name>
@@ -9487,6 +9491,18 @@ Submode: %2</source>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Contest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password for %1 cannot be read or stored: no credential store is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Passwords cannot be read or stored.&lt;/b&gt;&lt;p&gt;The system&apos;s credential store (a Secret Service such as GNOME Keyring or KWallet) is not available. Services, callbooks, the DX cluster and the chat that need a password will say so when they are used.&lt;p&gt;Detail: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapPageController</name>
@@ -14154,6 +14170,13 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebEngineSupport</name>
+    <message>
+        <source>The map cannot be shown: the web engine does not run for the root user while its sandbox is on. Start Tuvo as a normal user, or with the environment variable QTWEBENGINE_DISABLE_SANDBOX=1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -35,6 +35,7 @@
 #include "data/sqltext.h"
 #include "models/sqllistmodel.h"
 #include "ui/mappagecontroller.h"
+#include "ui/webenginesupport.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.statisticswidget")
 
@@ -180,11 +181,16 @@ MapPageController *StatisticsWidget::map()
         TUVO_TRACE_ENTRY;
         // The web engine starts with the first page: a window nobody opens must not cost it,
         // neither at the program's start nor at its end.
+        mapController = new MapPageController(QStringLiteral("statistics"), this);
+        if (!WebEngineSupport::unavailableReason().isEmpty()) {
+            // The charts work without it; the map views say why they stay empty.
+            mapPage->layout()->addWidget(WebEngineSupport::makeNotice(mapPage));
+            return mapController;
+        }
         mapView = new QWebEngineView(mapPage);
         mapView->setObjectName(QStringLiteral("mapView"));
         mapView->setContextMenuPolicy(Qt::NoContextMenu);
         mapPage->layout()->addWidget(mapView);
-        mapController = new MapPageController(QStringLiteral("statistics"), this);
         mapController->attach(mapView, MapLayer::Grid | MapLayer::Path);
         if (darkTheme)
             mapController->setDarkTheme(*darkTheme);
