@@ -24,6 +24,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
+#include "core/externalcontactcheck.h"
 #include "core/logparam.h"
 #include "data/bandplan.h"
 #include "ui/bandmapwidget.h"
@@ -70,8 +71,13 @@ int runSpotMemoryBench(const QStringList &args)
         return 1;
     addBenchStationProfile();
 
-    const QStringList calls = CtyFileLoader::variedCallsigns(20000, 11);
-    const QStringList spotters = CtyFileLoader::variedCallsigns(300, 12);
+    // Spots name callsigns: the panel refuses a text that cannot be one.
+    const auto plausible = [](QStringList calls) {
+        calls.removeIf([](const QString &call) { return !ExternalContactCheck::isPlausibleCallsign(call); });
+        return calls;
+    };
+    const QStringList calls = plausible(CtyFileLoader::variedCallsigns(20000, 11));
+    const QStringList spotters = plausible(CtyFileLoader::variedCallsigns(300, 12));
     const QList<Band> bands = BandPlan::bandsList(false, true);
     if (calls.isEmpty() || spotters.isEmpty() || bands.isEmpty()) {
         std::fprintf(stderr, "no callsigns or no bands\n");

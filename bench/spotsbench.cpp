@@ -30,6 +30,7 @@
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
 #include "common/httpfixtureserver.h"
+#include "core/externalcontactcheck.h"
 #include "core/logparam.h"
 #include "core/potaqe.h"
 #include "data/bandplan.h"
@@ -220,7 +221,9 @@ int runSpotsBench(const QStringList &args)
     }
 
     const QStringList logCalls = logCallsigns(2000);
-    const QStringList otherCalls = CtyFileLoader::variedCallsigns(4000, 7);
+    // Spots name callsigns: the panel refuses a text that cannot be one.
+    QStringList otherCalls = CtyFileLoader::variedCallsigns(4000, 7);
+    otherCalls.removeIf([](const QString &call) { return !ExternalContactCheck::isPlausibleCallsign(call); });
     const QList<Band> bands = BandPlan::bandsList(false, true);
     if (logCalls.isEmpty() || bands.isEmpty()) {
         std::fprintf(stderr, "the log has no callsigns or no bands\n");

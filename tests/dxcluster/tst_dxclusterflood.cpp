@@ -27,6 +27,7 @@ namespace {
 constexpr qint64 maxLatenessMs = 100;
 
 const QByteArray spotLine("DX de OK1XYZ:     14025.0  JA1ABC       cq      1830Z");
+const QByteArray warmUpLine("DX de OK1XYZ:      7025.0  W1AW         cq      1829Z");
 
 QByteArray randomBytes(qsizetype size)
 {
@@ -106,12 +107,14 @@ void TestDxClusterFlood::connectPanel()
     connectTo(*m_widget, m_server->address(QStringLiteral("ok1tst")));
     QVERIFY(m_server->waitForConnections(m_server->connections() + 1));
     QTRY_COMPARE_WITH_TIMEOUT(m_widget->loginState(), 2, 10000);
-    // The first showing of the console loads its font, once per process: done before any
-    // measurement, on the spot page again afterwards.
+    // What the program does once, at its first spot and the first showing of the console
+    // (lookups prepared, fonts loaded), is done before any measurement: a spot of another
+    // station, shown on the console page, which is cleared again.
+    QVERIFY(m_server->send(warmUpLine + "\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(rows(*m_widget, "dxTableModel"), 1, 10000);
     auto *pages = child<QComboBox>(*m_widget, "viewModeCombo");
     auto *log = child<QPlainTextEdit>(*m_widget, "log");
     pages->setCurrentIndex(4);
-    log->appendPlainText(QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789 xyz"));
     log->repaint();
     log->clear();
     pages->setCurrentIndex(0);
@@ -150,7 +153,7 @@ void TestDxClusterFlood::floodKeepsWindowPrompt()
     probe.stop();
 
     QVERIFY2(probe.worstLatenessMs() < maxLatenessMs, qPrintable(QString::number(probe.worstLatenessMs())));
-    QCOMPARE(rows(*m_widget, "dxTableModel"), 1);
+    QCOMPARE(rows(*m_widget, "dxTableModel"), 2);
     QCOMPARE(m_widget->pendingLineBytes(), 0);
 
     const QTextDocument *document = console->document();
@@ -201,7 +204,7 @@ void TestDxClusterFlood::lineCutOnceWherever()
         QVERIFY(m_widget->pendingLineBytes() <= DxWidget::maxLineBytes);
     }
     QVERIFY(m_server->send("\r\n" + spotLine + "\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(rows(*m_widget, "dxTableModel"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(*m_widget, "dxTableModel"), 2, 10000);
 
     const QString expected = length > DxWidget::maxLineBytes
                                  ? QString(DxWidget::maxLineBytes, QLatin1Char('z')) + QLatin1Char('\n') + cutNote()
