@@ -263,6 +263,26 @@ RigCaps HamlibRigDrv::getCaps(int model)
     return caps;
 }
 
+bool HamlibRigDrv::usesSerialPort(int model)
+{
+    loadBackends();
+    const struct rig_caps *caps = rig_get_caps(rig_model_t(model));
+    return !caps || caps->port_type == RIG_PORT_SERIAL;
+}
+
+bool HamlibRigDrv::hasConfParam(int model, const char *name)
+{
+    loadBackends();
+    const struct rig_caps *caps = rig_get_caps(rig_model_t(model));
+    if (!caps || !caps->cfgparams)
+        return false;
+    for (const struct confparams *param = caps->cfgparams; param->name && param->token != RIG_CONF_END; ++param) {
+        if (std::strcmp(param->name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool HamlibRigDrv::isCIVAddrRig(const struct rig_caps *caps)
 {
     const QString manufacturer = QString::fromLatin1(caps->mfg_name);

@@ -38,6 +38,12 @@ public:
     static QList<QPair<QString, QString>> getPTTTypeList();
     static RigCaps getCaps(int model);
 
+    // Whether the model talks over a serial port, so that serial settings apply to it; true for
+    // a model Hamlib does not know, which gets the settings as before.
+    static bool usesSerialPort(int model);
+    // Whether the model's own configuration has a parameter of this name ("civaddr").
+    static bool hasConfParam(int model, const char *name);
+
     static bool isCIVAddrRig(const struct rig_caps *caps);
     static bool isSmartSDRSliceRig(const struct rig_caps *caps);
     static int appendRigModel(const rig_model_t rigModel, rig_ptr_t data);
