@@ -22,10 +22,10 @@
 #include <cstdio>
 
 #include "benchlog.h"
+#include "clusterfeed.h"
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
 #include "core/externalcontactcheck.h"
-#include "core/logparam.h"
 #include "data/bandplan.h"
 #include "ui/bandmapwidget.h"
 #include "ui/dxwidget.h"
@@ -85,11 +85,8 @@ int runSpotMemoryBench(const QStringList &args)
     }
 
     QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0)) {
-        std::fprintf(stderr, "cannot start the cluster server\n");
+    if (!listenAsOnlyCluster(server))
         return 1;
-    }
-    LogParam::setDXCServerList({QStringLiteral("bench@127.0.0.1:%1").arg(server.serverPort())});
 
     QDateTime simulated = QDateTime::currentDateTimeUtc();
     BandmapWidget::setClock([&simulated] { return simulated; });
@@ -106,18 +103,9 @@ int runSpotMemoryBench(const QStringList &args)
     qint64 announced = 0;
     QObject::connect(&panel, &DxWidget::newSpot, &panel, [&announced] { ++announced; });
 
-    panel.toggleConnect();
-    QElapsedTimer connectWait;
-    connectWait.start();
-    while (!server.hasPendingConnections() && connectWait.elapsed() < 20000)
-        server.waitForNewConnection(50);
-    QTcpSocket *client = server.nextPendingConnection();
-    while (client && panel.loginState() != 2 && connectWait.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!client || panel.loginState() != 2) {
-        std::fprintf(stderr, "the panel did not connect\n");
+    QTcpSocket *client = connectPanel(panel, server);
+    if (!client)
         return 1;
-    }
 
     QRandomGenerator random(2026);
     QJsonArray samples;

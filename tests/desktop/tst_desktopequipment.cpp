@@ -61,6 +61,21 @@ bool prepareLog(TestDatabase &database)
     return true;
 }
 
+// A log as prepareLog makes it whose current rig profile follows the rigctld on the port,
+// closed for the program to open.
+bool prepareRigLog(TestDatabase &database, quint16 port)
+{
+    if (!prepareLog(database))
+        return false;
+    const RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), port, 200);
+    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
+    if (!RigProfilesManager::instance()->save())
+        return false;
+    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
+    database.close();
+    return true;
+}
+
 // Sends one rigctld command on a connection of its own and returns the first answer line.
 QByteArray askRigctld(quint16 port, const QByteArray &command)
 {
@@ -175,13 +190,8 @@ void TestDesktopEquipment::rigFollowsRigctld()
     QVERIFY2(RigTest::startRigctld(rigctld), qPrintable(rigctld.errorString()));
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareRigLog(database, rigctld.port()));
     const QString dbPath = database.dbPath();
-    RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), rigctld.port(), 200);
-    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
-    QVERIFY(RigProfilesManager::instance()->save());
-    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
-    database.close();
 
     // The frequency the form and the rig panel are given shows in their entry lines.
     TuvoDesktop desktop;
@@ -227,12 +237,7 @@ void TestDesktopEquipment::rigComesBackWithRigctld()
     const quint16 port = rigctld->port();
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
-    RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), port, 200);
-    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
-    QVERIFY(RigProfilesManager::instance()->save());
-    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
-    database.close();
+    QVERIFY(prepareRigLog(database, port));
 
     TuvoDesktop desktop;
     const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });

@@ -84,12 +84,8 @@ void TestDxClusterFlood::init()
 {
     QVERIFY(FormTestSetup::startEmpty());
     useStation(QStringLiteral("OK1TST"));
-    m_server = std::make_unique<ClusterServer>();
-    QVERIFY(m_server->listen());
-    LogParam::setDXCServerList({m_server->address()});
-    LogParam::setDXCLastServer(QString());
-    LogParam::setDXCAutoconnect(false);
-    LogParam::setDXCKeepQSOs(false);
+    m_server = startOnlyServer();
+    QVERIFY(m_server);
 }
 
 void TestDxClusterFlood::cleanup()

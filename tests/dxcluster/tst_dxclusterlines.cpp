@@ -127,13 +127,8 @@ void TestDxClusterLines::init()
 {
     QVERIFY(FormTestSetup::startEmpty());
     useStation(QStringLiteral("OK1TST"));
-    m_server = std::make_unique<ClusterServer>();
-    QVERIFY(m_server->listen());
-    // Never the public default server.
-    LogParam::setDXCServerList({m_server->address()});
-    LogParam::setDXCLastServer(QString());
-    LogParam::setDXCAutoconnect(false);
-    LogParam::setDXCKeepQSOs(false);
+    m_server = startOnlyServer();
+    QVERIFY(m_server);
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
