@@ -6737,6 +6737,10 @@ Example:
         <source>Username</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>[The line above was longer than %1 bytes: the rest of it was dropped.]</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DxccTableModel</name>
@@ -7299,11 +7303,11 @@ The password will be needed to restore them later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Set Possition Error</source>
+        <source>Set Position Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Get Possition Error</source>
+        <source>Get Position Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -11645,6 +11649,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>International Beacon Project: %1 MHz</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RigctldAdvancedDialog</name>
@@ -11760,6 +11768,14 @@ Please install Hamlib or specify the path manually.</source>
         <source>Unknown rigctld error.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>rigctld exited with code %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rigctld exited with code %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Rotator</name>
@@ -11832,6 +11848,10 @@ Please install Hamlib or specify the path manually.</source>
     </message>
     <message>
         <source>Click on the map to turn the antenna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -487,6 +487,7 @@ void MainWindow::connectPanels()
     connect(rig, &Rig::rigDisconnected, cwConsole, &CWConsoleWidget::rigDisconnectHandler);
     connect(rig, &Rig::rigDisconnected, form, &NewContactWidget::rigDisconnected);
     connect(rig, &Rig::rigDisconnected, rigWidget, &RigWidget::rigDisconnected);
+    connect(rig, &Rig::rigReconnecting, rigWidget, &RigWidget::rigReconnecting);
     connect(rig, &Rig::vfoChanged, rigWidget, &RigWidget::updateVFO);
     connect(rig, &Rig::xitChanged, rigWidget, &RigWidget::updateXIT);
     connect(rig, &Rig::ritChanged, rigWidget, &RigWidget::updateRIT);
@@ -504,6 +505,7 @@ void MainWindow::connectPanels()
     connect(rot, &Rotator::positionChanged, rotator, &RotatorWidget::positionChanged);
     connect(rot, &Rotator::rotConnected, rotator, &RotatorWidget::rotConnected);
     connect(rot, &Rotator::rotDisconnected, rotator, &RotatorWidget::rotDisconnected);
+    connect(rot, &Rotator::rotReconnecting, rotator, &RotatorWidget::rotReconnecting);
 
     connect(keyer, &CWKeyer::cwKeyerError, this, &MainWindow::cwKeyerErrorHandler);
     connect(keyer, &CWKeyer::cwKeyWPMChanged, cwConsole, &CWConsoleWidget::setWPM);
@@ -1068,10 +1070,11 @@ namespace {
 // A modal box without parent: it shows even while the main window is hidden or minimised.
 void showDeviceError(const QString &prefix, const QString &error, const QString &errorDetail)
 {
-    QMessageBox box(QMessageBox::Warning, QObject::tr("Tuvo Warning"),
-                    prefix + escaped(error) + QStringLiteral("<p>") + QObject::tr("<b>Error Detail:</b> ")
-                        + escaped(errorDetail) + QStringLiteral("</p>"),
-                    QMessageBox::Ok);
+    // A failure that comes without a detail shows no empty detail line.
+    QString text = prefix + escaped(error);
+    if (!errorDetail.trimmed().isEmpty())
+        text += QStringLiteral("<p>") + QObject::tr("<b>Error Detail:</b> ") + escaped(errorDetail) + QStringLiteral("</p>");
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Tuvo Warning"), text, QMessageBox::Ok);
     box.exec();
 }
 

@@ -44,6 +44,9 @@ signals:
     void xitChanged(double offsetMHz);
     void keySpeedChanged(unsigned int wpm);
     void errorOccurred(QString error, QString errorDetail);
+    // The rig stopped answering for several reads in a row (not one late answer): the link is
+    // gone. The worker opens the driver again on its own where the link can come back.
+    void linkLost(QString error, QString errorDetail);
     // The rig told a new mode list after the driver became ready.
     void modesChanged();
 
