@@ -570,8 +570,9 @@ void MainWindow::connectPanels()
     connect(form, &NewContactWidget::contactReset, cwConsole, &CWConsoleWidget::stopRepeateButtons);
 
     connect(dx, &DxWidget::newFilteredSpot, bandmap, &BandmapWidget::addSpot);
-    // Queued to the rig's thread.
-    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot);
+    // Called on the window's thread, where the spot takes its status colour with it; the rig's
+    // own thread gets it queued from there.
+    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot, Qt::DirectConnection);
     connect(dx, &DxWidget::newSpot, notification, &NetworkNotification::dxSpot);
     connect(dx, &DxWidget::newSpot, evaluator, &AlertEvaluator::dxSpot);
     connect(dx, &DxWidget::newWCYSpot, notification, &NetworkNotification::wcySpot);
