@@ -3193,6 +3193,13 @@ NewContactWidget::ExternalWrite NewContactWidget::writeExternalContact(UnstoredC
     if (callsignValue.isEmpty())
         return ExternalWrite::Dropped;
     record.setValue(QStringLiteral("callsign"), callsignValue);
+    // The band before the duplicate check: a record that gives only the frequency is still the
+    // duplicate of the one stored from it (a NULL never equals anything in SQL).
+    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
+        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
+        if (!band.isEmpty())
+            record.setValue(QStringLiteral("band"), band);
+    }
 
     QSqlDatabase db = QSqlDatabase::database();
     QSqlQuery dupe(db);
@@ -3249,12 +3256,6 @@ NewContactWidget::ExternalWrite NewContactWidget::writeExternalContact(UnstoredC
 void NewContactWidget::completeExternalContact(QSqlRecord &record, const QString &callsignValue)
 {
     TUVO_TRACE_ENTRY;
-
-    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
-        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
-        if (!band.isEmpty())
-            record.setValue(QStringLiteral("band"), band);
-    }
 
     // A sender's zone 0 (or a text that is no zone) is no zone: the entity's takes its place.
     for (const char *zone : {"cqz", "ituz"}) {
