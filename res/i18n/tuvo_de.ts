@@ -61,6 +61,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>The field %1 holds NUL characters: they were left out, the text after them was kept</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdifRecoveryManager</name>
@@ -6234,6 +6238,10 @@ Example:
         <source>Debug log saved to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read-only: the statements run on a read-only connection and cannot change the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DownloadQSLDialog</name>
@@ -7872,6 +7880,10 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>credit_granted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot; is not UTF-8; it was read as Latin-1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
