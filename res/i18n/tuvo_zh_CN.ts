@@ -9454,6 +9454,24 @@ Submode: %2</source>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n contact(s) from other programs (WSJT-X, JTDX or fldigi) could not be stored in the log, nor kept in a file beside it: they are lost if Tuvo quits now.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keep Tuvo running, and they are stored as soon as the log can be written again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Running</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapPageController</name>
@@ -9801,6 +9819,10 @@ Submode: %2</source>
     </message>
     <message>
         <source>The kept contacts cannot be written to %1 either (%2): they are lost if Tuvo ends before the log can be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An import holds the log.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -408,6 +408,7 @@ int runApplication(int argc, char *argv[])
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
         if (mainWindow) {
             terminationRequested = true;
+            mainWindow->closeForTermination();
             QApplication::closeAllWindows();
             QCoreApplication::quit();
             return;

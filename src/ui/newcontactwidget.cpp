@@ -3040,7 +3040,10 @@ void NewContactWidget::storeExternalContacts()
 
     LogWriteHold *hold = LogWriteHold::instance();
     if (hold->isHeld()) {
-        qCDebug(lcRuntime) << "An import holds the log - the contact waits";
+        // The import may run for long, or wait on a question: the contact waits in the file,
+        // where it outlives a program that is killed meanwhile, before the sender is answered.
+        while (!externalQueue.isEmpty())
+            keepExternalContact({externalQueue.takeFirst(), false}, tr("An import holds the log."), true);
         if (!externalHoldConnection)
             externalHoldConnection = connect(hold, &LogWriteHold::released, this,
                                              &NewContactWidget::storeExternalContacts);
@@ -3136,12 +3139,12 @@ bool NewContactWidget::storeKeptExternalContacts()
         if (writeExternalContact(entry, reason) == ExternalWrite::Failed) {
             qCDebug(lcRuntime) << kept.count() << "kept contacts still not stored -" << reason;
             kept.replaceFirst(entry);
-            kept.save();
+            saveKeptExternalContacts();
             keptExternalRetry->start();
             return false;
         }
         kept.removeFirst();
-        kept.save();
+        saveKeptExternalContacts();
     }
     qCInfo(lcRuntime) << "Every kept contact from other programs is stored";
     keptExternalRetry->stop();
@@ -3149,14 +3152,50 @@ bool NewContactWidget::storeKeptExternalContacts()
     return true;
 }
 
-void NewContactWidget::keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason)
+bool NewContactWidget::saveKeptExternalContacts(QString *error)
+{
+    keptExternalOnlyInMemory = !keptExternalContacts().save(error);
+    return !keptExternalOnlyInMemory;
+}
+
+QStringList NewContactWidget::externalContactsOnlyInMemory()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!keptExternal || keptExternal->isEmpty() || !keptExternalOnlyInMemory)
+        return {};
+    // The log or the disk may take them by now.
+    if (!storingExternal)
+        storeExternalContacts();
+    if (!keptExternal->isEmpty())
+        saveKeptExternalContacts();
+    if (!keptExternalOnlyInMemory)
+        return {};
+    QStringList contacts;
+    for (const UnstoredContacts::Entry &entry : keptExternal->entries()) {
+        contacts << entry.record.value(QStringLiteral("callsign")).toString() + QLatin1Char(' ')
+                        + entry.record.value(QStringLiteral("start_time"))
+                              .toDateTime()
+                              .toUTC()
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return contacts;
+}
+
+void NewContactWidget::keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason,
+                                           bool waitsForImport)
 {
     TUVO_TRACE_ENTRY;
 
     UnstoredContacts &kept = keptExternalContacts();
     kept.append(entry);
     QString fileError;
-    const bool saved = kept.save(&fileError);
+    const bool saved = saveKeptExternalContacts(&fileError);
+    if (waitsForImport && saved) {
+        qCInfo(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
+                          << "kept in" << kept.filePath() << "until the import ends";
+        return;
+    }
     qCWarning(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
                          << "could not be stored -" << reason << "- kept"
                          << (saved ? QStringLiteral("in %1").arg(kept.filePath()) : QStringLiteral("in memory only"));

@@ -187,6 +187,54 @@ bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &en
     return true;
 }
 
+bool TuvoDesktop::openFromMenu(const QString &menuChord, const QString &entryKey, const QString &titlePattern,
+                               int timeoutMs)
+{
+    const int before = int(visibleWindows().size());
+    if (!sendKeys({menuChord}))
+        return false;
+    if (!waitForVisibleWindows([before](int count) { return count > before; }, timeoutMs)) {
+        m_error = QStringLiteral("no menu opened with ") + menuChord;
+        return false;
+    }
+    return sendKeys({entryKey}) && waitForWindow(titlePattern, timeoutMs);
+}
+
+bool TuvoDesktop::waitForWindow(const QString &titlePattern, int timeoutMs, bool shown)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning()) {
+        const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"),
+                                            {QStringLiteral("search"), QStringLiteral("--all"),
+                                             QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(tuvoPid()), QStringLiteral("--name"), titlePattern});
+        // xdotool ends with an error when it finds nothing. Without a window manager the
+        // keyboard stays where it was until the new window takes it: it is given to it here.
+        if (ids.trimmed().isEmpty() != shown) {
+            if (!shown)
+                return true;
+            const QString id = QString::fromLatin1(ids.trimmed().split('\n').constLast());
+            return !runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
+                        .isNull();
+        }
+        if (deadline.hasExpired()) {
+            QStringList names;
+            for (const QByteArray &id : ids.trimmed().split('\n'))
+                names << QString::fromUtf8(runOnDisplay(QStringLiteral("xdotool"),
+                                                        {QStringLiteral("getwindowname"), QString::fromLatin1(id)})
+                                               .trimmed());
+            m_error = QStringLiteral("no window \"%1\" %2 (%3)")
+                          .arg(titlePattern, shown ? QStringLiteral("showed") : QStringLiteral("went"),
+                               names.join(QStringLiteral(", ")));
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("tuvo ended while waiting for the window \"%1\"").arg(titlePattern);
+    return false;
+}
+
 bool TuvoDesktop::typeText(const QString &text)
 {
     if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
