@@ -38,14 +38,15 @@ fi
 rc=0
 TSAN_OPTIONS="halt_on_error=0 report_signal_unsafe=0 history_size=4 log_path=$report" \
   $norandom tests/tools/isolated.sh "$BUILD_DIR/tests/tst_tcirigdrv" spotColourFromTheWindow || rc=$?
-if [ "$rc" -ne 0 ] && [ "$rc" -ne 66 ]; then
-  # 66: the sanitizer's exit code when it reported anything; the test's own failures are others.
-  echo "tsan_spotcolours: the test failed (exit code $rc)" >&2
+if grep -l -E 'statusToColor|reloadQsoStatusColors|StatusColorTable|statusColorTable' "$report".* >/dev/null 2>&1; then
+  echo "tsan_spotcolours: the rig thread and the window's thread both touch the status colour table:" >&2
+  grep -h -A14 -E 'WARNING: ThreadSanitizer' "$report".* | grep -B1 -A13 -E 'statusToColor' | head -60 >&2
   exit 1
 fi
-if grep -l -E 'statusToColor|reloadQsoStatusColors|StatusColorTable|statusColorTable' "$report".* >/dev/null 2>&1; then
-  echo "tsan_spotcolours: the rig thread reads the status colour table:" >&2
-  grep -h -B2 -A30 -E 'statusToColor|reloadQsoStatusColors' "$report".* | head -80 >&2
+# 66: the sanitizer's exit code when it reported anything (here only elsewhere); other codes
+# are the test's own failures.
+if [ "$rc" -ne 0 ] && [ "$rc" -ne 66 ]; then
+  echo "tsan_spotcolours: the test failed (exit code $rc)" >&2
   exit 1
 fi
 echo "tsan_spotcolours: no race on the status colour table"
