@@ -168,16 +168,25 @@ bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QString &entryK
     return chooseFromMenu(menuChord, QStringList{entryKey}, timeoutMs);
 }
 
-bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &entryKeys, int timeoutMs)
+bool TuvoDesktop::openMenu(const QString &menuChord, int timeoutMs, int *windowsBefore)
 {
     // A menu is a window of its own while it is open.
     const int before = int(visibleWindows().size());
+    *windowsBefore = before;
     if (!sendKeys({menuChord}))
         return false;
     if (!waitForVisibleWindows([before](int count) { return count > before; }, timeoutMs)) {
         m_error = QStringLiteral("no menu opened with ") + menuChord;
         return false;
     }
+    return true;
+}
+
+bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &entryKeys, int timeoutMs)
+{
+    int before = 0;
+    if (!openMenu(menuChord, timeoutMs, &before))
+        return false;
     if (!sendKeys(entryKeys))
         return false;
     if (!waitForVisibleWindows([before](int count) { return count <= before; }, timeoutMs)) {
@@ -190,14 +199,8 @@ bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &en
 bool TuvoDesktop::openFromMenu(const QString &menuChord, const QString &entryKey, const QString &titlePattern,
                                int timeoutMs)
 {
-    const int before = int(visibleWindows().size());
-    if (!sendKeys({menuChord}))
-        return false;
-    if (!waitForVisibleWindows([before](int count) { return count > before; }, timeoutMs)) {
-        m_error = QStringLiteral("no menu opened with ") + menuChord;
-        return false;
-    }
-    return sendKeys({entryKey}) && waitForWindow(titlePattern, timeoutMs);
+    int before = 0;
+    return openMenu(menuChord, timeoutMs, &before) && sendKeys({entryKey}) && waitForWindow(titlePattern, timeoutMs);
 }
 
 bool TuvoDesktop::waitForWindow(const QString &titlePattern, int timeoutMs, bool shown)

@@ -67,6 +67,9 @@ public:
 
 private:
     bool startDisplay(int timeoutMs);
+    // Opens a menu of the main window by its chord and waits until it shows; windowsBefore gets
+    // the number of windows shown before it.
+    bool openMenu(const QString &menuChord, int timeoutMs, int *windowsBefore);
     bool findMainWindow(int timeoutMs);
     // The program's windows that are mapped now.
     QStringList visibleWindows();

@@ -17,4 +17,9 @@ inline const QByteArray tuvoPaintedLine = QByteArrayLiteral("startup: main windo
 // database, and with it at the single-instance guard of that log.
 QProcessEnvironment isolatedTuvoEnvironment(const QTemporaryDir &root);
 
+// Readies the open log of this process for a started program: a current station profile
+// "home" with the callsign and locator (so that no settings dialog opens first), and no address
+// for any reference list (so that the start downloads nothing). False when a write fails.
+bool prepareLogForProgram(const QString &callsign, const QString &locator);
+
 #endif // TESTS_TUVOPROCESS_H

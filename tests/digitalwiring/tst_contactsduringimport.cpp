@@ -19,20 +19,13 @@
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
 #include "common/tuvoprocess.h"
-#include "core/logparam.h"
 #include "core/scopeddbconnection.h"
 #include "core/unstoredcontacts.h"
-#include "data/stationprofile.h"
 
 namespace {
 
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("importkill");
-
-// Every reference list address the start downloads from: none, so that it downloads nothing.
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
 
 // fldigi's default port for its logging server, free in the test's own network.
 constexpr quint16 fldigiPort = 8421;
@@ -114,15 +107,7 @@ void TestContactsDuringImport::keptOverAKill()
     TestDatabase database;
     QVERIFY(database.isValid());
     const QString dbPath = database.dbPath();
-    StationProfile station;
-    station.profile_name = QStringLiteral("home");
-    station.callsign = QStringLiteral("OK1TUV");
-    station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
-    for (const char *key : listAddressKeys)
-        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));
+    QVERIFY(prepareLogForProgram(QStringLiteral("OK1TUV"), QStringLiteral("JO70FD")));
     const QDateTime first(QDate(2023, 1, 1), QTime(12, 0), Qt::UTC);
     if (duplicate) {
         QSqlQuery insert;

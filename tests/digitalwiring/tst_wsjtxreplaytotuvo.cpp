@@ -12,19 +12,8 @@
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
-#include "core/logparam.h"
 #include "core/scopeddbconnection.h"
 #include "core/wsjtxudpreceiver.h"
-#include "data/stationprofile.h"
-
-namespace {
-
-// Every reference list address the start downloads from: none, so that it downloads nothing.
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
-
-} // namespace
 
 class TestWsjtxReplayToTuvo : public QObject
 {
@@ -48,15 +37,7 @@ void TestWsjtxReplayToTuvo::replayedContactIsStoredOnce()
     QVERIFY(database.isValid());
     const QString dbPath = database.dbPath();
 
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("home");
-    profile.callsign = QStringLiteral("OK1TUV");
-    profile.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
-    for (const char *key : listAddressKeys)
-        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));
+    QVERIFY(prepareLogForProgram(QStringLiteral("OK1TUV"), QStringLiteral("JO70FD")));
     const quint16 port = PeerProcess::freeUdpPort();
     WsjtxUDPReceiver::saveConfigPort(port);
     database.close();

@@ -138,6 +138,18 @@ ConnectedDriver connectedDriver(TciTestServer &server, const RigProfile &profile
     return connected;
 }
 
+// Opens the worker's rig on the server, which starts as a TCI server does, and waits until the
+// rig is connected.
+bool openThroughWorker(TciTestServer &server, RigOnThread &worker, RigEventLog &log,
+                       const QString &modulations = standardModulations)
+{
+    worker.rig->open();
+    if (!QTest::qWaitFor([&] { return server.hasClient(); }, 5000))
+        return false;
+    server.start(modulations);
+    return QTest::qWaitFor([&] { return log.count(QStringLiteral("rigConnected")) == 1; }, 5000);
+}
+
 QString spotColor(DxccStatus status, bool dupe)
 {
     return QString::number(Data::statusToColor(status, dupe, QColor(187, 194, 195, 255)).rgba());
@@ -623,10 +635,7 @@ void TestTciRigDrv::modeListReadFromAnotherThread()
     selectProfile(tciProfile(server.port()));
     RigOnThread worker;
     RigEventLog log(worker.rig);
-    worker.rig->open();
-    QTRY_VERIFY(server.hasClient());
-    server.start(QStringLiteral("am,lsb,usb,cw,nfm,digl,digu,wfm"));
-    QTRY_COMPARE(log.count(QStringLiteral("rigConnected")), 1);
+    QVERIFY(openThroughWorker(server, worker, log, QStringLiteral("am,lsb,usb,cw,nfm,digl,digu,wfm")));
 
     // Every list that arrives is appended whole: a reader sees whole lists only.
     const QStringList one{"AM", "LSB", "USB", "CW", "NFM", "DIGL", "DIGU", "WFM"};
@@ -668,10 +677,7 @@ void TestTciRigDrv::spotColourFromTheWindow()
     selectProfile(tciProfile(server.port()));
     RigOnThread worker;
     RigEventLog log(worker.rig);
-    worker.rig->open();
-    QTRY_VERIFY(server.hasClient());
-    server.start();
-    QTRY_COMPARE(log.count(QStringLiteral("rigConnected")), 1);
+    QVERIFY(openThroughWorker(server, worker, log));
 
     QSemaphore held;
     if (holdWorker)
