@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -16,6 +15,7 @@
 #include <csignal>
 
 #include "../cwkey/privatenetwork.h"
+#include "fldigirequest.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
 #include "common/tuvoprocess.h"
@@ -42,16 +42,11 @@ QByteArray adiRecord(const QString &callsign, const QDateTime &start)
 // The status line of fldigi's answer to one contact, waiting with the event loop running.
 QByteArray fromFldigi(const QByteArray &adif)
 {
-    QByteArray value = adif;
-    value.replace('<', "&lt;").replace('>', "&gt;");
-    const QByteArray body = "<?xml version=\"1.0\"?><methodCall><methodName>log.add_record</methodName>"
-                            "<params><param><value>"
-                            + value + "</value></param></params></methodCall>";
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, fldigiPort);
     if (!client.waitForConnected(10000))
         return "(no connection)";
-    client.write("POST /RPC2 HTTP/1.1\r\nContent-length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    client.write(fldigiAddRecordRequest(adif));
     QByteArray answer;
     (void)QTest::qWaitFor(
         [&] {
@@ -172,26 +167,10 @@ void TestContactsDuringImport::keptOverAKill()
     desktop.stop();
 
     // The next start.
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QProcess tuvo;
-    tuvo.setProcessEnvironment(isolatedTuvoEnvironment(root));
-    tuvo.setProcessChannelMode(QProcess::MergedChannels);
-    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), programNamespace});
-    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
-    const auto killLeftover = qScopeGuard([&tuvo] {
-        if (tuvo.state() != QProcess::NotRunning) {
-            tuvo.kill();
-            tuvo.waitForFinished(10000);
-        }
-    });
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += tuvo.readAll()).contains(tuvoPaintedLine), 120000);
+    StartedTuvo tuvo;
+    QVERIFY2(tuvo.start(programNamespace), qPrintable(tuvo.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(UnstoredContacts::defaultFilePath()), 30000);
-    tuvo.terminate();
-    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
-    output += tuvo.readAll();
-    QVERIFY2(tuvo.exitStatus() == QProcess::NormalExit && tuvo.exitCode() == 0, output.right(5000).constData());
+    QVERIFY2(tuvo.terminate(), qPrintable(tuvo.errorString()));
 
     ScopedDbConnection connection(QStringLiteral("ImportKillCheck"), dbPath);
     QVERIFY2(connection.open(), qPrintable(connection.errorText()));

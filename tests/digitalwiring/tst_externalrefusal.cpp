@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "../cwkey/privatenetwork.h"
+#include "fldigirequest.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/peerprocess.h"
@@ -45,17 +46,6 @@ QByteArray logDatagram(const QString &call, qint64 julianDay = jd20240315, const
 QByteArray adifDatagram(const QByteArray &adif)
 {
     return WsjtxWire().header(12, "WSJT-X").utf8(QString::fromLatin1(adif));
-}
-
-QByteArray fldigiRequest(const QByteArray &adif)
-{
-    QByteArray value = adif;
-    value.replace('<', "&lt;").replace('>', "&gt;");
-    const QByteArray body = "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>log.add_record</methodName>\r\n"
-                            "<params><param><value>"
-        + value + "</value></param></params></methodCall>\r\n";
-    return "POST /RPC2 HTTP/1.1\r\nContent-Type: text/xml\r\nContent-length: " + QByteArray::number(body.size())
-        + "\r\n\r\n" + body;
 }
 
 const QByteArray fldigiStart = "<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000<MODE:5>PSK31";
@@ -163,32 +153,32 @@ void TestExternalRefusal::records_data()
                                              << Datagrams{logDatagram(QStringLiteral("DL1ABC"), jd20240315,
                                                                       QStringLiteral("FT4"))}
                                              << QString();
-    QTest::newRow("fldigi contact") << fldigi << Datagrams{fldigiRequest("<CALL:6>DL1ABC" + fldigiStart + "<EOR>")}
+    QTest::newRow("fldigi contact") << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC" + fldigiStart + "<EOR>")}
                                     << QString();
     QTest::newRow("fldigi record with only a callsign") << fldigi
-                                                        << Datagrams{fldigiRequest("<CALL:6>DL1ABC<EOR>")}
+                                                        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<EOR>")}
                                                         << "no valid start time";
     QTest::newRow("fldigi nonsense date")
-        << fldigi << Datagrams{fldigiRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240231<TIME_ON:4>1234<EOR>")}
+        << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240231<TIME_ON:4>1234<EOR>")}
         << "no valid start time";
     QTest::newRow("fldigi record without band or frequency")
         << fldigi
-        << Datagrams{fldigiRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<MODE:5>PSK31<EOR>")}
+        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<MODE:5>PSK31<EOR>")}
         << "no band and no frequency";
     QTest::newRow("fldigi band and no frequency")
         << fldigi
-        << Datagrams{fldigiRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<BAND:3>20m<MODE:4>RTTY<EOR>")}
+        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<BAND:3>20m<MODE:4>RTTY<EOR>")}
         << QString();
     QTest::newRow("fldigi mode that is no mode")
         << fldigi
-        << Datagrams{fldigiRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000"
+        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000"
                                    "<MODE:5>QWERT<EOR>")}
         << "mode \"QWERT\" is no known mode or submode";
     QTest::newRow("fldigi without a mode")
-        << fldigi << Datagrams{fldigiRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000<EOR>")}
+        << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000<EOR>")}
         << "no mode";
     QTest::newRow("fldigi callsign of 60,000 characters")
-        << fldigi << Datagrams{fldigiRequest("<CALL:60000>" + longCall.toLatin1() + fldigiStart + "<EOR>")}
+        << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:60000>" + longCall.toLatin1() + fldigiStart + "<EOR>")}
         << "is not a callsign";
 }
 

@@ -3,9 +3,7 @@
 // contact): the contact is read back from the log file, stored once with its time, band and mode.
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "../cwkey/privatenetwork.h"
@@ -42,21 +40,8 @@ void TestWsjtxReplayToTuvo::replayedContactIsStoredOnce()
     WsjtxUDPReceiver::saveConfigPort(port);
     database.close();
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QProcess tuvo;
-    tuvo.setProcessEnvironment(isolatedTuvoEnvironment(root));
-    tuvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("wsjtxreplay")});
-    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
-    const auto killLeftover = qScopeGuard([&tuvo] {
-        if (tuvo.state() != QProcess::NotRunning) {
-            tuvo.kill();
-            tuvo.waitForFinished(10000);
-        }
-    });
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(tuvoPaintedLine), 120000);
+    StartedTuvo tuvo;
+    QVERIFY2(tuvo.start(QStringLiteral("wsjtxreplay")), qPrintable(tuvo.errorString()));
 
     const QDateTime replayed = QDateTime::currentDateTimeUtc();
     QProcess replay;
@@ -91,9 +76,7 @@ void TestWsjtxReplayToTuvo::replayedContactIsStoredOnce()
     QVERIFY(qAbs(query.value(5).toDouble() - 14.0745) < 0.01);
     QCOMPARE(query.value(6).toString(), QStringLiteral("OK1TUV"));
 
-    tuvo.terminate();
-    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
-    QCOMPARE(tuvo.exitCode(), 0);
+    QVERIFY2(tuvo.terminate(), qPrintable(tuvo.errorString()));
 }
 
 TUVO_PRIVATE_NETWORK_TEST_MAIN(TestWsjtxReplayToTuvo)
