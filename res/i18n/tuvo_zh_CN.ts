@@ -1192,10 +1192,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Station &amp; Categories</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Callsign:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1352,6 +1348,10 @@
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Station &amp;&amp; Categories</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1743,7 +1743,7 @@
 <context>
     <name>CallbookManager</name>
     <message>
-        <source>&lt;p&gt;The secondary callbook will be used&lt;/p&gt;</source>
+        <source>The secondary callbook will be used</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1844,6 +1844,10 @@
     </message>
     <message>
         <source>Not set: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is a web page, not Club Log&apos;s answer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6775,10 +6779,6 @@ Example:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot open temporary file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Incorrect Username or password</source>
         <translation type="unfinished"></translation>
     </message>
@@ -7117,6 +7117,29 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>GenericQSLDownloader</name>
+    <message>
+        <source>Cannot write the download to a temporary file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open temporary file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report of %1 ends before its end mark; nothing of it was merged</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenericRigDrv</name>
     <message>
         <source>Initialization Error</source>
@@ -7251,6 +7274,10 @@ The password will be needed to restore them later.</source>
     <name>HRDLogUploader</name>
     <message>
         <source>Response message malformed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is not HRDLog&apos;s answer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7864,6 +7891,14 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>credit_granted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its value holds markup characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the field %1 was not stored: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -8844,19 +8879,11 @@ Submode: %2</source>
         <source>Incomplete LoTW DXCC credit response</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Cannot open temporary file</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>LotwQSLDownloader</name>
     <message>
         <source>Incorrect login or password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open temporary file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9878,6 +9905,18 @@ Submode: %2</source>
         <source>Error transferring %1 - server replied: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer of %1 is larger than %2; it was not read to its end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not complete its answer within %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer from %1 was cut short: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PSTRotDrv</name>
@@ -10500,6 +10539,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Unmatched QSLs:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings (values not stored):</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -13278,6 +13321,14 @@ Please install TQSL or specify the path manually.</source>
         <source>Required internet connection during application start</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not TQSL: no TQSL version answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShortcutEditorModel</name>
@@ -13778,6 +13829,14 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>Not every QSO could be uploaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No upload service is set up. Enter your account of LoTW, eQSL, Clublog, HRDLog, QRZ.com or Wavelog in File &gt; Settings, on the page Sync &amp; QSL, then open this dialog again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No service is checked. Check the services to upload to.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
