@@ -426,6 +426,7 @@ int runApplication(int argc, char *argv[])
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
         if (mainWindow) {
             terminationRequested = true;
+            mainWindow->closeForTermination();
             QApplication::closeAllWindows();
             QCoreApplication::quit();
             return;

@@ -6,6 +6,7 @@
 
 #include "core/debuglog.h"
 #include "core/threadcall.h"
+#include "data/data.h"
 #include "data/dxspot.h"
 #include "data/rigprofile.h"
 #include "rig/drivers/flrigrigdrv.h"
@@ -343,7 +344,13 @@ void Rig::sendState()
 void Rig::sendDXSpot(DxSpot spot)
 {
     TUVO_TRACE_ENTRY;
-    QMetaObject::invokeMethod(this, "sendDXSpotImpl", Qt::QueuedConnection, Q_ARG(DxSpot, spot));
+    QMetaObject::invokeMethod(this, "sendDXSpotImpl", Qt::QueuedConnection, Q_ARG(DxSpot, withStatusColor(spot)));
+}
+
+DxSpot Rig::withStatusColor(DxSpot spot)
+{
+    spot.statusColor = Data::statusToColor(spot.status, spot.dupeCount != 0, QColor());
+    return spot;
 }
 
 // ---- Worker-thread halves

@@ -107,6 +107,10 @@ public:
     RigCaps getRigCaps(const DriverID &driver, int model) const;
     // The usual passband of a mode in Hz; only the mode (case-sensitive) counts.
     static int getNormalBandwidth(const QString &mode, const QString &submode);
+    // The spot with the colour of its status (or of a dupe) from the window's colour table in
+    // statusColor; invalid when the status has none. Window's thread: the settings rebuild the
+    // table there, and the rig thread must never read it.
+    static DxSpot withStatusColor(DxSpot spot);
 
     // The wait between two attempts to open a lost link again; applies from the next attempt.
     static constexpr int defaultReconnectIntervalMs = 5000;
@@ -152,6 +156,7 @@ public slots:
     void sendMorse(const QString &text);
     void stopMorse();
     void sendState();
+    // On the window's thread, where the spot takes its status colour with it (withStatusColor).
     void sendDXSpot(DxSpot spot);
 
     // The worker-thread halves of the slots above.

@@ -614,8 +614,9 @@ void MainWindow::connectPanels()
     connect(form, &NewContactWidget::contactReset, cwConsole, &CWConsoleWidget::stopRepeateButtons);
 
     connect(dx, &DxWidget::newFilteredSpot, bandmap, &BandmapWidget::addSpot);
-    // Queued to the rig's thread.
-    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot);
+    // Called on the window's thread, where the spot takes its status colour with it; the rig's
+    // own thread gets it queued from there.
+    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot, Qt::DirectConnection);
     connect(dx, &DxWidget::newSpot, notification, &NetworkNotification::dxSpot);
     connect(dx, &DxWidget::newSpot, evaluator, &AlertEvaluator::dxSpot);
     connect(dx, &DxWidget::newWCYSpot, notification, &NetworkNotification::wcySpot);
@@ -1505,6 +1506,52 @@ void MainWindow::clearNonVfoBandmaps()
 
 /* ------------------------------------------------------- close, restart */
 
+void MainWindow::closeForTermination()
+{
+    TUVO_TRACE_ENTRY;
+
+    closingForTermination = true;
+    // The close that asks goes on once the question is gone.
+    if (quitQuestion) {
+        quitQuestion->reject();
+        return;
+    }
+    close();
+}
+
+bool MainWindow::mayQuitLosingContacts()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QStringList unkept = ui->newContactWidget->externalContactsOnlyInMemory();
+    if (unkept.isEmpty())
+        return true;
+    if (!closingForTermination) {
+        QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"),
+                        tr("%n contact(s) from other programs (WSJT-X, JTDX or fldigi) could not be stored in the "
+                           "log, nor kept in a file beside it: they are lost if Tuvo quits now.",
+                           nullptr, int(unkept.size()))
+                            + QStringLiteral("<p>")
+                            + tr("Keep Tuvo running, and they are stored as soon as the log can be written again.")
+                            + QStringLiteral("</p>"),
+                        QMessageBox::NoButton, this);
+        box.setDetailedText(unkept.join(QLatin1Char('\n')));
+        QPushButton *quit = box.addButton(tr("Quit Anyway"), QMessageBox::DestructiveRole);
+        QPushButton *keep = box.addButton(tr("Keep Running"), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        quitQuestion = &box;
+        box.exec();
+        quitQuestion = nullptr;
+        // A termination signal that came meanwhile answers for the operator.
+        if (box.clickedButton() != quit && !closingForTermination)
+            return false;
+    }
+    qCWarning(lcRuntime) << "Quitting with contacts from other programs that could not be kept:"
+                         << unkept.join(QStringLiteral(", "));
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     TUVO_TRACE_ENTRY;
@@ -1512,6 +1559,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A contact still inside its merge window would be lost with the receiver.
     if (wsjtx)
         wsjtx->flushPendingContact();
+    if (!mayQuitLosingContacts()) {
+        event->ignore();
+        return;
+    }
 
     // The extra band maps are stored for the next start only outside an activity: an
     // activity's layout profile carries its own.

@@ -1,6 +1,7 @@
 #ifndef RIG_DRIVERS_GENERICRIGDRV_H
 #define RIG_DRIVERS_GENERICRIGDRV_H
 
+#include <QColor>
 #include <QLatin1String>
 #include <QList>
 #include <QObject>
@@ -75,6 +76,11 @@ public slots:
     virtual void sendDXSpot(const DxSpot &spot) = 0;
 
 protected:
+    // The colour a spot is marked with on the rig: the status colour it brought from the window
+    // (DxSpot::statusColor), grey without one. Never read from the colour table here: that is
+    // the window's, and the driver runs on the rig thread.
+    static QColor spotColor(const DxSpot &spot);
+
     // One row of a driver's table from the rig's own mode name to the logbook's mode and submode.
     struct RawModeMapping
     {

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "core/debuglog.h"
-#include "data/data.h"
 #include "data/dxspot.h"
 
 TUVO_LOGGING_MODULE("tuvo.rig.driver.hamlibdrv")
@@ -930,7 +929,7 @@ void HamlibRigDrv::stopMorse()
 
 QString HamlibRigDrv::spotCommand(quint32 sequence, const DxSpot &spot)
 {
-    const QColor color = Data::statusToColor(spot.status, spot.dupeCount != 0, QColor(187, 194, 195, 255));
+    const QColor color = spotColor(spot);
     const QString colorText = QString::asprintf("#%02X%02X%02X%02X", color.alpha(), color.red(),
                                                 color.green(), color.blue());
 
