@@ -176,6 +176,10 @@ SettingsDialog::SettingsDialog(QWidget *parent)
 
     readSettings();
     setupEquipmentPages();
+
+    // On a first start the operator begins with the station profile, not on a button.
+    if (stationProfManager->profileNameList().isEmpty())
+        ui->stationProfileNameEdit->setFocus();
 }
 
 SettingsDialog::~SettingsDialog() = default;

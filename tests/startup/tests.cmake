@@ -4,3 +4,6 @@ add_test(NAME bench_startup COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_startup
 set_tests_properties(bench_startup PROPERTIES LABELS startup TIMEOUT 300)
 tuvo_add_test(NAME tst_splashscreen LABEL startup SOURCES ${dir}/tst_splashscreen.cpp)
 target_compile_definitions(tst_splashscreen PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The built program's first start without the internet under Xvfb, driven through its dialogs.
+tuvo_add_test(NAME tst_firststartoffline LABEL startup TIMEOUT 600 SOURCES ${dir}/tst_firststartoffline.cpp)
+set_tests_properties(tst_firststartoffline PROPERTIES RESOURCE_LOCK xvfb_display)
