@@ -264,7 +264,7 @@ void LOVDownloader::processReply(QNetworkReply *reply)
         return;
     }
 
-    if (!importData(sourceDef, body)) {
+    if (!importData(sourceDef, body, true)) {
         file.cancelWriting();
         finishList(sourceDef, false);
         return;
@@ -297,7 +297,7 @@ void LOVDownloader::loadData(const LOVDownloader::SourceDefinition &sourceDef)
     const QByteArray data = file.readAll();
     file.close();
 
-    finishList(sourceDef, importData(sourceDef, data));
+    finishList(sourceDef, importData(sourceDef, data, false));
 }
 
 void LOVDownloader::finishList(const SourceDefinition &sourceDef, bool result)
@@ -321,11 +321,11 @@ void LOVDownloader::loadCountryFileSnapshot(const SourceDefinition &sourceDef)
     }
     // A cancelled download ends here too: the snapshot is loaded all the same.
     abortRequested = false;
-    if (importData(sourceDef, file.readAll()))
+    if (importData(sourceDef, file.readAll(), false))
         qCInfo(lcRuntime) << "The country tables were filled from the country file shipped with the program";
 }
 
-bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArray &rawData)
+bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArray &rawData, bool downloaded)
 {
     TUVO_TRACE_ENTRY;
 
@@ -339,10 +339,11 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
         }
     }
 
-    // The list in use stays when the new one looks cut short or is not the list at all; no date
-    // is stored then, so the next start tries again. A forced update takes any list that reads.
-    rowsBefore = forced ? -1 : countRows(sourceDef.tableName);
-    if (isLineList(sourceDef.type) && !data.isEmpty() && !data.endsWith('\n')) {
+    // A download that looks cut short or is not the list at all leaves the list in use; no date
+    // is stored then, so the next start tries again. A forced update takes any list that reads
+    // whole. A cached file was taken whole when it was downloaded.
+    rowsBefore = downloaded && !forced ? countRows(sourceDef.tableName) : -1;
+    if (downloaded && isLineList(sourceDef.type) && !data.isEmpty() && !data.endsWith('\n')) {
         qCWarning(lcRuntime) << sourceDef.fileName << "does not end with a line end - cut short; the previous list is kept";
         return false;
     }

@@ -80,7 +80,9 @@ private:
     // Ends the update of a list; a failed country file falls back to the shipped copy first.
     void finishList(const SourceDefinition &sourceDef, bool result);
     void loadCountryFileSnapshot(const SourceDefinition &sourceDef);
-    bool importData(const SourceDefinition &sourceDef, const QByteArray &rawData);
+    // downloaded: the data just came from the list's address, and must look like a whole list
+    // of about the size of the one in use.
+    bool importData(const SourceDefinition &sourceDef, const QByteArray &rawData, bool downloaded);
     bool parseData(const SourceDefinition &sourceDef, QTextStream &data);
     bool deleteTable(const QString &table);
     bool isTableFilled(const QString &table);

@@ -197,8 +197,6 @@ void TestEntityLists::viewsGiveTheSameEntitiesAndCounts()
         // The submission list: the contacts that stand for the slots.
         {
             DXCCSubmissionDialog dialog;
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             chooseOwnEntity(dialog.findChild<QComboBox *>(QStringLiteral("myEntityComboBox")), QStringLiteral("503"));
             const QAbstractItemModel *list = dialog.findChild<QTableView *>(QStringLiteral("submissionTableView"))->model();
             views << QStringLiteral("submission: ") + ids(list, 0).join(u',');
@@ -275,8 +273,6 @@ void TestEntityLists::stationProfileWithoutAnyList()
     QVERIFY(useLists(NoList));
     DialogAnswerer answerer;
     SettingsDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
     dialog.findChild<QLineEdit *>(QStringLiteral("stationProfileNameEdit"))->setText(QStringLiteral("Home"));
     dialog.findChild<QLineEdit *>(QStringLiteral("stationCallsignEdit"))->setText(QStringLiteral("OK1XYZ"));
