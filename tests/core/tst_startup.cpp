@@ -29,6 +29,7 @@
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
+#include "core/dbschemamigration.h"
 #include "core/logparam.h"
 #include "core/startup.h"
 #include "cwkey/cwkeyer.h"
@@ -409,7 +410,8 @@ void TestStartup::failureRows()
     } else if (setup == QLatin1String("future-version")) {
         QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"),
                               {"CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
-                               "INSERT INTO schema_versions VALUES (40, datetime('now'))"}));
+                               QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))")
+                                   .arg(DBSchemaMigration::latestVersion + 1)}));
     }
 
     Child child(home.path(), "normal");
@@ -433,7 +435,8 @@ void TestStartup::pendingImportSkipsOpenBackupAndMigration()
     QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"),
                           QStringList{"CREATE TABLE marker (name TEXT)", "INSERT INTO marker VALUES ('imported')",
                                       "CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
-                                      "INSERT INTO schema_versions VALUES (39, datetime('now'))"}
+                                      QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))")
+                                          .arg(DBSchemaMigration::latestVersion)}
                               + listAddressSettings(QString())));
 
     // Without --import-pending too: the pending file alone decides.
@@ -611,7 +614,7 @@ void TestStartup::firstStartOnFreshMachine()
     QVERIFY(!document.contains("<RECORD>"));
     QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
                           QStringLiteral("SELECT count(*) || '|' || min(version) || '|' || max(version) FROM schema_versions")),
-             QStringList{QStringLiteral("39|1|39")});
+             QStringList{QStringLiteral("%1|1|%1").arg(DBSchemaMigration::latestVersion)});
 }
 
 namespace {

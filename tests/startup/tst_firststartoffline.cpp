@@ -136,7 +136,7 @@ void TestFirstStartOffline::firstStartEndsWithAContactAndItsCountry()
                             {QStringLiteral("XDG_CONFIG_HOME=") + config.path(),
                              QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true")}),
              qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.waitForMainWindow(240000, startBoxes), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.waitForMainWindow(120000, startBoxes), qPrintable(desktop.errorString()));
     // Every list that has an address was tried and said it failed; the country list is there all
     // the same.
     QVERIFY2(desktop.answeredBoxes().count(QStringLiteral("Tuvo Warning")) >= 7,
