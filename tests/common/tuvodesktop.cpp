@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
 #include <algorithm>
@@ -298,6 +301,17 @@ QByteArray TuvoDesktop::output()
 bool TuvoDesktop::screenshot(const QString &path)
 {
     return !runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}).isNull();
+}
+
+void TuvoDesktop::keepEvidenceOfFailure()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
+                         + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(path).path());
+    screenshot(path);
+    qWarning("kept %s; tuvo said:\n%s", qPrintable(path), output().right(20000).constData());
 }
 
 int TuvoDesktop::stop(int timeoutMs)

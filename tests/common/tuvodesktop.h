@@ -69,6 +69,9 @@ public:
     QString display() const { return m_display; }
     // A picture of the whole screen (for a failing test to keep).
     bool screenshot(const QString &path);
+    // When the running test function failed: keeps a picture of the screen as
+    // screenshots/FUNCTION.png beside the test program and prints the program's last output.
+    void keepEvidenceOfFailure();
     QString errorString() const { return m_error; }
 
 private:

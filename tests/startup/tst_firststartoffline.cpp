@@ -4,8 +4,6 @@
 // into the Station page, and stores a contact typed into the form and ended with Enter, with
 // the country of its callsign, from the country file shipped with the program.
 
-#include <QDir>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -64,44 +62,14 @@ class TestFirstStartOffline : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanup();
-
     void firstStartEndsWithAContactAndItsCountry();
-
-private:
-    void keepEvidence(TuvoDesktop &desktop);
-
-    QString m_evidence;
 };
 
-void TestFirstStartOffline::initTestCase()
+void TestFirstStartOffline::firstStartEndsWithAContactAndItsCountry()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
-}
-
-void TestFirstStartOffline::cleanup()
-{
-    if (!m_evidence.isEmpty())
-        qInfo("kept %s", qPrintable(m_evidence));
-    m_evidence.clear();
-}
-
-void TestFirstStartOffline::keepEvidence(TuvoDesktop &desktop)
-{
-    if (!QTest::currentTestFailed())
-        return;
-    m_evidence = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
-                 + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(m_evidence).path());
-    desktop.screenshot(m_evidence);
-    qWarning("tuvo said:\n%s", desktop.output().right(20000).constData());
-}
-
-void TestFirstStartOffline::firstStartEndsWithAContactAndItsCountry()
-{
     const quint16 closedPort = PeerProcess::freeTcpPort();
     QVERIFY(closedPort > 0);
     const QString nowhere = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
@@ -130,7 +98,7 @@ void TestFirstStartOffline::firstStartEndsWithAContactAndItsCountry()
     }
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     // The form's lookup logs the callsign it was given.
     QVERIFY2(desktop.launch({QStringLiteral("--namespace"), programNamespace},
                             {QStringLiteral("XDG_CONFIG_HOME=") + config.path(),
