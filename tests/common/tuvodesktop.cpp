@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
+
+#include <algorithm>
 
 
 #include "common/tuvoprocess.h"
@@ -29,6 +34,11 @@ TuvoDesktop::~TuvoDesktop()
 bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEnvironment, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    return launch(arguments, extraEnvironment) && waitForMainWindow(int(deadline.remainingTime()));
+}
+
+bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraEnvironment)
+{
     if (!m_root.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return false;
@@ -53,11 +63,83 @@ bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEn
         m_error = QStringLiteral("tuvo did not start: ") + m_tuvo.errorString();
         return false;
     }
-    if (!waitForOutput(tuvoPaintedLine, int(deadline.remainingTime()))) {
-        m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
-        return false;
+    return true;
+}
+
+bool TuvoDesktop::waitForMainWindow(int timeoutMs, const QStringList &boxTitles)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!output().contains(tuvoPaintedLine)) {
+        if (deadline.hasExpired() || !isRunning()) {
+            m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
+            return false;
+        }
+        if (!boxTitles.isEmpty())
+            answerBoxes(boxTitles);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        m_tuvo.waitForReadyRead(windowPollMs);
     }
     return findMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+}
+
+QString TuvoDesktop::windowTitle(const QString &window)
+{
+    return QString::fromUtf8(runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}))
+        .trimmed();
+}
+
+int TuvoDesktop::answerBoxes(const QStringList &titles)
+{
+    int answered = 0;
+    for (const QString &window : visibleWindows()) {
+        const QString title = windowTitle(window);
+        if (!titles.contains(title))
+            continue;
+        // Without a window manager the keyboard goes where the input focus is set.
+        if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                .isNull()
+            || !sendKeys({QStringLiteral("Return")}))
+            continue;
+        m_answered << title;
+        ++answered;
+    }
+    return answered;
+}
+
+bool TuvoDesktop::waitWhileWindowShows(const QString &title, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning()) {
+        const QStringList windows = visibleWindows();
+        if (std::none_of(windows.cbegin(), windows.cend(),
+                         [this, &title](const QString &window) { return windowTitle(window) == title; }))
+            return true;
+        if (deadline.hasExpired())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("the window titled \"%1\" stayed").arg(title);
+    return false;
+}
+
+bool TuvoDesktop::focusWindow(const QString &title, int timeoutMs, const QStringList &boxTitles)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && isRunning()) {
+        for (const QString &window : visibleWindows()) {
+            if (windowTitle(window) == title
+                && !runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                        .isNull())
+                return true;
+        }
+        if (!boxTitles.isEmpty())
+            answerBoxes(boxTitles);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("no window titled \"%1\"; tuvo said:\n%2").arg(title, QString::fromLocal8Bit(output()));
+    return false;
 }
 
 bool TuvoDesktop::startDisplay(int timeoutMs)
@@ -270,6 +352,17 @@ QByteArray TuvoDesktop::output()
 bool TuvoDesktop::screenshot(const QString &path)
 {
     return !runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}).isNull();
+}
+
+void TuvoDesktop::keepEvidenceOfFailure()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
+                         + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(path).path());
+    screenshot(path);
+    qWarning("kept %s; tuvo said:\n%s", qPrintable(path), output().right(20000).constData());
 }
 
 int TuvoDesktop::stop(int timeoutMs)
