@@ -25,8 +25,8 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "app/startup.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "data/rigprofile.h"
 #include "qsoformbenchsetup.h"
 #include "rig/rig.h"

@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "core/lovdownloader.h"
+#include "service/lovdownloader.h"
 
 class QDate;
 class QProgressDialog;

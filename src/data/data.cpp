@@ -18,10 +18,10 @@
 
 #include <cmath>
 
+#include "core/accenttable.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "data/accenttable.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/clublogprefixindex.h"

@@ -29,13 +29,13 @@
 #include "core/debuglog.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
-#include "core/qsofiltermanager.h"
+#include "core/sqllistmodel.h"
 #include "data/data.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "logformat/logformat.h"
 #include "logformat/potaadiformat.h"
 #include "models/logbookmodel.h"
-#include "models/sqllistmodel.h"
 #include "ui/columnsettingdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.exportdialog")

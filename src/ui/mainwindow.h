@@ -29,7 +29,7 @@ class StationProfile;
 class StatisticsWidget;
 class WsjtxUDPReceiver;
 struct SpotAlert;
-Q_MOC_INCLUDE("core/spotalert.h")
+Q_MOC_INCLUDE("link/spotalert.h")
 
 namespace Ui {
 class MainWindow;

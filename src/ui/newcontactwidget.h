@@ -15,17 +15,17 @@
 #include <limits>
 #include <memory>
 
-#include "core/callbookmanager.h"
-#include "core/clubstatusquery.h"
 #include "core/loglocale.h"
-#include "core/unstoredcontacts.h"
 #include "data/bandplan.h"
 #include "data/dxccentity.h"
 #include "data/dxspot.h"
 #include "data/potaentity.h"
 #include "data/sotaentity.h"
 #include "data/wwffentity.h"
+#include "link/unstoredcontacts.h"
 #include "rig/rig.h"
+#include "service/callbookmanager.h"
+#include "service/clubstatusquery.h"
 #include "ui/shutdownawarewidget.h"
 
 class ModeSelectionController;

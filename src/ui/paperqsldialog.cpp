@@ -14,9 +14,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/startup.h"
 #include "core/debuglog.h"
-#include "core/qslstorage.h"
-#include "core/startup.h"
+#include "data/qslstorage.h"
 #include "ui/qslcardfile.h"
 #include "ui_paperqsldialog.h"
 

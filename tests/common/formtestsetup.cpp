@@ -12,12 +12,12 @@
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/potaqe.h"
 #include "data/callsign.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "data/stationprofile.h"
+#include "service/potaqe.h"
 
 namespace FormTestSetup {
 

@@ -14,10 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/appguard.h"
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
-#include "core/appguard.h"
 #include "core/dbschemamigration.h"
 #include "core/logparam.h"
 

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/startup.h"
 #include "common/damagedlog.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
@@ -31,7 +32,6 @@
 #include "core/credentialregistry.h"
 #include "core/dbschemamigration.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "cwkey/cwkeyer.h"
 #include "data/data.h"
 #include "rig/rig.h"

@@ -18,11 +18,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
-#include "core/qslstorage.h"
-#include "core/startup.h"
+#include "data/qslstorage.h"
 #include "models/modeltesthelpers.h"
 #include "qslcards/contactrecord.h"
 #include "ui/paperqsldialog.h"

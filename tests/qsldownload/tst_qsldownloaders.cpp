@@ -17,13 +17,13 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/qslstorage.h"
-#include "core/startup.h"
+#include "data/qslstorage.h"
 #include "qslmerge/qslmergetestutil.h"
 #include "service/eqsl/eqslqsldownloader.h"
 #include "service/lotw/lotwdxcccreditdownloader.h"

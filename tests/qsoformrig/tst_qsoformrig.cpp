@@ -15,12 +15,12 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include "app/startup.h"
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/bandplan.h"
 #include "data/data.h"

@@ -9,7 +9,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "core/lovdownloader.h"
+#include "service/lovdownloader.h"
 #include "common/httpfixtureserver.h"
 #include "common/peerprocess.h"
 #include "referencetables.h"

@@ -16,12 +16,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "models/logbookmodel.h"
 #include "multipartform.h"
 #include "service/clublog/clubloguploader.h"

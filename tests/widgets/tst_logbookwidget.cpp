@@ -25,12 +25,12 @@
 
 #include <sqlite3.h>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/qslstorage.h"
-#include "core/startup.h"
+#include "data/qslstorage.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"
 #include "service/eqsl/eqslqsldownloader.h"

@@ -36,8 +36,8 @@
 #include "rig/rig.h"
 #include "ui/component/basedoublespinbox.h"
 #include "ui/component/freqqspinbox.h"
+#include "ui/component/modeselectioncontroller.h"
 #include "ui/component/newcontacteditline.h"
-#include "ui/modeselectioncontroller.h"
 #include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 

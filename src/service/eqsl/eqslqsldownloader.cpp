@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include "app/startup.h"
 #include "core/debuglog.h"
-#include "core/qslstorage.h"
-#include "core/startup.h"
+#include "data/qslstorage.h"
 #include "service/onlineservice.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.eqsl")
