@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes src/core/accenttable.cpp, the transliteration table behind Data::removeAccents.
+"""Writes src/core/accenttable.cpp, the transliteration table behind AccentFolding::removeAccents.
 
 Source: Debian's python3-unidecode. Every code point from U+0080 to U+FFFE for which Unidecode
 gives a non-empty text of printable ASCII gets that text; the others get no entry. A few

@@ -13,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -25,32 +24,38 @@
 #include <optional>
 
 #include "app/appguard.h"
-#include "service/callbookresponsedata.h"
-#include "service/clubstatusquery.h"
+#include "app/apprestart.h"
+#include "app/listrefresh.h"
+#include "app/signalwatcher.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
-#include "app/signalwatcher.h"
-#include "link/spotalert.h"
-#include "link/wsjtxentry.h"
+#include "core/operatornotice.h"
 #include "cwkey/cwkeyer.h"
 #include "data/activityprofile.h"
 #include "data/antprofile.h"
 #include "data/bandplan.h"
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
+#include "data/data.h"
 #include "data/dxspot.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"
 #include "data/rotusrbuttonsprofile.h"
 #include "data/stationprofile.h"
+#include "link/spotalert.h"
+#include "link/wsjtxentry.h"
+#include "logformat/contactbackup.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/rig.h"
-#include "service/vhcchat/vhcchat.h"
-#include "rotator/rotator.h"
 #include "rotator/drivers/hamlibrotdrv.h"
+#include "rotator/rotator.h"
+#include "service/callbookresponsedata.h"
+#include "service/clubstatusquery.h"
+#include "service/vhcchat/vhcchat.h"
 #include "ui/mainwindow.h"
+#include "ui/noticeboxes.h"
 #include "ui/splashscreen.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.main")
@@ -60,8 +65,6 @@ QThread *rotThread = nullptr;
 QThread *cwKeyerThread = nullptr;
 
 namespace {
-
-QTemporaryDir processTempDir;
 
 constexpr int workerStopTimeoutMs = 5000;
 
@@ -149,7 +152,7 @@ std::optional<LogDatabase::OpenMode> askHowToOpenDamagedLog(const LogDatabase &d
         problemLines << QMessageBox::tr("... and %n more", nullptr, int(problems.size() - problemsShown));
 
     const QString backupDir = QDir::toNativeSeparators(LogDatabase::dataDir().absolutePath()).toHtmlEscaped();
-    const QStringList backups = DBSchemaMigration::backupFileNames();
+    const QStringList backups = ContactBackup::backupFileNames();
     QString backupText;
     if (backups.isEmpty()) {
         backupText = QMessageBox::tr("No backup of the log was found in %1.").arg(backupDir);
@@ -206,9 +209,26 @@ void dismissStartDialogs(QObject *owner)
 
 } // namespace
 
-QTemporaryDir &tempDir()
+void installLayerHandlers()
 {
-    return processTempDir;
+    OperatorNotice::setHandler(std::make_unique<NoticeBoxes>());
+
+    DBSchemaMigration::Hooks hooks;
+    hooks.backup = [](bool force) { return ContactBackup::backupAllQSOsToADX(force); };
+    hooks.refreshLists = [](bool force) { return ListRefresh::updateExternalResource(force); };
+    hooks.entities = [](const QStringList &callsigns) {
+        // A short-lived lookup object: the shared one prepares its queries once, and must not do
+        // so on the schema of an unfinished migration.
+        Data data;
+        QList<DBSchemaMigration::Entity> entities;
+        entities.reserve(callsigns.size());
+        for (const QString &callsign : callsigns) {
+            const DxccEntity entity = data.lookupDxcc(callsign);
+            entities.append({entity.dxcc, entity.ituz, entity.cqz, entity.country});
+        }
+        return entities;
+    };
+    DBSchemaMigration::setHooks(std::move(hooks));
 }
 
 void registerMetaTypes()
@@ -412,6 +432,7 @@ int runApplication(int argc, char *argv[])
     // meet the handler and the default rules, not Qt's defaults.
     qInstallMessageHandler(debugMessageOutput);
     registerMetaTypes();
+    installLayerHandlers();
     applyDebugLevel(4);
     setupTranslator(&app, lang, translationFile);
 
@@ -517,6 +538,8 @@ int runApplication(int argc, char *argv[])
         auto window = std::make_unique<MainWindow>();
         // Held from here on: a termination signal during the rest of the start closes it.
         mainWindow = window.get();
+        QObject::connect(window.get(), &MainWindow::restartRequested, window.get(),
+                         [] { AppRestart::restartApplication(); });
         window->setWindowIcon(icon);
         if (qEnvironmentVariableIsSet("TUVO_STARTUP_TIMING"))
             new FirstPaintReporter(window.get());

@@ -5,7 +5,6 @@
 
 class QApplication;
 class QThread;
-class QTemporaryDir;
 
 // The start-up and shutdown road of the program. main() only calls runApplication(); the
 // pieces are separate so that tests can drive them.
@@ -15,6 +14,11 @@ int runApplication(int argc, char *argv[]);
 void setupTranslator(QApplication *app, const QString &lang, const QString &translationFile);
 void createDataDirectory();
 void registerMetaTypes();
+// Gives the layers below the widgets what only the whole program has: message boxes and progress
+// dialogs for their notices (OperatorNotice), and the backup, reference-list refresh and country
+// lookups of the schema upgrade (DBSchemaMigration::Hooks). Called once at the start; tests that
+// want the program's behaviour call it too.
+void installLayerHandlers();
 
 // Makes every process-wide profile manager on the calling (window's) thread, where the
 // database connection lives; a manager first made by a device worker would stay empty.
@@ -30,8 +34,5 @@ void stopWorkerThread(QThread *&thread, const QString &name);
 extern QThread *rigThread;
 extern QThread *rotThread;
 extern QThread *cwKeyerThread;
-
-// One temporary directory for the whole run, removed at exit.
-QTemporaryDir &tempDir();
 
 #endif // APP_STARTUP_H

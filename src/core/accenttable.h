@@ -3,7 +3,7 @@
 
 #include <QtGlobal>
 
-// The compiled-in transliteration table of Data::removeAccents (accenttable.cpp is generated
+// The compiled-in transliteration table of AccentFolding::removeAccents (accenttable.cpp is generated
 // by tools/gen-accent-table.py). For a code point c in [first, last], index[c - first] is -1
 // when c has no ASCII form, else the offset in packed of a length byte followed by that many
 // printable ASCII characters.

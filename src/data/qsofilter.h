@@ -8,7 +8,7 @@
 // One condition of a user QSO filter: a column of contacts, an operator, a value.
 struct QSOFilterRule
 {
-    int tableFieldIndex = 0;   // LogbookModel::ColumnID: the column by position, never by name
+    int tableFieldIndex = 0;   // ContactColumn::ID: the column by position, never by name
     int operatorId = 0;        // operator_id of qso_filter_operators (0 "=" ... 7 "regexp")
     QString value;             // empty is NULL in the database
 

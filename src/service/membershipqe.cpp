@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,6 +14,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/operatornotice.h"
 #include "data/callsign.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.membershipqe")
@@ -53,7 +53,14 @@ QString fieldText(const QString &field)
 
 void warningBox(const QString &text)
 {
-    QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), text);
+    OperatorNotice::show(OperatorNotice::Severity::Warning,
+                         QCoreApplication::translate("QMessageBox", "Tuvo Warning"), text);
+}
+
+void criticalBox(const QString &text)
+{
+    OperatorNotice::show(OperatorNotice::Severity::Critical,
+                         QCoreApplication::translate("QMessageBox", "Tuvo Critical"), text);
 }
 
 } // namespace
@@ -265,8 +272,7 @@ void MembershipQE::onFinishedListDownload(QNetworkReply *reply)
         qCWarning(lcRuntime) << "Canceling all downloads";
         removeClubsFromEnabledClubLists(plannedDownloads);
         plannedDownloads.clear();
-        QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Critical"),
-                              tr("Unexpected Club List download. Canceling next downloads"));
+        criticalBox(tr("Unexpected Club List download. Canceling next downloads"));
     }
 
     // A list that could not be refreshed stays enabled with the members it had, and is fetched

@@ -33,7 +33,6 @@
 
 #include "logformat/adifrecoverymanager.h"
 #include "link/alertevaluator.h"
-#include "app/apprestart.h"
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "link/fldigitcpserver.h"
@@ -1705,7 +1704,7 @@ void MainWindow::checkNewVersion()
 void MainWindow::restartApplication()
 {
     TUVO_TRACE_ENTRY;
-    AppRestart::restartApplication();
+    emit restartRequested();
 }
 
 /* ---------------------------------------------------------- contest menus */

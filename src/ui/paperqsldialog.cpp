@@ -14,8 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/startup.h"
 #include "core/debuglog.h"
+#include "core/tempdir.h"
 #include "data/qslstorage.h"
 #include "ui/qslcardfile.h"
 #include "ui_paperqsldialog.h"

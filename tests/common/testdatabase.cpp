@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSqlDatabase>
 
+#include "app/startup.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
@@ -14,6 +15,8 @@ TestDatabase::TestDatabase(bool migrate)
         return;
     // The program's own default: no debug output (the migrations alone log every statement).
     applyDebugLevel(4);
+    // The program's boxes, backups and country lookups for the layers below the widgets.
+    installLayerHandlers();
     // Tests never reach the list providers; the refresh has tests of its own.
     DBSchemaMigration::setListRefreshEnabled(false);
     useDataDir(m_dir.path());

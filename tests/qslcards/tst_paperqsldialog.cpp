@@ -18,10 +18,10 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "core/tempdir.h"
 #include "data/qslstorage.h"
 #include "models/modeltesthelpers.h"
 #include "qslcards/contactrecord.h"

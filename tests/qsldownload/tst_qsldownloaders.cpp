@@ -17,12 +17,12 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "core/tempdir.h"
 #include "data/qslstorage.h"
 #include "qslmerge/qslmergetestutil.h"
 #include "service/eqsl/eqslqsldownloader.h"

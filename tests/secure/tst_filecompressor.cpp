@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "core/filecompressor.h"
+#include "ui/filecompressorprogress.h"
 #include "securetestutil.h"
 
 namespace {
@@ -253,7 +254,7 @@ void TestFileCompressor::closingTheDialogCancels()
     });
     closer.start();
 
-    QVERIFY(!FileCompressor::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
+    QVERIFY(!FileCompressorProgress::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
                                                   QStringLiteral("Compressing database...")));
     closer.stop();
     QVERIFY(sawDialog);
@@ -261,9 +262,9 @@ void TestFileCompressor::closingTheDialogCancels()
     QVERIFY(!parent.findChild<QProgressDialog *>());
 
     // Left alone, the same call packs the file.
-    QVERIFY(FileCompressor::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
+    QVERIFY(FileCompressorProgress::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
                                                  QStringLiteral("Compressing database...")));
-    QVERIFY(FileCompressor::gunzipFileWithProgress(path("pack.dbe"), path("back.db"), &parent,
+    QVERIFY(FileCompressorProgress::gunzipFileWithProgress(path("pack.dbe"), path("back.db"), &parent,
                                                    QStringLiteral("Decompressing database...")));
     QCOMPARE(readFile(path("back.db")), readFile(path("source.db")));
 }

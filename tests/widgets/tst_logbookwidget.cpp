@@ -25,11 +25,11 @@
 
 #include <sqlite3.h>
 
-#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "core/tempdir.h"
 #include "data/qslstorage.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"

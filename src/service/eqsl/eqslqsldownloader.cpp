@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
-#include "app/startup.h"
 #include "core/debuglog.h"
+#include "core/tempdir.h"
 #include "data/qslstorage.h"
 #include "service/onlineservice.h"
 
