@@ -50,6 +50,7 @@
 #include "service/vhcchat/vhcchat.h"
 #include "rotator/rotator.h"
 #include "rotator/drivers/hamlibrotdrv.h"
+#include "service/clublog/clublogbase.h"
 #include "ui/mainwindow.h"
 #include "ui/splashscreen.h"
 
@@ -484,6 +485,11 @@ int runApplication(int argc, char *argv[])
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
         return 0;
     }
+
+    // Earlier versions kept the Club Log application key in clear in the log, where every pack
+    // carried it; until it is moved its readers still find it there.
+    if (!db->isReadOnly())
+        ClubLogBase::moveClearApiKeyToCredentialStore();
 
     showSplashMessage(&splash, QObject::tr("Starting Application"));
     // The workers read profiles from the first open on: the managers must exist by then.

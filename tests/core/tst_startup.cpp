@@ -612,6 +612,18 @@ void TestStartup::firstStartOnFreshMachine()
     QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
                           QStringLiteral("SELECT count(*) || '|' || min(version) || '|' || max(version) FROM schema_versions")),
              QStringList{QStringLiteral("39|1|39")});
+
+    // The Club Log application key an earlier version kept in clear served the download and
+    // then moved to the credential store: no copy is left in the log, which a pack would carry.
+    QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
+                          QStringLiteral("SELECT count(*) FROM log_param WHERE name = 'services/clublog/apikey'")),
+             QStringList{QStringLiteral("0")});
+    QProcess lookup;
+    lookup.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
+                                                 QStringLiteral("Tuvo:ClublogAppKey"), QStringLiteral("user"),
+                                                 QStringLiteral("Tuvo:ClublogAppKey:application")});
+    QVERIFY(lookup.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(lookup.readAllStandardOutput()), clubLogKey);
 }
 
 namespace {
