@@ -37,6 +37,10 @@ LogWriteTransaction::Begin LogWriteTransaction::begin()
         m_error = QStringLiteral("the log is not open");
         return Begin::Failed;
     }
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        m_error = QStringLiteral("the log file is read-only");
+        return Begin::Failed;
+    }
     if (!sqlite3_get_autocommit(handle)) {
         m_error = QStringLiteral("another write of the log is under way");
         return Begin::Busy;

@@ -1,6 +1,9 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The settings dialog on a real log and keyring.
 tuvo_add_test(NAME tst_settingsdialog LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingsdialog.cpp)
+# Save against faults made for real (another program's write lock, a read-only log, a file
+# size limit, a locked keyring).
+tuvo_add_test(NAME tst_settingssave LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingssave.cpp)
 # The shortcut table over the real main window.
 tuvo_add_test(NAME tst_shortcuteditor LABEL settingsdialog KEYRING SOURCES ${dir}/tst_shortcuteditor.cpp)
 target_compile_definitions(tst_shortcuteditor PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
