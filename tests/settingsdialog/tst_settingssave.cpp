@@ -140,6 +140,7 @@ class TestSettingsSave : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void failedSaveKeepsEverything_data();
@@ -159,6 +160,8 @@ private:
     QByteArray m_oldTmpDir;
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<DialogAnswerer> m_answerer;
+    // The log was opened read-only: a failed row leaves it so, and cleanup() opens it again.
+    bool m_readOnlyLog = false;
 };
 
 void TestSettingsSave::initTestCase()
@@ -183,6 +186,17 @@ void TestSettingsSave::cleanupTestCase()
     m_answerer.reset();
     m_db.reset();
     qputenv("TMPDIR", m_oldTmpDir);
+}
+
+void TestSettingsSave::cleanup()
+{
+    if (!m_readOnlyLog)
+        return;
+    m_readOnlyLog = false;
+    if (::geteuid() == 0)
+        ::setfsuid(0);
+    ::chmod(m_db->dbPath().toLocal8Bit().constData(), 0644);
+    QVERIFY(reopenLog());
 }
 
 bool TestSettingsSave::reopenLog()
@@ -241,6 +255,7 @@ void TestSettingsSave::failedSaveKeepsEverything()
         // Root may write any file: the log is opened as "nobody" (file access only).
         if (root)
             ::setfsuid(65534);
+        m_readOnlyLog = true;
         QVERIFY(reopenLog());
     }
 
@@ -291,6 +306,7 @@ void TestSettingsSave::failedSaveKeepsEverything()
             if (root)
                 ::setfsuid(0);
             QVERIFY(::chmod(path.constData(), 0644) == 0);
+            m_readOnlyLog = false;
             QVERIFY(reopenLog());
             // Closed without saving: the profile managers are the tables again.
             QCOMPARE(StationProfilesManager::instance()->profileNameList(), tableNames("station_profiles"));
