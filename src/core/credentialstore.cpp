@@ -92,7 +92,7 @@ CredentialStore *CredentialStore::instance()
     return &store;
 }
 
-QString CredentialStore::getPassword(const QString &storageKey, const QString &user)
+QString CredentialStore::getPassword(const QString &storageKey, const QString &user, FailureReport report)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << storageKey << user;
@@ -104,15 +104,17 @@ QString CredentialStore::getPassword(const QString &storageKey, const QString &u
     runJob(job, storageKey, user);
 
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) {
-        showStoreError(tr("Cannot get a password for %1 from the Credential Store").arg(storageKey),
-                       job.errorString());
+        if (report == FailureReport::MessageBox)
+            showStoreError(tr("Cannot get a password for %1 from the Credential Store").arg(storageKey),
+                           job.errorString());
         qCDebug(lcRuntime) << "Cannot get a password. Error " << job.errorString();
         return QString();
     }
     return job.textData();
 }
 
-int CredentialStore::savePassword(const QString &storageKey, const QString &user, const QString &password)
+int CredentialStore::savePassword(const QString &storageKey, const QString &user, const QString &password,
+                                  FailureReport report)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << storageKey << user;
@@ -125,8 +127,9 @@ int CredentialStore::savePassword(const QString &storageKey, const QString &user
     runJob(job, storageKey, user);
 
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) {
-        showStoreError(tr("Cannot save a password for %1 to the Credential Store").arg(storageKey),
-                       job.errorString());
+        if (report == FailureReport::MessageBox)
+            showStoreError(tr("Cannot save a password for %1 to the Credential Store").arg(storageKey),
+                           job.errorString());
         qCWarning(lcRuntime) << "Cannot save a password. Error " << job.errorString();
         return 1;
     }

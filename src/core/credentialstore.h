@@ -19,13 +19,23 @@ public:
         ReplaceConfigured  // first delete every entry of the registered services' configured users
     };
 
+    // How a failure of the store (anything but a missing entry) shows: in a message box, or
+    // only in the debug log, for what runs without the operator asking (a list refreshed at
+    // start), where a box would stop the start or come out of nowhere.
+    enum class FailureReport
+    {
+        MessageBox,
+        LogOnly
+    };
+
     static CredentialStore *instance();
 
-    // Empty when the entry is missing, an argument is empty or the store fails (the failure is
-    // shown to the user).
-    QString getPassword(const QString &storageKey, const QString &user);
+    // Empty when the entry is missing, an argument is empty or the store fails.
+    QString getPassword(const QString &storageKey, const QString &user,
+                        FailureReport report = FailureReport::MessageBox);
     // 0 when written; 1 when an argument is empty or the write failed.
-    int savePassword(const QString &storageKey, const QString &user, const QString &password);
+    int savePassword(const QString &storageKey, const QString &user, const QString &password,
+                     FailureReport report = FailureReport::MessageBox);
     void deletePassword(const QString &storageKey, const QString &user);
     // Deletes the entry of every registered descriptor whose user name is configured now.
     void deleteAllPasswords();

@@ -22,6 +22,7 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
+#include "core/credentialstore.h"
 #include "core/csvreader.h"
 #include "core/debuglog.h"
 #include "core/filecompressor.h"
@@ -143,13 +144,16 @@ void LOVDownloader::update(const SourceType &type, bool force)
                        && lastUpdate.daysTo(QDate::currentDate()) < sourceDef.validityDays;
 
     if (!fresh) {
-        // The Club Log address carries the application key, a secret read only when needed.
-        const QString clubLogKey = sourceDef.type == CLUBLOGCTY ? ClubLogBase::getApiKey() : QString();
-        if (sourceDef.type == CLUBLOGCTY)
+        // The Club Log address carries the application key, a secret read only when there is an
+        // address to fetch. The refresh runs unasked: a failing store is logged, not shown.
+        const bool clubLog = sourceDef.type == CLUBLOGCTY
+                             && !LogParam::getLOVSourceUrl(QStringLiteral("LOV/clublogcty_url")).isEmpty();
+        const QString clubLogKey = clubLog ? ClubLogBase::getApiKey(CredentialStore::FailureReport::LogOnly) : QString();
+        if (clubLog)
             sourceDef.url = clubLogAddress(clubLogKey);
         if (sourceDef.url.isEmpty()) {
             // The Club Log address needs the application key: say which setting is missing.
-            if (sourceDef.type == CLUBLOGCTY && clubLogKey.isEmpty())
+            if (clubLog && clubLogKey.isEmpty())
                 qCWarning(lcRuntime) << "Clublog CTY.XML not downloaded: the Club Log application key is not set";
             else
                 qCInfo(lcRuntime) << "No address configured for" << sourceDef.fileName << "- skipped";

@@ -70,7 +70,7 @@ QList<Login> logins()
         {"lotwPasswordEdit", &LotwBase::getPasswd, "lotw-secret-3", "lotw-secret-3", true},
         {"clublogEmailEdit", &ClubLogBase::getEmail, "op@example.org", "op@example.org", false},
         {"clublogPasswordEdit", &ClubLogBase::getPasswd, "clublog-secret-4", "clublog-secret-4", true},
-        {"clublogApiKeyEdit", &ClubLogBase::getApiKey, "  app key  5 ", "app key  5", true},
+        {"clublogApiKeyEdit", [] { return ClubLogBase::getApiKey(); }, "  app key  5 ", "app key  5", true},
         {"eqslUsernameEdit", &EQSLBase::getUsername, "eqsluser", "eqsluser", false},
         {"eqslPasswordEdit", &EQSLBase::getPasswd, "eqsl-secret-6", "eqsl-secret-6", true},
         {"hrdlogCallsignEdit", &HRDLogBase::getRegisteredCallsign, "OK1HRD", "OK1HRD", false},

@@ -65,14 +65,14 @@ QString ClubLogBase::appKeyUser()
     return QStringLiteral("application");
 }
 
-QString ClubLogBase::getApiKey()
+QString ClubLogBase::getApiKey(CredentialStore::FailureReport report)
 {
     TUVO_TRACE_ENTRY;
-    const QString key = CredentialStore::instance()->getPassword(APP_KEY_STORAGE_KEY, appKeyUser()).trimmed();
+    const QString key = CredentialStore::instance()->getPassword(APP_KEY_STORAGE_KEY, appKeyUser(), report).trimmed();
     return key.isEmpty() ? LogParam::getLegacyClubLogApiKey() : key;
 }
 
-bool ClubLogBase::saveApiKey(const QString &key)
+bool ClubLogBase::saveApiKey(const QString &key, CredentialStore::FailureReport report)
 {
     TUVO_TRACE_ENTRY;   // never the key
 
@@ -81,7 +81,7 @@ bool ClubLogBase::saveApiKey(const QString &key)
         CredentialStore::instance()->deletePassword(APP_KEY_STORAGE_KEY, appKeyUser());
         return true;
     }
-    return CredentialStore::instance()->savePassword(APP_KEY_STORAGE_KEY, appKeyUser(), trimmed) == 0;
+    return CredentialStore::instance()->savePassword(APP_KEY_STORAGE_KEY, appKeyUser(), trimmed, report) == 0;
 }
 
 bool ClubLogBase::moveClearApiKeyToCredentialStore()
@@ -91,8 +91,10 @@ bool ClubLogBase::moveClearApiKeyToCredentialStore()
     const QString clear = LogParam::getLegacyClubLogApiKey();
     if (clear.isEmpty())
         return true;
-    const QString stored = CredentialStore::instance()->getPassword(APP_KEY_STORAGE_KEY, appKeyUser());
-    if (stored.isEmpty() && !saveApiKey(clear)) {
+    // At start, under the splash screen: a store that fails is logged, not shown.
+    const auto quietly = CredentialStore::FailureReport::LogOnly;
+    const QString stored = CredentialStore::instance()->getPassword(APP_KEY_STORAGE_KEY, appKeyUser(), quietly);
+    if (stored.isEmpty() && !saveApiKey(clear, quietly)) {
         qCWarning(lcRuntime) << "The Club Log application key stays in the settings: the credential store refused it";
         return false;
     }

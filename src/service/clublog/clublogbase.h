@@ -29,12 +29,14 @@ public:
     // The key Club Log issues to the program, sent with every request; never logged. A key
     // that earlier versions kept in clear in the log's settings is read from there as long as
     // it could not be moved to the credential store.
-    static QString getApiKey();
+    static QString getApiKey(CredentialStore::FailureReport report = CredentialStore::FailureReport::MessageBox);
     // Stores the key trimmed; an empty one removes it. False when the store refused it.
-    static bool saveApiKey(const QString &key);
+    static bool saveApiKey(const QString &key,
+                           CredentialStore::FailureReport report = CredentialStore::FailureReport::MessageBox);
     // Moves a key kept in clear in the log's settings into the credential store and removes the
     // setting; run at every start, it does something only while such a setting exists. A key
-    // already in the store wins over the old setting. False when a setting is left behind.
+    // already in the store wins over the old setting. A store that fails is only logged: the
+    // setting then stays and serves. False when a setting is left behind.
     static bool moveClearApiKeyToCredentialStore();
 
     // The public HTTPS host unless set otherwise (tests point it at 127.0.0.1).
