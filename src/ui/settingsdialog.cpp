@@ -434,6 +434,7 @@ bool SettingsDialog::completeSave(LogWriteTransaction &transaction, const Secret
 
     Data::reloadQsoStatusColors();
     removeOldSecrets(plan);
+    qCDebug(lcRuntime) << "Settings saved";
     return true;
 }
 
