@@ -113,6 +113,12 @@ constexpr int equipmentTabIndex = 1;
 constexpr int syncQslTabIndex = 4;
 constexpr int networkTabIndex = 8;
 
+// Equipment sub-tab indexes.
+constexpr int antennaSubTabIndex = 0;
+constexpr int cwSubTabIndex = 1;
+constexpr int rigSubTabIndex = 2;
+constexpr int rotSubTabIndex = 3;
+
 // The Wavelog page of the Sync && QSL tab.
 constexpr int wavelogSubTabIndex = 5;
 
@@ -120,12 +126,6 @@ constexpr int wavelogSubTabIndex = 5;
 // the window answers meanwhile.
 constexpr int lockWaitMs = 10000;
 constexpr int lockRetryMs = 100;
-
-// Equipment sub-tab indexes.
-constexpr int antennaSubTabIndex = 0;
-constexpr int cwSubTabIndex = 1;
-constexpr int rigSubTabIndex = 2;
-constexpr int rotSubTabIndex = 3;
 
 // An IPv4 multicast address: first octet 224 to 239, no leading zeros.
 const QRegularExpression &multicastAddressRegEx()
@@ -752,10 +752,7 @@ bool SettingsDialog::settleUnaddedProfiles()
 {
     TUVO_TRACE_ENTRY;
 
-    const auto anyText = [](std::initializer_list<const QLineEdit *> edits) {
-        return std::any_of(edits.begin(), edits.end(), [](const QLineEdit *edit) { return !edit->text().isEmpty(); });
-    };
-    const auto anyOf = [](const QList<QLineEdit *> &edits) {
+    const auto anyText = [](const QList<QLineEdit *> &edits) {
         return std::any_of(edits.begin(), edits.end(), [](const QLineEdit *edit) { return !edit->text().isEmpty(); });
     };
     const auto anyBearing = [](const QList<QSpinBox *> &spins) {
@@ -796,8 +793,8 @@ bool SettingsDialog::settleUnaddedProfiles()
          &SettingsDialog::addCWKeyProfile, &SettingsDialog::clearCWKeyProfileForm},
         {tr("CW shortcut"), ui->cwShortcutAddProfileButton, ui->cwShortcutProfileNameEdit, cwSubTabIndex,
          [&] {
-             return anyText({ui->cwShortcutProfileNameEdit}) || anyOf(cwShortcutLabelEdits())
-                    || anyOf(cwShortcutMacroEdits());
+             return anyText(QList<QLineEdit *>{ui->cwShortcutProfileNameEdit} + cwShortcutLabelEdits()
+                            + cwShortcutMacroEdits());
          },
          &SettingsDialog::addCWShortcutProfile, &SettingsDialog::clearCWShortcutProfileForm},
         {tr("rig"), ui->rigAddProfileButton, ui->rigProfileNameEdit, rigSubTabIndex,
@@ -808,7 +805,7 @@ bool SettingsDialog::settleUnaddedProfiles()
          &SettingsDialog::addRotProfile, &SettingsDialog::clearRotProfileForm},
         {tr("rotator button"), ui->rotUsrButtonAddProfileButton, ui->rotUsrButtonProfileNameEdit, rotSubTabIndex,
          [&] {
-             return anyText({ui->rotUsrButtonProfileNameEdit}) || anyOf(rotUsrButtonLabelEdits())
+             return anyText(QList<QLineEdit *>{ui->rotUsrButtonProfileNameEdit} + rotUsrButtonLabelEdits())
                     || anyBearing(rotUsrButtonBearingSpins());
          },
          &SettingsDialog::addRotUsrButtonsProfile, &SettingsDialog::clearRotUsrButtonsProfileForm},
@@ -3143,34 +3140,26 @@ QString SettingsDialog::SecretField::secret() const
 
 void SettingsDialog::setupSecretFields()
 {
+    // An account: a typed user name, stored in the log, and its secret.
     const auto account = [this](QLatin1String key, QLineEdit *user, QLineEdit *secret,
                                 void (*writeUser)(const QString &)) {
-        SecretField field;
-        field.storageKey = QString(key);
-        field.userEdit = user;
-        field.secretEdit = secret;
-        field.writeUser = writeUser;
-        secretFields << field;
+        secretFields.append({QString(key), user, QString(), secret, false, writeUser, {}, {}});
     };
-    const auto programKey = [this](QLatin1String key, const QString &user, QLineEdit *secret, bool trimmed) {
-        SecretField field;
-        field.storageKey = QString(key);
-        field.fixedUser = user;
-        field.secretEdit = secret;
-        field.trimmed = trimmed;
-        secretFields << field;
+    // A key of the program or of a logbook, under a fixed user name.
+    const auto key = [this](QLatin1String storageKey, const QString &user, QLineEdit *secret, bool trimmed) {
+        secretFields.append({QString(storageKey), nullptr, user, secret, trimmed, nullptr, {}, {}});
     };
     account(HamQTHBase::SECURE_STORAGE_KEY, ui->hamQthUsernameEdit, ui->hamQthPasswordEdit, &LogParam::setHamQTHUsername);
     account(QRZBase::SECURE_STORAGE_KEY, ui->qrzUsernameEdit, ui->qrzPasswordEdit, &LogParam::setQRZUsername);
     account(LotwBase::SECURE_STORAGE_KEY, ui->lotwUsernameEdit, ui->lotwPasswordEdit, &LogParam::setLotwUsername);
     account(ClubLogBase::SECURE_STORAGE_KEY, ui->clublogEmailEdit, ui->clublogPasswordEdit,
             &LogParam::setClubLogRegEmail);
-    programKey(ClubLogBase::APP_KEY_STORAGE_KEY, ClubLogBase::appKeyUser(), ui->clublogApiKeyEdit, true);
+    key(ClubLogBase::APP_KEY_STORAGE_KEY, ClubLogBase::appKeyUser(), ui->clublogApiKeyEdit, true);
     account(EQSLBase::SECURE_STORAGE_KEY, ui->eqslUsernameEdit, ui->eqslPasswordEdit, &LogParam::setEqslUsername);
     account(HRDLogBase::SECURE_STORAGE_KEY, ui->hrdlogCallsignEdit, ui->hrdlogUploadCodeEdit,
             &LogParam::setHRDLogRegCallsign);
-    programKey(QRZBase::SECURE_STORAGE_API_KEY, QRZBase::getInternalAPIUsername(), ui->qrzApiKeyEdit, false);
-    programKey(CloudlogBase::SECURE_STORAGE_KEY, CloudlogBase::apiKeyUser(), ui->wavelogApiKeyEdit, false);
+    key(QRZBase::SECURE_STORAGE_API_KEY, QRZBase::getInternalAPIUsername(), ui->qrzApiKeyEdit, false);
+    key(CloudlogBase::SECURE_STORAGE_KEY, CloudlogBase::apiKeyUser(), ui->wavelogApiKeyEdit, false);
     account(VHCChat::credentialStorageKey, ui->vhcUsernameEdit, ui->vhcPasswordEdit, &LogParam::setVHCChatUsername);
 }
 
