@@ -437,22 +437,25 @@ int runApplication(int argc, char *argv[])
     createDataDirectory();
 
     LogDatabase *db = LogDatabase::instance();
+    // An exchange of the log that a kill stopped is undone or finished first, so that what
+    // follows sees either the pending file or a complete log, never a state in between.
+    const bool exchangeSettled = db->recoverInterruptedImport();
     if (db->hasPendingImport()) {
         showSplashMessage(&splash, QObject::tr("Importing Database"));
-        if (!db->processPendingImport()) {
+        if (!exchangeSettled || !db->processPendingImport()) {
             criticalBox(QMessageBox::tr("Failed to process pending database import."));
             return 1;
         }
         if (db->hasPasswordImportFailed()) {
             QMessageBox::warning(
                 nullptr, QMessageBox::tr("Tuvo Warning"),
-                QMessageBox::tr("The database was imported successfully, but the stored passwords could not be "
-                                "restored (decryption failed or the data is corrupted). All service passwords "
-                                "have been cleared and must be re-entered in Settings."));
+                QMessageBox::tr("The database was imported successfully, but the passwords packed with it could "
+                                "not be restored (decryption failed or the data is corrupted). The passwords "
+                                "stored on this computer were left as they were; enter any that are missing in "
+                                "Settings."));
         }
     } else {
         showSplashMessage(&splash, QObject::tr("Opening Database"));
-        db->recoverInterruptedImport();
         LogDatabase::OpenMode openMode = LogDatabase::OpenMode::ReadWrite;
         if (!db->checkIntegrity()) {
             const std::optional<LogDatabase::OpenMode> chosen = askHowToOpenDamagedLog(*db);
@@ -477,6 +480,7 @@ int runApplication(int argc, char *argv[])
             criticalBox(QMessageBox::tr("Database migration failed."));
             return 1;
         }
+        db->removePackLeftovers();
     }
 
     if (terminationRequested) {

@@ -147,8 +147,12 @@ void TestDatabaseTransfer::pack()
     DialogAnswerer answerer;
     answerer.setMessageBoxButton(QMessageBox::Ok);
     const QByteArray oldTmp = qgetenv("TMPDIR");
+    bool rowsWhileChoosing = false;
     answerer.setDialogHandler([&](QDialog *shown) {
         if (qobject_cast<QFileDialog *>(shown)) {
+            // A kill while the operator chooses must find nothing of the pack in the live log.
+            rowsWhileChoosing = liveRow(QStringLiteral("security/encryptedpasswords")).isValid()
+                                || liveRow(QStringLiteral("sourceplatform")).isValid();
             QCOMPARE(shown->windowTitle(), QStringLiteral("Pack Data & Settings"));
             if (tempDir == QLatin1String("bad"))
                 qputenv("TMPDIR", "/proc");   // a directory no one can create files in, root included
@@ -172,6 +176,7 @@ void TestDatabaseTransfer::pack()
         QVERIFY2(answerer.answered().last().text.startsWith(message), qPrintable(answerer.answered().last().text));
     }
 
+    QVERIFY2(!rowsWhileChoosing, "the sealed credentials were in the live log while the target was chosen");
     // On every path the live log keeps neither transient row, and no temporary file stays.
     QVERIFY(!liveRow(QStringLiteral("security/encryptedpasswords")).isValid());
     QVERIFY(!liveRow(QStringLiteral("sourceplatform")).isValid());
