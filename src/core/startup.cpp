@@ -31,6 +31,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/signalwatcher.h"
+#include "core/terminationrequest.h"
 #include "core/spotalert.h"
 #include "core/wsjtxentry.h"
 #include "cwkey/cwkeyer.h"
@@ -64,6 +65,8 @@ namespace {
 QTemporaryDir processTempDir;
 
 constexpr int workerStopTimeoutMs = 5000;
+// A logout sends SIGKILL a few seconds after SIGTERM; the program ends on its own before that.
+constexpr int terminationDeadlineMs = 10000;
 
 // With TUVO_STARTUP_TIMING set, one line goes to standard output once the main window has
 // been painted for the first time; the start-up benchmark times the process up to it.
@@ -167,23 +170,6 @@ std::optional<LogDatabase::OpenMode> askHowToOpenDamagedLog(const LogDatabase &d
     default:
         return LogDatabase::OpenMode::ReadOnly;
     }
-}
-
-// Once the program is told to end during its start, a dialog of the start that waits for the
-// operator (a list's download progress, a failed download's warning) would hold it open for
-// ever, offscreen or with nobody at the desk: each one is closed as it comes, like the
-// operator's Cancel or OK, until the start is over.
-void dismissStartDialogs(QObject *owner)
-{
-    const auto closeModal = [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    };
-    closeModal();
-    auto *timer = new QTimer(owner);
-    timer->setInterval(100);
-    QObject::connect(timer, &QTimer::timeout, owner, closeModal);
-    timer->start();
 }
 
 } // namespace
@@ -397,26 +383,30 @@ int runApplication(int argc, char *argv[])
     applyDebugLevel(4);
     setupTranslator(&app, lang, translationFile);
 
-    // A termination signal closes the window like the operator would and ends the loop. One
-    // that comes during the start stops the reference list refresh, dismisses the start's
-    // dialogs and ends the program once the database step is over, before the main window is
-    // built; one that comes while the window is built closes it as soon as it stands.
-    bool terminationRequested = false;
+    // A termination signal (a logout, a plain kill) is remembered for the rest of the run. From
+    // then on every modal dialog is ended as the operator's Escape ends it, so that no dialog
+    // holds the program. During the start the reference list refresh stops and the program ends
+    // once the database step is over, before the main window is built; while the window is
+    // built it is closed as soon as it stands; in the main loop the loop ends once no modal
+    // dialog is left, and the window then closes as Quit closes it, layout and panels saved.
+    // Whatever still holds the program ends with it a few seconds later.
+    bool inMainLoop = false;
     QPointer<MainWindow> mainWindow;
-    QObject startDialogs;
+    TerminationRequest termination;
+    termination.setDeadline(terminationDeadlineMs);
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
-        if (mainWindow) {
-            terminationRequested = true;
-            QApplication::closeAllWindows();
-            QCoreApplication::quit();
+        if (TerminationRequest::isRequested())
             return;
-        }
-        if (terminationRequested)
-            return;
-        terminationRequested = true;
-        DBSchemaMigration::stopListRefresh();
-        dismissStartDialogs(&startDialogs);
+        termination.request();
+        if (!mainWindow)
+            DBSchemaMigration::stopListRefresh();
+    });
+    QObject::connect(&termination, &TerminationRequest::settled, &app, [&inMainLoop] {
+        // Every loop is left, the nested ones of dialogs that were still ending included, and
+        // none opens again until the main loop has returned.
+        if (inMainLoop)
+            QCoreApplication::exit(0);
     });
 
     // Keyed by the product word alone, so copies in other namespaces are refused too.
@@ -483,7 +473,7 @@ int runApplication(int argc, char *argv[])
         db->removePackLeftovers();
     }
 
-    if (terminationRequested) {
+    if (TerminationRequest::isRequested()) {
         qCInfo(lcRuntime) << "Ended during the start";
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
         return 0;
@@ -513,11 +503,15 @@ int runApplication(int argc, char *argv[])
         window->setLayoutGeometry();
         window->checkNewVersion();
 
-        // A signal that came while the window was built has not closed it yet: it is closed as
-        // the operator would, so that its panels keep what they hold, and the loop never runs.
-        if (!terminationRequested)
+        // A request that came while the window was built keeps the loop from running. Either
+        // way the window that a request left open is closed as Quit closes it, so that its
+        // layout, its extra band maps and its panels' state are kept; Quit has closed it already.
+        if (!TerminationRequest::isRequested()) {
+            inMainLoop = true;
             result = QApplication::exec();
-        else if (window->isVisible())
+            inMainLoop = false;
+        }
+        if (TerminationRequest::isRequested() && window->isVisible())
             window->close();
         mainWindow = nullptr;
     }

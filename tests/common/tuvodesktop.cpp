@@ -2,11 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <pwd.h>
+#include <unistd.h>
 
+
+#include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
+#include "core/logparam.h"
+#include "data/stationprofile.h"
 
 namespace {
 
@@ -15,7 +24,10 @@ constexpr int minimumMainWindowWidth = 600;
 
 } // namespace
 
-TuvoDesktop::TuvoDesktop()
+TuvoDesktop::TuvoDesktop(const QString &runAsUser)
+    : m_runAsUser(runAsUser)
+    , m_root(runAsUser.isEmpty() ? QDir::tempPath() + QStringLiteral("/tuvodesktop-XXXXXX")
+                                 : QStringLiteral("/tmp/tuvodesktop-XXXXXX"))
 {
     m_tuvo.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -48,7 +60,32 @@ bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEn
     for (const QString &assignment : extraEnvironment)
         environment.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
     m_tuvo.setProcessEnvironment(environment);
-    m_tuvo.start(binary, arguments);
+    if (m_runAsUser.isEmpty()) {
+        m_tuvo.start(binary, arguments);
+    } else {
+        // Its home, settings and temporary files become the account's own; setpriv replaces
+        // itself with tuvo, so the process id stays tuvo's.
+        const passwd *account = ::getpwnam(m_runAsUser.toLocal8Bit().constData());
+        if (!account) {
+            m_error = QStringLiteral("no account ") + m_runAsUser;
+            return false;
+        }
+        QDirIterator entries(m_root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        QStringList owned{m_root.path()};
+        while (entries.hasNext())
+            owned << entries.next();
+        for (const QString &path : std::as_const(owned)) {
+            if (::chown(QFile::encodeName(path).constData(), account->pw_uid, account->pw_gid) != 0) {
+                m_error = QStringLiteral("cannot give %1 to %2").arg(path, m_runAsUser);
+                return false;
+            }
+        }
+        m_tuvo.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(account->pw_uid),
+                                                            QStringLiteral("--regid=%1").arg(account->pw_gid),
+                                                            QStringLiteral("--clear-groups"), binary}
+                                                    + arguments);
+    }
     if (!m_tuvo.waitForStarted(30000)) {
         m_error = QStringLiteral("tuvo did not start: ") + m_tuvo.errorString();
         return false;
@@ -113,6 +150,42 @@ bool TuvoDesktop::waitForVisibleWindows(const std::function<bool(int)> &countIsR
         QThread::msleep(windowPollMs);
     }
     return true;
+}
+
+QStringList TuvoDesktop::windowNames()
+{
+    QStringList windows = visibleWindows();
+    if (windows.removeAll(m_window) > 0)
+        windows.prepend(m_window);
+    QStringList names;
+    for (const QString &id : std::as_const(windows))
+        names << QString::fromUtf8(runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed());
+    return names;
+}
+
+bool TuvoDesktop::waitForWindowNamed(const QString &text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning()) {
+        for (const QString &name : windowNames()) {
+            if (name.contains(text))
+                return true;
+        }
+        if (deadline.hasExpired())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("no window named \"%1\"; shown: %2").arg(text, windowNames().join(QStringLiteral(", ")));
+    return false;
+}
+
+bool TuvoDesktop::waitForMoreWindows(int count, int timeoutMs)
+{
+    if (waitForVisibleWindows([count](int now) { return now > count; }, timeoutMs))
+        return true;
+    m_error = QStringLiteral("no window opened; shown: ") + windowNames().join(QStringLiteral(", "));
+    return false;
 }
 
 bool TuvoDesktop::findMainWindow(int timeoutMs)
@@ -271,4 +344,26 @@ void TuvoDesktop::stopProcess(QProcess &process, int graceMs)
     }
     process.kill();
     process.waitForFinished(5000);
+}
+
+bool prepareDesktopLog(TestDatabase &database)
+{
+    if (!database.isValid())
+        return false;
+    StationProfile station;
+    station.profile_name = QStringLiteral("home");
+    station.callsign = QStringLiteral("OK1XYZ");
+    station.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(station.profile_name, station);
+    if (!StationProfilesManager::instance()->save())
+        return false;
+    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
+                                           "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
+                                           "LOV/pota_url", "LOV/membershipcontent_url"};
+    for (const char *key : listAddressKeys) {
+        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
+            return false;
+    }
+    return true;
 }

@@ -19,12 +19,10 @@
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
-#include "core/logparam.h"
 #include "core/scopeddbconnection.h"
 #include "cwkey/drivers/cwkey.h"
 #include "data/cwkeyprofile.h"
 #include "data/rigprofile.h"
-#include "data/stationprofile.h"
 #include "privatenetwork.h"
 #include "rig/righelpers.h"
 
@@ -33,33 +31,8 @@ namespace {
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("desktop");
 
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
-
 // A sidetone no default gives: cwdaemon's log shows it only when the program sent it.
 constexpr int keyerSidetoneHz = 733;
-
-// A log with a station, no reference lists to fetch, and the test's database on the default
-// connection until close().
-bool prepareLog(TestDatabase &database)
-{
-    if (!database.isValid())
-        return false;
-    StationProfile station;
-    station.profile_name = QStringLiteral("home");
-    station.callsign = QStringLiteral("OK1XYZ");
-    station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    if (!StationProfilesManager::instance()->save())
-        return false;
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
-    for (const char *key : listAddressKeys) {
-        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
-            return false;
-    }
-    return true;
-}
 
 // Sends one rigctld command on a connection of its own and returns the first answer line.
 QByteArray askRigctld(quint16 port, const QByteArray &command)
@@ -140,7 +113,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, keyPort, QAbstractSocket::DontShareAddress), 10000);
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareDesktopLog(database));
     CWKeyProfile key;
     key.profile_name = QStringLiteral("cwdaemon");
     key.model = CWKey::CWDAEMON_KEYER;
@@ -174,7 +147,7 @@ void TestDesktopEquipment::rigFollowsRigctld()
     QVERIFY2(RigTest::startRigctld(rigctld), qPrintable(rigctld.errorString()));
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareDesktopLog(database));
     const QString dbPath = database.dbPath();
     RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), rigctld.port(), 200);
     RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
