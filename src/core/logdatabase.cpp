@@ -80,10 +80,24 @@ bool LogDatabase::openDatabase(OpenMode mode)
         return false;
     }
 
+    // A file this account may not write opens all the same, read-only; it is then used as a
+    // read-only log, so that nothing at all tries to write into it.
+    if (!m_readOnly && connectionIsReadOnly()) {
+        qCWarning(lcRuntime).noquote() << "The log" << dbFilePath() << "cannot be written: it is open read-only";
+        m_readOnly = true;
+    }
+
     if (!setConnectionPragmas())
         return false;
 
     return createSQLFunctions();
+}
+
+bool LogDatabase::connectionIsReadOnly()
+{
+    sqlite3 *handle = nullptr;
+    return sqliteHandle(QSqlDatabase::database().driver(), &handle) && handle
+           && sqlite3_db_readonly(handle, "main") == 1;
 }
 
 bool LogDatabase::setConnectionPragmas()
@@ -99,8 +113,10 @@ bool LogDatabase::setConnectionPragmas()
         return false;
     }
 
-    // Switching the journal mode writes the file, which a read-only connection refuses.
-    if (QSqlDatabase::database().connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+    // Switching the journal mode writes the file, which a read-only connection refuses, whether
+    // it was asked for or the file cannot be written.
+    if (QSqlDatabase::database().connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))
+        || connectionIsReadOnly())
         return true;
 
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {

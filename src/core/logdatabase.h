@@ -30,7 +30,8 @@ public:
     // REGEXP, "translate_to_locale" and the collation "LOCALEAWARE". ReadOnly opens it so that
     // SQLite refuses every write (for a damaged log) and leaves its journal mode as it is.
     bool openDatabase(OpenMode mode = OpenMode::ReadWrite);
-    // Whether the last openDatabase() opened the log read-only.
+    // Whether the last openDatabase() opened the log read-only: asked for, or because the file
+    // cannot be written by this account (then found by openDatabase() itself).
     bool isReadOnly() const { return m_readOnly; }
     // Switches foreign keys on (and checks that they took) and asks for the write-ahead journal
     // on the open default connection. Both belong to the connection, so every reopening needs
@@ -97,6 +98,8 @@ public:
 
 private:
     LogDatabase();
+    // Whether SQLite holds the default connection's main database read-only.
+    static bool connectionIsReadOnly();
 
     bool m_passwordImportFailed = false;
     bool m_readOnly = false;

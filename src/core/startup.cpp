@@ -459,8 +459,9 @@ int runApplication(int argc, char *argv[])
         }
 
         showSplashMessage(&splash, QObject::tr("Backuping Database"));
-        // A damaged log gets no backup, so that the good ones stay as they are.
-        if (!db->isDamaged() && !DBSchemaMigration::backupAllQSOsToADX(false)) {
+        // A damaged log gets no backup, so that the good ones stay as they are; a read-only one
+        // does not change, and could not record the date of its backup either.
+        if (!db->isDamaged() && !db->isReadOnly() && !DBSchemaMigration::backupAllQSOsToADX(false)) {
             criticalBox(QMessageBox::tr("Could not export a Tuvo database to ADIF as a backup.<p>"
                                         "Try to export your log to ADIF manually"));
         }

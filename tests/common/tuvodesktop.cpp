@@ -41,6 +41,23 @@ TuvoDesktop::~TuvoDesktop()
 bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEnvironment, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    if (!launch(arguments, extraEnvironment))
+        return false;
+    return waitForMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+}
+
+bool TuvoDesktop::waitForMainWindow(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    if (!waitForOutput(tuvoPaintedLine, int(deadline.remainingTime()))) {
+        m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
+        return false;
+    }
+    return findMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+}
+
+bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraEnvironment)
+{
     if (!m_root.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return false;
@@ -90,11 +107,7 @@ bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEn
         m_error = QStringLiteral("tuvo did not start: ") + m_tuvo.errorString();
         return false;
     }
-    if (!waitForOutput(tuvoPaintedLine, int(deadline.remainingTime()))) {
-        m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
-        return false;
-    }
-    return findMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+    return true;
 }
 
 bool TuvoDesktop::startDisplay(int timeoutMs)

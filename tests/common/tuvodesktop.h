@@ -32,6 +32,10 @@ public:
     // Starts Xvfb, then tuvo (the program TUVO_BINARY names) with the arguments, and waits
     // until its main window has been painted and mapped. False with errorString() otherwise.
     bool start(const QStringList &arguments, const QStringList &extraEnvironment = {}, int timeoutMs = 120000);
+    // The two halves of start(): Xvfb and tuvo started, then the wait for the main window (for
+    // a test that answers a window of the start first).
+    bool launch(const QStringList &arguments, const QStringList &extraEnvironment = {});
+    bool waitForMainWindow(int timeoutMs = 120000);
     // Ends tuvo with a termination signal as a desktop would, waits for it, then ends Xvfb.
     // The exit code, or -1 when it had to be killed or crashed.
     int stop(int timeoutMs = 30000);
