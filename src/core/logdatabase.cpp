@@ -411,7 +411,7 @@ bool moveDatabaseFiles(const QString &from, const QString &to)
 // after a kill finds the exchange where it stopped: written before the log is set aside, moved
 // on after the pending log took its place and once the import is complete, and removed only
 // when nothing is left to undo or finish. It names the set-aside log (empty when there was none).
-enum class SwapPhase { None, Swapping, Importing, Done };
+enum class SwapPhase { None, Swapping, Importing, Done, Unreadable };
 
 const QString swapStateFileName = QStringLiteral("tuvo.db.import-state");
 const QString keptPrefix = QStringLiteral("tuvo.db.before-import-");
@@ -431,6 +431,7 @@ QString phaseWord(SwapPhase phase)
     case SwapPhase::Done:
         return QStringLiteral("done");
     case SwapPhase::None:
+    case SwapPhase::Unreadable:
         break;
     }
     return QString();
@@ -452,9 +453,9 @@ bool writeSwapState(SwapPhase phase, const QString &keptName)
     return true;
 }
 
-// The phase and the set-aside log's file name; None without a state file. A state file that
-// cannot be read names an unknown phase, kept as Swapping: undoing an exchange that had not
-// begun loses nothing.
+// The phase and the set-aside log's file name; None without a state file, and for one that
+// names no phase (not written by an exchange: it is removed). Unreadable leaves every file to
+// the operator.
 SwapPhase readSwapState(QString *keptName)
 {
     keptName->clear();
@@ -462,8 +463,8 @@ SwapPhase readSwapState(QString *keptName)
     if (!file.exists())
         return SwapPhase::None;
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcRuntime) << "Cannot read" << file.fileName() << file.errorString();
-        return SwapPhase::Swapping;
+        qCCritical(lcRuntime) << "Cannot read" << file.fileName() << file.errorString();
+        return SwapPhase::Unreadable;
     }
     const QStringList lines = QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'));
     const QString name = lines.value(1).trimmed();
@@ -471,11 +472,15 @@ SwapPhase readSwapState(QString *keptName)
     if (name.startsWith(keptPrefix) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')))
         *keptName = name;
     const QString word = lines.value(0).trimmed();
-    if (word == phaseWord(SwapPhase::Importing))
-        return SwapPhase::Importing;
-    if (word == phaseWord(SwapPhase::Done))
-        return SwapPhase::Done;
-    return SwapPhase::Swapping;
+    for (const SwapPhase phase : {SwapPhase::Swapping, SwapPhase::Importing, SwapPhase::Done}) {
+        if (word == phaseWord(phase))
+            return phase;
+    }
+    qCWarning(lcRuntime) << "Removing" << file.fileName() << "which records no step of an exchange";
+    file.close();
+    file.remove();
+    keptName->clear();
+    return SwapPhase::None;
 }
 
 void removeDatabaseFiles(const QString &path)
@@ -627,6 +632,8 @@ bool LogDatabase::recoverInterruptedImport()
         QFile::remove(swapStatePath());
         qCInfo(lcRuntime) << "The completed import is finished: the log from before it is removed";
         return true;
+    case SwapPhase::Unreadable:
+        return false;
     case SwapPhase::None:
         break;
     }

@@ -771,6 +771,7 @@ void TestStartup::interruptedExchangeSettles_data()
         << "imported" << true << false << QStringLiteral("done\n") + keptLogName << "imported" << false;
     QTest::newRow("first import on this machine being set up")
         << "half" << false << false << QStringLiteral("importing\n") << "half" << false;
+    QTest::newRow("record naming no step") << "old" << false << false << "left by something else" << "old" << false;
     // What an older version leaves when killed between its two moves: no record at all.
     QTest::newRow("unrecorded, stopped between the two moves") << "none" << true << true << QString() << "imported"
                                                                << false;
