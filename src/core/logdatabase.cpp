@@ -490,6 +490,40 @@ void removeDatabaseFiles(const QString &path)
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
+// Undoes an import that stopped while the imported log was being set up: the half-imported log
+// is kept as "tuvo.db.pending.failed" and the set-aside one at keptPath goes back in its place
+// (with keptPath empty there is none, and the imported log stays); what the unpack left for the
+// import goes. False, with the files left where they are, when one cannot be moved.
+bool undoHalfImport(const QString &keptPath)
+{
+    if (keptPath.isEmpty()) {
+        qCWarning(lcRuntime) << "An import of a database was interrupted; there is no earlier log to restore";
+    } else {
+        qCWarning(lcRuntime) << "An import of a database was interrupted; the log from before it is restored from"
+                             << keptPath;
+        const QString dbPath = LogDatabase::dbFilePath();
+        const QString failedPath = LogDatabase::pendingImportFilePath() + QStringLiteral(".failed");
+        if (QFile::exists(dbPath)) {
+            removeDatabaseFiles(failedPath);
+            if (!moveDatabaseFiles(dbPath, failedPath)) {
+                qCCritical(lcRuntime) << "Cannot set the half-imported database aside:" << dbPath;
+                return false;
+            }
+            qCWarning(lcRuntime) << "The half-imported database is kept as" << failedPath;
+        }
+        QFile::remove(dbPath + QStringLiteral("-wal"));
+        QFile::remove(dbPath + QStringLiteral("-shm"));
+        if (!moveDatabaseFiles(keptPath, dbPath)) {
+            qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as" << keptPath;
+            return false;
+        }
+    }
+    QFile::remove(PlatformParameterManager::pendingParamsFilePath());
+    CredentialStore::instance()->deleteImportPassphrase();
+    qCWarning(lcRuntime) << "The interrupted import is undone: its parameters and passphrase are removed";
+    return true;
+}
+
 void inspectDatabaseFile(const QString &dbPath, DatabaseInfo &info)
 {
     ScopedDbConnection connection(QStringLiteral("InspectDB"), dbPath);
@@ -593,33 +627,9 @@ bool LogDatabase::recoverInterruptedImport()
         QFile::remove(swapStatePath());
         return true;
     case SwapPhase::Importing:
-        if (hasKept) {
-            qCWarning(lcRuntime) << "An import of a database was interrupted; the log from before it is restored from"
-                                 << keptPath;
-            const QString failedPath = pendingPath + QStringLiteral(".failed");
-            if (QFile::exists(dbPath)) {
-                removeDatabaseFiles(failedPath);
-                if (!moveDatabaseFiles(dbPath, failedPath)) {
-                    qCCritical(lcRuntime) << "Cannot set the half-imported database aside:" << dbPath;
-                    return false;
-                }
-                qCWarning(lcRuntime) << "The half-imported database is kept as" << failedPath;
-            }
-            QFile::remove(dbPath + QStringLiteral("-wal"));
-            QFile::remove(dbPath + QStringLiteral("-shm"));
-            if (!moveDatabaseFiles(keptPath, dbPath)) {
-                qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as"
-                                      << keptPath;
-                return false;
-            }
-        } else {
-            // There is no earlier log to go back to: the imported one stays.
-            qCWarning(lcRuntime) << "An import of a database was interrupted; there is no earlier log to restore";
-        }
-        QFile::remove(PlatformParameterManager::pendingParamsFilePath());
-        CredentialStore::instance()->deleteImportPassphrase();
+        if (!undoHalfImport(hasKept ? keptPath : QString()))
+            return false;
         QFile::remove(swapStatePath());
-        qCWarning(lcRuntime) << "The interrupted import is undone: its parameters and passphrase are removed";
         return true;
     case SwapPhase::Done:
         // The import was complete; only the log from before it was still to go.
@@ -660,28 +670,7 @@ bool LogDatabase::recoverInterruptedImport()
         return moveDatabaseFiles(lastKept, dbPath);
     }
 
-    const QString failedPath = pendingPath + QStringLiteral(".failed");
-    qCWarning(lcRuntime) << "An import of a database was interrupted; the log from before it is restored from"
-                         << lastKept;
-    if (QFile::exists(dbPath)) {
-        QFile::remove(failedPath);
-        QFile::remove(failedPath + QStringLiteral("-wal"));
-        if (!moveDatabaseFiles(dbPath, failedPath)) {
-            qCCritical(lcRuntime) << "Cannot set the half-imported database aside:" << dbPath;
-            return false;
-        }
-        qCWarning(lcRuntime) << "The half-imported database is kept as" << failedPath;
-    }
-    QFile::remove(dbPath + QStringLiteral("-wal"));
-    QFile::remove(dbPath + QStringLiteral("-shm"));
-    if (!moveDatabaseFiles(lastKept, dbPath)) {
-        qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as" << lastKept;
-        return false;
-    }
-    QFile::remove(PlatformParameterManager::pendingParamsFilePath());
-    CredentialStore::instance()->deleteImportPassphrase();
-    qCWarning(lcRuntime) << "The interrupted import is undone: its parameters and passphrase are removed";
-    return true;
+    return undoHalfImport(lastKept);
 }
 
 bool LogDatabase::processPendingImport()

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,14 +33,6 @@ const QString user = QStringLiteral("DL1ABC");
 const QString secret = QStringLiteral("club secret");
 const QString passphrase = QStringLiteral("move me");
 constexpr qint64 pageBytes = 4096;
-
-bool liveRowExists(const QString &name)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT 1 FROM log_param WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), name);
-    return query.exec() && query.next();
-}
 
 // Runs the pack command, answering its dialogs: the passphrase with deletion of the stored
 // passwords asked for, then target in the save dialog. Returns the texts of the message boxes.
@@ -183,8 +174,8 @@ void TestPackFullDisk::packDoesNotFit()
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QVERIFY2(kept.readAll() == earlier, "the earlier pack was changed");
     }
-    QVERIFY(!liveRowExists(QStringLiteral("security/encryptedpasswords")));
-    QVERIFY(!liveRowExists(QStringLiteral("sourceplatform")));
+    QVERIFY(!TestDatabase::storedSetting(m_log->dbPath(), QStringLiteral("security/encryptedpasswords")).isValid());
+    QVERIFY(!TestDatabase::storedSetting(m_log->dbPath(), QStringLiteral("sourceplatform")).isValid());
     QCOMPARE(tempFiles(), tempBefore);
 }
 

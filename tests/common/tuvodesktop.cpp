@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
 #include <pwd.h>
@@ -305,6 +307,18 @@ QByteArray TuvoDesktop::output()
 bool TuvoDesktop::screenshot(const QString &path)
 {
     return !runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}).isNull();
+}
+
+void TuvoDesktop::keepEvidenceIfFailed()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
+                         + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(path).path());
+    if (screenshot(path))
+        qInfo("kept %s", qPrintable(path));
+    qWarning("tuvo said:\n%s", output().right(20000).constData());
 }
 
 int TuvoDesktop::stop(int timeoutMs)

@@ -71,6 +71,10 @@ public:
     QString display() const { return m_display; }
     // A picture of the whole screen (for a failing test to keep).
     bool screenshot(const QString &path);
+    // When the running test function has failed: keeps a picture of the screen as
+    // screenshots/<function>.png beside the test program and shows tuvo's output, both named in
+    // the test's log. For a scope guard around a test's use of the desktop.
+    void keepEvidenceIfFailed();
     QString errorString() const { return m_error; }
 
 private:

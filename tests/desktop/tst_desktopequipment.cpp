@@ -64,16 +64,12 @@ class TestDesktopEquipment : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
 
     void connectCWKeyerReachesCwdaemon();
     void rigFollowsRigctld();
 
 private:
-    // Keeps a picture of the screen and the program's output when the test failed.
-    void keepEvidence(TuvoDesktop &desktop);
 
-    QString m_evidence;
 };
 
 void TestDesktopEquipment::initTestCase()
@@ -81,24 +77,6 @@ void TestDesktopEquipment::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
-}
-
-void TestDesktopEquipment::cleanup()
-{
-    if (!m_evidence.isEmpty())
-        qInfo("kept %s", qPrintable(m_evidence));
-    m_evidence.clear();
-}
-
-void TestDesktopEquipment::keepEvidence(TuvoDesktop &desktop)
-{
-    if (!QTest::currentTestFailed())
-        return;
-    m_evidence = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
-                 + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(m_evidence).path());
-    desktop.screenshot(m_evidence);
-    qWarning("tuvo said:\n%s", desktop.output().right(20000).constData());
 }
 
 void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
@@ -128,7 +106,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     database.close();
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
 
     // Equipment > Connect CW Keyer.
@@ -157,7 +135,7 @@ void TestDesktopEquipment::rigFollowsRigctld()
 
     // The frequency the form and the rig panel are given shows in their entry lines.
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
                                            "tuvo.ui.rigwidget.function.parameters.debug=true")}),

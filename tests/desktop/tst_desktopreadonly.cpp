@@ -47,15 +47,12 @@ class TestDesktopReadOnly : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
 
     void readOnlyLog_data();
     void readOnlyLog();
 
 private:
-    void keepEvidence(TuvoDesktop &desktop);
 
-    QString m_evidence;
 };
 
 void TestDesktopReadOnly::initTestCase()
@@ -63,24 +60,6 @@ void TestDesktopReadOnly::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
-}
-
-void TestDesktopReadOnly::cleanup()
-{
-    if (!m_evidence.isEmpty())
-        qInfo("kept %s", qPrintable(m_evidence));
-    m_evidence.clear();
-}
-
-void TestDesktopReadOnly::keepEvidence(TuvoDesktop &desktop)
-{
-    if (!QTest::currentTestFailed())
-        return;
-    m_evidence = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
-                 + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(m_evidence).path());
-    desktop.screenshot(m_evidence);
-    qWarning("tuvo said:\n%s", desktop.output().right(20000).constData());
 }
 
 void TestDesktopReadOnly::readOnlyLog_data()
@@ -143,7 +122,7 @@ void TestDesktopReadOnly::readOnlyLog()
     const QByteArray before = fileHash(dbPath);
 
     TuvoDesktop desktop(root ? unprivilegedAccount : QString());
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
     QVERIFY2(desktop.launch({QStringLiteral("--namespace"), programNamespace},
                             {QStringLiteral("XDG_DATA_HOME=") + dataHome}),
              qPrintable(desktop.errorString()));

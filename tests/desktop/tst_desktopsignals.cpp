@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,7 +18,6 @@
 #include "common/tuvodesktop.h"
 #include "core/logparam.h"
 #include "core/releasecheck.h"
-#include "core/scopeddbconnection.h"
 #include "data/mainlayoutprofile.h"
 
 namespace {
@@ -30,18 +28,6 @@ const QString programNamespace = QStringLiteral("signals");
 // A clean end comes well before the program's own last resort, ten seconds after the signal.
 constexpr int cleanEndMs = 8000;
 
-// The first value of a settings row in the log file; null when there is none.
-QVariant storedSetting(const QString &dbPath, const QString &name)
-{
-    ScopedDbConnection connection(QStringLiteral("check"), dbPath);
-    if (!connection.open())
-        return {};
-    QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), name);
-    return query.exec() && query.next() ? query.value(0) : QVariant();
-}
-
 } // namespace
 
 class TestDesktopSignals : public QObject
@@ -49,21 +35,17 @@ class TestDesktopSignals : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
 
     void endsWithModalOpen_data();
     void endsWithModalOpen();
     void extraBandMapKept();
 
 private:
-    // Keeps a picture of the screen and the program's output when the test failed.
-    void keepEvidence(TuvoDesktop &desktop);
     // The program's settings file, pointing its release check at the test's server.
     QString configHome(const QString &feedUrl);
 
     QTemporaryDir m_config;
     int m_configHomes = 0;
-    QString m_evidence;
 };
 
 void TestDesktopSignals::initTestCase()
@@ -72,24 +54,6 @@ void TestDesktopSignals::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
     QVERIFY(m_config.isValid());
-}
-
-void TestDesktopSignals::cleanup()
-{
-    if (!m_evidence.isEmpty())
-        qInfo("kept %s", qPrintable(m_evidence));
-    m_evidence.clear();
-}
-
-void TestDesktopSignals::keepEvidence(TuvoDesktop &desktop)
-{
-    if (!QTest::currentTestFailed())
-        return;
-    m_evidence = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
-                 + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(m_evidence).path());
-    desktop.screenshot(m_evidence);
-    qWarning("tuvo said:\n%s", desktop.output().right(20000).constData());
 }
 
 QString TestDesktopSignals::configHome(const QString &feedUrl)
@@ -129,10 +93,10 @@ void TestDesktopSignals::endsWithModalOpen()
     QVERIFY(prepareDesktopLog(database));
     const QString dbPath = database.dbPath();
     database.close();
-    QVERIFY(!storedSetting(dbPath, QStringLiteral("mainwindow/geometry")).isValid());
+    QVERIFY(!TestDatabase::storedSetting(dbPath, QStringLiteral("mainwindow/geometry")).isValid());
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("XDG_CONFIG_HOME=") + configHome(feed.url(QString()))}),
              qPrintable(desktop.errorString()));
@@ -173,9 +137,9 @@ void TestDesktopSignals::endsWithModalOpen()
     qInfo("ended %lld ms after the signal", sinceSignal.elapsed());
     QCOMPARE(exitCode, 0);
     // Closed as Quit closes it: the window's layout is kept.
-    QVERIFY(storedSetting(dbPath, QStringLiteral("mainwindow/geometry")).isValid());
+    QVERIFY(TestDatabase::storedSetting(dbPath, QStringLiteral("mainwindow/geometry")).isValid());
     // A pack ended before its target was chosen left nothing of it in the log.
-    QVERIFY(!storedSetting(dbPath, QStringLiteral("security/encryptedpasswords")).isValid());
+    QVERIFY(!TestDatabase::storedSetting(dbPath, QStringLiteral("security/encryptedpasswords")).isValid());
 }
 
 // An extra band map floats in a window of its own, which a termination signal must not close
@@ -197,14 +161,14 @@ void TestDesktopSignals::extraBandMapKept()
     // The windows close in no fixed order: several rounds.
     for (int round = 1; round <= 4; ++round) {
         TuvoDesktop desktop;
-        const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+        const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
         QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                                {QStringLiteral("XDG_CONFIG_HOME=") + config}),
                  qPrintable(desktop.errorString()));
         QVERIFY2(desktop.waitForWindowNamed(QStringLiteral("Bandmap 20m"), 30000),
                  qPrintable(QStringLiteral("round %1: %2").arg(round).arg(desktop.errorString())));
         QCOMPARE(desktop.stop(cleanEndMs), 0);
-        const QString stored = storedSetting(dbPath, QStringLiteral("mainwindow/bandmapwidgets")).toString();
+        const QString stored = TestDatabase::storedSetting(dbPath, QStringLiteral("mainwindow/bandmapwidgets")).toString();
         QVERIFY2(stored.contains(bandmapId), qPrintable(QStringLiteral("round %1: \"%2\"").arg(round).arg(stored)));
     }
 }
