@@ -1196,10 +1196,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Station &amp; Categories</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Callsign:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1358,6 +1354,10 @@
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Station &amp;&amp; Categories</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1749,7 +1749,7 @@
 <context>
     <name>CallbookManager</name>
     <message>
-        <source>&lt;p&gt;The secondary callbook will be used&lt;/p&gt;</source>
+        <source>The secondary callbook will be used</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1852,6 +1852,10 @@
         <source>Not set: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer is a web page, not Club Log&apos;s answer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColumnSettingDialog</name>
@@ -1922,6 +1926,10 @@
     </message>
     <message>
         <source>Cannot save a password for %1 to the Credential Store</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No credential store is available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6777,10 +6785,6 @@ Example:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot open temporary file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Incorrect Username or password</source>
         <translation type="unfinished"></translation>
     </message>
@@ -7121,6 +7125,29 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>GenericQSLDownloader</name>
+    <message>
+        <source>Cannot write the download to a temporary file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open temporary file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report of %1 ends before its end mark; nothing of it was merged</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenericRigDrv</name>
     <message>
         <source>Initialization Error</source>
@@ -7255,6 +7282,10 @@ The password will be needed to restore them later.</source>
     <name>HRDLogUploader</name>
     <message>
         <source>Response message malformed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is not HRDLog&apos;s answer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7888,6 +7919,14 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>credit_granted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its value holds markup characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the field %1 was not stored: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8868,19 +8907,11 @@ Submode: %2</source>
         <source>Incomplete LoTW DXCC credit response</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Cannot open temporary file</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>LotwQSLDownloader</name>
     <message>
         <source>Incorrect login or password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open temporary file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9479,11 +9510,15 @@ Submode: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Read-only log</source>
+        <source>&amp;Contest</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The log %1 is open read-only: contacts and settings cannot be stored in it.</source>
+        <source>The password for %1 cannot be read or stored: no credential store is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Passwords cannot be read or stored.&lt;/b&gt;&lt;p&gt;The system&apos;s credential store (a Secret Service such as GNOME Keyring or KWallet) is not available. Services, callbooks, the DX cluster and the chat that need a password will say so when they are used.&lt;p&gt;Detail: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9888,6 +9923,18 @@ Submode: %2</source>
         <source>Error transferring %1 - server replied: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer of %1 is larger than %2; it was not read to its end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not complete its answer within %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer from %1 was cut short: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PSTRotDrv</name>
@@ -10143,6 +10190,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The database was imported successfully, but the stored passwords could not be restored (decryption failed or the data is corrupted). All service passwords have been cleared and must be re-entered in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Could not connect to database.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -10184,10 +10235,6 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Chat Error: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The database was imported successfully, but the passwords packed with it could not be restored (decryption failed or the data is corrupted). The passwords stored on this computer were left as they were; enter any that are missing in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10518,6 +10565,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Unmatched QSLs:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings (values not stored):</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -13298,6 +13349,14 @@ Please install TQSL or specify the path manually.</source>
         <source>Required internet connection during application start</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not TQSL: no TQSL version answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShortcutEditorModel</name>
@@ -13800,6 +13859,14 @@ Please install TQSL or specify the path manually.</source>
         <source>Not every QSO could be uploaded.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No upload service is set up. Enter your account of LoTW, eQSL, Clublog, HRDLog, QRZ.com or Wavelog in File &gt; Settings, on the page Sync &amp; QSL, then open this dialog again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No service is checked. Check the services to upload to.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UploadQSOModel</name>
@@ -14126,6 +14193,13 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebEngineSupport</name>
+    <message>
+        <source>The map cannot be shown: the web engine does not run for the root user while its sandbox is on. Start Tuvo as a normal user, or with the environment variable QTWEBENGINE_DISABLE_SANDBOX=1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

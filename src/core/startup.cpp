@@ -69,34 +69,52 @@ constexpr int workerStopTimeoutMs = 5000;
 constexpr int terminationDeadlineMs = 10000;
 
 // With TUVO_STARTUP_TIMING set, one line goes to standard output once the main window has
-// been painted for the first time; the start-up benchmark times the process up to it.
+// been painted for the first time, and another once it has been painted with its stored
+// arrangement of docks applied; the start-up benchmark times the process up to them.
 class FirstPaintReporter : public QObject
 {
 public:
-    explicit FirstPaintReporter(QWidget *window)
+    explicit FirstPaintReporter(MainWindow *window)
         : QObject(window)
         , m_window(window)
     {
         qApp->installEventFilter(this);
+        QObject::connect(window, &MainWindow::layoutApplied, this, [this] {
+            m_layoutApplied = true;
+            m_window->update();
+        });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == m_window) {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        if (!m_paintReported) {
+            m_paintReported = true;
+            report("startup: main window painted\n");
+        }
+        if (m_layoutApplied) {
             qApp->removeEventFilter(this);
-            // Queued behind the rest of this paint and its flush to the screen.
-            QTimer::singleShot(0, this, [] {
-                std::fprintf(stdout, "startup: main window painted\n");
-                std::fflush(stdout);
-            });
+            report("startup: layout painted\n");
         }
         return false;
     }
 
 private:
-    QWidget *m_window;
+    void report(const char *line)
+    {
+        // Queued behind the rest of this paint and its flush to the screen.
+        QTimer::singleShot(0, this, [line] {
+            std::fputs(line, stdout);
+            std::fflush(stdout);
+        });
+    }
+
+    MainWindow *m_window;
+    bool m_paintReported = false;
+    bool m_layoutApplied = false;
 };
 
 template<typename Worker>

@@ -534,21 +534,24 @@ bool hasControlCharacter(QStringView text)
 
 } // namespace
 
+QString AdiFormat::valueProblem(const QString &value, int maxLength)
+{
+    if (value.size() > maxLength)
+        return tr("its value has %L1 characters, at most %2 are expected").arg(value.size()).arg(maxLength);
+    if (hasControlCharacter(value))
+        return tr("its value holds control characters");
+    return QString();
+}
+
 void AdiFormat::checkShortFields(const QMap<QString, QVariant> &contact)
 {
     for (const ShortField &field : shortFields) {
         const auto found = contact.constFind(QLatin1String(field.name));
         if (found == contact.cend())
             continue;
-        const QString value = found.value().toString();
-        QString reason;
-        if (value.size() > field.maxLength) {
-            reason = tr("its value has %L1 characters, at most %2 are expected").arg(value.size()).arg(field.maxLength);
-        } else if (hasControlCharacter(value)) {
-            reason = tr("its value holds control characters");
-        } else {
+        const QString reason = valueProblem(found.value().toString(), field.maxLength);
+        if (reason.isEmpty())
             continue;
-        }
         ReadProblem problem;
         problem.severity = ERROR;
         problem.text = tr("The field %1 cannot be what it stands for: %2").arg(found.key().toUpper(), reason);

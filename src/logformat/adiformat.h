@@ -53,6 +53,10 @@ public:
     // Plain field name (also its column) to the column of its "_intl" twin, in key order.
     static const QMap<QString, QString> INTLFields;
 
+    // Why a short value read for a field cannot be what it stands for (more characters than
+    // maxLength, or control characters inside); empty when it can.
+    static QString valueProblem(const QString &value, int maxLength);
+
     // textMode = true switches the stream device's line-end translation off (if it has a
     // device), so CR LF reach the reader as two characters and are written as given. The
     // stream's encoding becomes Latin-1 in any case; a byte-order mark is still honoured.

@@ -1100,6 +1100,12 @@ bool LogFormat::processImportRecord(ImportRun &run)
 
     // The contacted station's DXCC entity.
     Data *data = Data::instance();
+    const auto entityOfCallsign = [&] {
+        DxccEntity entity = data->lookupDxccOSKV(callsign);
+        if (entity.dxcc == 0)
+            entity = data->lookupDxccClublog(callsign, startTime);
+        return entity;
+    };
     const int dxcc = run.value(c.dxcc).toInt();
     if (dxcc != 0) {
         const ImportRun::Entity *found = &run.entity(run.entitiesOSKV, dxcc, false);
@@ -1110,17 +1116,26 @@ bool LogFormat::processImportRecord(ImportRun &run)
         } else if (found->entity.dxcc == 0) {
             writeImportLine(run, run.recordNo, WARNING, tr("DXCC Info is missing"));
         } else {
+            // Zones the record lacks come from the callsign's prefix when it lies in the same
+            // entity (the USA spans three CQ zones), as for a record without a DXCC number;
+            // the entity's own zones only otherwise.
+            if (run.isEmpty(c.ituz) || run.isEmpty(c.cqz)) {
+                const DxccEntity byCallsign = entityOfCallsign();
+                if (byCallsign.dxcc == dxcc) {
+                    if (run.isEmpty(c.ituz) && byCallsign.ituz != 0)
+                        run.set(c.ituz, byCallsign.ituz);
+                    if (run.isEmpty(c.cqz) && byCallsign.cqz != 0)
+                        run.set(c.cqz, byCallsign.cqz);
+                }
+            }
             run.setEntity(*found, c.dxcc, c.country, c.countryIntl, c.ituz, c.cqz);
             if (run.isEmpty(c.cont) && !found->entity.cont.isEmpty())
                 run.set(c.cont, found->entity.cont);
         }
     } else {
         DxccEntity entity;
-        if (fillMissingDxcc) {
-            entity = data->lookupDxccOSKV(callsign);
-            if (entity.dxcc == 0)
-                entity = data->lookupDxccClublog(callsign, startTime);
-        }
+        if (fillMissingDxcc)
+            entity = entityOfCallsign();
         if (entity.dxcc == 0 && run.countryListEmpty) {
             // Every record would get the same line: the notice at the top says it once.
             run.countSeverity(ERROR);

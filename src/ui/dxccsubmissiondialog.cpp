@@ -94,7 +94,7 @@ DXCCSubmissionDialog::DXCCSubmissionDialog(QWidget *parent)
         const QSignalBlocker blocker(ui->myEntityComboBox);
         ui->myEntityComboBox->setModel(m_entityModel);
         ui->myEntityComboBox->setModelColumn(1);
-        ui->myEntityComboBox->setCurrentIndex(m_entityModel->rowCount() > 0 ? 0 : -1);
+        ui->myEntityComboBox->setCurrentIndex(defaultOwnEntityRow(m_entityModel));
     }
     {
         const QSignalBlocker blocker(ui->userFilterComboBox);

@@ -81,6 +81,9 @@ LogbookWidget::LogbookWidget(QWidget *parent)
 
     m_ui->setupUi(this);
     m_ui->actionDeleteContact->setProperty("changeableshortcut", true);
+    // Delete elsewhere in the window (a form field, a spot list) is that widget's own key: the
+    // shortcut deletes contacts only while the logbook has the focus; its menu entry always.
+    m_ui->actionDeleteContact->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // In the theme's text colour, on light and dark buttons and menus alike.
     const QIcon searchIcon = PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg"));
     m_ui->searchTypeButton->setIcon(searchIcon);
@@ -525,8 +528,9 @@ void LogbookWidget::deleteContact()
 {
     TUVO_TRACE_ENTRY;
 
+    // No is the default: a stray Enter must not delete contacts, and there is no undo.
     const auto answer = QMessageBox::question(this, tr("Delete"), tr("Delete the selected contacts?"),
-                                              QMessageBox::Yes | QMessageBox::No);
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
 
@@ -544,7 +548,7 @@ void LogbookWidget::deleteContact()
             this, tr("Delete"),
             tr("Clublog's <b>Immediately Send</b> supports only one-by-one deletion<br><br>Do you want to continue "
                "despite the fact<br>that the DELETE operation will not be sent to Clublog?"),
-            QMessageBox::Yes | QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (clublogAnswer != QMessageBox::Yes)
             return;
         m_blockClublogSignals = true;
@@ -698,7 +702,11 @@ void LogbookWidget::doubleClickColumn(const QModelIndex &index)
             QMetaObject::invokeMethod(
                 this,
                 [this, error] {
-                    QMessageBox::critical(this, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error);
+                    // eQSL's words are shown as they are, never as markup.
+                    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error,
+                                    QMessageBox::Ok, this);
+                    box.setTextFormat(Qt::PlainText);
+                    box.exec();
                 },
                 Qt::QueuedConnection);
         });
@@ -1172,7 +1180,10 @@ void LogbookWidget::callbookError(const QString &error)
     TUVO_TRACE_ENTRY;
 
     finishQSOLookupBatch();
-    QMessageBox::critical(this, tr("Tuvo Error"), tr("Callbook error: ") + error);
+    // The callbook's text is shown as it is, never as markup.
+    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("Callbook error: ") + error, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 int LogbookWidget::rowOfContact(qlonglong id)

@@ -85,6 +85,8 @@ signals:
     void manualMode(bool);
     void contestStopped();
     void dupeTypeChanged();
+    // The stored arrangement of docks and the theme were applied after the window was placed.
+    void layoutApplied();
 
 public slots:
     void rigErrorHandler(const QString &error, const QString &errorDetail);
@@ -167,6 +169,9 @@ private:
     void setupActivitiesMenu();
     void connectPanels();
     void showClublogUploadError(const QString &message);
+    // The credential store cannot be reached: one notice that does not block, then a status-bar
+    // line for each feature that asks (storageKey empty: only the notice).
+    void showCredentialStoreUnreachable(const QString &storageKey, const QString &reason);
     // A link to another program that cannot listen (its port taken): shown in the status bar.
     void showListenerError(const QString &link, const QString &error);
     // Unkeys the transmitter once when the PTT shortcut keyed it.
@@ -175,6 +180,10 @@ private:
     // After a layout is placed the dock arrangement and theme follow 500 ms later, once the
     // window has its final size.
     void armDelayedRestore(const QByteArray &state, int themeMode, bool followProfiles);
+    // The first start, with no stored geometry or arrangement: most of the screen for the
+    // window, and a column of docks wide enough to read.
+    void placeOnScreen();
+    void giveDocksRoom();
     void showStartupAdiProblem(const QString &text);
 
     std::unique_ptr<Ui::MainWindow> ui;
@@ -207,6 +216,7 @@ private:
     QMetaObject::Connection alertTextButtonConnection;
     bool showSettingsOnFirstShow = false;
     bool layoutProfilesFollowed = false;
+    bool credentialNoticeShown = false;
 };
 
 #endif // UI_MAINWINDOW_H_INCLUDED

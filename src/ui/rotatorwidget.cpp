@@ -148,6 +148,7 @@ void RotatorWidget::redrawMap()
 
     if (compassScene) {
         compassScene->deleteLater();
+        mapItem = nullptr;
         azimuthNeedle = nullptr;
         requestedAzNeedle = nullptr;
         qsoBearingNeedle = nullptr;
@@ -165,7 +166,12 @@ void RotatorWidget::redrawMap()
         return;
     }
 
-    QGraphicsPixmapItem *map = compassScene->addPixmap(azimuthMap.pixmapFor(latitude, longitude));
+    // The projection is the costly part: a hidden panel gets it when it is first shown.
+    QGraphicsPixmapItem *map = compassScene->addPixmap(QPixmap());
+    mapItem = map;
+    mapLatitude = latitude;
+    mapLongitude = longitude;
+    projectMapIfShown();
     map->moveBy(-mapSize / 2, -mapSize / 2);
     map->setTransformOriginPoint(mapSize / 2, mapSize / 2);
     map->setScale(2 * compassRadius / mapSize);
@@ -478,8 +484,16 @@ void RotatorWidget::resizeEvent(QResizeEvent *event)
 
 void RotatorWidget::showEvent(QShowEvent *event)
 {
-    fitMapIntoView();
     QWidget::showEvent(event);
+    projectMapIfShown();
+    fitMapIntoView();
+}
+
+void RotatorWidget::projectMapIfShown()
+{
+    if (!mapItem || !mapItem->pixmap().isNull() || !isVisible())
+        return;
+    mapItem->setPixmap(azimuthMap.pixmapFor(mapLatitude, mapLongitude));
 }
 
 void RotatorWidget::fitMapIntoView()

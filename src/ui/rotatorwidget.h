@@ -7,6 +7,7 @@
 
 class NewContactWidget;
 class QGraphicsItem;
+class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QPushButton;
 class QStringListModel;
@@ -80,6 +81,8 @@ private:
     void shortcutComboMove(int step);
     void userButton(int index);
     void fitMapIntoView();
+    // Fills the map item with the projection around the station once the panel is visible.
+    void projectMapIfShown();
 
     Ui::RotatorWidget *ui;
     QStringListModel *rotProfileModel = nullptr;
@@ -91,6 +94,9 @@ private:
     QGraphicsItem *azimuthNeedle = nullptr;
     QGraphicsItem *requestedAzNeedle = nullptr;
     QGraphicsItem *qsoBearingNeedle = nullptr;
+    QGraphicsPixmapItem *mapItem = nullptr;   // empty until projectMapIfShown
+    double mapLatitude = 0.0;
+    double mapLongitude = 0.0;
 
     bool firstPositionPending = true;
     const NewContactWidget *contactWidget = nullptr;

@@ -3075,7 +3075,12 @@ void SettingsDialog::updateTQSLVersionLabel()
 void SettingsDialog::showTQSLVersion(const QString &path, bool autoDetected, const TQSLVersion &version)
 {
     if (path.isEmpty() || version.major < 0) {
-        ui->tqslVersionValueLabel->setText(QStringLiteral("<span style=\"color: red;\">✗ %1</span>").arg(tr("Not found")));
+        QString why = tr("Not found");
+        if (!path.isEmpty() && version.outcome == TQSLVersion::Outcome::NotTQSL)
+            why = tr("Not TQSL: no TQSL version answer");
+        else if (!path.isEmpty() && version.outcome == TQSLVersion::Outcome::NoAnswer)
+            why = tr("No answer within %1 s").arg(LotwBase::tqslVersionTimeoutMs() / 1000);
+        ui->tqslVersionValueLabel->setText(QStringLiteral("<span style=\"color: red;\">✗ %1</span>").arg(why));
         return;
     }
     const QString versionText = QStringLiteral("<span style=\"color: green;\">✓ %1.%2.%3</span>")

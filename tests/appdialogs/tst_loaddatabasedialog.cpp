@@ -16,6 +16,7 @@
 #include "common/dialoganswerer.h"
 #include "common/filesizelimit.h"
 #include "common/testdatabase.h"
+#include "core/dbschemamigration.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "packfixture.h"
@@ -175,9 +176,10 @@ void TestLoadDatabaseDialog::invalidPacks_data()
     QTest::newRow("gzip of garbage") << "garbage" << QStringList() << "Not a valid Tuvo database" << true;
     QTest::newRow("no schema_versions") << "pack" << (QStringList(packed) << "DROP TABLE schema_versions")
                                         << "Not a valid Tuvo database" << true;
-    QTest::newRow("version 40")
+    QTest::newRow("one version too new")
         << "pack"
-        << (QStringList(packed) << "INSERT INTO schema_versions (version, updated) VALUES (40, datetime('now'))")
+        << (QStringList(packed) << QStringLiteral("INSERT INTO schema_versions (version, updated) VALUES (%1, datetime('now'))")
+                                       .arg(DBSchemaMigration::latestVersion + 1))
         << "Database version too new (requires newer Tuvo version)" << true;
     QTest::newRow("no sourceplatform") << "pack" << QStringList() << "Database is not Tuvo Export file" << true;
     QTest::newRow("empty sourceplatform")

@@ -9,6 +9,8 @@ class QTemporaryDir;
 // The line a started tuvo program writes to standard output once its main window has been
 // painted (with TUVO_STARTUP_TIMING set).
 inline const QByteArray tuvoPaintedLine = QByteArrayLiteral("startup: main window painted");
+// The line it writes once the window has been painted with its stored dock arrangement applied.
+inline const QByteArray tuvoLayoutPaintedLine = QByteArrayLiteral("startup: layout painted");
 
 // The environment for a copy of the real tuvo program started by a test or a benchmark: a
 // private home, settings, caches and temporary files below root and no session bus, so that it

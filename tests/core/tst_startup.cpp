@@ -31,6 +31,7 @@
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
+#include "core/dbschemamigration.h"
 #include "core/logparam.h"
 #include "core/passwordcipher.h"
 #include "core/startup.h"
@@ -416,7 +417,8 @@ void TestStartup::failureRows()
     } else if (setup == QLatin1String("future-version")) {
         QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"),
                               {"CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
-                               "INSERT INTO schema_versions VALUES (40, datetime('now'))"}));
+                               QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))")
+                                   .arg(DBSchemaMigration::latestVersion + 1)}));
     }
 
     Child child(home.path(), "normal");
@@ -440,7 +442,8 @@ void TestStartup::pendingImportSkipsOpenBackupAndMigration()
     QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"),
                           QStringList{"CREATE TABLE marker (name TEXT)", "INSERT INTO marker VALUES ('imported')",
                                       "CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
-                                      "INSERT INTO schema_versions VALUES (39, datetime('now'))"}
+                                      QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))")
+                                          .arg(DBSchemaMigration::latestVersion)}
                               + listAddressSettings(QString())));
 
     // Without --import-pending too: the pending file alone decides.
@@ -618,7 +621,7 @@ void TestStartup::firstStartOnFreshMachine()
     QVERIFY(!document.contains("<RECORD>"));
     QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
                           QStringLiteral("SELECT count(*) || '|' || min(version) || '|' || max(version) FROM schema_versions")),
-             QStringList{QStringLiteral("39|1|39")});
+             QStringList{QStringLiteral("%1|1|%1").arg(DBSchemaMigration::latestVersion)});
 }
 
 namespace {

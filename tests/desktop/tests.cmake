@@ -1,7 +1,7 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The built program under Xvfb, driven through its menus with xdotool against real peers in a
 # network of the test's own.
-tuvo_add_test(NAME tst_desktopequipment LABEL desktop TIMEOUT 600 SOURCES ${dir}/tst_desktopequipment.cpp
+tuvo_add_test(NAME tst_desktopequipment LABEL desktop TIMEOUT 200 SOURCES ${dir}/tst_desktopequipment.cpp
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h
   ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
 target_include_directories(tst_desktopequipment PRIVATE ${dir}/../cwkey)

@@ -3,7 +3,7 @@ tuvo_add_test(NAME tst_dxspots LABEL dxcluster SOURCES ${dir}/tst_dxspots.cpp)
 tuvo_add_test(NAME tst_dxspottable LABEL dxcluster SOURCES ${dir}/tst_dxspottable.cpp)
 # The spot benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_spots COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_spots.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_spots PROPERTIES LABELS dxcluster TIMEOUT 300)
+set_tests_properties(bench_spots PROPERTIES LABELS dxcluster TIMEOUT 150)
 tuvo_add_test(NAME tst_dxclusterlines LABEL dxcluster SOURCES ${dir}/tst_dxclusterlines.cpp
   ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h)
 tuvo_add_test(NAME tst_dxclusterlogin LABEL dxcluster KEYRING SOURCES ${dir}/tst_dxclusterlogin.cpp

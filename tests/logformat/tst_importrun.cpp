@@ -31,6 +31,8 @@ private slots:
     void logLines();
     void completion_data();
     void completion();
+    void zonesWithAndWithoutDxcc_data();
+    void zonesWithAndWithoutDxcc();
     void duplicateWindow_data();
     void duplicateWindow();
     void duplicateWindowWithinTheFile_data();
@@ -335,6 +337,53 @@ void TestImportRun::completion()
             value = QStringLiteral("distance=") + QString::number(value.mid(9).toDouble(), 'f', 1);
     }
     QCOMPARE(stored, columns);
+}
+
+void TestImportRun::zonesWithAndWithoutDxcc_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QByteArray>("dxcc");
+    QTest::addColumn<QByteArray>("ownFields");
+    QTest::addColumn<QStringList>("zones");
+
+    // The prefixes' zones of the country file, none of them the entity's own.
+    QTest::newRow("W6 in the USA") << QByteArray("W6ABC") << QByteArray("291") << QByteArray()
+                                   << QStringList{"cqz=3", "ituz=6"};
+    QTest::newRow("VE8 in Canada") << QByteArray("VE8ABC") << QByteArray("1") << QByteArray()
+                                   << QStringList{"cqz=1", "ituz=3"};
+    QTest::newRow("BY9G in China") << QByteArray("BY9GAA") << QByteArray("318") << QByteArray()
+                                   << QStringList{"cqz=23", "ituz=43"};
+    QTest::newRow("UA9H in Asiatic Russia") << QByteArray("UA9HAA") << QByteArray("15") << QByteArray()
+                                            << QStringList{"cqz=18", "ituz=31"};
+    QTest::newRow("the record's own zones stand")
+        << QByteArray("W6ABC") << QByteArray("291") << QByteArray("<CQZ:1>4<ITUZ:1>7")
+        << QStringList{"cqz=4", "ituz=7"};
+    QTest::newRow("the record's CQ zone stands, the ITU zone from the prefix")
+        << QByteArray("W6ABC") << QByteArray("291") << QByteArray("<CQZ:1>4") << QStringList{"cqz=4", "ituz=6"};
+}
+
+// The same station gets the same zones whether or not its record carries a DXCC number.
+void TestImportRun::zonesWithAndWithoutDxcc()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QByteArray, dxcc);
+    QFETCH(QByteArray, ownFields);
+    QFETCH(QStringList, zones);
+
+    const QByteArray record = "<CALL:" + QByteArray::number(call.size()) + ">" + call
+                              + "<QSO_DATE:8>20240105<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW" + ownFields + station;
+    for (const bool withDxcc : {true, false}) {
+        QVERIFY(clearContacts());
+        const QByteArray adi = record + (withDxcc ? "<DXCC:" + QByteArray::number(dxcc.size()) + ">" + dxcc : "")
+                               + "<EOR>";
+        const ImportResult result = import(adi, QStringLiteral("fill"));
+        QCOMPARE(int(result.imported), 1);
+        const QString what = withDxcc ? QStringLiteral("with DXCC") : QStringLiteral("without DXCC");
+        QCOMPARE(storedColumns(QString::fromLatin1(call), {QStringLiteral("dxcc")}),
+                 QStringList{QStringLiteral("dxcc=") + QString::fromLatin1(dxcc)});
+        const QStringList stored = storedColumns(QString::fromLatin1(call), {QStringLiteral("cqz"), QStringLiteral("ituz")});
+        QVERIFY2(stored == zones, qPrintable(what + QStringLiteral(": ") + stored.join(QLatin1Char(' '))));
+    }
 }
 
 void TestImportRun::duplicateWindow_data()

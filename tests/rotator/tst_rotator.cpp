@@ -270,7 +270,7 @@ void TestRotator::sequences()
     QFETCH(QStringList, expected);
 
     QVERIFY(startRotctld());
-    const quint16 busyPort = freeUdpPortPair(12000);
+    const quint16 busyPort = freeUdpPortPair();
     QUdpSocket busy;
     QVERIFY(busy.bind(QHostAddress::Any, busyPort + 1));
 
@@ -280,9 +280,9 @@ void TestRotator::sequences()
         hamlibNetworkProfile(QStringLiteral("Dummy2"), m_rotctld->port()),
         hamlibNetworkProfile(QStringLiteral("Dead"), PeerProcess::freeTcpPort()),
         RotProfile{QStringLiteral("NoDriver")},
-        pstProfile(QStringLiteral("PstSilent"), QStringLiteral("127.0.0.1"), freeUdpPortPair(12100)),
+        pstProfile(QStringLiteral("PstSilent"), QStringLiteral("127.0.0.1"), freeUdpPortPair()),
         pstProfile(QStringLiteral("PstBusy"), QStringLiteral("127.0.0.1"), busyPort),
-        pstProfile(QStringLiteral("PstIPv6"), QStringLiteral("::1"), freeUdpPortPair(12200)),
+        pstProfile(QStringLiteral("PstIPv6"), QStringLiteral("::1"), freeUdpPortPair()),
     };
     for (const RotProfile &profile : all)
         profiles->addProfile(profile.profile_name, profile);
@@ -421,7 +421,7 @@ void TestRotator::postponedHamlibErrors()
 
 void TestRotator::pstRotatorThroughWorker()
 {
-    const quint16 port = freeUdpPortPair(12000);
+    const quint16 port = freeUdpPortPair();
     PstResponder responder;
     QVERIFY(responder.listen(port));
     responder.answering = true;
