@@ -741,7 +741,8 @@ QStringList packedLog(const QString &name)
     return QStringList{QStringLiteral("CREATE TABLE marker (name TEXT)"),
                        QStringLiteral("INSERT INTO marker VALUES ('%1')").arg(name),
                        QStringLiteral("CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)"),
-                       QStringLiteral("INSERT INTO schema_versions VALUES (39, datetime('now'))")}
+                       QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))")
+                           .arg(DBSchemaMigration::latestVersion)}
            + listAddressSettings(QString())
            + QStringList{QStringLiteral("INSERT INTO log_param VALUES ('sourceplatform', 'Linux')")};
 }
