@@ -411,8 +411,7 @@ int runApplication(int argc, char *argv[])
     bool inMainLoop = false;
     QPointer<MainWindow> mainWindow;
     TerminationRequest termination;
-    termination.setDeadline(terminationDeadlineMs);
-    SignalWatcher signalWatcher;
+    SignalWatcher signalWatcher(nullptr, terminationDeadlineMs);
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
         if (TerminationRequest::isRequested())
             return;

@@ -9,9 +9,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
-#include <unistd.h>
 
 #include "core/debuglog.h"
 
@@ -25,18 +22,6 @@ std::atomic<bool> requestMade{false};
 constexpr int dismissIntervalMs = 100;
 // Dialogs opened one inside another are ended from the top, several in one pass.
 constexpr int dismissedPerPass = 16;
-
-// The process ends from this thread when the request is not honoured in time: only
-// async-signal-safe calls, since the window's thread may hold any lock.
-void endAfter(int deadlineMs)
-{
-    std::thread([deadlineMs] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs));
-        static const char text[] = "The program did not end in time after a termination request - ending now\n";
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof(text) - 1);
-        ::_exit(1);
-    }).detach();
-}
 
 QWidget *openModalOrPopup()
 {
@@ -72,8 +57,6 @@ void TerminationRequest::request()
     m_requested = true;
     requestMade.store(true);
     qCInfo(lcRuntime) << "Termination requested; open dialogs are ended";
-    if (m_deadlineMs > 0)
-        endAfter(m_deadlineMs);
     // Timers fire inside every modal loop, so a dialog that opens later is met there.
     m_timer->start();
     dismissOpen();

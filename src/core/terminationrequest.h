@@ -12,9 +12,8 @@ class QWidget;
 // Nobody may be at the desk to close what holds the window's thread, so from the request on the
 // modal dialogs and the popup menus are ended as the operator's Escape or Cancel ends them, the
 // open ones at once and every one that opens later; settled() says when none is left, which is
-// where the caller leaves its event loop and closes the window as Quit does. A logout follows its
-// SIGTERM with SIGKILL a few seconds later: with a deadline set, the process ends by itself that
-// long after the request, whatever still holds it then.
+// where the caller leaves its event loop and closes the window as Quit does. (The bound on the
+// time all this may take belongs to SignalWatcher.)
 //
 // Window's thread only, except isRequested().
 class TerminationRequest : public QObject
@@ -27,11 +26,7 @@ public:
     // Whether a request was made in this process, by any object of this class. Any thread.
     static bool isRequested();
 
-    // Milliseconds from the request to the forced end of the process (exit code 1, a line on
-    // standard error); 0, the default, for none. Set before request().
-    void setDeadline(int deadlineMs) { m_deadlineMs = deadlineMs; }
-
-    // Remembers the request, ends what is open and arms the deadline. Later calls do nothing.
+    // Remembers the request and ends what is open. Later calls do nothing.
     void request();
 
     // Ends one modal dialog or popup as the operator would without choosing anything: a message
@@ -47,7 +42,6 @@ private:
     void dismissOpen();
 
     QTimer *m_timer = nullptr;
-    int m_deadlineMs = 0;
     bool m_requested = false;
     bool m_settled = false;
 };
