@@ -61,6 +61,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>The field %1 holds NUL characters: they were left out, the text after them was kept</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdifRecoveryManager</name>
@@ -6242,6 +6246,10 @@ Example:
         <source>Debug log saved to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read-only: the statements run on a read-only connection and cannot change the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DownloadQSLDialog</name>
@@ -6740,6 +6748,10 @@ Example:
     </message>
     <message>
         <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[The line above was longer than %1 bytes: the rest of it was dropped.]</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7305,11 +7317,11 @@ The password will be needed to restore them later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Set Possition Error</source>
+        <source>Set Position Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Get Possition Error</source>
+        <source>Get Position Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7911,6 +7923,10 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>the field %1 was not stored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot; is not UTF-8; it was read as Latin-1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9503,6 +9519,25 @@ Submode: %2</source>
         <source>&lt;b&gt;Passwords cannot be read or stored.&lt;/b&gt;&lt;p&gt;The system&apos;s credential store (a Secret Service such as GNOME Keyring or KWallet) is not available. Services, callbooks, the DX cluster and the chat that need a password will say so when they are used.&lt;p&gt;Detail: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n contact(s) from other programs (WSJT-X, JTDX or fldigi) could not be stored in the log, nor kept in a file beside it: they are lost if Tuvo quits now.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keep Tuvo running, and they are stored as soon as the log can be written again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Running</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Read-only log</source>
         <translation type="unfinished"></translation>
@@ -9858,6 +9893,10 @@ Submode: %2</source>
     </message>
     <message>
         <source>The kept contacts cannot be written to %1 either (%2): they are lost if Tuvo ends before the log can be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An import holds the log.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -11676,6 +11715,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>International Beacon Project: %1 MHz</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RigctldAdvancedDialog</name>
@@ -11791,6 +11834,14 @@ Please install Hamlib or specify the path manually.</source>
         <source>Unknown rigctld error.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>rigctld exited with code %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rigctld exited with code %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Rotator</name>
@@ -11863,6 +11914,10 @@ Please install Hamlib or specify the path manually.</source>
     </message>
     <message>
         <source>Click on the map to turn the antenna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

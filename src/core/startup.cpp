@@ -523,14 +523,15 @@ int runApplication(int argc, char *argv[])
 
         // A request that came while the window was built keeps the loop from running. Either
         // way the window that a request left open is closed as Quit closes it, so that its
-        // layout, its extra band maps and its panels' state are kept; Quit has closed it already.
+        // layout, its extra band maps and its panels' state are kept, only without a question
+        // nobody may be there to answer; Quit has closed it already.
         if (!TerminationRequest::isRequested()) {
             inMainLoop = true;
             result = QApplication::exec();
             inMainLoop = false;
         }
         if (TerminationRequest::isRequested() && window->isVisible())
-            window->close();
+            window->closeForTermination();
         mainWindow = nullptr;
     }
 

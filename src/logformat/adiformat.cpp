@@ -467,6 +467,7 @@ bool AdiFormat::importNext(QSqlRecord &record)
         return false;
     }
     checkShortFields(contact);
+    dropNulCharacters(contact);
     mapContact2SQLRecord(contact, record);
     qCDebug(lcParams) << record;
     return true;
@@ -532,7 +533,32 @@ bool hasControlCharacter(QStringView text)
     return false;
 }
 
+bool isShortField(const QString &name)
+{
+    return std::any_of(std::begin(shortFields), std::end(shortFields),
+                       [&name](const ShortField &field) { return name == QLatin1String(field.name); });
+}
+
 } // namespace
+
+void AdiFormat::dropNulCharacters(QMap<QString, QVariant> &contact)
+{
+    for (auto it = contact.begin(); it != contact.end(); ++it) {
+        if (it.value().typeId() != QMetaType::QString)
+            continue;
+        const auto *text = static_cast<const QString *>(it.value().constData());
+        if (!text->contains(QChar(u'\0')) || isShortField(it.key()))
+            continue;
+        QString value = *text;
+        value.remove(QChar(u'\0'));
+        it.value() = value;
+        ReadProblem problem;
+        problem.text = tr("The field %1 holds NUL characters: they were left out, the text after them was kept")
+                           .arg(it.key().toUpper());
+        problem.kind = QStringLiteral("nul in a value");
+        addReadProblem(problem);
+    }
+}
 
 QString AdiFormat::valueProblem(const QString &value, int maxLength)
 {

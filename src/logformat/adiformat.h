@@ -81,6 +81,10 @@ public:
     // A read problem that rejects the record for each field of a short form (callsign, band,
     // mode, grid, date, time) whose value cannot be one: too long, or with control characters.
     void checkShortFields(const QMap<QString, QVariant> &contact);
+    // The NUL characters of every other value left out, the text after them kept, with a
+    // read problem (a warning) that names the field: a NUL would end the text for every
+    // reader that takes it as a C string, SQLite's own text functions among them.
+    void dropNulCharacters(QMap<QString, QVariant> &contact);
     virtual QString toString(const QVariant &value);
     virtual QString toLower(const QVariant &value);
     virtual QString toUpper(const QVariant &value);

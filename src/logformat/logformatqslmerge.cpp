@@ -20,6 +20,7 @@
 #include "logformat/adiformat.h"
 #include "data/data.h"
 #include "data/gridsquare.h"
+#include "data/sqltext.h"
 #include "service/lotw/lotwdxcccreditdownloader.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.logformat")
@@ -678,16 +679,6 @@ QDateTime storedStartTime(const QVariant &value)
     return time;
 }
 
-// "\", "%" and "_" of a text taken literally in a LIKE pattern with the escape character "\".
-QString likeLiteral(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return escaped;
-}
-
 // The contacts a credit may belong to, by start time and id.
 bool findCreditMatches(const LogFormat::DXCCCreditRecord &record, CreditMatchKind kind, bool useMode,
                        QList<DXCCCreditMatch> &matches, QString &error)
@@ -741,7 +732,7 @@ bool findCreditMatches(const LogFormat::DXCCCreditRecord &record, CreditMatchKin
     if (kind == ExactCallsign || kind == CallsignPrefix)
         query.bindValue(QStringLiteral(":call"), record.call);
     if (kind == CallsignPrefix)
-        query.bindValue(QStringLiteral(":call_prefix"), likeLiteral(record.call) + QStringLiteral("/%"));
+        query.bindValue(QStringLiteral(":call_prefix"), sqlLikeLiteral(record.call) + QStringLiteral("/%"));
     if (useMode) {
         bindIfSet(":dxcc_mode_group", record.modeGroup);
         bindIfSet(":mode", record.mode);

@@ -305,12 +305,15 @@ void LogbookWidget::filterTable()
     const QString searchText = m_ui->searchTextFilter->text();
 
     if (!m_ui->actionSearchCallsign->isChecked() && !m_callsignFilter.isEmpty())
-        conditions << QStringLiteral("callsign LIKE '%%1%'").arg(sqlText(m_callsignFilter.toUpper()));
+        conditions << QStringLiteral("callsign LIKE '%%1%' ESCAPE '\\'")
+                          .arg(sqlText(sqlLikeLiteral(m_callsignFilter.toUpper())));
 
     if (!searchText.isEmpty()) {
         for (const SearchTypeEntry &entry : std::as_const(m_searchTypes)) {
             if (entry.action && entry.action->isChecked()) {
-                conditions << QStringLiteral("%1 LIKE '%%2%'").arg(entry.column, sqlText(searchText.toUpper()));
+                // The text typed is searched for as it is: "%" and "_" are no wildcards here.
+                conditions << QStringLiteral("%1 LIKE '%%2%' ESCAPE '\\'")
+                                  .arg(entry.column, sqlText(sqlLikeLiteral(searchText.toUpper())));
                 break;
             }
         }

@@ -502,6 +502,7 @@ void MainWindow::connectPanels()
     connect(rig, &Rig::rigDisconnected, cwConsole, &CWConsoleWidget::rigDisconnectHandler);
     connect(rig, &Rig::rigDisconnected, form, &NewContactWidget::rigDisconnected);
     connect(rig, &Rig::rigDisconnected, rigWidget, &RigWidget::rigDisconnected);
+    connect(rig, &Rig::rigReconnecting, rigWidget, &RigWidget::rigReconnecting);
     connect(rig, &Rig::vfoChanged, rigWidget, &RigWidget::updateVFO);
     connect(rig, &Rig::xitChanged, rigWidget, &RigWidget::updateXIT);
     connect(rig, &Rig::ritChanged, rigWidget, &RigWidget::updateRIT);
@@ -519,6 +520,7 @@ void MainWindow::connectPanels()
     connect(rot, &Rotator::positionChanged, rotator, &RotatorWidget::positionChanged);
     connect(rot, &Rotator::rotConnected, rotator, &RotatorWidget::rotConnected);
     connect(rot, &Rotator::rotDisconnected, rotator, &RotatorWidget::rotDisconnected);
+    connect(rot, &Rotator::rotReconnecting, rotator, &RotatorWidget::rotReconnecting);
 
     connect(keyer, &CWKeyer::cwKeyerError, this, &MainWindow::cwKeyerErrorHandler);
     connect(keyer, &CWKeyer::cwKeyWPMChanged, cwConsole, &CWConsoleWidget::setWPM);
@@ -627,8 +629,9 @@ void MainWindow::connectPanels()
     connect(form, &NewContactWidget::contactReset, cwConsole, &CWConsoleWidget::stopRepeateButtons);
 
     connect(dx, &DxWidget::newFilteredSpot, bandmap, &BandmapWidget::addSpot);
-    // Queued to the rig's thread.
-    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot);
+    // Called on the window's thread, where the spot takes its status colour with it; the rig's
+    // own thread gets it queued from there.
+    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot, Qt::DirectConnection);
     connect(dx, &DxWidget::newSpot, notification, &NetworkNotification::dxSpot);
     connect(dx, &DxWidget::newSpot, evaluator, &AlertEvaluator::dxSpot);
     connect(dx, &DxWidget::newWCYSpot, notification, &NetworkNotification::wcySpot);
@@ -1084,10 +1087,11 @@ namespace {
 // A modal box without parent: it shows even while the main window is hidden or minimised.
 void showDeviceError(const QString &prefix, const QString &error, const QString &errorDetail)
 {
-    QMessageBox box(QMessageBox::Warning, QObject::tr("Tuvo Warning"),
-                    prefix + escaped(error) + QStringLiteral("<p>") + QObject::tr("<b>Error Detail:</b> ")
-                        + escaped(errorDetail) + QStringLiteral("</p>"),
-                    QMessageBox::Ok);
+    // A failure that comes without a detail shows no empty detail line.
+    QString text = prefix + escaped(error);
+    if (!errorDetail.trimmed().isEmpty())
+        text += QStringLiteral("<p>") + QObject::tr("<b>Error Detail:</b> ") + escaped(errorDetail) + QStringLiteral("</p>");
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Tuvo Warning"), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -1518,6 +1522,52 @@ void MainWindow::clearNonVfoBandmaps()
 
 /* ------------------------------------------------------- close, restart */
 
+void MainWindow::closeForTermination()
+{
+    TUVO_TRACE_ENTRY;
+
+    closingForTermination = true;
+    // The close that asks goes on once the question is gone.
+    if (quitQuestion) {
+        quitQuestion->reject();
+        return;
+    }
+    close();
+}
+
+bool MainWindow::mayQuitLosingContacts()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QStringList unkept = ui->newContactWidget->externalContactsOnlyInMemory();
+    if (unkept.isEmpty())
+        return true;
+    if (!closingForTermination) {
+        QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"),
+                        tr("%n contact(s) from other programs (WSJT-X, JTDX or fldigi) could not be stored in the "
+                           "log, nor kept in a file beside it: they are lost if Tuvo quits now.",
+                           nullptr, int(unkept.size()))
+                            + QStringLiteral("<p>")
+                            + tr("Keep Tuvo running, and they are stored as soon as the log can be written again.")
+                            + QStringLiteral("</p>"),
+                        QMessageBox::NoButton, this);
+        box.setDetailedText(unkept.join(QLatin1Char('\n')));
+        QPushButton *quit = box.addButton(tr("Quit Anyway"), QMessageBox::DestructiveRole);
+        QPushButton *keep = box.addButton(tr("Keep Running"), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        quitQuestion = &box;
+        box.exec();
+        quitQuestion = nullptr;
+        // A termination signal that came meanwhile answers for the operator.
+        if (box.clickedButton() != quit && !closingForTermination)
+            return false;
+    }
+    qCWarning(lcRuntime) << "Quitting with contacts from other programs that could not be kept:"
+                         << unkept.join(QStringLiteral(", "));
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     TUVO_TRACE_ENTRY;
@@ -1525,6 +1575,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A contact still inside its merge window would be lost with the receiver.
     if (wsjtx)
         wsjtx->flushPendingContact();
+    if (!mayQuitLosingContacts()) {
+        event->ignore();
+        return;
+    }
 
     // The extra band maps are stored for the next start only outside an activity: an
     // activity's layout profile carries its own.

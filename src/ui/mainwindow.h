@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -21,6 +22,7 @@ class PropConditions;
 class QAction;
 class QActionGroup;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QSOFilter;
 class StationProfile;
@@ -46,6 +48,11 @@ public:
 
     // Starts the program again to import the prepared database pack, and quits.
     void restartApplication();
+
+    // Closes the window for a termination signal (a logout, a service stop): nothing is asked,
+    // since nobody may be there to answer and a kill follows soon; what can be kept is kept. A
+    // question about quitting that is open is answered so.
+    void closeForTermination();
 
     // Applies colour theme 0 (native), 1 (dark) or 2 (light) to the whole application.
     void themeInit(int themeMode);
@@ -185,6 +192,9 @@ private:
     void placeOnScreen();
     void giveDocksRoom();
     void showStartupAdiProblem(const QString &text);
+    // False when the operator keeps the program running because contacts from other programs
+    // that exist only in memory would be lost (see NewContactWidget::externalContactsOnlyInMemory).
+    bool mayQuitLosingContacts();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QLabel *conditionsLabel = nullptr;
@@ -217,6 +227,8 @@ private:
     bool showSettingsOnFirstShow = false;
     bool layoutProfilesFollowed = false;
     bool credentialNoticeShown = false;
+    bool closingForTermination = false;
+    QPointer<QMessageBox> quitQuestion;   // open while the operator is asked about quitting
 };
 
 #endif // UI_MAINWINDOW_H_INCLUDED

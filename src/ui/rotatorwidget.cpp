@@ -51,6 +51,11 @@ RotatorWidget::RotatorWidget(QWidget *parent)
 
     ui->setupUi(this);
     ui->compassView->setToolTip(tr("Click on the map to turn the antenna"));
+    linkStateLabel = new QLabel(tr("Reconnecting..."), this);
+    linkStateLabel->setObjectName(QStringLiteral("linkStateLabel"));
+    linkStateLabel->setStyleSheet(QStringLiteral("color: red"));
+    linkStateLabel->hide();
+    ui->verticalLayout->insertWidget(0, linkStateLabel);
 
     connect(ui->gotoButton, &QPushButton::clicked, this, &RotatorWidget::gotoPosition);
     connect(ui->rotProfileCombo, &QComboBox::currentTextChanged, this, &RotatorWidget::rotProfileComboChanged);
@@ -238,6 +243,7 @@ void RotatorWidget::rotConnected()
     TUVO_TRACE_ENTRY;
 
     ui->rotProfileCombo->setStyleSheet(profileOnlineStyle);
+    linkStateLabel->hide();
     ui->gotoDoubleSpinBox->setEnabled(true);
     ui->gotoButton->setEnabled(true);
     ui->qsoBearingButton->setEnabled(true);
@@ -271,6 +277,22 @@ void RotatorWidget::rotDisconnected()
     if (requestedAzNeedle)
         requestedAzNeedle->hide();
     requestedAzimuth = qQNaN();
+    linkStateLabel->hide();
+}
+
+void RotatorWidget::rotReconnecting(const QString &error, const QString &errorDetail)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << error << errorDetail;
+
+    // The controls take turns as while connected; the profile stays red and the needle of the
+    // antenna's heading hidden until the rotator answers again.
+    rotConnected();
+    ui->rotProfileCombo->setStyleSheet(profileOfflineStyle);
+    if (azimuthNeedle)
+        azimuthNeedle->hide();
+    linkStateLabel->setToolTip(errorDetail.isEmpty() ? error : error + QStringLiteral(": ") + errorDetail);
+    linkStateLabel->show();
 }
 
 void RotatorWidget::refreshRotProfileCombo()

@@ -9,6 +9,7 @@ class NewContactWidget;
 class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
+class QLabel;
 class QPushButton;
 class QStringListModel;
 
@@ -52,6 +53,10 @@ public slots:
     void reloadSettings();
     void rotConnected();
     void rotDisconnected();
+    // The link to the rotator was lost and the worker opens it again: said above the panel,
+    // and turns asked meanwhile are still taken (the worker sends the last one when the link
+    // is back). The texts tell what failed last.
+    void rotReconnecting(const QString &error, const QString &errorDetail);
     void refreshRotProfileCombo();
     // Both arguments are ignored: the bearing is read from the registered QSO form.
     void setQSOBearing(double lat, double lon);
@@ -85,6 +90,7 @@ private:
     void projectMapIfShown();
 
     Ui::RotatorWidget *ui;
+    QLabel *linkStateLabel = nullptr;   // "Reconnecting..." while a lost link is opened again
     QStringListModel *rotProfileModel = nullptr;
     QStringListModel *userButtonsProfileModel = nullptr;
 

@@ -178,23 +178,6 @@ QStringList TuvoDesktop::windowNames()
     return names;
 }
 
-bool TuvoDesktop::waitForWindowNamed(const QString &text, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (isRunning()) {
-        for (const QString &name : windowNames()) {
-            if (name.contains(text))
-                return true;
-        }
-        if (deadline.hasExpired())
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
-        QThread::msleep(windowPollMs);
-    }
-    m_error = QStringLiteral("no window named \"%1\"; shown: %2").arg(text, windowNames().join(QStringLiteral(", ")));
-    return false;
-}
-
 bool TuvoDesktop::waitForMoreWindows(int count, int timeoutMs)
 {
     if (waitForVisibleWindows([count](int now) { return now > count; }, timeoutMs))
@@ -256,16 +239,25 @@ bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QString &entryK
     return chooseFromMenu(menuChord, QStringList{entryKey}, timeoutMs);
 }
 
-bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &entryKeys, int timeoutMs)
+bool TuvoDesktop::openMenu(const QString &menuChord, int timeoutMs, int *windowsBefore)
 {
     // A menu is a window of its own while it is open.
     const int before = int(visibleWindows().size());
+    *windowsBefore = before;
     if (!sendKeys({menuChord}))
         return false;
     if (!waitForVisibleWindows([before](int count) { return count > before; }, timeoutMs)) {
         m_error = QStringLiteral("no menu opened with ") + menuChord;
         return false;
     }
+    return true;
+}
+
+bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &entryKeys, int timeoutMs)
+{
+    int before = 0;
+    if (!openMenu(menuChord, timeoutMs, &before))
+        return false;
     if (!sendKeys(entryKeys))
         return false;
     if (!waitForVisibleWindows([before](int count) { return count <= before; }, timeoutMs)) {
@@ -273,6 +265,48 @@ bool TuvoDesktop::chooseFromMenu(const QString &menuChord, const QStringList &en
         return false;
     }
     return true;
+}
+
+bool TuvoDesktop::openFromMenu(const QString &menuChord, const QString &entryKey, const QString &titlePattern,
+                               int timeoutMs)
+{
+    int before = 0;
+    return openMenu(menuChord, timeoutMs, &before) && sendKeys({entryKey}) && waitForWindow(titlePattern, timeoutMs);
+}
+
+bool TuvoDesktop::waitForWindow(const QString &titlePattern, int timeoutMs, bool shown)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning()) {
+        const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"),
+                                            {QStringLiteral("search"), QStringLiteral("--all"),
+                                             QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(tuvoPid()), QStringLiteral("--name"), titlePattern});
+        // xdotool ends with an error when it finds nothing. Without a window manager the
+        // keyboard stays where it was until the new window takes it: it is given to it here.
+        if (ids.trimmed().isEmpty() != shown) {
+            if (!shown)
+                return true;
+            const QString id = QString::fromLatin1(ids.trimmed().split('\n').constLast());
+            return !runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
+                        .isNull();
+        }
+        if (deadline.hasExpired()) {
+            QStringList names;
+            for (const QByteArray &id : ids.trimmed().split('\n'))
+                names << QString::fromUtf8(runOnDisplay(QStringLiteral("xdotool"),
+                                                        {QStringLiteral("getwindowname"), QString::fromLatin1(id)})
+                                               .trimmed());
+            m_error = QStringLiteral("no window \"%1\" %2 (%3)")
+                          .arg(titlePattern, shown ? QStringLiteral("showed") : QStringLiteral("went"),
+                               names.join(QStringLiteral(", ")));
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("tuvo ended while waiting for the window \"%1\"").arg(titlePattern);
+    return false;
 }
 
 bool TuvoDesktop::typeText(const QString &text)

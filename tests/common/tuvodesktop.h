@@ -48,6 +48,14 @@ public:
     bool chooseFromMenu(const QString &menuChord, const QString &entryKey, int timeoutMs = 30000);
     // The same for an entry without a mnemonic: the keys walk to it ("Down", ..., "Return").
     bool chooseFromMenu(const QString &menuChord, const QStringList &entryKeys, int timeoutMs = 30000);
+    // Opens a menu by its chord, waits until it shows, picks an entry by its mnemonic key and
+    // waits until a window whose title matches the pattern shows: the dialog the entry opens.
+    bool openFromMenu(const QString &menuChord, const QString &entryKey, const QString &titlePattern,
+                      int timeoutMs = 30000);
+    // Waits until a window of tuvo whose title matches the pattern (xdotool's: an extended
+    // regular expression, any letter case) is shown and gives it the keyboard, or (shown false)
+    // waits until none is.
+    bool waitForWindow(const QString &titlePattern, int timeoutMs = 30000, bool shown = true);
     // Types the text into the window that has the keyboard.
     bool typeText(const QString &text);
     // Gives the keyboard back to the main window (after a dialog closed, say).
@@ -55,8 +63,6 @@ public:
 
     // The names (titles) of tuvo's windows that are mapped now, the main window's first.
     QStringList windowNames();
-    // Waits until one of tuvo's mapped windows has a name containing the text.
-    bool waitForWindowNamed(const QString &text, int timeoutMs);
     // Waits until tuvo has more mapped windows than count (a menu or a dialog opened).
     bool waitForMoreWindows(int count, int timeoutMs);
     int windowCount() { return int(visibleWindows().size()); }
@@ -79,6 +85,9 @@ public:
 
 private:
     bool startDisplay(int timeoutMs);
+    // Opens a menu of the main window by its chord and waits until it shows; windowsBefore gets
+    // the number of windows shown before it.
+    bool openMenu(const QString &menuChord, int timeoutMs, int *windowsBefore);
     bool findMainWindow(int timeoutMs);
     // The program's windows that are mapped now.
     QStringList visibleWindows();

@@ -34,6 +34,21 @@ const QString programNamespace = QStringLiteral("desktop");
 // A sidetone no default gives: cwdaemon's log shows it only when the program sent it.
 constexpr int keyerSidetoneHz = 733;
 
+// A log as prepareDesktopLog makes it whose current rig profile follows the rigctld on the
+// port, closed for the program to open.
+bool prepareRigLog(TestDatabase &database, quint16 port)
+{
+    if (!prepareDesktopLog(database))
+        return false;
+    const RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), port, 200);
+    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
+    if (!RigProfilesManager::instance()->save())
+        return false;
+    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
+    database.close();
+    return true;
+}
+
 // Sends one rigctld command on a connection of its own and returns the first answer line.
 QByteArray askRigctld(quint16 port, const QByteArray &command)
 {
@@ -67,9 +82,7 @@ private slots:
 
     void connectCWKeyerReachesCwdaemon();
     void rigFollowsRigctld();
-
-private:
-
+    void rigComesBackWithRigctld();
 };
 
 void TestDesktopEquipment::initTestCase()
@@ -125,13 +138,8 @@ void TestDesktopEquipment::rigFollowsRigctld()
     QVERIFY2(RigTest::startRigctld(rigctld), qPrintable(rigctld.errorString()));
 
     TestDatabase database;
-    QVERIFY(prepareDesktopLog(database));
+    QVERIFY(prepareRigLog(database, rigctld.port()));
     const QString dbPath = database.dbPath();
-    RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), rigctld.port(), 200);
-    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
-    QVERIFY(RigProfilesManager::instance()->save());
-    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
-    database.close();
 
     // The frequency the form and the rig panel are given shows in their entry lines.
     TuvoDesktop desktop;
@@ -166,6 +174,46 @@ void TestDesktopEquipment::rigFollowsRigctld()
         return QStringLiteral("%1 %2").arg(query.value(0).toDouble()).arg(query.value(1).toString());
     };
     QTRY_COMPARE_WITH_TIMEOUT(contact(), QStringLiteral("14.074 20m"), 30000);
+
+    QCOMPARE(desktop.stop(), 0);
+}
+
+void TestDesktopEquipment::rigComesBackWithRigctld()
+{
+    auto rigctld = std::make_unique<PeerProcess>();
+    QVERIFY2(RigTest::startRigctld(*rigctld), qPrintable(rigctld->errorString()));
+    const quint16 port = rigctld->port();
+
+    TestDatabase database;
+    QVERIFY(prepareRigLog(database, port));
+
+    TuvoDesktop desktop;
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
+    QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
+                           {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
+                                           "tuvo.ui.rigwidget.function.entered.debug=true;"
+                                           "tuvo.ui.mainwindow.function.entered.debug=true")}),
+             qPrintable(desktop.errorString()));
+
+    // Equipment > Connect Rig.
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("i")), qPrintable(desktop.errorString()));
+    const QRegularExpression formAtStart(QStringLiteral("\\b145\\b.*NewContactWidget::changeFrequency\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), formAtStart) > 0, 30000);
+
+    // The daemon goes away: the rig panel says it reconnects, and no error box comes.
+    rigctld->stop();
+    const QRegularExpression reconnecting(QStringLiteral("RigWidget::rigReconnecting\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), reconnecting) > 0, 60000);
+
+    // It is back on its port: the program follows the rig again by itself.
+    rigctld = std::make_unique<PeerProcess>();
+    QVERIFY2(RigTest::startRigctld(*rigctld, false, port), qPrintable(rigctld->errorString()));
+    const QRegularExpression connectedAgain(QStringLiteral("RigWidget::rigConnected\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), connectedAgain) >= 2, 60000);
+    QCOMPARE(askRigctld(port, "F 7030000"), QByteArray("RPRT 0"));
+    const QRegularExpression formFollows(QStringLiteral("\\b7\\.03\\b.*NewContactWidget::changeFrequency\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), formFollows) > 0, 30000);
+    QCOMPARE(matchingLines(desktop.output(), QRegularExpression(QStringLiteral("MainWindow::rigErrorHandler\\("))), 0);
 
     QCOMPARE(desktop.stop(), 0);
 }

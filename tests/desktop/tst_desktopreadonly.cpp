@@ -128,7 +128,7 @@ void TestDesktopReadOnly::readOnlyLog()
              qPrintable(desktop.errorString()));
     if (damaged) {
         // The start's question: Read-Only is its default button.
-        QVERIFY2(desktop.waitForWindowNamed(QStringLiteral("Tuvo Error"), 60000), qPrintable(desktop.errorString()));
+        QVERIFY2(desktop.waitForWindow(QStringLiteral("Tuvo Error"), 60000), qPrintable(desktop.errorString()));
         QVERIFY(desktop.sendKeys({QStringLiteral("Return")}));
     }
     QVERIFY2(desktop.waitForMainWindow(60000), qPrintable(desktop.errorString()));

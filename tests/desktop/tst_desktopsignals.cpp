@@ -110,9 +110,9 @@ void TestDesktopSignals::endsWithModalOpen()
         QVERIFY(desktop.sendKeys({QStringLiteral("alt+h")}));
         QVERIFY2(desktop.waitForMoreWindows(shown, 30000), qPrintable(desktop.errorString()));
         QVERIFY(desktop.sendKeys({QStringLiteral("a")}));
-        QVERIFY2(desktop.waitForWindowNamed(QStringLiteral("About"), 30000), qPrintable(desktop.errorString()));
+        QVERIFY2(desktop.waitForWindow(QStringLiteral("About"), 30000), qPrintable(desktop.errorString()));
     } else if (open == QLatin1String("new version")) {
-        QVERIFY2(desktop.waitForWindowNamed(QStringLiteral("A New Version"), 30000), qPrintable(desktop.errorString()));
+        QVERIFY2(desktop.waitForWindow(QStringLiteral("A New Version"), 30000), qPrintable(desktop.errorString()));
     } else if (open == QLatin1String("settings")) {
         QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+f"), QStringLiteral("s")), qPrintable(desktop.errorString()));
         QVERIFY2(desktop.waitForMoreWindows(shown, 30000), qPrintable(desktop.errorString()));
@@ -121,7 +121,7 @@ void TestDesktopSignals::endsWithModalOpen()
         QVERIFY(desktop.sendKeys({QStringLiteral("alt+f")}));
         QVERIFY2(desktop.waitForMoreWindows(shown, 30000), qPrintable(desktop.errorString()));
         QVERIFY(desktop.sendKeys({QStringLiteral("Down"), QStringLiteral("Return")}));
-        QVERIFY2(desktop.waitForWindowNamed(QStringLiteral("Pack Data & Settings"), 30000),
+        QVERIFY2(desktop.waitForWindow(QStringLiteral("Pack Data & Settings"), 30000),
                  qPrintable(desktop.errorString()));
         const QStringList passphraseDialog = desktop.windowIds();
         QVERIFY(desktop.typeText(QStringLiteral("secret")));
@@ -165,7 +165,7 @@ void TestDesktopSignals::extraBandMapKept()
         QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                                {QStringLiteral("XDG_CONFIG_HOME=") + config}),
                  qPrintable(desktop.errorString()));
-        QVERIFY2(desktop.waitForWindowNamed(QStringLiteral("Bandmap 20m"), 30000),
+        QVERIFY2(desktop.waitForWindow(QStringLiteral("Bandmap 20m"), 30000),
                  qPrintable(QStringLiteral("round %1: %2").arg(round).arg(desktop.errorString())));
         QCOMPARE(desktop.stop(cleanEndMs), 0);
         const QString stored = TestDatabase::storedSetting(dbPath, QStringLiteral("mainwindow/bandmapwidgets")).toString();

@@ -50,6 +50,8 @@ private slots:
     void logWithoutWriteAheadJournal();
     void positionEvery1000Records_data();
     void positionEvery1000Records();
+    void textNotTakenAsWrittenIsSaid_data();
+    void textNotTakenAsWrittenIsSaid();
     void valuesThatCannotBeTheirFieldRejectTheRecord_data();
     void valuesThatCannotBeTheirFieldRejectTheRecord();
     void linesOfAKindAreCapped_data();
@@ -744,6 +746,68 @@ void TestImportRun::positionEvery1000Records()
     const ImportResult result = import(adi);
     QCOMPARE(int(result.imported), records - (withoutMode ? 1 : 0));
     QCOMPARE(result.positions, positions);
+}
+
+// A text value that is not stored exactly as its bytes were written gets a warning line that
+// names the field: NUL characters are left out (the text after them is kept), bytes that are
+// no UTF-8 are read as Latin-1.
+void TestImportRun::textNotTakenAsWrittenIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("fields");     // join the fields of DL1AB's record
+    QTest::addColumn<QStringList>("warnings");  // the texts of the record's warning lines
+    QTest::addColumn<QStringList>("columns");   // stored
+
+    const auto tag = [](const char *name, const QByteArray &value) {
+        return QByteArray("<") + name + ':' + QByteArray::number(value.size()) + '>' + value;
+    };
+    const QString nul = QStringLiteral("The field %1 holds NUL characters: they were left out, the text after them "
+                                       "was kept");
+    const QString latin1 = QStringLiteral("Field \"%1\" is not UTF-8; it was read as Latin-1");
+
+    QTest::newRow("NUL inside a comment") << tag("COMMENT", QByteArray("a\0b", 3)) << QStringList{nul.arg("COMMENT")}
+                                          << QStringList{"comment=ab", "comment_intl=ab"};
+    QTest::newRow("NUL first and last") << tag("QTH", QByteArray("\0Brno\0", 6)) << QStringList{nul.arg("QTH")}
+                                        << QStringList{"qth=Brno", "qth_intl=Brno"};
+    QTest::newRow("NULs in two fields: a line each")
+        << tag("NAME", QByteArray("Jo\0hn", 5)) + tag("NOTES", QByteArray("x\0\0y", 4))
+        << QStringList{nul.arg("NAME"), nul.arg("NOTES")} << QStringList{"name_intl=John", "notes_intl=xy"};
+    QTest::newRow("Latin-1 name") << tag("NAME", "J\xF6rg") << QStringList{latin1.arg("NAME")}
+                                  << QStringList{QStringLiteral("name_intl=J\u00F6rg"), QStringLiteral("name=J\u00F6rg")};
+    QTest::newRow("Latin-1 in two fields: a line each")
+        << tag("NAME", "J\xF6rg") + tag("QTH", "M\xFCnchen")
+        << QStringList{latin1.arg("NAME"), latin1.arg("QTH")}
+        << QStringList{QStringLiteral("name_intl=J\u00F6rg"), QStringLiteral("qth_intl=M\u00FCnchen")};
+    QTest::newRow("field name as written") << tag("Name", "J\xF6rg") << QStringList{latin1.arg("Name")}
+                                           << QStringList{QStringLiteral("name_intl=J\u00F6rg")};
+    QTest::newRow("UTF-8 name: no line") << tag("NAME", "J\xC3\xB6rg") << QStringList{}
+                                         << QStringList{QStringLiteral("name_intl=J\u00F6rg")};
+    QTest::newRow("UTF-8 cut short is no UTF-8") << tag("NAME", "J\xC3") << QStringList{latin1.arg("NAME")}
+                                                 << QStringList{QStringLiteral("name_intl=J\u00C3")};
+    QTest::newRow("NUL and a Latin-1 byte in one value")
+        << tag("COMMENT", QByteArray("\xE9t\0\xE9", 4)) << QStringList{latin1.arg("COMMENT"), nul.arg("COMMENT")}
+        << QStringList{QStringLiteral("comment_intl=\u00E9t\u00E9")};
+    QTest::newRow("plain text: no line") << tag("COMMENT", "tnx fer QSO") << QStringList{}
+                                         << QStringList{"comment_intl=tnx fer QSO"};
+}
+
+void TestImportRun::textNotTakenAsWrittenIsSaid()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, columns);
+
+    const ImportResult result = import(dl1ab + fields + station + "<EOR>");
+    QStringList expected;
+    for (const QString &warning : std::as_const(warnings))
+        expected << QStringLiteral("[QSO#1]: Warning - %1 (2024-01-05; DL1AB; CW)").arg(warning);
+    expected << QStringLiteral("[QSO#1]: Imported (2024-01-05; DL1AB; CW)");
+    QCOMPARE(result.lines, expected);
+    QCOMPARE(int(result.warnings), warnings.size());
+    QCOMPARE(int(result.imported), 1);
+    QStringList names;
+    for (const QString &column : std::as_const(columns))
+        names << column.section(QLatin1Char('='), 0, 0);
+    QCOMPARE(storedColumns(QStringLiteral("DL1AB"), names), columns);
 }
 
 // A callsign, band, mode, grid, date or time that cannot be one (too long for what it stands
