@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -43,19 +44,7 @@ TuvoDesktop::~TuvoDesktop()
 bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEnvironment, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    if (!launch(arguments, extraEnvironment))
-        return false;
-    return waitForMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
-}
-
-bool TuvoDesktop::waitForMainWindow(int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    if (!waitForOutput(tuvoPaintedLine, int(deadline.remainingTime()))) {
-        m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
-        return false;
-    }
-    return findMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+    return launch(arguments, extraEnvironment) && waitForMainWindow(int(deadline.remainingTime()));
 }
 
 bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraEnvironment)
@@ -110,6 +99,82 @@ bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraE
         return false;
     }
     return true;
+}
+
+bool TuvoDesktop::waitForMainWindow(int timeoutMs, const QStringList &boxTitles)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!output().contains(tuvoPaintedLine)) {
+        if (deadline.hasExpired() || !isRunning()) {
+            m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
+            return false;
+        }
+        if (!boxTitles.isEmpty())
+            answerBoxes(boxTitles);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        m_tuvo.waitForReadyRead(windowPollMs);
+    }
+    return findMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+}
+
+QString TuvoDesktop::windowTitle(const QString &window)
+{
+    return QString::fromUtf8(runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}))
+        .trimmed();
+}
+
+int TuvoDesktop::answerBoxes(const QStringList &titles)
+{
+    int answered = 0;
+    for (const QString &window : visibleWindows()) {
+        const QString title = windowTitle(window);
+        if (!titles.contains(title))
+            continue;
+        // Without a window manager the keyboard goes where the input focus is set.
+        if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                .isNull()
+            || !sendKeys({QStringLiteral("Return")}))
+            continue;
+        m_answered << title;
+        ++answered;
+    }
+    return answered;
+}
+
+bool TuvoDesktop::waitWhileWindowShows(const QString &title, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning()) {
+        const QStringList windows = visibleWindows();
+        if (std::none_of(windows.cbegin(), windows.cend(),
+                         [this, &title](const QString &window) { return windowTitle(window) == title; }))
+            return true;
+        if (deadline.hasExpired())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("the window titled \"%1\" stayed").arg(title);
+    return false;
+}
+
+bool TuvoDesktop::focusWindow(const QString &title, int timeoutMs, const QStringList &boxTitles)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && isRunning()) {
+        for (const QString &window : visibleWindows()) {
+            if (windowTitle(window) == title
+                && !runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                        .isNull())
+                return true;
+        }
+        if (!boxTitles.isEmpty())
+            answerBoxes(boxTitles);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("no window titled \"%1\"; tuvo said:\n%2").arg(title, QString::fromLocal8Bit(output()));
+    return false;
 }
 
 bool TuvoDesktop::startDisplay(int timeoutMs)
@@ -174,7 +239,7 @@ QStringList TuvoDesktop::windowNames()
         windows.prepend(m_window);
     QStringList names;
     for (const QString &id : std::as_const(windows))
-        names << QString::fromUtf8(runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed());
+        names << windowTitle(id);
     return names;
 }
 
@@ -343,16 +408,15 @@ bool TuvoDesktop::screenshot(const QString &path)
     return !runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}).isNull();
 }
 
-void TuvoDesktop::keepEvidenceIfFailed()
+void TuvoDesktop::keepEvidenceOfFailure()
 {
     if (!QTest::currentTestFailed())
         return;
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
                          + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
     QDir().mkpath(QFileInfo(path).path());
-    if (screenshot(path))
-        qInfo("kept %s", qPrintable(path));
-    qWarning("tuvo said:\n%s", output().right(20000).constData());
+    screenshot(path);
+    qWarning("kept %s; tuvo said:\n%s", qPrintable(path), output().right(20000).constData());
 }
 
 int TuvoDesktop::stop(int timeoutMs)

@@ -32,10 +32,20 @@ public:
     // Starts Xvfb, then tuvo (the program TUVO_BINARY names) with the arguments, and waits
     // until its main window has been painted and mapped. False with errorString() otherwise.
     bool start(const QStringList &arguments, const QStringList &extraEnvironment = {}, int timeoutMs = 120000);
-    // The two halves of start(): Xvfb and tuvo started, then the wait for the main window (for
-    // a test that answers a window of the start first).
+    // The two halves of start(): Xvfb and tuvo started; then the wait for the main window,
+    // pressing Return meanwhile in every window whose title is one of boxTitles (the boxes a
+    // start may show before its main window).
     bool launch(const QStringList &arguments, const QStringList &extraEnvironment = {});
-    bool waitForMainWindow(int timeoutMs = 120000);
+    bool waitForMainWindow(int timeoutMs, const QStringList &boxTitles = {});
+    // Presses Return once in each window of the program titled as one of titles that shows
+    // now; how many. Every title answered is kept in answeredBoxes().
+    int answerBoxes(const QStringList &titles);
+    QStringList answeredBoxes() const { return m_answered; }
+    // Waits until a window of the program with this title shows and gives it the keyboard,
+    // answering boxes titled as one of boxTitles meanwhile.
+    bool focusWindow(const QString &title, int timeoutMs, const QStringList &boxTitles = {});
+    // Waits until no window of the program with this title shows (a dialog closed).
+    bool waitWhileWindowShows(const QString &title, int timeoutMs);
     // Ends tuvo with a termination signal as a desktop would, waits for it, then ends Xvfb.
     // The exit code, or -1 when it had to be killed or crashed.
     int stop(int timeoutMs = 30000);
@@ -77,10 +87,9 @@ public:
     QString display() const { return m_display; }
     // A picture of the whole screen (for a failing test to keep).
     bool screenshot(const QString &path);
-    // When the running test function has failed: keeps a picture of the screen as
-    // screenshots/<function>.png beside the test program and shows tuvo's output, both named in
-    // the test's log. For a scope guard around a test's use of the desktop.
-    void keepEvidenceIfFailed();
+    // When the running test function failed: keeps a picture of the screen as
+    // screenshots/FUNCTION.png beside the test program and prints the program's last output.
+    void keepEvidenceOfFailure();
     QString errorString() const { return m_error; }
 
 private:
@@ -94,6 +103,7 @@ private:
     bool waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs);
     // Runs an X client on the display; its standard output, or a null array on failure.
     QByteArray runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+    QString windowTitle(const QString &window);
     void stopProcess(QProcess &process, int graceMs);
 
     QString m_runAsUser;
@@ -104,6 +114,7 @@ private:
     QString m_display;
     QString m_window;
     QString m_error;
+    QStringList m_answered;
 };
 
 class TestDatabase;

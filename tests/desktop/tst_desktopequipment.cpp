@@ -119,7 +119,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     database.close();
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
 
     // Equipment > Connect CW Keyer.
@@ -143,7 +143,7 @@ void TestDesktopEquipment::rigFollowsRigctld()
 
     // The frequency the form and the rig panel are given shows in their entry lines.
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
                                            "tuvo.ui.rigwidget.function.parameters.debug=true")}),
@@ -188,7 +188,7 @@ void TestDesktopEquipment::rigComesBackWithRigctld()
     QVERIFY(prepareRigLog(database, port));
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
                                            "tuvo.ui.rigwidget.function.entered.debug=true;"

@@ -122,16 +122,16 @@ void TestDesktopReadOnly::readOnlyLog()
     const QByteArray before = fileHash(dbPath);
 
     TuvoDesktop desktop(root ? unprivilegedAccount : QString());
-    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.launch({QStringLiteral("--namespace"), programNamespace},
                             {QStringLiteral("XDG_DATA_HOME=") + dataHome}),
              qPrintable(desktop.errorString()));
-    if (damaged) {
-        // The start's question: Read-Only is its default button.
-        QVERIFY2(desktop.waitForWindow(QStringLiteral("Tuvo Error"), 60000), qPrintable(desktop.errorString()));
-        QVERIFY(desktop.sendKeys({QStringLiteral("Return")}));
-    }
-    QVERIFY2(desktop.waitForMainWindow(60000), qPrintable(desktop.errorString()));
+    // The damaged log's question at the start is answered with Return: Read-Only is its default
+    // button. No other box of the start may come up.
+    const QStringList startBoxes{QStringLiteral("Tuvo Error"), QStringLiteral("Tuvo Warning"),
+                                 QStringLiteral("Tuvo Critical")};
+    QVERIFY2(desktop.waitForMainWindow(60000, startBoxes), qPrintable(desktop.errorString()));
+    QCOMPARE(desktop.answeredBoxes(), damaged ? QStringList{QStringLiteral("Tuvo Error")} : QStringList());
 
     const QStringList windows = desktop.windowNames();
     QVERIFY2(windows.value(0).contains(QStringLiteral("Read-only log")), qPrintable(windows.join(QStringLiteral(", "))));

@@ -96,7 +96,7 @@ void TestDesktopSignals::endsWithModalOpen()
     QVERIFY(!TestDatabase::storedSetting(dbPath, QStringLiteral("mainwindow/geometry")).isValid());
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("XDG_CONFIG_HOME=") + configHome(feed.url(QString()))}),
              qPrintable(desktop.errorString()));
@@ -161,7 +161,7 @@ void TestDesktopSignals::extraBandMapKept()
     // The windows close in no fixed order: several rounds.
     for (int round = 1; round <= 4; ++round) {
         TuvoDesktop desktop;
-        const auto evidence = qScopeGuard([&] { desktop.keepEvidenceIfFailed(); });
+        const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
         QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                                {QStringLiteral("XDG_CONFIG_HOME=") + config}),
                  qPrintable(desktop.errorString()));
