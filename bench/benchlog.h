@@ -41,6 +41,9 @@ double percentile(QList<double> values, double p);
 // The time of one call of run, in milliseconds.
 double elapsedMs(const std::function<void()> &run);
 
+// The machine's one-minute load average, quoted beside timings; -1 where it cannot be read.
+double loadAverage();
+
 // The median time of runs calls of run, in milliseconds.
 double medianTimeMs(const std::function<void()> &run, int runs);
 

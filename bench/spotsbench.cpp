@@ -27,9 +27,11 @@
 #include <cstdio>
 
 #include "benchlog.h"
+#include "clusterfeed.h"
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
 #include "common/httpfixtureserver.h"
+#include "core/externalcontactcheck.h"
 #include "core/logparam.h"
 #include "core/potaqe.h"
 #include "data/bandplan.h"
@@ -99,10 +101,8 @@ double waitForSpots(const int &announced, int count, const QElapsedTimer &timer)
 bool runClusterComparison(const QList<ClusterLine> &lines, QJsonObject &figures)
 {
     QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0)) {
-        std::fprintf(stderr, "cannot start the cluster server\n");
+    if (!listenAsOnlyCluster(server))
         return false;
-    }
     QByteArray stream;
     for (const ClusterLine &line : lines)
         stream += dxDeLine(line);
@@ -122,24 +122,14 @@ bool runClusterComparison(const QList<ClusterLine> &lines, QJsonObject &figures)
         directSec = double(timer.nsecsElapsed()) / 1e9;
     }
 
-    LogParam::setDXCServerList({QStringLiteral("bench@127.0.0.1:%1").arg(server.serverPort())});
     DxWidget panel;
     panel.resize(900, 600);
     panel.show();
     int announced = 0;
     QObject::connect(&panel, &DxWidget::newSpot, &panel, [&announced] { ++announced; });
-    panel.toggleConnect();
-    QElapsedTimer connectWait;
-    connectWait.start();
-    while (!server.hasPendingConnections() && connectWait.elapsed() < 20000)
-        server.waitForNewConnection(50);
-    QTcpSocket *client = server.nextPendingConnection();
-    while (client && panel.loginState() != 2 && connectWait.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!client || panel.loginState() != 2) {
-        std::fprintf(stderr, "the panel did not connect\n");
+    QTcpSocket *client = connectPanel(panel, server);
+    if (!client)
         return false;
-    }
     QElapsedTimer timer;
     timer.start();
     client->write(stream);
@@ -220,7 +210,9 @@ int runSpotsBench(const QStringList &args)
     }
 
     const QStringList logCalls = logCallsigns(2000);
-    const QStringList otherCalls = CtyFileLoader::variedCallsigns(4000, 7);
+    // Spots name callsigns: the panel refuses a text that cannot be one.
+    QStringList otherCalls = CtyFileLoader::variedCallsigns(4000, 7);
+    otherCalls.removeIf([](const QString &call) { return !ExternalContactCheck::isPlausibleCallsign(call); });
     const QList<Band> bands = BandPlan::bandsList(false, true);
     if (logCalls.isEmpty() || bands.isEmpty()) {
         std::fprintf(stderr, "the log has no callsigns or no bands\n");

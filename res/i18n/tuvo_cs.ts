@@ -62,6 +62,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>The field %1 holds NUL characters: they were left out, the text after them was kept</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdifRecoveryManager</name>
@@ -1196,10 +1200,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Station &amp; Categories</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Callsign:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1358,6 +1358,10 @@
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Station &amp;&amp; Categories</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1749,7 +1753,7 @@
 <context>
     <name>CallbookManager</name>
     <message>
-        <source>&lt;p&gt;The secondary callbook will be used&lt;/p&gt;</source>
+        <source>The secondary callbook will be used</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1852,6 +1856,10 @@
         <source>Not set: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer is a web page, not Club Log&apos;s answer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColumnSettingDialog</name>
@@ -1922,6 +1930,10 @@
     </message>
     <message>
         <source>Cannot save a password for %1 to the Credential Store</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No credential store is available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6239,6 +6251,10 @@ Example:
         <source>Debug log saved to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read-only: the statements run on a read-only connection and cannot change the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DownloadQSLDialog</name>
@@ -6739,6 +6755,10 @@ Example:
         <source>Username</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>[The line above was longer than %1 bytes: the rest of it was dropped.]</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DxccTableModel</name>
@@ -6774,10 +6794,6 @@ Example:
     </message>
     <message>
         <source>ADIF file not found in eQSL response</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open temporary file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -7121,6 +7137,29 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>GenericQSLDownloader</name>
+    <message>
+        <source>Cannot write the download to a temporary file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open temporary file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report of %1 ends before its end mark; nothing of it was merged</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenericRigDrv</name>
     <message>
         <source>Initialization Error</source>
@@ -7257,6 +7296,10 @@ The password will be needed to restore them later.</source>
         <source>Response message malformed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer is not HRDLog&apos;s answer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HamQTHCallbook</name>
@@ -7280,11 +7323,11 @@ The password will be needed to restore them later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Set Possition Error</source>
+        <source>Set Position Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Get Possition Error</source>
+        <source>Get Position Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7888,6 +7931,18 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>credit_granted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its value holds markup characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the field %1 was not stored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot; is not UTF-8; it was read as Latin-1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8868,19 +8923,11 @@ Submode: %2</source>
         <source>Incomplete LoTW DXCC credit response</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Cannot open temporary file</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>LotwQSLDownloader</name>
     <message>
         <source>Incorrect login or password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open temporary file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9478,6 +9525,46 @@ Submode: %2</source>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Contest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password for %1 cannot be read or stored: no credential store is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Passwords cannot be read or stored.&lt;/b&gt;&lt;p&gt;The system&apos;s credential store (a Secret Service such as GNOME Keyring or KWallet) is not available. Services, callbooks, the DX cluster and the chat that need a password will say so when they are used.&lt;p&gt;Detail: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n contact(s) from other programs (WSJT-X, JTDX or fldigi) could not be stored in the log, nor kept in a file beside it: they are lost if Tuvo quits now.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keep Tuvo running, and they are stored as soon as the log can be written again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read-only log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log %1 is open read-only: contacts and settings cannot be stored in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapPageController</name>
@@ -9827,6 +9914,10 @@ Submode: %2</source>
         <source>The kept contacts cannot be written to %1 either (%2): they are lost if Tuvo ends before the log can be written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>An import holds the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OmnirigRigDrv</name>
@@ -9878,6 +9969,18 @@ Submode: %2</source>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer of %1 is larger than %2; it was not read to its end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not complete its answer within %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer from %1 was cut short: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10135,10 +10238,6 @@ You can leave fields empty and configure them later in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The database was imported successfully, but the stored passwords could not be restored (decryption failed or the data is corrupted). All service passwords have been cleared and must be re-entered in Settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Could not connect to database.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -10180,6 +10279,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Chat Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database was imported successfully, but the passwords packed with it could not be restored (decryption failed or the data is corrupted). The passwords stored on this computer were left as they were; enter any that are missing in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10510,6 +10613,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Unmatched QSLs:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings (values not stored):</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -11632,6 +11739,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>International Beacon Project: %1 MHz</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RigctldAdvancedDialog</name>
@@ -11747,6 +11858,14 @@ Please install Hamlib or specify the path manually.</source>
         <source>Unknown rigctld error.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>rigctld exited with code %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rigctld exited with code %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Rotator</name>
@@ -11819,6 +11938,10 @@ Please install Hamlib or specify the path manually.</source>
     </message>
     <message>
         <source>Click on the map to turn the antenna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -13283,6 +13406,14 @@ Please install TQSL or specify the path manually.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Not TQSL: no TQSL version answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The application key that Club Log issues to the authors of logging programs, not to operators. Tuvo works without it: only uploads to Club Log and the download of its country list need it. It is kept in the credential store.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -13920,6 +14051,14 @@ Please install TQSL or specify the path manually.</source>
         <source>Not every QSO could be uploaded.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No upload service is set up. Enter your account of LoTW, eQSL, Clublog, HRDLog, QRZ.com or Wavelog in File &gt; Settings, on the page Sync &amp; QSL, then open this dialog again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No service is checked. Check the services to upload to.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UploadQSOModel</name>
@@ -14246,6 +14385,13 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebEngineSupport</name>
+    <message>
+        <source>The map cannot be shown: the web engine does not run for the root user while its sandbox is on. Start Tuvo as a normal user, or with the environment variable QTWEBENGINE_DISABLE_SANDBOX=1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -61,6 +61,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>The field %1 holds NUL characters: they were left out, the text after them was kept</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdifRecoveryManager</name>
@@ -1192,10 +1196,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Station &amp; Categories</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Callsign:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1353,6 +1353,10 @@
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Station &amp;&amp; Categories</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1744,7 +1748,7 @@
 <context>
     <name>CallbookManager</name>
     <message>
-        <source>&lt;p&gt;The secondary callbook will be used&lt;/p&gt;</source>
+        <source>The secondary callbook will be used</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1847,6 +1851,10 @@
         <source>Not set: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer is a web page, not Club Log&apos;s answer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColumnSettingDialog</name>
@@ -1917,6 +1925,10 @@
     </message>
     <message>
         <source>Cannot save a password for %1 to the Credential Store</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No credential store is available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6234,6 +6246,10 @@ Example:
         <source>Debug log saved to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read-only: the statements run on a read-only connection and cannot change the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DownloadQSLDialog</name>
@@ -6734,6 +6750,10 @@ Example:
         <source>Username</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>[The line above was longer than %1 bytes: the rest of it was dropped.]</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DxccTableModel</name>
@@ -6769,10 +6789,6 @@ Example:
     </message>
     <message>
         <source>ADIF file not found in eQSL response</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open temporary file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -7115,6 +7131,29 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>GenericQSLDownloader</name>
+    <message>
+        <source>Cannot write the download to a temporary file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open temporary file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer with a report: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report of %1 ends before its end mark; nothing of it was merged</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenericRigDrv</name>
     <message>
         <source>Initialization Error</source>
@@ -7251,6 +7290,10 @@ The password will be needed to restore them later.</source>
         <source>Response message malformed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer is not HRDLog&apos;s answer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HamQTHCallbook</name>
@@ -7274,11 +7317,11 @@ The password will be needed to restore them later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Set Possition Error</source>
+        <source>Set Position Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Get Possition Error</source>
+        <source>Get Position Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7872,6 +7915,18 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>credit_granted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its value holds markup characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the field %1 was not stored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot; is not UTF-8; it was read as Latin-1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8850,19 +8905,11 @@ Submode: %2</source>
         <source>Incomplete LoTW DXCC credit response</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Cannot open temporary file</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>LotwQSLDownloader</name>
     <message>
         <source>Incorrect login or password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot open temporary file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9460,6 +9507,45 @@ Submode: %2</source>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Contest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password for %1 cannot be read or stored: no credential store is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Passwords cannot be read or stored.&lt;/b&gt;&lt;p&gt;The system&apos;s credential store (a Secret Service such as GNOME Keyring or KWallet) is not available. Services, callbooks, the DX cluster and the chat that need a password will say so when they are used.&lt;p&gt;Detail: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n contact(s) from other programs (WSJT-X, JTDX or fldigi) could not be stored in the log, nor kept in a file beside it: they are lost if Tuvo quits now.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keep Tuvo running, and they are stored as soon as the log can be written again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read-only log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log %1 is open read-only: contacts and settings cannot be stored in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapPageController</name>
@@ -9809,6 +9895,10 @@ Submode: %2</source>
         <source>The kept contacts cannot be written to %1 either (%2): they are lost if Tuvo ends before the log can be written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>An import holds the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OmnirigRigDrv</name>
@@ -9860,6 +9950,18 @@ Submode: %2</source>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer of %1 is larger than %2; it was not read to its end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not complete its answer within %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer from %1 was cut short: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10115,10 +10217,6 @@ You can leave fields empty and configure them later in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The database was imported successfully, but the stored passwords could not be restored (decryption failed or the data is corrupted). All service passwords have been cleared and must be re-entered in Settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Could not connect to database.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -10160,6 +10258,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Chat Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database was imported successfully, but the passwords packed with it could not be restored (decryption failed or the data is corrupted). The passwords stored on this computer were left as they were; enter any that are missing in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10488,6 +10590,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Unmatched QSLs:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings (values not stored):</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -11609,6 +11715,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>International Beacon Project: %1 MHz</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RigctldAdvancedDialog</name>
@@ -11724,6 +11834,14 @@ Please install Hamlib or specify the path manually.</source>
         <source>Unknown rigctld error.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>rigctld exited with code %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rigctld exited with code %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Rotator</name>
@@ -11796,6 +11914,10 @@ Please install Hamlib or specify the path manually.</source>
     </message>
     <message>
         <source>Click on the map to turn the antenna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reconnecting...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -13260,6 +13382,14 @@ Please install TQSL or specify the path manually.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Not TQSL: no TQSL version answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The application key that Club Log issues to the authors of logging programs, not to operators. Tuvo works without it: only uploads to Club Log and the download of its country list need it. It is kept in the credential store.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -13897,6 +14027,14 @@ Please install TQSL or specify the path manually.</source>
         <source>Not every QSO could be uploaded.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No upload service is set up. Enter your account of LoTW, eQSL, Clublog, HRDLog, QRZ.com or Wavelog in File &gt; Settings, on the page Sync &amp; QSL, then open this dialog again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No service is checked. Check the services to upload to.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UploadQSOModel</name>
@@ -14223,6 +14361,13 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebEngineSupport</name>
+    <message>
+        <source>The map cannot be shown: the web engine does not run for the root user while its sandbox is on. Start Tuvo as a normal user, or with the environment variable QTWEBENGINE_DISABLE_SANDBOX=1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

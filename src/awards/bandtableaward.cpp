@@ -211,8 +211,14 @@ AwardDefinition::ConditionResult BandTableAward::getConditionSelected(const QMod
         result.country = first;
     else
         conditions << getCellCondition(first, second);
-    if (index.column() > 2)
-        result.band = m_model->headerData(index.column(), Qt::Horizontal).toString();
+    if (index.column() > 2) {
+        const QString column = m_model->headerData(index.column(), Qt::Horizontal).toString();
+        // The SAT and EME columns count contacts by their propagation mode, on any band.
+        if (column == QLatin1String("SAT") || column == QLatin1String("EME"))
+            conditions << QStringLiteral("prop_mode='%1'").arg(column);
+        else
+            result.band = column;
+    }
     result.condition = QStringLiteral("(%1)").arg(conditions.join(QStringLiteral(" and ")));
     result.valid = true;
     return result;

@@ -208,9 +208,10 @@ void CallbookManager::callbookLookupError(bool primary, const QString &error)
     if (!callbook)
         return;
 
+    // Plain text throughout: the error is the service's text, and the boxes show it as it is.
     QString message = callbook->getDisplayName() + QStringLiteral(" - ") + error;
     if (primary && secondaryCallbook)
-        message += tr("<p>The secondary callbook will be used</p>");
+        message += QLatin1Char('\n') + tr("The secondary callbook will be used");
     emit lookupError(message);
 
     if (primary)

@@ -48,7 +48,7 @@ signals:
     // The answer for the callsign asked last (or the empty record of one still in flight).
     void callsignResult(CallbookResponseData data);
     void callsignNotFound(QString callsign);
-    // A message for the user: the callbook's name, " - " and what went wrong.
+    // A message for the user, in plain text: the callbook's name, " - " and what went wrong.
     void lookupError(QString error);
 
 private:

@@ -78,6 +78,15 @@ void showStoreError(const QString &text, const QString &detail)
     QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Critical"), text + QStringLiteral("<p>") + detail);
 }
 
+// No store to talk to at all (no session bus, no Secret Service, no backend): unlike a locked
+// or refused entry, nothing the operator answers in a box would change that, and a box per
+// read would stop the start behind it.
+bool cannotReachStore(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
+           || error == QKeychain::OtherError;
+}
+
 } // namespace
 
 CredentialStore::CredentialStore(QObject *parent)
@@ -92,6 +101,17 @@ CredentialStore *CredentialStore::instance()
     return &store;
 }
 
+QString CredentialStore::unreachableReason() const
+{
+    return m_unreachableReason;
+}
+
+void CredentialStore::reportUnreachable(const QString &storageKey, const QString &reason)
+{
+    m_unreachableReason = reason.isEmpty() ? tr("No credential store is available") : reason;
+    emit storeUnreachable(storageKey, m_unreachableReason);
+}
+
 QString CredentialStore::getPassword(const QString &storageKey, const QString &user, FailureReport report)
 {
     TUVO_TRACE_ENTRY;
@@ -104,12 +124,15 @@ QString CredentialStore::getPassword(const QString &storageKey, const QString &u
     runJob(job, storageKey, user);
 
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) {
-        if (report == FailureReport::MessageBox)
+        qCDebug(lcRuntime) << "Cannot get a password. Error " << job.errorString();
+        if (cannotReachStore(job.error()))
+            reportUnreachable(storageKey, job.errorString());
+        else if (report == FailureReport::MessageBox)
             showStoreError(tr("Cannot get a password for %1 from the Credential Store").arg(storageKey),
                            job.errorString());
-        qCDebug(lcRuntime) << "Cannot get a password. Error " << job.errorString();
         return QString();
     }
+    m_unreachableReason.clear();
     return job.textData();
 }
 
@@ -127,12 +150,15 @@ int CredentialStore::savePassword(const QString &storageKey, const QString &user
     runJob(job, storageKey, user);
 
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) {
-        if (report == FailureReport::MessageBox)
+        qCWarning(lcRuntime) << "Cannot save a password. Error " << job.errorString();
+        if (cannotReachStore(job.error()))
+            reportUnreachable(storageKey, job.errorString());
+        else if (report == FailureReport::MessageBox)
             showStoreError(tr("Cannot save a password for %1 to the Credential Store").arg(storageKey),
                            job.errorString());
-        qCWarning(lcRuntime) << "Cannot save a password. Error " << job.errorString();
         return 1;
     }
+    m_unreachableReason.clear();
     return 0;
 }
 

@@ -30,12 +30,17 @@ public:
 
     static CredentialStore *instance();
 
-    // Empty when the entry is missing, an argument is empty or the store fails.
+    // Empty when the entry is missing, an argument is empty or the store fails. A failing store
+    // is shown to the user in a box (unless report says otherwise); a store that cannot be
+    // reached at all (no Secret Service) shows nothing here and emits storeUnreachable instead.
     QString getPassword(const QString &storageKey, const QString &user,
                         FailureReport report = FailureReport::MessageBox);
-    // 0 when written; 1 when an argument is empty or the write failed.
+    // 0 when written; 1 when an argument is empty or the write failed (shown as for reads).
     int savePassword(const QString &storageKey, const QString &user, const QString &password,
                      FailureReport report = FailureReport::MessageBox);
+    // Why the last read or write found no store to talk to; empty once one succeeded, or
+    // before any was tried.
+    QString unreachableReason() const;
     void deletePassword(const QString &storageKey, const QString &user);
     // Deletes the entry of every registered descriptor whose user name is configured now.
     void deleteAllPasswords();
@@ -53,8 +58,16 @@ public:
     bool saveImportPassphrase(const QString &passphrase);
     void deleteImportPassphrase();
 
+signals:
+    // A read or write of the entry under storageKey found no store to talk to; emitted for every
+    // such call, so that the window can tell the feature that asked.
+    void storeUnreachable(const QString &storageKey, const QString &reason);
+
 private:
     explicit CredentialStore(QObject *parent = nullptr);
+    void reportUnreachable(const QString &storageKey, const QString &reason);
+
+    QString m_unreachableReason;
 };
 
 #endif // CORE_CREDENTIALSTORE_H

@@ -99,7 +99,7 @@ public:
 
     static QString scriptPath(int version);
 
-    static constexpr int latestVersion = 39;
+    static constexpr int latestVersion = 40;
 };
 
 #endif // CORE_DBSCHEMAMIGRATION_H

@@ -1,7 +1,9 @@
 #include "core/debuglog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QSslSocket>
@@ -61,6 +63,8 @@ const char *levelTag(QtMsgType type)
 void openLogFile(DebugLogState &s)
 {
     const QString path = Data::debugFilename();
+    // On a first start the first messages come before the data folder is made.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     s.file.setFileName(path);
     if (!s.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         // Must not go through the handler again: its mutex is held.

@@ -7,8 +7,10 @@
 class QSqlRecord;
 
 // Whether a contact handed over by another program (WSJT-X, JTDX, fldigi) can be a contact at
-// all: such programs always send the callsign and the start of the contact, so a record without
-// them is a cut or forged message, not a contact to store. Stateless; any thread.
+// all: such programs always send the callsign, the start, the band or frequency and the mode of
+// the contact, so a record without them is a cut or forged message, not a contact to store (and
+// one without a band or a mode could never be found again as a duplicate). The band and the mode
+// are looked up in the log's tables on the default connection: GUI thread.
 class ExternalContactCheck
 {
 public:
@@ -22,6 +24,9 @@ public:
 
     // Letters, digits and slashes, with at least one letter and one digit, of a sane length.
     static bool isPlausibleCallsign(const QString &callsign);
+
+    // A name of the mode table, or a submode of one of its modes (compared in upper case).
+    static bool isKnownMode(const QString &mode);
 };
 
 #endif // CORE_EXTERNALCONTACTCHECK_H

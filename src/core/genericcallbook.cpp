@@ -7,6 +7,7 @@
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.genericcallbook")
 
@@ -14,7 +15,7 @@ const QString GenericCallbook::CALLBOOK_NAME = QStringLiteral("none");
 
 GenericCallbook::GenericCallbook(QObject *parent)
     : QObject(parent)
-    , m_nam(new QNetworkAccessManager(this))
+    , m_nam(new ServiceNetworkManager(this))
 {
     TUVO_TRACE_ENTRY;
     connect(m_nam, &QNetworkAccessManager::finished, this, &GenericCallbook::onNetworkReply);
@@ -88,6 +89,14 @@ QString GenericCallbook::htmlToPlainText(const QString &text)
     QTextDocument document;
     document.setHtml(text);
     return document.toRawText().trimmed();
+}
+
+QString GenericCallbook::securePictureUrl(const QString &url)
+{
+    QString secure = url;
+    if (secure.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        secure.replace(0, 4, QStringLiteral("https"));
+    return secure;
 }
 
 #include "moc_genericcallbook.cpp"

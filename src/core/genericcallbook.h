@@ -36,6 +36,8 @@ public:
                                    bool replace = true);
     // A callbook's field value as plain text: entities decoded, markup dropped, trimmed.
     static QString htmlToPlainText(const QString &text);
+    // A picture address of an answer as it is fetched: over HTTPS, whatever scheme was given.
+    static QString securePictureUrl(const QString &url);
 
 public slots:
     // Starts the lookup; the answer comes later as one of the signals.

@@ -33,7 +33,9 @@ QJsonObject stationObject(const QString &callsign, const DxccEntity &entity)
     station[QStringLiteral("cont")] = entity.cont;
     station[QStringLiteral("cqz")] = entity.cqz;
     station[QStringLiteral("ituz")] = entity.ituz;
-    station[QStringLiteral("utcoffset")] = double(entity.tz);
+    // The country file counts hours west of Greenwich as positive; listeners read "utcoffset"
+    // as the offset from UTC, east positive (Japan 9, the USA -5). "+ 0.0" keeps 0 unsigned.
+    station[QStringLiteral("utcoffset")] = -double(entity.tz) + 0.0;
     return station;
 }
 

@@ -12,7 +12,6 @@ TUVO_LOGGING_MODULE("tuvo.ui.networknotification")
 
 NetworkNotification::NetworkNotification(QObject *parent)
     : QObject(parent)
-    , m_socket(std::make_unique<QUdpSocket>())
 {
     TUVO_TRACE_ENTRY;
 }
@@ -119,11 +118,50 @@ void NetworkNotification::send(const QByteArray &data, const HostsPortString &de
         return;
 
     const QList<HostPortAddress> addresses = dest.getAddrList();
+    // Which families the list reaches, and whether only on this computer.
+    bool ipv4 = false, ipv4Remote = false, ipv6 = false, ipv6Remote = false;
     for (const HostPortAddress &address : addresses) {
-        qCDebug(lcRuntime) << "Sending to " << address;
-        // No retry and no answer: a listener that is not there simply misses the event.
-        m_socket->writeDatagram(data, address, address.getPort());
+        if (address.isNull())
+            continue;
+        const bool ipv6Address = address.protocol() == QAbstractSocket::IPv6Protocol;
+        (ipv6Address ? ipv6 : ipv4) = true;
+        if (!address.isLoopback())
+            (ipv6Address ? ipv6Remote : ipv4Remote) = true;
     }
+    QUdpSocket *ipv4Sender = ipv4 ? senderFor(QAbstractSocket::IPv4Protocol, !ipv4Remote) : nullptr;
+    QUdpSocket *ipv6Sender = ipv6 ? senderFor(QAbstractSocket::IPv6Protocol, !ipv6Remote) : nullptr;
+
+    for (const HostPortAddress &address : addresses) {
+        // A host name is no address, and is never resolved: nothing goes to it.
+        if (address.isNull())
+            continue;
+        qCDebug(lcRuntime) << "Sending to " << address;
+        QUdpSocket *sender = address.protocol() == QAbstractSocket::IPv6Protocol ? ipv6Sender : ipv4Sender;
+        // No retry and no answer: a listener that is not there simply misses the event.
+        if (sender)
+            sender->writeDatagram(data, address, address.getPort());
+    }
+}
+
+QUdpSocket *NetworkNotification::senderFor(QAbstractSocket::NetworkLayerProtocol family, bool loopbackOnly)
+{
+    const bool ipv6 = family == QAbstractSocket::IPv6Protocol;
+    QUdpSocket *&socket = ipv6 ? m_ipv6Socket : m_ipv4Socket;
+    const QHostAddress wanted = ipv6 ? (loopbackOnly ? QHostAddress(QHostAddress::LocalHostIPv6)
+                                                     : QHostAddress(QHostAddress::AnyIPv6))
+                                     : (loopbackOnly ? QHostAddress(QHostAddress::LocalHost)
+                                                     : QHostAddress(QHostAddress::AnyIPv4));
+    if (socket && socket->state() == QAbstractSocket::BoundState && socket->localAddress() == wanted)
+        return socket;
+
+    delete socket;
+    socket = new QUdpSocket(this);
+    if (!socket->bind(wanted, 0)) {
+        qCWarning(lcRuntime) << "Cannot bind the notification socket to" << wanted << socket->errorString();
+        delete socket;
+        socket = nullptr;
+    }
+    return socket;
 }
 
 #include "moc_networknotification.cpp"

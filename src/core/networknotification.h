@@ -1,9 +1,9 @@
 #ifndef CORE_NETWORKNOTIFICATION_H
 #define CORE_NETWORKNOTIFICATION_H
 
+#include <QAbstractSocket>
 #include <QObject>
 #include <QSqlRecord>
-#include <memory>
 
 #include "core/spotalert.h"
 #include "data/toallspot.h"
@@ -17,6 +17,8 @@ class QUdpSocket;
 // Tells other programs what happens in the log: each event becomes one JSON document sent as
 // one UDP datagram to every address of its destination list in "log_param". It only sends;
 // failures are ignored. A list is read at each event, and nothing is built while it is empty.
+// The sending sockets listen nowhere beyond what the destinations need: on the loopback
+// address while every destination is on this computer.
 // GUI thread; the rig status arrives queued from the rig's thread.
 class NetworkNotification : public QObject
 {
@@ -53,8 +55,13 @@ private:
     template<typename Msg, typename... Args>
     void notify(const QString &addresses, const Args &...args);
     void send(const QByteArray &data, const HostsPortString &dest);
+    // The socket that sends to destinations of the family, bound to the loopback address when
+    // every one of them is local, else to the family's any-address; rebound when that changes.
+    QUdpSocket *senderFor(QAbstractSocket::NetworkLayerProtocol family, bool loopbackOnly);
 
-    std::unique_ptr<QUdpSocket> m_socket;
+    // One socket per address family, children of this object; made by the first send to it.
+    QUdpSocket *m_ipv4Socket = nullptr;
+    QUdpSocket *m_ipv6Socket = nullptr;
 };
 
 #endif // CORE_NETWORKNOTIFICATION_H

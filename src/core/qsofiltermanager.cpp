@@ -217,7 +217,10 @@ QString QSOFilterManager::getWhereClause(const QString &filterName, const QStrin
     // The database builds the condition from its own tables: column names from the schema,
     // operators from the seeded operator table (only those known here), values through
     // quote(), which makes any text one SQL literal. An empty value is NULL: "IS (NULL)" for
-    // equal and contains, "IS NOT (NULL)" for the others.
+    // equal and contains, "IS NOT (NULL)" for the others. In the patterns of contains and
+    // starts with the value is taken literally: its "\", "%" and "_" are escaped with "\".
+    const QString literalValue =
+        QStringLiteral("replace(replace(replace(r.value, '\\', '\\\\'), '%', '\\%'), '_', '\\_')");
     const QString statement = QStringLiteral(
         "SELECT '(' || GROUP_CONCAT(' ' || COALESCE(:prefix, '') || c.name || ' ' || "
         "  CASE WHEN r.value IS NULL THEN "
@@ -226,10 +229,12 @@ QString QSOFilterManager::getWhereClause(const QString &filterName, const QStrin
         "       ELSE o.sql_operator END "
         "  || ' (' || "
         "  CASE WHEN r.value IS NULL THEN 'NULL' "
-        "       WHEN o.sql_operator IN ('like', 'not like') THEN quote('%' || r.value || '%') "
-        "       WHEN o.sql_operator = 'starts with' THEN quote(r.value || '%') "
+        "       WHEN o.sql_operator IN ('like', 'not like') THEN quote('%' || %1 || '%') "
+        "       WHEN o.sql_operator = 'starts with' THEN quote(%1 || '%') "
         "       ELSE quote(r.value) END "
-        "  || ') ', m.sql_operator) || ')' "
+        "  || ') ' || "
+        "  CASE WHEN r.value IS NOT NULL AND o.sql_operator IN ('like', 'not like', 'starts with') "
+        "       THEN 'ESCAPE ''\\'' ' ELSE '' END, m.sql_operator) || ')' "
         "FROM qso_filters f, qso_filter_rules r, qso_filter_operators o, qso_filter_matching_types m, "
         "     PRAGMA_TABLE_INFO('contacts') c "
         "WHERE f.filter_name = :filterName "
@@ -239,7 +244,8 @@ QString QSOFilterManager::getWhereClause(const QString &filterName, const QStrin
         "      AND c.cid = r.table_field_index "
         "      AND o.sql_operator IN ('=', '<>', 'like', 'not like', '>', '<', 'starts with', 'regexp') "
         "      AND m.sql_operator IN ('AND', 'OR') "
-        "      AND c.name NOT GLOB '*[^A-Za-z0-9_]*'");
+        "      AND c.name NOT GLOB '*[^A-Za-z0-9_]*'")
+                                  .arg(literalValue);
 
     QSqlQuery query;
     if (!query.prepare(statement)) {

@@ -5,9 +5,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "core/debuglog.h"
+#include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.releasecheck")
 
@@ -57,9 +60,18 @@ QString ReleaseCheck::offeredVersion(const QByteArray &body, const QString &curr
 
     const QString current = QStringLiteral("v%1").arg(currentVersion);
     const QString repoVersion = document.object().value(QStringLiteral("tag_name")).toString();
-    qCDebug(lcRuntime) << "Repo version" << repoVersion << "currVersion" << current << "setting string" << seenVersion;
+    qCDebug(lcRuntime) << "Repo version" << repoVersion.left(64) << "currVersion" << current << "setting string"
+                       << seenVersion;
     if (repoVersion.isEmpty() || repoVersion == current || repoVersion == seenVersion)
         return {};
+    // Only a version is offered as one: maybe "v", numbers with dots, and maybe a short suffix
+    // such as "-rc1". The tag is the feed's text, not ours.
+    static const QRegularExpression versionShape(
+        QStringLiteral("^[vV]?\\d{1,4}(\\.\\d{1,4}){1,3}(-[0-9A-Za-z]{1,16})?$"));
+    if (!versionShape.match(repoVersion).hasMatch()) {
+        qCWarning(lcRuntime) << "The release feed names no version";
+        return {};
+    }
     return repoVersion;
 }
 
@@ -67,21 +79,22 @@ void ReleaseCheck::checkNewVersion(QObject *owner, const OfferCallback &offer)
 {
     TUVO_TRACE_ENTRY;
 
-    auto *manager = new QNetworkAccessManager(owner);
-    QNetworkRequest request(feedUrl());
+    auto *manager = new ServiceNetworkManager(owner);
+    QNetworkRequest request = OnlineService::request(feedUrl(), QStringLiteral("release feed"), OnlineService::AnswerKind::Page);
     request.setTransferTimeout(feedTimeoutMs);
     QNetworkReply *reply = manager->get(request);
     const QString repoName = repositoryName();
     QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, repoName, offer] {
         if (reply->error() != QNetworkReply::NoError) {
-            qCWarning(lcRuntime) << "Checking Version Error:" << reply->errorString();
+            const QString stopped = OnlineService::replyStatus(reply).error;
+            qCWarning(lcRuntime) << "Checking Version Error:" << (stopped.isEmpty() ? reply->errorString() : stopped);
         } else {
             const QByteArray body = reply->readAll();
             bool jsonObject = false;
             const QString seen = QSettings().value(QStringLiteral("seenversion")).toString();
             const QString version = offeredVersion(body, QStringLiteral(TUVO_VERSION), seen, &jsonObject);
             if (!jsonObject)
-                qCWarning(lcRuntime).noquote() << "Checking Version Error: Invalid JSON: " << body;
+                qCWarning(lcRuntime).noquote() << "Checking Version Error: Invalid JSON: " << OnlineService::answerForLog(body);
             else if (!version.isEmpty() && offer)
                 offer(version, repoName);
         }

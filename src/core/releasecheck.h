@@ -29,9 +29,10 @@ public:
     // The page "Download" opens for a repository.
     static QUrl latestReleasePageUrl(const QString &repoName);
 
-    // The tag to offer for a feed answer, or empty. Any tag other than "v" + currentVersion and
-    // seenVersion is offered, an older one too. jsonObject tells whether the body was a JSON
-    // object at all.
+    // The tag to offer for a feed answer, or empty. Any version-shaped tag ("v1.2.3" or "1.2.3",
+    // maybe with a short suffix as "-rc1") other than "v" + currentVersion and seenVersion is offered, an
+    // older one too; a tag of any other shape never is. jsonObject tells whether the body was a
+    // JSON object at all.
     static QString offeredVersion(const QByteArray &body, const QString &currentVersion, const QString &seenVersion,
                                   bool *jsonObject = nullptr);
 

@@ -16,7 +16,7 @@ struct DxccEntity
     int ituz = 0;
     double lat = 0.0;  // degrees, north positive
     double lon = 0.0;  // degrees, east positive
-    float tz = 0.0f;   // offset from UTC in hours
+    float tz = 0.0f;   // hours behind UTC, as the country file counts them (Japan -9, the USA 5)
     QString flag;      // flag image base name (":/flags/16/<flag>.png"), empty when none
 
     bool operator==(const DxccEntity &other) const = default;

@@ -1,6 +1,7 @@
 #ifndef DATA_DXSPOT_H
 #define DATA_DXSPOT_H
 
+#include <QColor>
 #include <QDateTime>
 #include <QDebug>
 #include <QList>
@@ -37,6 +38,10 @@ struct DxSpot
     DxccEntity dxcc;
     DxccEntity dxcc_spotter;
     DxccStatus status = DxccStatus::UnknownStatus;
+    // The colour of the status (or of a dupe) as the operator set it, put in on the window's
+    // thread before the spot goes to the rig: the colour table is the window's and is rebuilt
+    // when the settings are saved. Invalid: no colour for the status.
+    QColor statusColor;
     bool containsWWFF = false;
     bool containsPOTA = false;
     bool containsSOTA = false;

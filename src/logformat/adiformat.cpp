@@ -467,6 +467,7 @@ bool AdiFormat::importNext(QSqlRecord &record)
         return false;
     }
     checkShortFields(contact);
+    dropNulCharacters(contact);
     mapContact2SQLRecord(contact, record);
     qCDebug(lcParams) << record;
     return true;
@@ -532,7 +533,41 @@ bool hasControlCharacter(QStringView text)
     return false;
 }
 
+bool isShortField(const QString &name)
+{
+    return std::any_of(std::begin(shortFields), std::end(shortFields),
+                       [&name](const ShortField &field) { return name == QLatin1String(field.name); });
+}
+
 } // namespace
+
+void AdiFormat::dropNulCharacters(QMap<QString, QVariant> &contact)
+{
+    for (auto it = contact.begin(); it != contact.end(); ++it) {
+        if (it.value().typeId() != QMetaType::QString)
+            continue;
+        const auto *text = static_cast<const QString *>(it.value().constData());
+        if (!text->contains(QChar(u'\0')) || isShortField(it.key()))
+            continue;
+        QString value = *text;
+        value.remove(QChar(u'\0'));
+        it.value() = value;
+        ReadProblem problem;
+        problem.text = tr("The field %1 holds NUL characters: they were left out, the text after them was kept")
+                           .arg(it.key().toUpper());
+        problem.kind = QStringLiteral("nul in a value");
+        addReadProblem(problem);
+    }
+}
+
+QString AdiFormat::valueProblem(const QString &value, int maxLength)
+{
+    if (value.size() > maxLength)
+        return tr("its value has %L1 characters, at most %2 are expected").arg(value.size()).arg(maxLength);
+    if (hasControlCharacter(value))
+        return tr("its value holds control characters");
+    return QString();
+}
 
 void AdiFormat::checkShortFields(const QMap<QString, QVariant> &contact)
 {
@@ -540,15 +575,9 @@ void AdiFormat::checkShortFields(const QMap<QString, QVariant> &contact)
         const auto found = contact.constFind(QLatin1String(field.name));
         if (found == contact.cend())
             continue;
-        const QString value = found.value().toString();
-        QString reason;
-        if (value.size() > field.maxLength) {
-            reason = tr("its value has %L1 characters, at most %2 are expected").arg(value.size()).arg(field.maxLength);
-        } else if (hasControlCharacter(value)) {
-            reason = tr("its value holds control characters");
-        } else {
+        const QString reason = valueProblem(found.value().toString(), field.maxLength);
+        if (reason.isEmpty())
             continue;
-        }
         ReadProblem problem;
         problem.severity = ERROR;
         problem.text = tr("The field %1 cannot be what it stands for: %2").arg(found.key().toUpper(), reason);

@@ -53,6 +53,10 @@ public:
     // Plain field name (also its column) to the column of its "_intl" twin, in key order.
     static const QMap<QString, QString> INTLFields;
 
+    // Why a short value read for a field cannot be what it stands for (more characters than
+    // maxLength, or control characters inside); empty when it can.
+    static QString valueProblem(const QString &value, int maxLength);
+
     // textMode = true switches the stream device's line-end translation off (if it has a
     // device), so CR LF reach the reader as two characters and are written as given. The
     // stream's encoding becomes Latin-1 in any case; a byte-order mark is still honoured.
@@ -77,6 +81,10 @@ public:
     // A read problem that rejects the record for each field of a short form (callsign, band,
     // mode, grid, date, time) whose value cannot be one: too long, or with control characters.
     void checkShortFields(const QMap<QString, QVariant> &contact);
+    // The NUL characters of every other value left out, the text after them kept, with a
+    // read problem (a warning) that names the field: a NUL would end the text for every
+    // reader that takes it as a C string, SQLite's own text functions among them.
+    void dropNulCharacters(QMap<QString, QVariant> &contact);
     virtual QString toString(const QVariant &value);
     virtual QString toLower(const QVariant &value);
     virtual QString toUpper(const QVariant &value);

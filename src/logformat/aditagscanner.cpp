@@ -799,8 +799,8 @@ void AdiTagScanner::skipData(QString &value, const QString &name)
 }
 
 // A file read byte by byte: a value whose bytes are valid UTF-8 with multi-byte sequences
-// was meant as UTF-8. A Latin-1 value almost never is valid UTF-8, and stays as it is; in a
-// file marked as UTF-8 that is worth a problem line.
+// was meant as UTF-8. A Latin-1 value almost never is valid UTF-8, and stays as it is; that is
+// a guess, so a problem line names the field (in a file marked as UTF-8, once a record).
 void AdiTagScanner::decodeValue(QString &value, const QString &name, Counting how)
 {
     if (how == Characters)
@@ -823,6 +823,11 @@ void AdiTagScanner::decodeValue(QString &value, const QString &name, Counting ho
         problem(NotUtf8, [&] {
             return QCoreApplication::translate("LogFormat", "Field \"%1\" is not UTF-8 as the file says it is; it "
                                                             "was read as Latin-1")
+                .arg(quoted(name));
+        });
+    } else if (how == Bytes) {
+        problem(NotUtf8, [&] {
+            return QCoreApplication::translate("LogFormat", "Field \"%1\" is not UTF-8; it was read as Latin-1")
                 .arg(quoted(name));
         });
     }

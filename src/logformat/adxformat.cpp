@@ -182,8 +182,12 @@ bool AdxFormat::writeAppField(const QString &name, bool exported, const QString 
     if (!exported)
         return true;
 
-    const QString appType = type.isEmpty() ? QStringLiteral("M") : type.toUpper();
-    const QString text = xmlText(normalizeLineBreaks(value, isMultilineField(name, appType), QStringLiteral("\n")));
+    // A field whose type the program does not know is written without one, as ADI writes it:
+    // a TYPE given here would come back from the import as a type the field never had. Its
+    // line breaks stay, as in a multi-line field.
+    const QString appType = type.toUpper();
+    const bool multiline = appType.isEmpty() || isMultilineField(name, appType);
+    const QString text = xmlText(normalizeLineBreaks(value, multiline, QStringLiteral("\n")));
     if (text.isEmpty())
         return true;
     if (!writer) {
@@ -193,7 +197,8 @@ bool AdxFormat::writeAppField(const QString &name, bool exported, const QString 
     writer->writeStartElement(QStringLiteral("APP"));
     writer->writeAttribute(QStringLiteral("PROGRAMID"), xmlText(program));
     writer->writeAttribute(QStringLiteral("FIELDNAME"), xmlText(field));
-    writer->writeAttribute(QStringLiteral("TYPE"), xmlText(appType));
+    if (!appType.isEmpty())
+        writer->writeAttribute(QStringLiteral("TYPE"), xmlText(appType));
     writer->writeCharacters(text);
     writer->writeEndElement();
     return true;
@@ -432,10 +437,13 @@ bool AdxFormat::readContact(QMap<QString, QVariant> &contact)
             if (program.isEmpty() || field.isEmpty()) {
                 contact.insert(QStringLiteral("app"), text);
             } else {
-                QVariantMap app{{QStringLiteral("value"), text}};
-                if (!type.isEmpty())
-                    app.insert(QStringLiteral("type"), type.toUpper());
-                contact.insert((QStringLiteral("app_") + program + QLatin1Char('_') + field).toLower(), app);
+                // Without a type the value is kept as a plain text, as an ADI field is and as
+                // the export wrote it.
+                const QString key = (QStringLiteral("app_") + program + QLatin1Char('_') + field).toLower();
+                if (type.isEmpty())
+                    contact.insert(key, text);
+                else
+                    contact.insert(key, QVariantMap{{QStringLiteral("value"), text}, {QStringLiteral("type"), type.toUpper()}});
             }
         } else {
             qCDebug(lcRuntime) << "adding element " << name;

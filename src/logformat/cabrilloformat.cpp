@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "core/debuglog.h"
 #include "data/bandplan.h"
@@ -43,6 +44,43 @@ QString mhzTextToKhz(const QString &value)
     if (negative && whole != QLatin1String("0"))
         whole.prepend(QLatin1Char('-'));
     return whole;
+}
+
+// Cabrillo writes a frequency above 30 MHz as the designator of its band, in kHz below.
+struct BandDesignator
+{
+    double lowMHz;
+    double highMHz;
+    const char *designator;
+};
+
+constexpr double designatorsFromMHz = 30.0;
+// The band edges of the ADIF band table; light (and the sub-millimetre band, which has no
+// designator of its own) from 300 GHz up.
+constexpr BandDesignator bandDesignators[] = {
+    {50.0, 54.0, "50"},          {70.0, 71.0, "70"},          {144.0, 148.0, "144"},
+    {222.0, 225.0, "222"},       {420.0, 450.0, "432"},       {902.0, 928.0, "902"},
+    {1240.0, 1300.0, "1.2G"},    {2300.0, 2450.0, "2.3G"},    {3300.0, 3500.0, "3.4G"},
+    {5650.0, 5925.0, "5.7G"},    {10000.0, 10500.0, "10G"},   {24000.0, 24250.0, "24G"},
+    {47000.0, 47200.0, "47G"},   {75500.0, 81000.0, "75G"},   {119980.0, 123000.0, "122G"},
+    {134000.0, 149000.0, "134G"}, {241000.0, 250000.0, "241G"},
+    {300000.0, std::numeric_limits<double>::infinity(), "LIGHT"},
+};
+
+// The frequency column of a QSO line for a value in MHz: whole kHz below 30 MHz, the band
+// designator above. A frequency above 30 MHz in no band that has a designator keeps its
+// whole kHz. Null when the text is not a number.
+QString cabrilloFrequency(const QString &value)
+{
+    bool ok = false;
+    const double mhz = value.toDouble(&ok);
+    if (ok && qIsFinite(mhz) && mhz >= designatorsFromMHz) {
+        for (const BandDesignator &band : bandDesignators) {
+            if (mhz >= band.lowMHz && mhz <= band.highMHz)
+                return QString::fromLatin1(band.designator);
+        }
+    }
+    return mhzTextToKhz(value);
 }
 
 bool isLineBreak(QChar ch)
@@ -256,10 +294,14 @@ QString CabrilloFormat::formatField(const QString &value, const QString &formatt
     qCDebug(lcParams) << value << formatter << width;
 
     QString result = value;
+    // A frequency is never cut to its column: a cut digit reads as another band.
+    bool keepWhole = false;
     if (formatter == FORMATTER_FREQ_KHZ) {
-        const QString khz = mhzTextToKhz(value);
-        if (!khz.isNull())
-            result = khz;
+        const QString frequency = cabrilloFrequency(value);
+        if (!frequency.isNull()) {
+            result = frequency;
+            keepWhole = true;
+        }
     } else if (formatter == FORMATTER_TIME_HHMM) {
         const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
         if (time.isValid())
@@ -296,7 +338,7 @@ QString CabrilloFormat::formatField(const QString &value, const QString &formatt
 
     result = oneLine(result);
     if (width > 0)
-        result = result.leftJustified(width, QLatin1Char(' '), true);
+        result = result.leftJustified(width, QLatin1Char(' '), !keepWhole);
     qCDebug(lcRuntime) << "Formatted:" << result;
     return result;
 }

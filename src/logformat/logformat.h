@@ -29,6 +29,8 @@ struct QSLMergeStat
     QStringList unmatchedQSLs;
     QStringList errorQSLs;
     int downloadedQSOs = 0;
+    // Values of the download that were not stored, each with the confirmation it came with.
+    QStringList warningQSLs;
 };
 Q_DECLARE_METATYPE(QSLMergeStat)
 

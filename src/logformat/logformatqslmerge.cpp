@@ -17,8 +17,10 @@
 #include "core/debuglog.h"
 #include "core/loglocale.h"
 #include "data/bandplan.h"
+#include "logformat/adiformat.h"
 #include "data/data.h"
 #include "data/gridsquare.h"
+#include "data/sqltext.h"
 #include "service/lotw/lotwdxcccreditdownloader.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.logformat")
@@ -223,6 +225,39 @@ void mergeLotwGrid(StoredContact &stored, const QString &importedGrid, bool isNe
     changes << QStringLiteral("gridsquare (") + newLocator + QLatin1Char(')');
 }
 
+// The values a confirmation may bring into a contact: its ADIF name, the most characters a sound
+// value has, and whether it is free text. Short values get the reader's own check and hold no
+// markup characters either; a value that fails is not stored.
+struct MergedField
+{
+    const char *adifName;
+    int maxLength;
+    bool freeText;
+};
+
+const QHash<QString, MergedField> &mergedFields()
+{
+    static const QHash<QString, MergedField> fields{
+        {QStringLiteral("qsl_rcvd"), {"QSL_RCVD", 16, false}},
+        {QStringLiteral("qsl_sent"), {"QSL_SENT", 16, false}},
+        {QStringLiteral("qsl_rdate"), {"QSLRDATE", 16, false}},
+        {QStringLiteral("qsl_sent_via"), {"QSL_SENT_VIA", 16, false}},
+        {QStringLiteral("credit_granted"), {"CREDIT_GRANTED", 256, false}},
+        {QStringLiteral("credit_submitted"), {"CREDIT_SUBMITTED", 256, false}},
+        {QStringLiteral("pfx"), {"PFX", 16, false}},
+        {QStringLiteral("iota"), {"IOTA", 16, false}},
+        {QStringLiteral("vucc_grids"), {"VUCC_GRIDS", 64, false}},
+        {QStringLiteral("state"), {"STATE", 16, false}},
+        {QStringLiteral("cnty"), {"CNTY", 64, false}},
+        {QStringLiteral("ituz"), {"ITUZ", 16, false}},
+        {QStringLiteral("cqz"), {"CQZ", 16, false}},
+        {QStringLiteral("gridsquare"), {"GRIDSQUARE", 16, false}},
+        {QStringLiteral("eqsl_ag"), {"EQSL_AG", 16, false}},
+        {QStringLiteral("qslmsg"), {"QSLMSG", 1000, true}},
+    };
+    return fields;
+}
+
 // One merge of a confirmation list: the matching statements, prepared once, and what the run
 // has learnt so far.
 class QslMerge
@@ -251,8 +286,9 @@ public:
         }
     }
 
-    // Every record passed holds the columns of "contacts" in one order.
-    void process(const QSqlRecord &imported);
+    // Every record passed holds the columns of "contacts" in one order; problems are what the
+    // reader found in it.
+    void process(const QSqlRecord &imported, const QList<LogFormat::ReadProblem> &problems);
     void finish() { m_transaction.finish(); }
 
 private:
@@ -261,6 +297,8 @@ private:
     QString modeGroup(const QString &mode);
     // A column of the imported record, found by name once per run.
     QVariant value(const QSqlRecord &imported, const QString &column);
+    // The same for a value to store: null, with a warning, when it cannot be what it stands for.
+    QVariant storable(const QSqlRecord &imported, const QString &column);
     void applyLotw(const QSqlRecord &imported, StoredContact &stored);
     void applyEqsl(const QSqlRecord &imported, StoredContact &stored);
     bool writeBack(StoredContact &stored);
@@ -347,7 +385,25 @@ QVariant QslMerge::value(const QSqlRecord &imported, const QString &column)
     return index.value() < 0 ? QVariant() : imported.value(index.value());
 }
 
-void QslMerge::process(const QSqlRecord &imported)
+QVariant QslMerge::storable(const QSqlRecord &imported, const QString &column)
+{
+    const QVariant read = value(imported, column);
+    const auto field = mergedFields().constFind(column);
+    if (read.isNull() || field == mergedFields().cend())
+        return read;
+    const QString text = read.toString();
+    QString reason = AdiFormat::valueProblem(text, field->maxLength);
+    if (reason.isEmpty() && !field->freeText && (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'))))
+        reason = LogFormat::tr("its value holds markup characters");
+    if (reason.isEmpty())
+        return read;
+    qCWarning(lcRuntime) << "A downloaded value is not stored:" << column << reason;
+    m_stats.warningQSLs.append(
+        entry({LogFormat::tr("the field %1 was not stored: %2").arg(QLatin1String(field->adifName), reason)}));
+    return QVariant();
+}
+
+void QslMerge::process(const QSqlRecord &imported, const QList<LogFormat::ReadProblem> &problems)
 {
     m_callsign = value(imported, QStringLiteral("callsign")).toString();
     m_band = value(imported, QStringLiteral("band")).toString();
@@ -362,6 +418,19 @@ void QslMerge::process(const QSqlRecord &imported)
         return;
     }
     m_start = m_start.toUTC();
+
+    // What the ADIF import would not take (a callsign, band, date ... that cannot be one) is
+    // not matched either.
+    QStringList rejections;
+    for (const LogFormat::ReadProblem &problem : problems) {
+        if (problem.rejectsRecord)
+            rejections << problem.text;
+    }
+    if (!rejections.isEmpty()) {
+        qCWarning(lcRuntime) << "A downloaded confirmation cannot be read:" << rejections;
+        m_stats.errorQSLs.append(entry(rejections));
+        return;
+    }
 
     for (QSqlQuery *query : {&m_byMode, &m_byModeGroup}) {
         query->bindValue(QStringLiteral(":callsign"), m_callsign);
@@ -409,7 +478,7 @@ void QslMerge::process(const QSqlRecord &imported)
 
 void QslMerge::applyLotw(const QSqlRecord &imported, StoredContact &stored)
 {
-    const QString qslRcvd = value(imported, QStringLiteral("qsl_rcvd")).toString();
+    const QString qslRcvd = storable(imported, QStringLiteral("qsl_rcvd")).toString();
     if (qslRcvd != QLatin1String("Y"))
         return;
 
@@ -422,10 +491,10 @@ void QslMerge::applyLotw(const QSqlRecord &imported, StoredContact &stored)
         {"credit_submitted", "credit_submitted"}, {"pfx", "pfx"}, {"iota", "iota"},
         {"vucc_grids", "vucc_grids"}, {"state", "state"}, {"cnty", "cnty"}};
     for (const auto &[storedColumn, importedColumn] : fields)
-        mergeQslField(stored, QLatin1String(storedColumn), value(imported, QLatin1String(importedColumn)), isNew,
+        mergeQslField(stored, QLatin1String(storedColumn), storable(imported, QLatin1String(importedColumn)), isNew,
                       changes);
-    mergeZoneField(stored, QStringLiteral("ituz"), value(imported, QStringLiteral("ituz")), isNew, changes);
-    mergeZoneField(stored, QStringLiteral("cqz"), value(imported, QStringLiteral("cqz")), isNew, changes);
+    mergeZoneField(stored, QStringLiteral("ituz"), storable(imported, QStringLiteral("ituz")), isNew, changes);
+    mergeZoneField(stored, QStringLiteral("cqz"), storable(imported, QStringLiteral("cqz")), isNew, changes);
 
     const QString via = stored.text(QStringLiteral("qsl_rcvd_via"));
     if (via != QLatin1String("E")) {
@@ -434,7 +503,7 @@ void QslMerge::applyLotw(const QSqlRecord &imported, StoredContact &stored)
         changes << QStringLiteral("qsl_rcvd_via (E)");
     }
 
-    mergeLotwGrid(stored, value(imported, QStringLiteral("gridsquare")).toString(), isNew, changes);
+    mergeLotwGrid(stored, storable(imported, QStringLiteral("gridsquare")).toString(), isNew, changes);
 
     if (stored.changedColumns.isEmpty())
         return;
@@ -454,16 +523,16 @@ void QslMerge::applyEqsl(const QSqlRecord &imported, StoredContact &stored)
         return;
 
     // The inbox carries the other station's sent status.
-    stored.set(QStringLiteral("eqsl_qsl_rcvd"), value(imported, QStringLiteral("qsl_sent")));
+    stored.set(QStringLiteral("eqsl_qsl_rcvd"), storable(imported, QStringLiteral("qsl_sent")));
     stored.set(QStringLiteral("eqsl_qslrdate"),
                QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("yyyy-MM-dd")));
 
-    const Gridsquare grid(value(imported, QStringLiteral("gridsquare")).toString());
+    const Gridsquare grid(storable(imported, QStringLiteral("gridsquare")).toString());
     const QString oldLocator = stored.text(QStringLiteral("gridsquare"));
     if (grid.isValid() && (oldLocator.isEmpty() || grid.getGrid().contains(oldLocator)))
         replaceGrid(stored, grid);
 
-    const QString message = value(imported, QStringLiteral("qslmsg")).toString();
+    const QString message = storable(imported, QStringLiteral("qslmsg")).toString();
     if (!message.isEmpty()) {
         const QString received = stored.text(QStringLiteral("qslmsg_rcvd"));
         stored.set(QStringLiteral("qslmsg_rcvd"), received.isEmpty()
@@ -472,8 +541,8 @@ void QslMerge::applyEqsl(const QSqlRecord &imported, StoredContact &stored)
     }
 
     // Unconditionally: an absent value clears the stored one.
-    stored.set(QStringLiteral("qsl_rcvd_via"), value(imported, QStringLiteral("qsl_sent_via")));
-    stored.set(QStringLiteral("eqsl_ag"), value(imported, QStringLiteral("eqsl_ag")));
+    stored.set(QStringLiteral("qsl_rcvd_via"), storable(imported, QStringLiteral("qsl_sent_via")));
+    stored.set(QStringLiteral("eqsl_ag"), storable(imported, QStringLiteral("eqsl_ag")));
 
     if (writeBack(stored))
         addWritten(m_stats.newQSLs, {statusLine(stored)});
@@ -610,16 +679,6 @@ QDateTime storedStartTime(const QVariant &value)
     return time;
 }
 
-// "\", "%" and "_" of a text taken literally in a LIKE pattern with the escape character "\".
-QString likeLiteral(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return escaped;
-}
-
 // The contacts a credit may belong to, by start time and id.
 bool findCreditMatches(const LogFormat::DXCCCreditRecord &record, CreditMatchKind kind, bool useMode,
                        QList<DXCCCreditMatch> &matches, QString &error)
@@ -673,7 +732,7 @@ bool findCreditMatches(const LogFormat::DXCCCreditRecord &record, CreditMatchKin
     if (kind == ExactCallsign || kind == CallsignPrefix)
         query.bindValue(QStringLiteral(":call"), record.call);
     if (kind == CallsignPrefix)
-        query.bindValue(QStringLiteral(":call_prefix"), likeLiteral(record.call) + QStringLiteral("/%"));
+        query.bindValue(QStringLiteral(":call_prefix"), sqlLikeLiteral(record.call) + QStringLiteral("/%"));
     if (useMode) {
         bindIfSet(":dxcc_mode_group", record.modeGroup);
         bindIfSet(":mode", record.mode);
@@ -736,7 +795,7 @@ void LogFormat::runQSLImport(QSLFrom importSource)
             ++count;
             if (count % 100 == 0)
                 emit importPosition(stream.pos());
-            merge.process(record);
+            merge.process(record, takeReadProblems());
         }
         merge.finish();
     }

@@ -352,6 +352,14 @@ bool CompactSqlResult::readRow()
     return true;
 }
 
+void CompactSqlResult::finishReading()
+{
+    if (m_sourceDone)
+        return;
+    m_sourceDone = true;
+    m_source.finish();
+}
+
 const char *CompactSqlResult::storeValues(const QSqlRecord &values)
 {
     m_packBuffer.clear();

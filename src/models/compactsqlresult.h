@@ -37,6 +37,10 @@ public:
     // The value a row already read holds, without moving the position; invalid for a row not
     // read yet.
     QVariant value(int row, int field) const;
+    // Reads no more rows: the statement is finished, so that it holds no read transaction (a
+    // reader that shows only the first rows of a long result lets the log's journal be
+    // checkpointed). The rows read so far stay and are served as before.
+    void finishReading();
 
 protected:
     QVariant data(int field) override;

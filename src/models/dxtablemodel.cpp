@@ -127,6 +127,17 @@ bool DxTableModel::addEntry(const DxSpot &spot, bool deduplicate, short dedupTim
         }
     }
 
+    if (m_entries.size() >= maxRows) {
+        // The oldest rows are at the bottom and first in the lists; a block at a time keeps
+        // the views' work per spot small.
+        const int keep = maxRows - trimRows;
+        const int drop = int(m_entries.size()) - keep;
+        beginRemoveRows(QModelIndex(), keep, int(m_entries.size()) - 1);
+        m_entries.remove(0, drop);
+        m_repeatKeys.remove(0, drop);
+        endRemoveRows();
+    }
+
     Entry entry{spot, m_locale.toString(spot.dateTime, m_timeFormat), QString::number(spot.freq, 'f', 4)};
     beginInsertRows(QModelIndex(), 0, 0);
     m_entries.append(std::move(entry));

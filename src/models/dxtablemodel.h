@@ -8,7 +8,8 @@
 #include "core/loglocale.h"
 #include "data/dxspot.h"
 
-// The spots that passed the panel's filters, newest at row 0. Grows until clear(); GUI thread.
+// The spots that passed the panel's filters, newest at row 0. A skimmer feed left running for
+// days must not grow it without end: at maxRows the oldest trimRows spots go. GUI thread.
 class DxTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,6 +30,9 @@ public:
         ColumnCount = 11
     };
 
+    static constexpr int maxRows = 20000;
+    static constexpr int trimRows = 1000;
+
     explicit DxTableModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -36,7 +40,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Inserts the spot at row 0 and returns true, unless deduplicate is set and a spot of the
+    // Inserts the spot at row 0 and returns true (dropping the oldest rows when the table is
+    // full), unless deduplicate is set and a spot of the
     // same callsign (case-sensitive) less than dedupFreqKHz away was listed within dedupTimeSec
     // seconds before it. The walk over the newest rows ends at the first one older than that
     // window; rows newer than the spot (an older spot arriving late) never end it.

@@ -1,5 +1,6 @@
 #include "models/ownentitylist.h"
 
+#include "data/stationprofile.h"
 #include "models/sqllistmodel.h"
 
 SqlListModel *createOwnEntityList(QObject *parent)
@@ -13,4 +14,20 @@ SqlListModel *createOwnEntityList(QObject *parent)
     while (model->canFetchMore())
         model->fetchMore();
     return model;
+}
+
+int defaultOwnEntityRow(const SqlListModel *model)
+{
+    const int rows = model->rowCount();
+    if (rows == 0)
+        return -1;
+    const int profileEntity = StationProfilesManager::instance()->getCurProfile1().dxcc;
+    if (profileEntity != 0) {
+        for (int row = 0; row < rows; ++row) {
+            const QVariant entity = model->index(row, 0).data();
+            if (!entity.isNull() && entity.toInt() == profileEntity)
+                return row;
+        }
+    }
+    return 0;
 }

@@ -10,4 +10,8 @@ class SqlListModel;
 // placeholder row. GUI thread only.
 SqlListModel *createOwnEntityList(QObject *parent);
 
+// The row of such a list to open on: the current station profile's entity when the list holds
+// it, else the first row; -1 for an empty list.
+int defaultOwnEntityRow(const SqlListModel *model);
+
 #endif // MODELS_OWNENTITYLIST_H

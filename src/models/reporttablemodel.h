@@ -9,7 +9,7 @@
 #include "core/loglocale.h"
 
 // What the tables of the cluster's reports share: one row per report, newest at row 0, a
-// horizontal header and display texts only. Grows until clear(); GUI thread.
+// horizontal header and display texts only. Keeps the newest maxRows reports; GUI thread.
 template<typename Record>
 class ReportTableModel : public QAbstractTableModel
 {
@@ -36,8 +36,16 @@ public:
         return m_headers.at(section);
     }
 
+    // A connection left open for days must not grow the table without end.
+    static constexpr int maxRows = 1000;
+
     void addEntry(const Record &record)
     {
+        if (m_records.size() >= maxRows) {
+            beginRemoveRows(QModelIndex(), maxRows - 1, int(m_records.size()) - 1);
+            m_records.resize(maxRows - 1);
+            endRemoveRows();
+        }
         beginInsertRows(QModelIndex(), 0, 0);
         m_records.prepend(record);
         endInsertRows();

@@ -1,10 +1,12 @@
 #include "rig/rig.h"
 
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
 #include "core/debuglog.h"
 #include "core/threadcall.h"
+#include "data/data.h"
 #include "data/dxspot.h"
 #include "data/rigprofile.h"
 #include "rig/drivers/flrigrigdrv.h"
@@ -20,6 +22,7 @@ TUVO_LOGGING_MODULE("tuvo.rig.rig")
 namespace {
 
 constexpr int shutdownTimeoutMs = 5000;
+std::atomic<int> reconnectIntervalMs{Rig::defaultReconnectIntervalMs};
 
 // Every use of the driver lock says when it waits and when it got the lock.
 class DriverLockGuard
@@ -56,6 +59,9 @@ Rig::Rig(QObject *parent)
     TUVO_TRACE_ENTRY;
 
     heartBeatTimer->setInterval(heartBeatInterval);
+    reconnectTimer = new QTimer(this);
+    reconnectTimer->setSingleShot(true);
+    connect(reconnectTimer, &QTimer::timeout, this, &Rig::reconnectImpl);
 
     driverTable.insert(HAMLIB_DRIVER,
                        DriverEntry{HAMLIB_DRIVER, QStringLiteral("Hamlib"), &HamlibRigDrv::getModelList,
@@ -159,6 +165,11 @@ RigCaps Rig::getRigCaps(const DriverID &driver, int model) const
 
     const DriverEntry entry = driverTable.value(driver);
     return entry.capsFunction ? entry.capsFunction(model) : RigCaps();
+}
+
+void Rig::setReconnectInterval(int intervalMs)
+{
+    reconnectIntervalMs = intervalMs;
 }
 
 int Rig::getNormalBandwidth(const QString &mode, const QString &submode)
@@ -333,7 +344,13 @@ void Rig::sendState()
 void Rig::sendDXSpot(DxSpot spot)
 {
     TUVO_TRACE_ENTRY;
-    QMetaObject::invokeMethod(this, "sendDXSpotImpl", Qt::QueuedConnection, Q_ARG(DxSpot, spot));
+    QMetaObject::invokeMethod(this, "sendDXSpotImpl", Qt::QueuedConnection, Q_ARG(DxSpot, withStatusColor(spot)));
+}
+
+DxSpot Rig::withStatusColor(DxSpot spot)
+{
+    spot.statusColor = Data::statusToColor(spot.status, spot.dupeCount != 0, QColor());
+    return spot;
 }
 
 // ---- Worker-thread halves
@@ -351,6 +368,7 @@ void Rig::openImpl()
     TUVO_TRACE_ENTRY;
 
     DriverLockGuard guard(driverLock);
+    reconnectTimer->stop();
     __openRig();
 }
 
@@ -359,7 +377,42 @@ void Rig::closeImpl()
     TUVO_TRACE_ENTRY;
 
     DriverLockGuard guard(driverLock);
+    if (reconnectTimer->isActive()) {
+        // The operator gave up on a lost link: no more attempts, and the panels stop waiting.
+        reconnectTimer->stop();
+        if (!activeDriver)
+            emit rigDisconnected();
+    }
     __closeRig();
+}
+
+void Rig::linkLostImpl(const QString &error, const QString &errorDetail)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << error << errorDetail;
+
+    DriverLockGuard guard(driverLock);
+    if (!activeDriver)
+        return;
+    qCWarning(lcRuntime) << "Link to the rig lost:" << error << errorDetail;
+    __closeRig();
+    emit rigReconnecting(error, errorDetail);
+    reconnectTimer->start(reconnectIntervalMs);
+}
+
+void Rig::reconnectImpl()
+{
+    TUVO_TRACE_ENTRY;
+
+    DriverLockGuard guard(driverLock);
+    if (activeDriver)
+        return;
+    qCDebug(lcRuntime) << "Opening the lost link again";
+    reopening = true;
+    __openRig();
+    reopening = false;
+    if (!activeDriver)
+        reconnectTimer->start(reconnectIntervalMs);
 }
 
 void Rig::shutdownImpl()
@@ -484,7 +537,7 @@ void Rig::__openRig()
 
     const RigProfile profile = RigProfilesManager::instance()->getCurProfile1();
     if (profile == RigProfile()) {
-        emit rigErrorPresent(tr("No Rig Profile selected"), QString());
+        reportOpenError(tr("No Rig Profile selected"), QString());
         return;
     }
 
@@ -497,7 +550,7 @@ void Rig::__openRig()
         if (!rigctldManager) {
             rigctldManager = new RigctldManager(this);
             connect(rigctldManager, &RigctldManager::errorOccurred, this,
-                    [this](const QString &error) { emit rigErrorPresent(tr("Rigctld Error"), error); });
+                    [this](const QString &error) { reportOpenError(tr("Rigctld Error"), error); });
         }
         if (!rigctldManager->start(profile))
             return;
@@ -512,7 +565,7 @@ void Rig::__openRig()
 
     activeDriver = getDriver(working);
     if (!activeDriver) {
-        emit rigErrorPresent(tr("Initialization Error"), tr("Internal Error"));
+        reportOpenError(tr("Initialization Error"), tr("Internal Error"));
         return;
     }
 
@@ -520,10 +573,20 @@ void Rig::__openRig()
 
     if (!activeDriver->open()) {
         const QString detail = activeDriver->lastError();
-        emit rigErrorPresent(tr("Cannot open Rig"), detail);
+        reportOpenError(tr("Cannot open Rig"), detail);
         qCWarning(lcRuntime) << detail;
         __closeRig();
     }
+}
+
+void Rig::reportOpenError(const QString &error, const QString &errorDetail)
+{
+    // The listeners know that the link is being opened again; each failed attempt only goes
+    // to the log.
+    if (reopening)
+        qCWarning(lcRuntime) << "Still no link:" << error << errorDetail;
+    else
+        emit rigErrorPresent(error, errorDetail);
 }
 
 void Rig::connectDriver(const RigProfile &profile)
@@ -591,6 +654,24 @@ void Rig::connectDriver(const RigProfile &profile)
         close();
         emit rigErrorPresent(error, detail);
     });
+    connect(driver, &GenericRigDrv::linkLost, this, [this, driver, profile](const QString &error, const QString &detail) {
+        // Only a link over the network (a daemon, this program's shared rigctld included) can
+        // come back by itself; a rig on a port of this computer is reported as before.
+        if (profile.getPortType() != RigProfile::NETWORK_ATTACHED) {
+            close();
+            emit rigErrorPresent(error, detail);
+            return;
+        }
+        // May run inside a slot that holds the driver lock: close through the queue.
+        const QPointer<GenericRigDrv> lost(driver);
+        QMetaObject::invokeMethod(
+            this,
+            [this, lost, error, detail] {
+                if (lost && lost == activeDriver)
+                    linkLostImpl(error, detail);
+            },
+            Qt::QueuedConnection);
+    });
     connect(driver, &GenericRigDrv::modesChanged, this, [this, driver] { publishDriverFacts(driver); });
     connect(driver, &GenericRigDrv::rigIsReady, this, [this, driver, profile] {
         // Before the rig is announced: the window reads the mode list when it hears of it.
@@ -615,8 +696,11 @@ void Rig::__closeRig()
         return;
     }
 
+    // A failed attempt to open a lost link again tells the listeners nothing new: they heard
+    // of the loss already.
+    const bool quiet = reopening && !connectedFlag;
     const RigProfile profile = activeDriver->getCurrRigProfile();
-    if (namesCWKey(profile.assigned_cw_key))
+    if (!quiet && namesCWKey(profile.assigned_cw_key))
         emit rigCWKeyCloseRequest(profile.assigned_cw_key);
 
     currentStatus.connected = false;
@@ -637,7 +721,8 @@ void Rig::__closeRig()
         rigctldManager = nullptr;
     }
 
-    emit rigDisconnected();
+    if (!quiet)
+        emit rigDisconnected();
 }
 
 void Rig::emitRigStatusChanged()

@@ -107,6 +107,14 @@ public:
     RigCaps getRigCaps(const DriverID &driver, int model) const;
     // The usual passband of a mode in Hz; only the mode (case-sensitive) counts.
     static int getNormalBandwidth(const QString &mode, const QString &submode);
+    // The spot with the colour of its status (or of a dupe) from the window's colour table in
+    // statusColor; invalid when the status has none. Window's thread: the settings rebuild the
+    // table there, and the rig thread must never read it.
+    static DxSpot withStatusColor(DxSpot spot);
+
+    // The wait between two attempts to open a lost link again; applies from the next attempt.
+    static constexpr int defaultReconnectIntervalMs = 5000;
+    static void setReconnectInterval(int intervalMs);
 
 signals:
     void frequencyChanged(VFOID vfoid, double vfoFreq, double ritFreq, double xitFreq);
@@ -123,6 +131,10 @@ signals:
     void rigDisconnected();
     void rigConnected();
     void rigErrorPresent(QString error, QString errorDetail);
+    // The link to a daemon or a rig on the network was lost (rigDisconnected came before):
+    // the worker opens it again on its own every reconnectIntervalMs until it answers or the
+    // rig is closed. The texts say what failed last.
+    void rigReconnecting(QString error, QString errorDetail);
     void rigStatusChanged(Rig::Status status);
     void rigStatusHeartBeat(Rig::Status status);
 
@@ -144,6 +156,7 @@ public slots:
     void sendMorse(const QString &text);
     void stopMorse();
     void sendState();
+    // On the window's thread, where the spot takes its status colour with it (withStatusColor).
     void sendDXSpot(DxSpot spot);
 
     // The worker-thread halves of the slots above.
@@ -165,6 +178,11 @@ public slots:
 
     void sendHeartBeat();
 
+private slots:
+    // The driver lost its link: closed, and opened again later where the link can come back.
+    void linkLostImpl(const QString &error, const QString &errorDetail);
+    void reconnectImpl();
+
 private:
     // Both expect driverLock to be held.
     void __openRig();
@@ -172,6 +190,8 @@ private:
     // A new driver for the profile, parented to the worker; null for an unknown driver id.
     GenericRigDrv *getDriver(const RigProfile &profile);
     void emitRigStatusChanged();
+    // rigErrorPresent, or only a line in the log while the worker opens a lost link again.
+    void reportOpenError(const QString &error, const QString &errorDetail);
     // Worker thread: what the window may read without the driver lock.
     void publishDriverFacts(GenericRigDrv *driver);
     void connectDriver(const RigProfile &profile);
@@ -196,6 +216,10 @@ private:
     // Made on the first shared open; kept after a failed start for the next attempt and
     // deleted when the rig closes.
     RigctldManager *rigctldManager = nullptr;
+    // Runs while a lost link waits to be opened again; made in the constructor, on the worker.
+    QTimer *reconnectTimer = nullptr;
+    // Set while the worker itself opens a lost link: failures are logged, not reported.
+    bool reopening = false;
 };
 
 Q_DECLARE_METATYPE(VFOID)

@@ -10,6 +10,7 @@
 
 #include "core/debuglog.h"
 #include "data/rigprofile.h"
+#include "rig/drivers/hamlibrigdrv.h"
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -31,6 +32,8 @@ constexpr int readyRetryMs = 100;
 constexpr int probeSettleMs = 200;
 constexpr int terminateTimeoutMs = 3000;
 constexpr int killTimeoutMs = 1000;
+// What of the daemon's last line goes into a message.
+constexpr int maxKeptOutputChars = 300;
 
 const QString loopbackAddress = QStringLiteral("127.0.0.1");
 
@@ -226,38 +229,43 @@ QStringList RigctldManager::buildArguments(const RigProfile &profile) const
 
     if (profile.getPortType() == RigProfile::SERIAL_ATTACHED) {
         arguments << QStringLiteral("-r") << profile.port_pathname;
-
+        // Taken by every model, as the speed of a port it may not have.
         if (profile.baudrate != 0)
             arguments << QStringLiteral("-s") << QString::number(profile.baudrate);
+
+        // A model without a serial port (Hamlib's dummy, rigs on USB or the network) refuses
+        // every serial setting, and a model without a CI-V address refuses that: rigctld says
+        // "Invalid parameter" and exits.
+        const bool serialPort = HamlibRigDrv::usesSerialPort(profile.model);
+        QStringList settings;
         if (profile.databits != 0)
-            arguments << QStringLiteral("-C") << QStringLiteral("data_bits=%1").arg(profile.databits);
+            settings << QStringLiteral("data_bits=%1").arg(profile.databits);
         if (profile.stopbits > 0)
-            arguments << QStringLiteral("-C") << QStringLiteral("stop_bits=%1").arg(int(profile.stopbits));
+            settings << QStringLiteral("stop_bits=%1").arg(int(profile.stopbits));
 
         // rigctld takes only these spellings; any other text would make it exit at once, so a
         // value not listed here adds no option and the port keeps rigctld's default.
         const QString parity = profile.parity.toLower();
-        QString parityValue;
         if (parity == QLatin1String("even"))
-            parityValue = QStringLiteral("Even");
+            settings << QStringLiteral("serial_parity=Even");
         else if (parity == QLatin1String("odd"))
-            parityValue = QStringLiteral("Odd");
+            settings << QStringLiteral("serial_parity=Odd");
         else if (parity == QLatin1String("mark"))
-            parityValue = QStringLiteral("Mark");
+            settings << QStringLiteral("serial_parity=Mark");
         else if (parity == QLatin1String("space"))
-            parityValue = QStringLiteral("Space");
-        if (!parityValue.isEmpty())
-            arguments << QStringLiteral("-C") << QStringLiteral("serial_parity=%1").arg(parityValue);
+            settings << QStringLiteral("serial_parity=Space");
 
         const QString handshake = profile.flowcontrol.toLower();
         if (handshake == QLatin1String("hardware"))
-            arguments << QStringLiteral("-C") << QStringLiteral("serial_handshake=Hardware");
+            settings << QStringLiteral("serial_handshake=Hardware");
         else if (handshake == QLatin1String("software"))
-            arguments << QStringLiteral("-C") << QStringLiteral("serial_handshake=XONXOFF");
+            settings << QStringLiteral("serial_handshake=XONXOFF");
+        if (!serialPort)
+            settings.clear();
 
         // In decimal: rigctld reads an unprefixed address as a decimal number.
-        if (profile.civaddr >= 0)
-            arguments << QStringLiteral("-C") << QStringLiteral("civaddr=%1").arg(profile.civaddr);
+        if (profile.civaddr >= 0 && HamlibRigDrv::hasConfParam(profile.model, "civaddr"))
+            settings << QStringLiteral("civaddr=%1").arg(profile.civaddr);
 
         const auto signalState = [](const QString &text) {
             const QString lower = text.toLower();
@@ -268,11 +276,14 @@ QStringList RigctldManager::buildArguments(const RigProfile &profile) const
             return QString();
         };
         const QString dtr = signalState(profile.dtr);
-        if (!dtr.isEmpty())
-            arguments << QStringLiteral("-C") << QStringLiteral("dtr_state=%1").arg(dtr);
+        if (serialPort && !dtr.isEmpty())
+            settings << QStringLiteral("dtr_state=%1").arg(dtr);
         const QString rts = signalState(profile.rts);
-        if (!rts.isEmpty())
-            arguments << QStringLiteral("-C") << QStringLiteral("rts_state=%1").arg(rts);
+        if (serialPort && !rts.isEmpty())
+            settings << QStringLiteral("rts_state=%1").arg(rts);
+
+        for (const QString &setting : std::as_const(settings))
+            arguments << QStringLiteral("-C") << setting;
 
         // Without them the daemon would key the rig its own way: a profile without PTT could
         // key through it, and DTR or RTS keying on a port of its own would never key.
@@ -343,6 +354,7 @@ bool RigctldManager::start(const RigProfile &profile)
     }
     process = new QProcess(this);
     process->setProcessChannelMode(QProcess::SeparateChannels);
+    lastOutputLine.clear();
 #ifdef Q_OS_LINUX
     // Ends the daemon when this program dies without stopping it (killed, crashed), so that
     // it does not keep the port from the next start. The signal comes when the forking thread
@@ -374,6 +386,18 @@ bool RigctldManager::start(const RigProfile &profile)
     }
 
     if (!waitForRigctldReady(readyTimeoutMs)) {
+        if (process && process->state() == QProcess::NotRunning && process->exitStatus() == QProcess::NormalExit) {
+            // It refused its command line or the rig, and said why as its last words.
+            onReadyReadStdout();
+            onReadyReadStderr();
+            const int exitCode = process->exitCode();
+            const QString lastWords = lastOutputLine;
+            qCWarning(lcRuntime) << "rigctld exited with code" << exitCode << lastWords;
+            stop();
+            emit errorOccurred(lastWords.isEmpty() ? tr("rigctld exited with code %1.").arg(exitCode)
+                                                   : tr("rigctld exited with code %1: %2").arg(exitCode).arg(lastWords));
+            return false;
+        }
         qCDebug(lcRuntime) << "rigctld not responding on port" << port;
         stop();
         emit errorOccurred(tr("rigctld started but not responding on port %1.").arg(port));
@@ -499,14 +523,16 @@ void RigctldManager::onReadyReadStderr()
         logOutput(process->readAllStandardError(), "rigctld stderr:");
 }
 
-void RigctldManager::logOutput(const QByteArray &output, const char *prefix) const
+void RigctldManager::logOutput(const QByteArray &output, const char *prefix)
 {
-    // Written to the log only: what the daemon says is not interpreted.
+    // Written to the log; only the last line is kept, to tell why a daemon ended.
     const QList<QByteArray> lines = output.split('\n');
     for (const QByteArray &line : lines) {
         const QString text = QString::fromLocal8Bit(line).trimmed();
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             qCDebug(lcRuntime) << prefix << text;
+            lastOutputLine = text.left(maxKeptOutputChars);
+        }
     }
 }
 

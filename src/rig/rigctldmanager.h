@@ -38,7 +38,8 @@ public:
 
     // True only when the daemon accepts TCP connections on the profile's rigctld port.
     // Failures are reported through errorOccurred, except a daemon that already runs (a
-    // warning in the log, false, nothing emitted).
+    // warning in the log, false, nothing emitted); a daemon that exits at once is reported
+    // with its exit code and its last line of output.
     bool start(const RigProfile &profile);
     // Ends the daemon, if any; emits stopped unless its end was reported already.
     void stop();
@@ -72,9 +73,10 @@ private:
 
     QStringList buildArguments(const RigProfile &profile) const;
     bool waitForRigctldReady(int timeoutMs);
-    void logOutput(const QByteArray &output, const char *prefix) const;
+    void logOutput(const QByteArray &output, const char *prefix);
 
     QProcess *process = nullptr;
+    QString lastOutputLine;   // the daemon's latest non-empty line of output
     quint16 port = 4532;
     bool stopping = false;
 };

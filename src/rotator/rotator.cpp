@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 
 #include "core/debuglog.h"
 #include "data/rotprofile.h"
@@ -14,6 +16,7 @@ TUVO_LOGGING_MODULE("tuvo.rotator.rotator")
 
 namespace {
 constexpr int shutdownTimeoutMs = 5000;
+std::atomic<int> reconnectIntervalMs{Rotator::defaultReconnectIntervalMs};
 
 // Takes the worker's lock, saying so before and after the wait.
 QMutexLocker<QMutex> lockWorker(QMutex &lock)
@@ -34,6 +37,15 @@ Rotator::Rotator(QObject *parent)
                                                  &HamlibRotDrv::getCaps});
     drvMapping.insert(PSTROTATOR_DRIVER, DriverEntry{PSTROTATOR_DRIVER, QStringLiteral("PSTRotator"),
                                                      &PSTRotDrv::getModelList, &PSTRotDrv::getCaps});
+
+    reconnectTimer = new QTimer(this);
+    reconnectTimer->setSingleShot(true);
+    connect(reconnectTimer, &QTimer::timeout, this, &Rotator::reconnectImpl);
+}
+
+void Rotator::setReconnectInterval(int intervalMs)
+{
+    reconnectIntervalMs = intervalMs;
 }
 
 Rotator::~Rotator()
@@ -135,6 +147,8 @@ void Rotator::setPositionImpl(double azimuth, double elevation)
 
     if (rotDriver)
         rotDriver->setPosition(azimuth, elevation);
+    else if (reconnectTimer->isActive())
+        pendingTurn = qMakePair(azimuth, elevation);
 }
 
 void Rotator::stopTimerImplt()
@@ -150,6 +164,8 @@ void Rotator::openImpl()
     TUVO_TRACE_ENTRY;
 
     const QMutexLocker locker = lockWorker(rotLock);
+    reconnectTimer->stop();
+    pendingTurn.reset();
     __openRot();
 }
 
@@ -158,7 +174,60 @@ void Rotator::closeImpl()
     TUVO_TRACE_ENTRY;
 
     const QMutexLocker locker = lockWorker(rotLock);
+    pendingTurn.reset();
+    if (reconnectTimer->isActive()) {
+        // The operator gave up on a lost link: no more attempts, and the panels stop waiting.
+        reconnectTimer->stop();
+        if (!rotDriver)
+            emit rotDisconnected();
+    }
     __closeRot();
+}
+
+void Rotator::linkLostImpl(GenericRotDrv *lost, const QString &title, const QString &detail)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << title << detail;
+
+    const QMutexLocker locker = lockWorker(rotLock);
+    if (!rotDriver || rotDriver != lost)
+        return;
+    qCWarning(lcRuntime) << "Link to the rotator lost:" << title << detail;
+    if (const auto turn = rotDriver->unsentTurn())
+        pendingTurn = turn;
+    __closeRot();
+    emit rotReconnecting(title, detail);
+    reconnectTimer->start(reconnectIntervalMs);
+}
+
+void Rotator::reconnectImpl()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QMutexLocker locker = lockWorker(rotLock);
+    if (rotDriver)
+        return;
+    qCDebug(lcRuntime) << "Opening the lost link again";
+    reopening = true;
+    __openRot();
+    reopening = false;
+    if (!rotDriver) {
+        reconnectTimer->start(reconnectIntervalMs);
+        return;
+    }
+    if (pendingTurn) {
+        qCDebug(lcRuntime) << "Sending the turn asked while the link was away" << *pendingTurn;
+        rotDriver->setPosition(pendingTurn->first, pendingTurn->second);
+        pendingTurn.reset();
+    }
+}
+
+void Rotator::reportOpenError(const QString &error, const QString &errorDetail)
+{
+    if (reopening)
+        qCWarning(lcRuntime) << "Still no link:" << error << errorDetail;
+    else
+        emit rotErrorPresent(error, errorDetail);
 }
 
 void Rotator::shutdownImpl()
@@ -233,7 +302,7 @@ void Rotator::__openRot()
 
     const RotProfile profile = RotProfilesManager::instance()->getCurProfile1();
     if (profile == RotProfile()) {
-        emit rotErrorPresent(tr("No Rotator Profile selected"), QString());
+        reportOpenError(tr("No Rotator Profile selected"), QString());
         return;
     }
 
@@ -241,7 +310,7 @@ void Rotator::__openRot()
 
     rotDriver = getDriver(profile);
     if (!rotDriver) {
-        emit rotErrorPresent(tr("Initialization Error"), tr("Internal Error"));
+        reportOpenError(tr("Initialization Error"), tr("Internal Error"));
         return;
     }
 
@@ -249,10 +318,11 @@ void Rotator::__openRot()
             Qt::DirectConnection);
     connect(rotDriver, &GenericRotDrv::errorOccurred, this, &Rotator::errorOccurredRelay, Qt::DirectConnection);
     connect(rotDriver, &GenericRotDrv::rotIsReady, this, &Rotator::rotIsReadyRelay, Qt::DirectConnection);
+    connect(rotDriver, &GenericRotDrv::linkLost, this, &Rotator::linkLostRelay, Qt::DirectConnection);
 
     if (!rotDriver->open()) {
         const QString error = rotDriver->lastError();
-        emit rotErrorPresent(tr("Cannot open Rotator"), error);
+        reportOpenError(tr("Cannot open Rotator"), error);
         qWarning() << error;
         __closeRot();
     }
@@ -266,10 +336,13 @@ void Rotator::__closeRot()
         qCDebug(lcRuntime) << "Driver is not active";
         return;
     }
+    // A failed attempt to open a lost link again tells the listeners nothing new.
+    const bool quiet = reopening && !connectedFlag;
     delete rotDriver;
     rotDriver = nullptr;
     connectedFlag = false;
-    emit rotDisconnected();
+    if (!quiet)
+        emit rotDisconnected();
 }
 
 GenericRotDrv *Rotator::getDriver(const RotProfile &profile)
@@ -304,6 +377,28 @@ void Rotator::errorOccurredRelay(const QString &title, const QString &detail)
     // The driver reported from inside its own call: it goes once that call has returned.
     close();
     emit rotErrorPresent(title, detail);
+}
+
+void Rotator::linkLostRelay(const QString &title, const QString &detail)
+{
+    TUVO_TRACE_ENTRY;
+
+    auto *driver = qobject_cast<GenericRotDrv *>(sender());
+    // Only a link over the network can come back by itself; a rotator on a port of this
+    // computer is reported as before.
+    if (!driver || driver->profile().getPortType() != RotProfile::NETWORK_ATTACHED) {
+        errorOccurredRelay(title, detail);
+        return;
+    }
+    // The driver reported from inside its own call: it goes once that call has returned.
+    const QPointer<GenericRotDrv> lost(driver);
+    QMetaObject::invokeMethod(
+        this,
+        [this, lost, title, detail] {
+            if (lost)
+                linkLostImpl(lost, title, detail);
+        },
+        Qt::QueuedConnection);
 }
 
 void Rotator::rotIsReadyRelay()

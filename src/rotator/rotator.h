@@ -2,6 +2,7 @@
 #define ROTATOR_ROTATOR_H
 
 #include <atomic>
+#include <optional>
 
 #include <QList>
 #include <QMap>
@@ -13,6 +14,7 @@
 #include "rotator/drivers/rotcaps.h"
 
 class GenericRotDrv;
+class QTimer;
 class RotProfile;
 
 // Turns and reads the selected rotator on its own thread. Public slots may be called from
@@ -44,6 +46,10 @@ public:
     bool isRotConnected() const;
 
     // Any thread, without a lock: the fixed driver table and the drivers' model data.
+    // The wait between two attempts to open a lost link again; applies from the next attempt.
+    static constexpr int defaultReconnectIntervalMs = 5000;
+    static void setReconnectInterval(int intervalMs);
+
     QList<QPair<int, QString>> getDriverList() const;
     QList<QPair<int, QString>> getModelList(Rotator::DriverID id) const;
     RotCaps getRotCaps(Rotator::DriverID id, int model) const;
@@ -54,6 +60,10 @@ signals:
     void rotErrorPresent(QString error, QString errorDetail);
     void rotDisconnected();
     void rotConnected();
+    // The link to a daemon or a rotator on the network was lost (rotDisconnected came
+    // before): the worker opens it again on its own every reconnectIntervalMs until it answers
+    // or the rotator is closed. A turn asked meanwhile is sent when it is back.
+    void rotReconnecting(QString error, QString errorDetail);
 
 public slots:
     void start();
@@ -96,6 +106,12 @@ private:
     void positionChangedRelay(double azimuth, double elevation);
     void errorOccurredRelay(const QString &title, const QString &detail);
     void rotIsReadyRelay();
+    void linkLostRelay(const QString &title, const QString &detail);
+    // Worker thread, with the mutex taken inside.
+    void linkLostImpl(GenericRotDrv *lost, const QString &title, const QString &detail);
+    void reconnectImpl();
+    // rotErrorPresent, or only a line in the log while the worker opens a lost link again.
+    void reportOpenError(const QString &error, const QString &errorDetail);
 
     QMap<int, DriverEntry> drvMapping;   // fixed after construction
     GenericRotDrv *rotDriver = nullptr;  // a child of this object; guarded by rotLock
@@ -104,6 +120,11 @@ private:
     std::atomic<bool> connectedFlag{false};
     std::atomic<double> azimuth{0};
     std::atomic<double> elevation{0};
+    // Runs while a lost link waits to be opened again; made in the constructor.
+    QTimer *reconnectTimer = nullptr;
+    bool reopening = false;   // the worker itself opens a lost link: failures only logged
+    // The last turn asked while the link was away; sent when it is back. Guarded by rotLock.
+    std::optional<QPair<double, double>> pendingTurn;
 };
 
 #endif // ROTATOR_ROTATOR_H

@@ -10,6 +10,7 @@
 
 #include "logformat/logformat.h"
 
+class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -46,13 +47,29 @@ public:
         std::function<void(qulonglong percent)> progress;
         std::function<void(const QSLMergeStat &stats)> finished;
     };
-    // Writes the body to a temporary file and runs the merge (run: runQSLImport or
-    // runDXCCCreditImport) over it as an ADI stream, to its end. False, with nothing reported,
-    // when no temporary file can be made.
-    static bool mergeAdif(const QByteArray &body, const std::function<void(LogFormat &format)> &run,
+    // Runs the merge (run: runQSLImport or runDXCCCreditImport) over the downloaded report as
+    // an ADI stream, from its start to its end.
+    static void mergeAdif(QFile &file, const std::function<void(LogFormat &format)> &run,
                           const MergeReport &report);
-    // A downloaded answer for the debug log: its size and its first 2 KiB, never a whole report.
-    static QString bodyForLog(const QByteArray &body);
+
+    // A report is read as it arrives into a temporary file that the reply owns, so that memory
+    // holds none of it; call before the event loop runs again. A failed write stops the reply
+    // with an error.
+    static void receiveIntoFile(QNetworkReply *reply);
+    // The file of such a finished reply with all its data, at its start; null, with *error
+    // telling why, when it could not be written.
+    static QFile *receivedFile(QNetworkReply *reply, QString *error);
+    // The first bytes of the file (at most limit), for a look at what the answer is; the file
+    // is left at its start.
+    static QByteArray fileHead(QFile &file, qint64 limit);
+
+    // What a downloaded file is: a report to merge has an ADIF header, and with lotwEndMark
+    // also LoTW's end-of-report mark after its last record. Anything without a header is a
+    // page; *pageWords (when given) gets its words, markup dropped, at most 500 characters.
+    enum class ReportCheck { Report, Page, Incomplete };
+    static ReportCheck checkReport(QFile &file, bool lotwEndMark, QString *pageWords = nullptr);
+    // The failure text for a file that is not a report, naming the service; empty for a report.
+    static QString reportProblem(QFile &file, const QString &service, bool lotwEndMark);
 
 signals:
     // Progress of the running download, in the unit its service states.
@@ -63,6 +80,12 @@ signals:
     void receiveQSLFailed(QString error);
 
 protected:
+    // A downloaded report merged as confirmations of the source, with this object's signals; a
+    // file that is no report (see reportProblem) merges nothing and fails: a page in place of
+    // the report must not count as a download, or its date would skip every confirmation in
+    // between.
+    void mergeConfirmations(QFile &report, LogFormat::QSLFrom source, const QString &service, bool lotwEndMark);
+
     QNetworkAccessManager *m_nam;
 };
 

@@ -9,12 +9,13 @@
 #include "core/debuglog.h"
 #include "logformat/adiformat.h"
 #include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.service.genericqsouploader")
 
 GenericQSOUploader::GenericQSOUploader(const QStringList &uploadFields, QObject *parent)
     : QObject(parent)
-    , m_nam(new QNetworkAccessManager(this))
+    , m_nam(new ServiceNetworkManager(this))
     , uploadFields(uploadFields)
 {
     TUVO_TRACE_ENTRY;

@@ -1,13 +1,17 @@
 #include "service/onlineservice.h"
 
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <array>
 
 #include "core/debuglog.h"
 #include "data/data.h"
@@ -17,9 +21,28 @@ TUVO_LOGGING_MODULE("tuvo.service.onlineservice")
 namespace {
 
 const char *const abortedProperty = "tuvoAborted";
+const char *const stopErrorProperty = "tuvoStopError";
 const QString masked = QStringLiteral("***MASKED***");
 
+// The request's service name and answer kind travel with it to the reply.
+constexpr auto serviceAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+constexpr auto kindAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 2);
+
+// How much of an answer the debug log shows.
+constexpr qsizetype logHeadBytes = 400;
+
 int g_transferTimeoutMs = 60000;
+
+// By AnswerKind. A callbook record is a few kB; a QSL report of a big log runs to hundreds of
+// MB and is written to a file as it arrives.
+std::array<qint64, 4> g_answerLimitBytes = {64 * 1024, 4 * 1024 * 1024, 16 * 1024 * 1024,
+                                            qint64(1024) * 1024 * 1024};
+std::array<int, 4> g_overallTimeoutMs = {60 * 1000, 10 * 60 * 1000, 5 * 60 * 1000, 60 * 60 * 1000};
+
+std::size_t kindIndex(OnlineService::AnswerKind kind)
+{
+    return std::size_t(kind);
+}
 
 // Longest first, so that a whole address goes before the query inside it.
 void replaceAll(QString &text, QStringList forms, const QString &by)
@@ -43,11 +66,91 @@ void OnlineService::setTransferTimeoutMs(int timeoutMs)
     g_transferTimeoutMs = timeoutMs;
 }
 
+qint64 OnlineService::answerLimitBytes(AnswerKind kind)
+{
+    return g_answerLimitBytes.at(kindIndex(kind));
+}
+
+void OnlineService::setAnswerLimitBytes(AnswerKind kind, qint64 bytes)
+{
+    g_answerLimitBytes.at(kindIndex(kind)) = bytes;
+}
+
+int OnlineService::overallTimeoutMs(AnswerKind kind)
+{
+    return g_overallTimeoutMs.at(kindIndex(kind));
+}
+
+void OnlineService::setOverallTimeoutMs(AnswerKind kind, int timeoutMs)
+{
+    g_overallTimeoutMs.at(kindIndex(kind)) = timeoutMs;
+}
+
+QNetworkRequest OnlineService::request(const QUrl &url, const QString &service, AnswerKind kind)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(g_transferTimeoutMs);
+    request.setAttribute(serviceAttribute, service);
+    request.setAttribute(kindAttribute, int(kind));
+    return request;
+}
+
 QNetworkRequest OnlineService::request(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(g_transferTimeoutMs);
     return request;
+}
+
+void OnlineService::guard(QNetworkReply *reply)
+{
+    const QNetworkRequest request = reply->request();
+    const QVariant kindValue = request.attribute(kindAttribute);
+    const AnswerKind kind = kindValue.isValid() ? AnswerKind(kindValue.toInt()) : AnswerKind::Page;
+    QString service = request.attribute(serviceAttribute).toString();
+    if (service.isEmpty())
+        service = request.url().host();
+    const qint64 limit = answerLimitBytes(kind);
+    const int overallMs = overallTimeoutMs(kind);
+
+    // Checked on what the answer announces and on what has arrived: an endless answer announces
+    // nothing.
+    const QString tooLarge = tr("The answer of %1 is larger than %2; it was not read to its end")
+                                 .arg(service, QLocale().formattedDataSize(limit, 0));
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, tooLarge] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > limit)
+            stopWithError(reply, tooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit, tooLarge](qint64 received, qint64) {
+        if (received > limit)
+            stopWithError(reply, tooLarge);
+    });
+
+    // The transfer timeout ends only a silent peer; one that trickles would go on for ever.
+    auto *overall = new QTimer(reply);
+    overall->setSingleShot(true);
+    QObject::connect(overall, &QTimer::timeout, reply, [reply, service, overallMs] {
+        stopWithError(reply, tr("%1 did not complete its answer within %2 s").arg(service).arg(overallMs / 1000.0));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, overall, &QTimer::stop);
+    overall->start(overallMs);
+}
+
+void OnlineService::stopWithError(QNetworkReply *reply, const QString &error)
+{
+    if (!reply || reply->isFinished())
+        return;
+    reply->setProperty(stopErrorProperty, error);
+    reply->abort();
+}
+
+QString OnlineService::answerForLog(const QByteArray &body)
+{
+    QString text = QStringLiteral("%1 bytes: ").arg(body.size()) + QString::fromUtf8(body.left(logHeadBytes));
+    if (body.size() > logHeadBytes)
+        text += QStringLiteral(" ...");
+    return text;
 }
 
 QString OnlineService::storedSiteRoot(const QString &key, const QString &defaultRoot)
@@ -135,12 +238,25 @@ OnlineService::ReplyStatus OnlineService::replyStatus(const QNetworkReply *reply
         return status;
 
     if (reply->error() == QNetworkReply::OperationCanceledError) {
+        const QString stopError = reply->property(stopErrorProperty).toString();
+        if (!stopError.isEmpty()) {
+            status.error = stopError;
+            return status;
+        }
         // Qt ends a transfer timeout exactly like abort(): only the mark tells them apart.
         status.aborted = reply->property(abortedProperty).toBool();
         status.timedOut = !status.aborted;
         if (status.timedOut)
             status.error = tr("No answer from %1 within %2 s")
                                .arg(status.address, QString::number(g_transferTimeoutMs / 1000.0));
+        return status;
+    }
+
+    if (status.httpStatus >= 200 && status.httpStatus <= 299) {
+        // The service began a good answer and the transfer broke off: its status line says
+        // nothing of what went wrong.
+        status.error = tr("The answer from %1 was cut short: %2")
+                           .arg(status.address, maskedText(maskedText(reply->errorString(), url), reply->url()));
         return status;
     }
 

@@ -14,11 +14,12 @@ class QObject;
 class QUrl;
 
 // What every online-service client does the same way with its requests and replies: the
-// transfer timeout, the address built from a configurable site root, secrets percent-encoded
-// for a query or form, a cancel told apart from a timeout, and failure texts and log lines in
-// which no secret of the address or the answer shows.
+// transfer timeout, the most an answer of its kind may hold and the time it may take in all,
+// the address built from a configurable site root, secrets percent-encoded for a query or form,
+// a cancel told apart from a timeout, and failure texts and log lines in which no secret of the
+// address or the answer shows, and no more of an answer than its head.
 //
-// Static only; GUI thread (the timeout setting is not locked).
+// Static only; the limits are set before any request (tests) and only read afterwards.
 class OnlineService
 {
     Q_DECLARE_TR_FUNCTIONS(OnlineService)
@@ -35,12 +36,42 @@ public:
         QString address;        // the requested address, secrets masked
     };
 
-    // Every request's transfer timeout; 60 s unless a test shortened it.
+    // What an answer is, for the most it may hold and the time it may take in all.
+    enum class AnswerKind
+    {
+        Record,    // one callbook record, one short API answer: 64 KiB, 60 s
+        Page,      // a web page or the answer to an upload: 4 MiB, 10 min
+        Picture,   // a QSL card picture: 16 MiB, 5 min
+        Report,    // a QSL or credit report, read into a file as it arrives: 1 GiB, 60 min
+    };
+
+    // Every request's transfer timeout (no data for that long); 60 s unless a test shortened it.
     static int transferTimeoutMs();
     static void setTransferTimeoutMs(int timeoutMs);
+    // The most an answer of the kind may hold and the time a request of the kind may take from
+    // its start to the answer's end; tests may shorten them.
+    static qint64 answerLimitBytes(AnswerKind kind);
+    static void setAnswerLimitBytes(AnswerKind kind, qint64 bytes);
+    static int overallTimeoutMs(AnswerKind kind);
+    static void setOverallTimeoutMs(AnswerKind kind, int timeoutMs);
 
-    // A request to the address with the transfer timeout set.
+    // A request to the address with the transfer timeout set, for the named service (as the
+    // user knows it: its failures name it) and an answer of the kind. A ServiceNetworkManager
+    // holds its reply to the kind's limits; a request without a service and a kind is held to
+    // those of a page, under the host's name.
+    static QNetworkRequest request(const QUrl &url, const QString &service, AnswerKind kind);
     static QNetworkRequest request(const QUrl &url);
+
+    // Holds the reply to the limits of its request: past the kind's size (announced or received)
+    // or overall time it is stopped, and its status then fails with an error that names the
+    // service. ServiceNetworkManager calls it for every reply it makes.
+    static void guard(QNetworkReply *reply);
+    // Ends the reply as a failure with this text (for the user, without secrets); nothing when
+    // it has finished already.
+    static void stopWithError(QNetworkReply *reply, const QString &error);
+
+    // An answer for the debug log: its size and its first few hundred bytes, never all of it.
+    static QString answerForLog(const QByteArray &body);
 
     // A service's site root stored under the key of the log's settings, or defaultRoot while none
     // is stored; for the roots kept with the service rather than among the general settings.

@@ -53,7 +53,7 @@ AwardsDialog::AwardsDialog(QWidget *parent)
         const QSignalBlocker blocker(m_myEntityComboBox);
         m_myEntityComboBox->setModel(m_entityModel);
         m_myEntityComboBox->setModelColumn(1);
-        m_myEntityComboBox->setCurrentIndex(m_entityModel->rowCount() > 0 ? 0 : -1);
+        m_myEntityComboBox->setCurrentIndex(defaultOwnEntityRow(m_entityModel));
     }
 
     for (BandTableAward *award : createAwardList())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -541,6 +542,8 @@ void BandmapWidget::addSpot(const DxSpot &spot)
 
     removeDuplicates(spot);
     registry().spots.insert(spot.freq, spot);
+    if (registry().spots.size() > maxStoredSpots)
+        trimStore();
 
     if (spot.band == m_band.name) {
         if (nowMs() - m_minRebuildIntervalMs < m_lastStationUpdate)
@@ -564,6 +567,36 @@ void BandmapWidget::removeDuplicates(const DxSpot &spot)
         else
             ++it;
     }
+}
+
+void BandmapWidget::trimStore()
+{
+    QMap<double, DxSpot> &store = registry().spots;
+    // The time below which the oldest storeTrimSpots spots lie; spots of that very time go
+    // too, so at least that many leave.
+    // A spot without a time counts as the oldest.
+    const auto timeOf = [](const DxSpot &stored) {
+        return stored.dateTime.isValid() ? stored.dateTime.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
+    QList<qint64> times;
+    times.reserve(store.size());
+    for (const DxSpot &stored : std::as_const(store))
+        times << timeOf(stored);
+    const auto cut = times.begin() + (storeTrimSpots - 1);
+    std::nth_element(times.begin(), cut, times.end());
+    const qint64 newestDropped = *cut;
+    // Of the spots of exactly that time only as many go as make up the number.
+    qsizetype sameTimeDropped = storeTrimSpots - std::count_if(times.cbegin(), times.cend(), [newestDropped](qint64 time) {
+                                    return time < newestDropped;
+                                });
+    for (auto it = store.begin(); it != store.end();) {
+        const qint64 time = timeOf(*it);
+        if (time < newestDropped || (time == newestDropped && sameTimeDropped-- > 0))
+            it = store.erase(it);
+        else
+            ++it;
+    }
+    qCDebug(lcRuntime) << "Spot store trimmed to" << store.size();
 }
 
 void BandmapWidget::clearSpots()

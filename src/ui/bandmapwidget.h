@@ -87,6 +87,11 @@ public:
     static constexpr int MarkerModeKey = 258;
     static constexpr int MarkerSubmodeKey = 259;
 
+    // The spot store holds at most maxStoredSpots spots: a skimmer feed with aging off must not
+    // grow it without end. Beyond it the oldest spots go, storeTrimSpots at a time.
+    static constexpr int maxStoredSpots = 20000;
+    static constexpr int storeTrimSpots = 1000;
+
     explicit BandmapWidget(QWidget *parent = nullptr);
     BandmapWidget(const QString &widgetID, const Band &band, QWidget *parent = nullptr);
     ~BandmapWidget() override;
@@ -183,6 +188,8 @@ private:
     static QDateTime nowUtc();
 
     void removeDuplicates(const DxSpot &spot);
+    // Drops the oldest spots of a full store.
+    static void trimStore();
     void spotAging();
     void clearAllCallsignFromScene();
     // Recomputes the status of every spot (or of those whose entity is in entities).

@@ -204,7 +204,7 @@ void CabrilloExportDialog::buildForm()
     mainLayout->addWidget(ui->contestGroup);
 
     auto *groupsLayout = new QHBoxLayout;
-    ui->stationCategoryGroup = new QGroupBox(tr("Station & Categories"), this);
+    ui->stationCategoryGroup = new QGroupBox(tr("Station && Categories"), this);
     named(ui->stationCategoryGroup, "stationCategoryGroup");
     auto *stationLayout = new QFormLayout(ui->stationCategoryGroup);
     ui->callsignLabel = new QLabel(tr("Callsign:"), ui->stationCategoryGroup);

@@ -25,6 +25,7 @@
 
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "models/compactsqlresult.h"
 #include "ui/component/sqlhighlighter.h"
 #include "ui/exportdialog.h"
 
@@ -160,7 +161,13 @@ void DevToolsDialog::runQuery()
 
     QElapsedTimer timer;
     timer.start();
-    m_model->setQuery(QSqlQuery(statement, readOnlyConnection()));
+    // The rows read are kept by the result itself, so that the statement can be finished once
+    // the rows shown are in: a statement left open would hold its read transaction as long as
+    // the dialog shows the result, and the log's journal could not be checkpointed meanwhile.
+    auto *rows = new CompactSqlResult(readOnlyConnection());
+    QSqlQuery query(rows);
+    query.exec(statement);
+    m_model->setQuery(std::move(query));
     if (m_model->lastError().isValid()) {
         ui->statusLabel->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
         ui->statusLabel->setText(tr("Error: %1").arg(m_model->lastError().text()));
@@ -172,14 +179,17 @@ void DevToolsDialog::runQuery()
             break;
         m_model->fetchMore();
     }
+    const bool truncated = m_model->canFetchMore();
+    if (truncated)
+        rows->finishReading();
     const qint64 elapsed = timer.elapsed();
-    const int rows = m_model->rowCount();
+    const int shown = m_model->rowCount();
     ui->resultsTable->resizeColumnsToContents();
 
-    if (m_model->canFetchMore())
-        ui->statusLabel->setText(tr("%1 row(s) shown (truncated at %2) in %3 ms").arg(rows).arg(rowCap).arg(elapsed));
+    if (truncated)
+        ui->statusLabel->setText(tr("%1 row(s) shown (truncated at %2) in %3 ms").arg(shown).arg(rowCap).arg(elapsed));
     else
-        ui->statusLabel->setText(tr("%1 row(s) returned in %2 ms").arg(rows).arg(elapsed));
+        ui->statusLabel->setText(tr("%1 row(s) returned in %2 ms").arg(shown).arg(elapsed));
 }
 
 bool DevToolsDialog::askSaveFileName(const QString &caption, const QString &filter, const QString &suffix,

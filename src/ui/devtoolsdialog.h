@@ -18,8 +18,10 @@ class DevToolsDialog;
 }
 
 // The developer's console: SQL on a read-only connection to the log (it cannot write, and it
-// lacks the program's own SQL function and collation), query files, exports of the result,
-// and the process-wide debug-log switches. GUI thread only; one dialog at a time, because the
+// lacks the program's own SQL function and collation; the dialog says so), query files, exports
+// of the result, and the process-wide debug-log switches. Of a result longer than rowCap the
+// first rows are shown and the statement is finished at once: it holds no read transaction
+// while the dialog stays open. GUI thread only; one dialog at a time, because the
 // connection name is fixed.
 class DevToolsDialog : public QDialog
 {

@@ -23,6 +23,7 @@
 
 #include "core/debuglog.h"
 #include "core/qsofiltermanager.h"
+#include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 #include "models/ownentitylist.h"
 #include "models/sqllistmodel.h"
@@ -94,7 +95,7 @@ DXCCSubmissionDialog::DXCCSubmissionDialog(QWidget *parent)
         const QSignalBlocker blocker(ui->myEntityComboBox);
         ui->myEntityComboBox->setModel(m_entityModel);
         ui->myEntityComboBox->setModelColumn(1);
-        ui->myEntityComboBox->setCurrentIndex(m_entityModel->rowCount() > 0 ? 0 : -1);
+        ui->myEntityComboBox->setCurrentIndex(defaultOwnEntityRow(m_entityModel));
     }
     {
         const QSignalBlocker blocker(ui->userFilterComboBox);
@@ -461,8 +462,8 @@ void DXCCSubmissionDialog::refreshTable()
         + QStringLiteral("',   CASE WHEN bc.qsl_rcvd      = 'Y' THEN 'Y' ELSE '' END AS '") + header(tr("Paper"))
         + QStringLiteral("',   CASE WHEN sc.slot_submitted = 1   THEN 'Y' ELSE '' END AS '") + header(tr("Submitted"))
         + QStringLiteral("',   CASE WHEN sc.slot_granted   = 1   THEN 'Y' ELSE '' END AS '") + header(tr("Granted"))
-        + QStringLiteral("'  FROM ranked bc INNER JOIN dxcc_entities_clublog e ON bc.dxcc = e.id INNER JOIN "
-                         "slot_credits sc ON ")
+        + QStringLiteral("'  FROM ranked bc INNER JOIN ") + DxccEntitySql::table()
+        + QStringLiteral(" e ON bc.dxcc = e.id INNER JOIN slot_credits sc ON ")
         + join + QStringLiteral(" WHERE bc.rn = 1   AND ") + stateTest
         + QStringLiteral(" ORDER BY e.name COLLATE LOCALEAWARE ASC, bc.band ASC ");
 

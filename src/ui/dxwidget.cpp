@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -38,6 +40,7 @@
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
+#include "core/externalcontactcheck.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
 #include "core/potaqe.h"
@@ -174,6 +177,8 @@ DxWidget::DxWidget(QWidget *parent)
     Q_UNUSED(credentialsRegistered);
 
     m_ui->setupUi(this);
+    // The console runs for days: the oldest lines go.
+    m_ui->log->setMaximumBlockCount(maxConsoleBlocks);
 
     setSearchStatus(false);
     m_ui->serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
@@ -315,6 +320,18 @@ void DxWidget::processDxSpot(const QString &spotter, const QString &freq, const 
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << spotter << freq << call << comment << dateTime;
+
+    // A spot names stations: a text that cannot be a callsign (thousands of characters,
+    // control characters) is junk of the connection, refused as an external contact's is. It
+    // is neither listed nor put on the band map nor announced.
+    const auto hasControlCharacter = [](const QString &text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    };
+    if (!ExternalContactCheck::isPlausibleCallsign(call) || spotter.size() > ExternalContactCheck::maxCallsignLength
+        || hasControlCharacter(spotter)) {
+        qCWarning(lcRuntime) << "Spot refused: no callsign of" << call.size() << "and" << spotter.size() << "characters";
+        return;
+    }
 
     DxSpot spot;
     spot.dateTime = dateTime.isValid() ? dateTime : QDateTime::currentDateTimeUtc();
@@ -1046,7 +1063,10 @@ void DxWidget::connectCluster()
     }
     m_socket = new QTcpSocket(this);
     m_socket->setObjectName(QStringLiteral("clusterSocket"));
-    m_pendingLine.clear();
+    // What the panel has not read yet stays with the server beyond this.
+    m_socket->setReadBufferSize(socketBufferBytes);
+    m_inbox.clear();
+    m_cuttingLine = false;
     connect(m_socket, &QTcpSocket::readyRead, this, &DxWidget::receive);
     connect(m_socket, &QTcpSocket::connected, this, &DxWidget::connected);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &DxWidget::socketError);
@@ -1125,7 +1145,8 @@ void DxWidget::disconnectCluster(bool tryReconnect)
         m_socket->deleteLater();
         m_socket = nullptr;
     }
-    m_pendingLine.clear();
+    m_inbox.clear();
+    m_cuttingLine = false;
 
     if (m_reconnectAttempts < 3 && tryReconnect) {
         ++m_reconnectAttempts;
@@ -1242,6 +1263,7 @@ void DxWidget::receive()
 {
     TUVO_TRACE_ENTRY;
 
+    m_receivePassQueued = false;
     m_reconnectAttempts = 0;
     if (!m_socket || !m_currServerString) {
         qCDebug(lcRuntime) << "socket or connection string is null";
@@ -1252,10 +1274,30 @@ void DxWidget::receive()
     if (m_receiving)
         return;
     const QScopedValueRollback<bool> guard(m_receiving, true);
-    while (m_socket && m_socket->bytesAvailable() > 0) {
-        const QByteArray data = m_socket->readAll();
-        if (data.isEmpty() || !handleReceived(data))
-            return;
+
+    // One pass reads a bounded amount and handles lines for a bounded time, then lets the
+    // window work; what is left waits for the next pass. A server that sends megabytes, with
+    // or without line ends, never holds the window for long.
+    QElapsedTimer pass;
+    pass.start();
+    QStringList console;
+    bool connectionKept = true;
+    while (connectionKept && !pass.hasExpired(receivePassMs)) {
+        if (nextLineEnd(m_inbox, 0) < 0) {
+            const QByteArray data = m_socket->read(readChunkBytes);
+            if (data.isEmpty())
+                break;
+            m_inbox += data;
+        }
+        connectionKept = handleInbox(pass, console);
+    }
+    if (!console.isEmpty())
+        m_ui->log->appendPlainText(console.join(QLatin1Char('\n')));
+
+    if (connectionKept && !isConnectionGone() && !m_receivePassQueued
+        && (m_socket->bytesAvailable() > 0 || nextLineEnd(m_inbox, 0) >= 0)) {
+        m_receivePassQueued = true;
+        QMetaObject::invokeMethod(this, &DxWidget::receive, Qt::QueuedConnection);
     }
 }
 
@@ -1268,44 +1310,67 @@ bool isLineSeparator(char c)
 
 } // namespace
 
-bool DxWidget::handleReceived(const QByteArray &data)
+qsizetype DxWidget::nextLineEnd(const QByteArray &bytes, qsizetype from)
+{
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        if (isLineSeparator(bytes.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype DxWidget::pendingLineBytes() const
+{
+    qsizetype last = m_inbox.size() - 1;
+    while (last >= 0 && !isLineSeparator(m_inbox.at(last)))
+        --last;
+    return m_inbox.size() - 1 - last;
+}
+
+bool DxWidget::handleInbox(const QElapsedTimer &pass, QStringList &console)
 {
     // Only whole lines are handled; the bytes after the last separator wait for the next read,
     // so that neither a line nor a UTF-8 character cut by the network is taken apart.
-    m_pendingLine += data;
-    qsizetype lastSeparator = m_pendingLine.size() - 1;
-    while (lastSeparator >= 0 && !isLineSeparator(m_pendingLine.at(lastSeparator)))
-        --lastSeparator;
-
-    QList<QByteArray> lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= lastSeparator; ++i) {
-        if (isLineSeparator(m_pendingLine.at(i))) {
-            if (i > start)
-                lines << m_pendingLine.mid(start, i - start);
-            start = i + 1;
+    bool connectionKept = true;
+    while (connectionKept) {
+        const qsizetype end = nextLineEnd(m_inbox, start);
+        if (end < 0)
+            break;
+        if (m_cuttingLine) {
+            // The end of a line that was cut: its rest is dropped.
+            m_cuttingLine = false;
+        } else if (end - start > maxLineBytes) {
+            console << cutLine(m_inbox.mid(start, maxLineBytes));
+        } else if (end > start) {
+            connectionKept = processLine(QString::fromUtf8(m_inbox.constData() + start, end - start), console);
         }
+        start = end + 1;
+        if (pass.hasExpired(receivePassMs))
+            break;
     }
-    m_pendingLine.remove(0, lastSeparator + 1);
-    // A server that never ends its line must not grow the buffer: the text counts as a line.
-    if (m_pendingLine.size() > maxPendingLineBytes) {
-        lines << m_pendingLine;
-        m_pendingLine.clear();
-    }
+    m_inbox.remove(0, start);
+    if (!connectionKept)
+        return false;
+    if (nextLineEnd(m_inbox, 0) >= 0)
+        return !isConnectionGone();   // more whole lines for the next pass
 
-    for (const QByteArray &line : std::as_const(lines)) {
-        if (!processLine(QString::fromUtf8(line)))
-            return false;
-    }
-
-    // Login prompts end without a line end: the login steps see an unfinished line at once.
-    if (!m_pendingLine.isEmpty() && m_loginState >= 2 && m_loginState <= 4) {
-        switch (loginStep(QString::fromUtf8(m_pendingLine))) {
+    // An unfinished line: a server that never ends it must not grow the buffer, and what it
+    // sends before the next line end is no line of the cluster.
+    if (m_cuttingLine) {
+        m_inbox.clear();
+    } else if (m_inbox.size() > maxLineBytes) {
+        console << cutLine(m_inbox.left(maxLineBytes));
+        m_inbox.clear();
+        m_cuttingLine = true;
+    } else if (!m_inbox.isEmpty() && m_loginState >= 2 && m_loginState <= 4) {
+        // Login prompts end without a line end: the login steps see an unfinished line at once.
+        switch (loginStep(QString::fromUtf8(m_inbox))) {
         case LoginStep::Consumed:
-            m_pendingLine.clear();
+            m_inbox.clear();
             break;
         case LoginStep::Aborted:
-            m_pendingLine.clear();
+            m_inbox.clear();
             return false;
         case LoginStep::NotConsumed:
             break;
@@ -1314,12 +1379,19 @@ bool DxWidget::handleReceived(const QByteArray &data)
     return !isConnectionGone();
 }
 
+QStringList DxWidget::cutLine(const QByteArray &start) const
+{
+    qCWarning(lcRuntime) << "A line longer than" << maxLineBytes << "bytes was cut";
+    return {QString::fromUtf8(start),
+            tr("[The line above was longer than %1 bytes: the rest of it was dropped.]").arg(maxLineBytes)};
+}
+
 bool DxWidget::isConnectionGone() const
 {
     return !m_socket || !m_currServerString;
 }
 
-bool DxWidget::processLine(const QString &line)
+bool DxWidget::processLine(const QString &line, QStringList &console)
 {
     qCDebug(lcRuntime) << m_loginState << line;
 
@@ -1334,7 +1406,7 @@ bool DxWidget::processLine(const QString &line)
         break;
     }
     classifyLine(line);
-    m_ui->log->appendPlainText(line);
+    console << line;
     return !isConnectionGone();
 }
 

@@ -28,6 +28,7 @@ class DxTableModel;
 class NewContactWidget;
 class QAction;
 class QActionGroup;
+class QElapsedTimer;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -114,9 +115,20 @@ public:
     int loginState() const { return m_loginState; }
     // The cluster software of this connection: 0 not recognised, 1 DXSpider, 2 CC Cluster.
     int clusterType() const { return m_clusterType; }
-    // Bytes of an unfinished line kept for the next read; never more than maxPendingLineBytes.
-    qsizetype pendingLineBytes() const { return m_pendingLine.size(); }
-    static constexpr qsizetype maxPendingLineBytes = 16 * 1024;
+    // Bytes of an unfinished line kept for the next read; never more than maxLineBytes.
+    qsizetype pendingLineBytes() const;
+    // A cluster line is well under 100 bytes. A longer one (junk, or a server that sends no
+    // line ends) is cut: its start goes to the console with a note, the rest up to the next
+    // line end is dropped.
+    static constexpr qsizetype maxLineBytes = 4 * 1024;
+    // Each pass over the connection's text reads at most readChunkBytes and handles lines for
+    // about receivePassMs, then lets the window work; the rest follows in later passes.
+    static constexpr qsizetype readChunkBytes = 64 * 1024;
+    static constexpr int receivePassMs = 20;
+    // What the connection may hold that the panel has not read; beyond it the server waits.
+    static constexpr qsizetype socketBufferBytes = 256 * 1024;
+    // The console keeps the newest lines only.
+    static constexpr int maxConsoleBlocks = 2000;
     // The wait before an automatic reconnection (10 s unless changed).
     static constexpr int defaultReconnectIntervalMs = 10000;
     void setReconnectInterval(int intervalMs);
@@ -205,8 +217,15 @@ private:
     void saveAutoconnectServer(bool autoconnect);
     void clearAllPasswordIcons();
     void activateCurrPasswordIcon();
-    bool handleReceived(const QByteArray &data);
-    bool processLine(const QString &line);
+    // The first line end in bytes at or after from; -1 for none.
+    static qsizetype nextLineEnd(const QByteArray &bytes, qsizetype from);
+    // Handles the whole lines of the inbox while the pass has time, and an unfinished line
+    // that is too long or a login prompt; console gets the lines to show. False when the
+    // connection went away meanwhile.
+    bool handleInbox(const QElapsedTimer &pass, QStringList &console);
+    // The console lines of a line cut after maxLineBytes.
+    QStringList cutLine(const QByteArray &start) const;
+    bool processLine(const QString &line, QStringList &console);
     LoginStep loginStep(const QString &line);
     LoginStep sendPassword();
     void classifyLine(const QString &line);
@@ -250,8 +269,10 @@ private:
     int m_clusterType = 0;
     quint8 m_reconnectAttempts = 0;                        // since the connection was last lost
     QTimer m_reconnectTimer;
-    QByteArray m_pendingLine;   // bytes after the last line end of the reads so far
-    bool m_receiving = false;   // a dialog's event loop must not read in the middle of a read
+    QByteArray m_inbox;                 // read and not yet handled: lines, then an unfinished one
+    bool m_cuttingLine = false;         // dropping the rest of a line that was cut
+    bool m_receiving = false;           // a dialog's event loop must not read in the middle of a read
+    bool m_receivePassQueued = false;   // a later pass over the connection's text is queued
 
     DxTableModel *m_dxTableModel = nullptr;
     SearchFilterProxyModel *m_searchProxy = nullptr;

@@ -91,6 +91,8 @@ void HelpActions::showUpdateDialog(const QString &newVersion, const QString &rep
 
     QMessageBox box;
     box.setWindowTitle(tr("A New Version"));
+    // The version is the release feed's text: shown as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(tr("A new version %1 is available.").arg(newVersion));
     box.setIcon(QMessageBox::Information);
     box.setStandardButtons(QMessageBox::Ok);

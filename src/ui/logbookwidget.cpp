@@ -23,6 +23,7 @@
 #include "core/membershipqe.h"
 #include "core/qsofiltermanager.h"
 #include "data/data.h"
+#include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 #include "models/logbookmodel.h"
 #include "models/sqllistmodel.h"
@@ -81,6 +82,9 @@ LogbookWidget::LogbookWidget(QWidget *parent)
 
     m_ui->setupUi(this);
     m_ui->actionDeleteContact->setProperty("changeableshortcut", true);
+    // Delete elsewhere in the window (a form field, a spot list) is that widget's own key: the
+    // shortcut deletes contacts only while the logbook has the focus; its menu entry always.
+    m_ui->actionDeleteContact->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // In the theme's text colour, on light and dark buttons and menus alike.
     const QIcon searchIcon = PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg"));
     m_ui->searchTypeButton->setIcon(searchIcon);
@@ -302,12 +306,15 @@ void LogbookWidget::filterTable()
     const QString searchText = m_ui->searchTextFilter->text();
 
     if (!m_ui->actionSearchCallsign->isChecked() && !m_callsignFilter.isEmpty())
-        conditions << QStringLiteral("callsign LIKE '%%1%'").arg(sqlText(m_callsignFilter.toUpper()));
+        conditions << QStringLiteral("callsign LIKE '%%1%' ESCAPE '\\'")
+                          .arg(sqlText(sqlLikeLiteral(m_callsignFilter.toUpper())));
 
     if (!searchText.isEmpty()) {
         for (const SearchTypeEntry &entry : std::as_const(m_searchTypes)) {
             if (entry.action && entry.action->isChecked()) {
-                conditions << QStringLiteral("%1 LIKE '%%2%'").arg(entry.column, sqlText(searchText.toUpper()));
+                // The text typed is searched for as it is: "%" and "_" are no wildcards here.
+                conditions << QStringLiteral("%1 LIKE '%%2%' ESCAPE '\\'")
+                                  .arg(entry.column, sqlText(sqlLikeLiteral(searchText.toUpper())));
                 break;
             }
         }
@@ -525,8 +532,9 @@ void LogbookWidget::deleteContact()
 {
     TUVO_TRACE_ENTRY;
 
+    // No is the default: a stray Enter must not delete contacts, and there is no undo.
     const auto answer = QMessageBox::question(this, tr("Delete"), tr("Delete the selected contacts?"),
-                                              QMessageBox::Yes | QMessageBox::No);
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
 
@@ -544,7 +552,7 @@ void LogbookWidget::deleteContact()
             this, tr("Delete"),
             tr("Clublog's <b>Immediately Send</b> supports only one-by-one deletion<br><br>Do you want to continue "
                "despite the fact<br>that the DELETE operation will not be sent to Clublog?"),
-            QMessageBox::Yes | QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (clublogAnswer != QMessageBox::Yes)
             return;
         m_blockClublogSignals = true;
@@ -698,7 +706,11 @@ void LogbookWidget::doubleClickColumn(const QModelIndex &index)
             QMetaObject::invokeMethod(
                 this,
                 [this, error] {
-                    QMessageBox::critical(this, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error);
+                    // eQSL's words are shown as they are, never as markup.
+                    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error,
+                                    QMessageBox::Ok, this);
+                    box.setTextFormat(Qt::PlainText);
+                    box.exec();
                 },
                 Qt::QueuedConnection);
         });
@@ -809,8 +821,9 @@ void LogbookWidget::setupFilterBoxes()
          new SqlListModel(QStringLiteral("SELECT name FROM bands ORDER BY start_freq"), tr("All Bands"), this), 0);
     fill(m_ui->modeSelectFilter, new SqlListModel(QStringLiteral("SELECT name FROM modes"), tr("All Modes"), this), 0);
     fill(m_ui->countrySelectFilter,
-         new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name) FROM dxcc_entities_clublog WHERE id IN "
-                                         "(SELECT DISTINCT dxcc FROM contacts) ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
+         new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name) FROM ") + DxccEntitySql::table()
+                              + QStringLiteral(" WHERE id IN (SELECT DISTINCT dxcc FROM contacts)"
+                                               " ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
                           tr("All Countries"), this),
          1);
     m_ui->clubSelectFilter->setHighlightNonDefault(true);
@@ -1172,7 +1185,10 @@ void LogbookWidget::callbookError(const QString &error)
     TUVO_TRACE_ENTRY;
 
     finishQSOLookupBatch();
-    QMessageBox::critical(this, tr("Tuvo Error"), tr("Callbook error: ") + error);
+    // The callbook's text is shown as it is, never as markup.
+    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("Callbook error: ") + error, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 int LogbookWidget::rowOfContact(qlonglong id)

@@ -5,14 +5,18 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSet>
 #include <QSettings>
@@ -31,9 +35,11 @@
 #include "core/adifrecoverymanager.h"
 #include "core/alertevaluator.h"
 #include "core/apprestart.h"
+#include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/fldigitcpserver.h"
 #include "core/logparam.h"
+#include "core/logdatabase.h"
 #include "core/membershipqe.h"
 #include "core/networknotification.h"
 #include "core/potaqe.h"
@@ -120,6 +126,7 @@ void letDockShrink(QDockWidget *dock)
 }
 
 const char *const styleSheetPath = ":/res/stylesheet.css";
+constexpr int statusMessageMs = 10000;
 const char *const darkPaletteIcon = ":/icons/color-palette-dark.svg";
 const char *const lightPaletteIcon = ":/icons/color-palette-light.svg";
 
@@ -137,6 +144,20 @@ MainWindow::MainWindow(QWidget *parent)
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);
+    // Web views draw through the graphics-card path. A shown window switches to it when its first
+    // web view appears, and the switch re-creates the native window, which drops the keyboard
+    // focus and any open menu; the online map's view is made just after the first paint. A
+    // hidden widget of that kind, there from the start, makes the window take that path at once.
+    // Only on a desktop whose windows draw with OpenGL at all (the shared context the web engine
+    // asks for exists): elsewhere, offscreen for one, the window would never be painted.
+    const QString platform = QGuiApplication::platformName();
+    const bool desktopPlatform = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")
+                                 && platform != QLatin1String("vnc") && platform != QLatin1String("linuxfb");
+    if (desktopPlatform && QOpenGLContext::globalShareContext()) {
+        auto *graphicsPath = new QOpenGLWidget(this);
+        graphicsPath->setObjectName(QStringLiteral("graphicsPathHolder"));
+        graphicsPath->hide();
+    }
     // In the theme's text colour, as the panels' one-colour icons.
     ui->actionQSOFilters->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/filter_list-24px.svg")));
     for (QDockWidget *dock : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
@@ -279,9 +300,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->actionConnectRig, &QAction::toggled, this, &MainWindow::rigConnect);
     connect(ui->actionConnectCWKeyer, &QAction::toggled, this, &MainWindow::cwKeyerConnect);
     connect(ui->actionConnectRotator, &QAction::toggled, this, &MainWindow::rotConnect);
-    // The Window menu only ever shows a dock; its own close button hides it.
-    connect(ui->actionAlerts, &QAction::triggered, this, &MainWindow::showAlerts);
+    // The Window menu's dock entries are toggles, checked while their dock is shown (tabbed
+    // behind another dock counts as shown); the dock's own close button unchecks its entry.
     const QList<std::pair<QAction *, QDockWidget *>> showDock = {
+        {ui->actionAlerts, ui->alertDockWidget},
         {ui->actionBandmap, ui->bandmapDockWidget},
         {ui->actionClock, ui->clockDockWidget},
         {ui->actionChat, ui->chatDockWidget},
@@ -293,8 +315,19 @@ MainWindow::MainWindow(QWidget *parent)
         {ui->actionRig, ui->rigDockWidget},
         {ui->actionRotator, ui->rotatorDockWidget},
         {ui->actionWsjtx, ui->wsjtxDockWidget}};
-    for (const auto &[action, dock] : showDock)
-        connect(action, &QAction::triggered, dock, &QWidget::show);
+    for (const auto &[action, dock] : showDock) {
+        action->setCheckable(true);
+        action->setChecked(!dock->isHidden());
+        connect(action, &QAction::triggered, dock, [dock] {
+            if (dock->isHidden()) {
+                dock->show();
+                dock->raise();
+            } else {
+                dock->close();
+            }
+        });
+        connect(dock, &QDockWidget::visibilityChanged, action, [action, dock] { action->setChecked(!dock->isHidden()); });
+    }
     connect(ui->actionWikiHelp, &QAction::triggered, this, &MainWindow::showWikiHelp);
     connect(ui->actionReportBug, &QAction::triggered, this, &MainWindow::showReportBug);
     connect(ui->actionMailingList, &QAction::triggered, this, &MainWindow::showMailingList);
@@ -323,11 +356,35 @@ MainWindow::MainWindow(QWidget *parent)
     connectPanels();
     conditionsUpdated();
 
-    // On a first run the operator has not chosen any list yet: the settings come first.
+    // Without a credential store the start goes on; the operator hears of it once, and again
+    // in the status bar each time a feature asks for a password.
+    connect(CredentialStore::instance(), &CredentialStore::storeUnreachable, this,
+            &MainWindow::showCredentialStoreUnreachable);
+    // A failure before the window existed (the passphrase of a pending import) is told once the
+    // window stands.
+    if (!CredentialStore::instance()->unreachableReason().isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            showCredentialStoreUnreachable(QString(), CredentialStore::instance()->unreachableReason());
+        });
+
+    // On a first run the operator has not chosen any list yet: the settings come first. A
+    // read-only log cannot take the club lists.
+    const bool readOnlyLog = LogDatabase::instance()->isReadOnly();
     if (StationProfilesManager::instance()->profileNameList().isEmpty())
         showSettingsOnFirstShow = true;
-    else
+    else if (!readOnlyLog)
         MembershipQE::instance()->updateLists();
+
+    // Nothing typed into a read-only log (a damaged one opened so, or a file this account may
+    // not write) can be stored: the window says so for as long as it is open.
+    if (readOnlyLog) {
+        setWindowTitle(tr("Read-only log"));
+        auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("Read-only log").toHtmlEscaped()), this);
+        label->setObjectName(QStringLiteral("readOnlyLogLabel"));
+        label->setToolTip(tr("The log %1 is open read-only: contacts and settings cannot be stored in it.")
+                              .arg(QDir::toNativeSeparators(LogDatabase::dbFilePath())));
+        ui->statusBar->addPermanentWidget(label);
+    }
 
     addAction(ui->actionSearchCallsign);
     addAction(ui->actionAddBandmapMark);
@@ -445,6 +502,7 @@ void MainWindow::connectPanels()
     connect(rig, &Rig::rigDisconnected, cwConsole, &CWConsoleWidget::rigDisconnectHandler);
     connect(rig, &Rig::rigDisconnected, form, &NewContactWidget::rigDisconnected);
     connect(rig, &Rig::rigDisconnected, rigWidget, &RigWidget::rigDisconnected);
+    connect(rig, &Rig::rigReconnecting, rigWidget, &RigWidget::rigReconnecting);
     connect(rig, &Rig::vfoChanged, rigWidget, &RigWidget::updateVFO);
     connect(rig, &Rig::xitChanged, rigWidget, &RigWidget::updateXIT);
     connect(rig, &Rig::ritChanged, rigWidget, &RigWidget::updateRIT);
@@ -462,6 +520,7 @@ void MainWindow::connectPanels()
     connect(rot, &Rotator::positionChanged, rotator, &RotatorWidget::positionChanged);
     connect(rot, &Rotator::rotConnected, rotator, &RotatorWidget::rotConnected);
     connect(rot, &Rotator::rotDisconnected, rotator, &RotatorWidget::rotDisconnected);
+    connect(rot, &Rotator::rotReconnecting, rotator, &RotatorWidget::rotReconnecting);
 
     connect(keyer, &CWKeyer::cwKeyerError, this, &MainWindow::cwKeyerErrorHandler);
     connect(keyer, &CWKeyer::cwKeyWPMChanged, cwConsole, &CWConsoleWidget::setWPM);
@@ -570,8 +629,9 @@ void MainWindow::connectPanels()
     connect(form, &NewContactWidget::contactReset, cwConsole, &CWConsoleWidget::stopRepeateButtons);
 
     connect(dx, &DxWidget::newFilteredSpot, bandmap, &BandmapWidget::addSpot);
-    // Queued to the rig's thread.
-    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot);
+    // Called on the window's thread, where the spot takes its status colour with it; the rig's
+    // own thread gets it queued from there.
+    connect(dx, &DxWidget::newFilteredSpot, rig, &Rig::sendDXSpot, Qt::DirectConnection);
     connect(dx, &DxWidget::newSpot, notification, &NetworkNotification::dxSpot);
     connect(dx, &DxWidget::newSpot, evaluator, &AlertEvaluator::dxSpot);
     connect(dx, &DxWidget::newWCYSpot, notification, &NetworkNotification::wcySpot);
@@ -703,6 +763,9 @@ void MainWindow::setDarkTheme()
     palette.setColor(QPalette::Highlight, highlight);
     palette.setColor(QPalette::HighlightedText, Qt::black);
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, disabled);
+    // Left alone it stays the light palette's near-black, unreadable on the dark fields; this
+    // grey keeps more than 4:1 against the field, enabled or disabled.
+    palette.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
     QApplication::setPalette(palette);
 }
 
@@ -728,6 +791,7 @@ void MainWindow::setLightTheme()
     palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(110, 110, 110));
     QApplication::setPalette(palette);
 }
 
@@ -783,7 +847,8 @@ void MainWindow::showSettings()
     rigConnect();
     rotConnect();
     stationProfileChanged();
-    MembershipQE::instance()->updateLists();
+    if (!LogDatabase::instance()->isReadOnly())
+        MembershipQE::instance()->updateLists();
     saveUserDefinedShortcuts();
     emit settingsChanged();
 }
@@ -1022,10 +1087,11 @@ namespace {
 // A modal box without parent: it shows even while the main window is hidden or minimised.
 void showDeviceError(const QString &prefix, const QString &error, const QString &errorDetail)
 {
-    QMessageBox box(QMessageBox::Warning, QObject::tr("Tuvo Warning"),
-                    prefix + escaped(error) + QStringLiteral("<p>") + QObject::tr("<b>Error Detail:</b> ")
-                        + escaped(errorDetail) + QStringLiteral("</p>"),
-                    QMessageBox::Ok);
+    // A failure that comes without a detail shows no empty detail line.
+    QString text = prefix + escaped(error);
+    if (!errorDetail.trimmed().isEmpty())
+        text += QStringLiteral("<p>") + QObject::tr("<b>Error Detail:</b> ") + escaped(errorDetail) + QStringLiteral("</p>");
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Tuvo Warning"), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -1296,8 +1362,50 @@ void MainWindow::setLayoutGeometry()
     const int themeMode = fromProfile ? layout.dark_mode : LogParam::getMainWindowDarkMode();
 
     openNonVfoBandmaps(bandmaps);
-    restoreGeometry(geometry);
+    // Nothing stored yet (the first start): a window sized to the screen.
+    if (!restoreGeometry(geometry))
+        placeOnScreen();
     armDelayedRestore(state, themeMode, true);
+}
+
+void MainWindow::placeOnScreen()
+{
+    TUVO_TRACE_ENTRY;
+
+    // The screen the window stands on, whichever the window system reports it belongs to.
+    const QScreen *where = QGuiApplication::screenAt(geometry().center());
+    if (!where)
+        where = screen();
+    const QRect available = where ? where->availableGeometry() : QRect(0, 0, 1280, 720);
+    const QSize size = QSize(available.width() * 9 / 10, available.height() * 9 / 10)
+                           .expandedTo(minimumSizeHint())
+                           .boundedTo(available.size());
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void MainWindow::giveDocksRoom()
+{
+    TUVO_TRACE_ENTRY;
+
+    // Three tenths of the window: wide enough for the clock's time and the map's continents, while
+    // the logbook, which needs the room most, keeps the rest.
+    constexpr int narrowest = 280;
+    constexpr int widest = 560;
+    const int columnWidth = std::clamp(width() * 3 / 10, narrowest, widest);
+    QList<QDockWidget *> column;
+    const QList<QDockWidget *> docks = findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QDockWidget *dock : docks) {
+        if (!dock->isHidden() && !dock->isFloating() && dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+            column << dock;
+    }
+    if (column.isEmpty())
+        return;
+    resizeDocks(column, QList<int>(column.size(), columnWidth), Qt::Horizontal);
+    // The clock needs only its own lines; the map below takes the rest of the height.
+    if (column.contains(ui->clockDockWidget) && column.contains(ui->onlineMapDockWidget))
+        resizeDocks({ui->clockDockWidget, ui->onlineMapDockWidget},
+                    {ui->clockDockWidget->sizeHint().height(), height()}, Qt::Vertical);
 }
 
 void MainWindow::setSimplyLayoutGeometry()
@@ -1318,8 +1426,11 @@ void MainWindow::setSimplyLayoutGeometry()
 void MainWindow::armDelayedRestore(const QByteArray &state, int themeMode, bool followProfiles)
 {
     QTimer::singleShot(500, this, [this, state, themeMode, followProfiles] {
-        restoreState(state, 0);
+        // No arrangement stored: the docks the window starts with get a sensible width.
+        if (!restoreState(state, 0))
+            giveDocksRoom();
         themeInit(isFusionStyle ? themeMode : 0);
+        emit layoutApplied();
         if (followProfiles && !layoutProfilesFollowed) {
             layoutProfilesFollowed = true;
             connect(MainLayoutProfilesManager::instance(), &ProfileSignalSlot::profileChanged, this,
@@ -1411,6 +1522,52 @@ void MainWindow::clearNonVfoBandmaps()
 
 /* ------------------------------------------------------- close, restart */
 
+void MainWindow::closeForTermination()
+{
+    TUVO_TRACE_ENTRY;
+
+    closingForTermination = true;
+    // The close that asks goes on once the question is gone.
+    if (quitQuestion) {
+        quitQuestion->reject();
+        return;
+    }
+    close();
+}
+
+bool MainWindow::mayQuitLosingContacts()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QStringList unkept = ui->newContactWidget->externalContactsOnlyInMemory();
+    if (unkept.isEmpty())
+        return true;
+    if (!closingForTermination) {
+        QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"),
+                        tr("%n contact(s) from other programs (WSJT-X, JTDX or fldigi) could not be stored in the "
+                           "log, nor kept in a file beside it: they are lost if Tuvo quits now.",
+                           nullptr, int(unkept.size()))
+                            + QStringLiteral("<p>")
+                            + tr("Keep Tuvo running, and they are stored as soon as the log can be written again.")
+                            + QStringLiteral("</p>"),
+                        QMessageBox::NoButton, this);
+        box.setDetailedText(unkept.join(QLatin1Char('\n')));
+        QPushButton *quit = box.addButton(tr("Quit Anyway"), QMessageBox::DestructiveRole);
+        QPushButton *keep = box.addButton(tr("Keep Running"), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        quitQuestion = &box;
+        box.exec();
+        quitQuestion = nullptr;
+        // A termination signal that came meanwhile answers for the operator.
+        if (box.clickedButton() != quit && !closingForTermination)
+            return false;
+    }
+    qCWarning(lcRuntime) << "Quitting with contacts from other programs that could not be kept:"
+                         << unkept.join(QStringLiteral(", "));
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     TUVO_TRACE_ENTRY;
@@ -1418,6 +1575,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A contact still inside its merge window would be lost with the receiver.
     if (wsjtx)
         wsjtx->flushPendingContact();
+    if (!mayQuitLosingContacts()) {
+        event->ignore();
+        return;
+    }
 
     // The extra band maps are stored for the next start only outside an activity: an
     // activity's layout profile carries its own.
@@ -1510,6 +1671,32 @@ void MainWindow::showListenerError(const QString &link, const QString &error)
     label->setObjectName(QStringLiteral("listenerErrorLabel"));
     label->setToolTip(tr("Contacts from %1 cannot reach this log.").arg(link) + QLatin1Char('\n') + error);
     ui->statusBar->addPermanentWidget(label);
+}
+
+void MainWindow::showCredentialStoreUnreachable(const QString &storageKey, const QString &reason)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << storageKey << reason;
+
+    if (!storageKey.isEmpty())
+        ui->statusBar->showMessage(tr("The password for %1 cannot be read or stored: no credential store is available")
+                                       .arg(storageKey),
+                                   statusMessageMs);
+    if (credentialNoticeShown)
+        return;
+    credentialNoticeShown = true;
+    // Not modal: the window and everything that needs no password go on working behind it.
+    auto *notice = new QMessageBox(QMessageBox::Warning, tr("Tuvo Warning"),
+                                   tr("<b>Passwords cannot be read or stored.</b><p>The system's credential store "
+                                      "(a Secret Service such as GNOME Keyring or KWallet) is not available. Services, "
+                                      "callbooks, the DX cluster and the chat that need a password will say so when "
+                                      "they are used.<p>Detail: %1")
+                                       .arg(reason.toHtmlEscaped()),
+                                   QMessageBox::Ok, this);
+    notice->setObjectName(QStringLiteral("credentialStoreNotice"));
+    notice->setWindowModality(Qt::NonModal);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->show();
 }
 
 void MainWindow::showClublogUploadError(const QString &message)

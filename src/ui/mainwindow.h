@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -21,6 +22,7 @@ class PropConditions;
 class QAction;
 class QActionGroup;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QSOFilter;
 class StationProfile;
@@ -46,6 +48,11 @@ public:
 
     // Starts the program again to import the prepared database pack, and quits.
     void restartApplication();
+
+    // Closes the window for a termination signal (a logout, a service stop): nothing is asked,
+    // since nobody may be there to answer and a kill follows soon; what can be kept is kept. A
+    // question about quitting that is open is answered so.
+    void closeForTermination();
 
     // Applies colour theme 0 (native), 1 (dark) or 2 (light) to the whole application.
     void themeInit(int themeMode);
@@ -85,6 +92,8 @@ signals:
     void manualMode(bool);
     void contestStopped();
     void dupeTypeChanged();
+    // The stored arrangement of docks and the theme were applied after the window was placed.
+    void layoutApplied();
 
 public slots:
     void rigErrorHandler(const QString &error, const QString &errorDetail);
@@ -167,6 +176,9 @@ private:
     void setupActivitiesMenu();
     void connectPanels();
     void showClublogUploadError(const QString &message);
+    // The credential store cannot be reached: one notice that does not block, then a status-bar
+    // line for each feature that asks (storageKey empty: only the notice).
+    void showCredentialStoreUnreachable(const QString &storageKey, const QString &reason);
     // A link to another program that cannot listen (its port taken): shown in the status bar.
     void showListenerError(const QString &link, const QString &error);
     // Unkeys the transmitter once when the PTT shortcut keyed it.
@@ -175,7 +187,14 @@ private:
     // After a layout is placed the dock arrangement and theme follow 500 ms later, once the
     // window has its final size.
     void armDelayedRestore(const QByteArray &state, int themeMode, bool followProfiles);
+    // The first start, with no stored geometry or arrangement: most of the screen for the
+    // window, and a column of docks wide enough to read.
+    void placeOnScreen();
+    void giveDocksRoom();
     void showStartupAdiProblem(const QString &text);
+    // False when the operator keeps the program running because contacts from other programs
+    // that exist only in memory would be lost (see NewContactWidget::externalContactsOnlyInMemory).
+    bool mayQuitLosingContacts();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QLabel *conditionsLabel = nullptr;
@@ -207,6 +226,9 @@ private:
     QMetaObject::Connection alertTextButtonConnection;
     bool showSettingsOnFirstShow = false;
     bool layoutProfilesFollowed = false;
+    bool credentialNoticeShown = false;
+    bool closingForTermination = false;
+    QPointer<QMessageBox> quitQuestion;   // open while the operator is asked about quitting
 };
 
 #endif // UI_MAINWINDOW_H_INCLUDED

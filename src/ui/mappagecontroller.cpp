@@ -14,6 +14,7 @@
 #include "core/ibpbeacon.h"
 #include "core/logparam.h"
 #include "ui/webenginepage.h"
+#include "ui/webenginesupport.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mappagecontroller")
 
@@ -253,7 +254,6 @@ QString MapPageController::layerKey(MapLayer::Layer layer)
 MapPageController::MapPageController(const QString &mapId, QObject *parent)
     : QObject(parent)
     , m_mapId(mapId)
-    , m_page(new WebEnginePage(this))
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << mapId;
@@ -262,9 +262,10 @@ MapPageController::MapPageController(const QString &mapId, QObject *parent)
 
 MapPageController::~MapPageController()
 {
-    if (m_view && m_view->page() == m_page)
+    if (m_page && m_view && m_view->page() == m_page)
         m_view->setPage(nullptr);
-    m_page->setWebChannel(nullptr);
+    if (m_page)
+        m_page->setWebChannel(nullptr);
     m_channel.deregisterObject(this);
 }
 
@@ -275,6 +276,18 @@ void MapPageController::attach(QWebEngineView *view, MapLayer::Layers layers)
 
     if (!view)
         return;
+    // The page, and with it the web engine, comes with the first view: a controller of a panel
+    // that is never shown costs nothing.
+    if (!m_page) {
+        const QString reason = WebEngineSupport::unavailableReason();
+        if (!reason.isEmpty()) {
+            qCInfo(lcRuntime) << "No map page:" << reason;
+            m_unavailable = true;
+            m_pendingScripts.clear();
+            return;
+        }
+        m_page = new WebEnginePage(this);
+    }
     if (m_view) {
         disconnect(m_view, &QWebEngineView::loadFinished, this, &MapPageController::finishLoading);
         if (m_view->page() == m_page)
@@ -292,6 +305,8 @@ void MapPageController::attach(QWebEngineView *view, MapLayer::Layers layers)
 void MapPageController::runJavaScript(const QString &script)
 {
     qCDebug(lcParams).noquote() << script;
+    if (m_unavailable)
+        return;
     if (m_pageLoaded)
         m_page->runJavaScript(script, QWebEngineScript::MainWorld);
     else

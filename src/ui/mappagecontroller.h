@@ -70,7 +70,9 @@ public:
     explicit MapPageController(const QString &mapId, QObject *parent = nullptr);
     ~MapPageController() override;
 
-    // Shows the page in view (not owned) and loads it; the layer control offers layers.
+    // Shows the page in view (not owned) and loads it; the layer control offers layers. Where
+    // the web engine cannot run (WebEngineSupport) nothing is loaded and statements are dropped;
+    // the caller shows the reason in the view's place.
     void attach(QWebEngineView *view, MapLayer::Layers layers);
     void runJavaScript(const QString &script);
 
@@ -128,7 +130,8 @@ private:
     void connectWebChannel();
 
     const QString m_mapId;
-    WebEnginePage *m_page = nullptr;   // child of this controller
+    WebEnginePage *m_page = nullptr;   // child of this controller, made by the first attach
+    bool m_unavailable = false;        // the web engine cannot run: statements are dropped
     QPointer<QWebEngineView> m_view;   // never owned
     bool m_pageLoaded = false;
     QStringList m_pendingScripts;

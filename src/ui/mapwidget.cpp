@@ -4,6 +4,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -21,6 +22,7 @@ TUVO_LOGGING_MODULE("tuvo.ui.mapwidget")
 
 namespace {
 
+const char *const basePicture = ":/res/map/nasabluemarble.jpg";
 const QColor lineColor(255, 0, 0, 255);
 constexpr int nightOverlayPeriodMs = 60000;
 constexpr int lineSteps = 200;
@@ -60,21 +62,21 @@ MapWidget::MapWidget(QWidget *parent)
     setScene(m_scene);
     setStyleSheet(QStringLiteral("background-color: transparent;"));
 
-    const QPixmap base(QStringLiteral(":/res/map/nasabluemarble.jpg"));
-    QGraphicsPixmapItem *baseItem = m_scene->addPixmap(base);
-    m_scene->setSceneRect(baseItem->boundingRect());
+    // The scene takes the picture's size from its header; decoding it and computing the night
+    // side wait for the first showing, so a hidden panel costs neither.
+    m_base = m_scene->addPixmap(QPixmap());
+    m_scene->setSceneRect(QRectF(QPointF(0, 0), QImageReader(QString::fromLatin1(basePicture)).size()));
 
     // Added after the picture, so it lies above it.
     m_nightOverlay = m_scene->addPixmap(QPixmap());
 
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
-    redrawNightOverlay();
     clear();
 
-    auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &MapWidget::redraw);
-    timer->start(nightOverlayPeriodMs);
+    m_minuteTimer = new QTimer(this);
+    m_minuteTimer->setInterval(nightOverlayPeriodMs);
+    connect(m_minuteTimer, &QTimer::timeout, this, &MapWidget::redraw);
 }
 
 void MapWidget::setTarget(double lat, double lon)
@@ -126,6 +128,11 @@ void MapWidget::resizeEvent(QResizeEvent *event)
 
 void MapWidget::showEvent(QShowEvent *event)
 {
+    if (m_base->pixmap().isNull()) {
+        m_base->setPixmap(QPixmap(QString::fromLatin1(basePicture)));
+        redrawNightOverlay();
+        m_minuteTimer->start();
+    }
     fitInView(m_scene->sceneRect(), Qt::KeepAspectRatio);
     QWidget::showEvent(event);
 }

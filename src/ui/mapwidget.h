@@ -7,13 +7,14 @@
 class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
+class QTimer;
 
 // The offline world map: the built-in equirectangular picture, the night side lit by city lights
 // (recomputed every minute from UTC), a red dot at the own station (the current station
 // profile's locator) and, once the QSO form names the other station's position, a dot there and
 // the great-circle line to it, split at the date line. Scene coordinates are the picture's
 // pixels, latitude +90 at the top and longitude -180 at the left. Needs no network; GUI thread
-// only.
+// only. The picture and the night side are made at the first showing.
 class MapWidget : public QGraphicsView
 {
     Q_OBJECT
@@ -54,7 +55,9 @@ private:
     bool sceneTooSmall() const;
 
     QGraphicsScene *m_scene = nullptr;
+    QGraphicsPixmapItem *m_base = nullptr;           // the world picture, from the first showing
     QGraphicsPixmapItem *m_nightOverlay = nullptr;
+    QTimer *m_minuteTimer = nullptr;                 // runs from the first showing
     // Dots and line pieces since the last clear(); owned here.
     QList<QGraphicsItem *> m_drawnItems;
 };

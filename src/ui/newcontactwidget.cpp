@@ -3040,7 +3040,10 @@ void NewContactWidget::storeExternalContacts()
 
     LogWriteHold *hold = LogWriteHold::instance();
     if (hold->isHeld()) {
-        qCDebug(lcRuntime) << "An import holds the log - the contact waits";
+        // The import may run for long, or wait on a question: the contact waits in the file,
+        // where it outlives a program that is killed meanwhile, before the sender is answered.
+        while (!externalQueue.isEmpty())
+            keepExternalContact({externalQueue.takeFirst(), false}, tr("An import holds the log."), true);
         if (!externalHoldConnection)
             externalHoldConnection = connect(hold, &LogWriteHold::released, this,
                                              &NewContactWidget::storeExternalContacts);
@@ -3136,12 +3139,12 @@ bool NewContactWidget::storeKeptExternalContacts()
         if (writeExternalContact(entry, reason) == ExternalWrite::Failed) {
             qCDebug(lcRuntime) << kept.count() << "kept contacts still not stored -" << reason;
             kept.replaceFirst(entry);
-            kept.save();
+            saveKeptExternalContacts();
             keptExternalRetry->start();
             return false;
         }
         kept.removeFirst();
-        kept.save();
+        saveKeptExternalContacts();
     }
     qCInfo(lcRuntime) << "Every kept contact from other programs is stored";
     keptExternalRetry->stop();
@@ -3149,14 +3152,50 @@ bool NewContactWidget::storeKeptExternalContacts()
     return true;
 }
 
-void NewContactWidget::keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason)
+bool NewContactWidget::saveKeptExternalContacts(QString *error)
+{
+    keptExternalOnlyInMemory = !keptExternalContacts().save(error);
+    return !keptExternalOnlyInMemory;
+}
+
+QStringList NewContactWidget::externalContactsOnlyInMemory()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!keptExternal || keptExternal->isEmpty() || !keptExternalOnlyInMemory)
+        return {};
+    // The log or the disk may take them by now.
+    if (!storingExternal)
+        storeExternalContacts();
+    if (!keptExternal->isEmpty())
+        saveKeptExternalContacts();
+    if (!keptExternalOnlyInMemory)
+        return {};
+    QStringList contacts;
+    for (const UnstoredContacts::Entry &entry : keptExternal->entries()) {
+        contacts << entry.record.value(QStringLiteral("callsign")).toString() + QLatin1Char(' ')
+                        + entry.record.value(QStringLiteral("start_time"))
+                              .toDateTime()
+                              .toUTC()
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return contacts;
+}
+
+void NewContactWidget::keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason,
+                                           bool waitsForImport)
 {
     TUVO_TRACE_ENTRY;
 
     UnstoredContacts &kept = keptExternalContacts();
     kept.append(entry);
     QString fileError;
-    const bool saved = kept.save(&fileError);
+    const bool saved = saveKeptExternalContacts(&fileError);
+    if (waitsForImport && saved) {
+        qCInfo(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
+                          << "kept in" << kept.filePath() << "until the import ends";
+        return;
+    }
     qCWarning(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
                          << "could not be stored -" << reason << "- kept"
                          << (saved ? QStringLiteral("in %1").arg(kept.filePath()) : QStringLiteral("in memory only"));
@@ -3193,6 +3232,13 @@ NewContactWidget::ExternalWrite NewContactWidget::writeExternalContact(UnstoredC
     if (callsignValue.isEmpty())
         return ExternalWrite::Dropped;
     record.setValue(QStringLiteral("callsign"), callsignValue);
+    // The band before the duplicate check: a record that gives only the frequency is still the
+    // duplicate of the one stored from it (a NULL never equals anything in SQL).
+    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
+        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
+        if (!band.isEmpty())
+            record.setValue(QStringLiteral("band"), band);
+    }
 
     QSqlDatabase db = QSqlDatabase::database();
     QSqlQuery dupe(db);
@@ -3249,12 +3295,6 @@ NewContactWidget::ExternalWrite NewContactWidget::writeExternalContact(UnstoredC
 void NewContactWidget::completeExternalContact(QSqlRecord &record, const QString &callsignValue)
 {
     TUVO_TRACE_ENTRY;
-
-    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
-        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
-        if (!band.isEmpty())
-            record.setValue(QStringLiteral("band"), band);
-    }
 
     // A sender's zone 0 (or a text that is no zone) is no zone: the entity's takes its place.
     for (const char *zone : {"cqz", "ituz"}) {

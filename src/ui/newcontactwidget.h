@@ -111,6 +111,10 @@ public:
     double getQSODistance() const;
     // Selects the entry whose data is value; a value no entry carries leaves the selection alone.
     static void setComboBaseData(QComboBox *combo, const QString &value);
+    // Before the program ends: the kept contacts from other programs are tried once more in the
+    // log, then in the file beside it; the texts ("callsign start") of those that exist only in
+    // memory still, and so are lost with the program.
+    QStringList externalContactsOnlyInMemory();
 
 signals:
     void contactAdded(QSqlRecord record);
@@ -368,8 +372,14 @@ private:
     void storeExternalContact(QSqlRecord record);
     // Stores the kept contacts in order until the log refuses one; true when none is left.
     bool storeKeptExternalContacts();
-    // Keeps a contact the log refused, tells the sender and, once per failure period, the operator.
-    void keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason);
+    // Keeps a contact that cannot be stored now, in memory and in the file beside the log. One
+    // that waits for an import to end (waitsForImport) and is in the file is safe: the sender
+    // hears it is taken. Otherwise (the log refused it, or the file could not be written either)
+    // the sender and, once per failure period, the operator are told.
+    void keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason,
+                             bool waitsForImport = false);
+    // Writes the kept contacts to their file; keptExternalOnlyInMemory follows the result.
+    bool saveKeptExternalContacts(QString *error = nullptr);
     enum class ExternalWrite
     {
         Stored,
@@ -386,6 +396,7 @@ private:
     QTimer *keptExternalRetry = nullptr;   // made with keptExternal
     static constexpr int keptExternalRetryMs = 10000;
     bool externalFailureTold = false;      // the operator has been told in this failure period
+    bool keptExternalOnlyInMemory = false; // the last write of the file beside the log failed
     void takeFormValues(QSqlRecord &record);
     // Writes the record as a new row; false with the driver's error text when refused.
     bool insertContact(QSqlRecord &record, const QSqlField &idField, QString &error);

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "core/propconditions.h"
@@ -13,6 +18,7 @@
 #include "data/stationprofile.h"
 #include "rotator/rotator.h"
 #include "ui/newcontactwidget.h"
+#include "ui/webenginesupport.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.onlinemapwidget")
 
@@ -26,12 +32,13 @@ constexpr double kDefaultStartFreqMHz = 3.5;
 } // namespace
 
 OnlineMapWidget::OnlineMapWidget(QWidget *parent)
-    : QWebEngineView(parent)
+    : QWidget(parent)
     , controller(new MapPageController(QStringLiteral("onlinemap"), this))
 {
     TUVO_TRACE_ENTRY;
 
-    controller->attach(this, kOnlineMapLayers);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     connect(controller, &MapPageController::loaded, this, &OnlineMapWidget::finishLoading);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -50,6 +57,37 @@ OnlineMapWidget::~OnlineMapWidget()
     // The controller's page must go before the view it is shown in.
     delete controller;
     controller = nullptr;
+}
+
+QWebEnginePage *OnlineMapWidget::page() const
+{
+    return view ? view->page() : nullptr;
+}
+
+void OnlineMapWidget::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (viewRequested)
+        return;
+    viewRequested = true;
+    // After this paint has reached the screen, with the rest of the window.
+    QTimer::singleShot(0, this, &OnlineMapWidget::buildView);
+}
+
+void OnlineMapWidget::buildView()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!WebEngineSupport::unavailableReason().isEmpty()) {
+        layout()->addWidget(WebEngineSupport::makeNotice(this));
+        return;
+    }
+    view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("onlineMapView"));
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    layout()->addWidget(view);
+    controller->attach(view, kOnlineMapLayers);
 }
 
 void OnlineMapWidget::assignPropConditions(PropConditions *conditions)

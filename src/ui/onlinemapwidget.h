@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QString>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include "core/wsjtxentry.h"
 #include "rig/rig.h"
@@ -14,12 +14,19 @@
 
 class NewContactWidget;
 class PropConditions;
+class QWebEnginePage;
+class QWebEngineView;
 
 // The online map dock: the map page with the path to the station being logged, the antenna
 // beam while a rotator is connected, aurora and MUF, the IBP beacons of the rig's band, the
 // chat users and the WSJT-X CQ spots. Own station: the locator of the current station profile.
 // GUI thread only; rig and rotator signals arrive queued, and the calls made on them queue too.
-class OnlineMapWidget : public QWebEngineView
+//
+// The web view, its page and the web engine behind them are made only once the panel has been
+// painted for the first time: a hidden dock costs nothing, and a shown one lets the main window
+// appear first. What is drawn before then waits in the controller and runs at the page's load.
+// Where the web engine cannot run, the panel says why instead.
+class OnlineMapWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -30,6 +37,8 @@ public:
     void assignPropConditions(PropConditions *conditions);
     // Not owned; the source of the beam length.
     void registerContactWidget(const NewContactWidget *widget);
+    // The map page once the view is made; null before that and when the engine cannot run.
+    QWebEnginePage *page() const;
 
 public slots:
     void setTarget(double lat, double lon);
@@ -53,11 +62,17 @@ signals:
     void chatCallsignPressed(QString callsign);
     void wsjtxCallsignPressed(QString callsign);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void buildView();
     // The own station from the current station profile's locator; none when it is not valid.
     static std::optional<MapCoordinate> ownPosition();
 
     MapPageController *controller = nullptr;
+    QWebEngineView *view = nullptr;
+    bool viewRequested = false;
     PropConditions *propConditions = nullptr;
     const NewContactWidget *contactWidget = nullptr;
     double lastAzimuth = 0.0;

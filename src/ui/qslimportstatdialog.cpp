@@ -19,7 +19,8 @@ QSLImportStatDialog::QSLImportStatDialog(const QSLMergeStat &stats, QWidget *par
     const QString updatedText = stats.updatedQSOs.join(QLatin1Char('\n'));
     const QString unmatchedText = stats.unmatchedQSLs.join(QLatin1Char('\n'));
     showStat(stats.newQSLs.size() + stats.updatedQSOs.size(), qulonglong(qMax(0, stats.downloadedQSOs)),
-             stats.unmatchedQSLs.size(), stats.errorQSLs.size(), newText, updatedText, unmatchedText);
+             stats.unmatchedQSLs.size(), stats.errorQSLs.size(), newText, updatedText, unmatchedText,
+             stats.warningQSLs.join(QLatin1Char('\n')));
 }
 
 QSLImportStatDialog::QSLImportStatDialog(const QHash<QString, QSLMergeStat> &stats, QWidget *parent)
@@ -36,6 +37,7 @@ QSLImportStatDialog::QSLImportStatDialog(const QHash<QString, QSLMergeStat> &sta
     QString newText;
     QString updatedText;
     QString unmatchedText;
+    QString warningText;
     auto appendBlock = [](QString &text, const QString &service, const QStringList &entries) {
         if (entries.isEmpty())
             return;
@@ -51,8 +53,9 @@ QSLImportStatDialog::QSLImportStatDialog(const QHash<QString, QSLMergeStat> &sta
         appendBlock(newText, it.key(), stat.newQSLs);
         appendBlock(updatedText, it.key(), stat.updatedQSOs);
         appendBlock(unmatchedText, it.key(), stat.unmatchedQSLs);
+        appendBlock(warningText, it.key(), stat.warningQSLs);
     }
-    showStat(updated, downloaded, unmatched, errors, newText, updatedText, unmatchedText);
+    showStat(updated, downloaded, unmatched, errors, newText, updatedText, unmatchedText, warningText);
 }
 
 QSLImportStatDialog::~QSLImportStatDialog()
@@ -70,7 +73,7 @@ void QSLImportStatDialog::setupForm()
 
 void QSLImportStatDialog::showStat(qulonglong updated, qulonglong downloaded, qulonglong unmatched,
                                    qulonglong errors, const QString &newQSLs, const QString &updatedQSOs,
-                                   const QString &unmatchedQSLs)
+                                   const QString &unmatchedQSLs, const QString &warnings)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << updated << downloaded << unmatched << errors;
@@ -84,6 +87,7 @@ void QSLImportStatDialog::showStat(qulonglong updated, qulonglong downloaded, qu
         {tr("New QSLs:"), newQSLs},
         {tr("Updated QSOs:"), updatedQSOs},
         {tr("Unmatched QSLs:"), unmatchedQSLs},
+        {tr("Warnings (values not stored):"), warnings},
     };
     QStringList sections;
     for (const auto &pair : pairs) {

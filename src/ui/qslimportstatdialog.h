@@ -12,7 +12,8 @@ class QSLImportStatDialog;
 }
 
 // The summary after downloaded confirmations were merged into the log: four counts and the
-// texts of the new, updated and unmatched ones. Error texts are only counted. Run modally and
+// texts of the new, updated and unmatched ones, and of the values not stored for failing the
+// field checks. Error texts are only counted. Run modally and
 // discarded; Close ends it rejected.
 class QSLImportStatDialog : public QDialog
 {
@@ -26,7 +27,8 @@ public:
 private:
     void setupForm();
     void showStat(qulonglong updated, qulonglong downloaded, qulonglong unmatched, qulonglong errors,
-                  const QString &newQSLs, const QString &updatedQSOs, const QString &unmatchedQSLs);
+                  const QString &newQSLs, const QString &updatedQSOs, const QString &unmatchedQSLs,
+                  const QString &warnings);
 
     Ui::QSLImportStatDialog *ui = nullptr;
 };

@@ -79,10 +79,18 @@ QSOEditMapperDelegate::QSOEditMapperDelegate(QObject *parent)
 
 bool QSOEditMapperDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    const auto *editor = qobject_cast<const QWidget *>(object);
+    const QVariant before = escape && editor ? shownState(editor) : QVariant();
     // The base filter reverts the field first (the mapper refills it from the model).
     const bool handled = QItemDelegate::eventFilter(object, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+    if (escape) {
         emit keyEscapePressed(object);
+        // An Escape that had nothing to revert goes on to the dialog, which closes as its
+        // Cancel button closes it.
+        if (editor && shownState(editor) == before)
+            return false;
+    }
     return handled;
 }
 

@@ -13,7 +13,9 @@
 // reading: a code the combo does not list, a country the picker lacks or a frequency finer than
 // the spin box shows survives a save of a contact whose fields the operator did not touch.
 //
-// Installed as event filter on every mapped widget by the mapper; reports Escape there.
+// Installed as event filter on every mapped widget by the mapper; reports Escape there. An
+// Escape that reverts a change stops at the widget; one with nothing to revert goes on to the
+// widget's window.
 class QSOEditMapperDelegate : public QItemDelegate
 {
     Q_OBJECT

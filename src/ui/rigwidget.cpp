@@ -81,6 +81,11 @@ RigWidget::RigWidget(QWidget *parent)
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);
+    linkStateLabel = new QLabel(tr("Reconnecting..."), this);
+    linkStateLabel->setObjectName(QStringLiteral("linkStateLabel"));
+    linkStateLabel->setStyleSheet(QStringLiteral("color: red"));
+    linkStateLabel->hide();
+    ui->verticalLayout->insertWidget(0, linkStateLabel);
     clearBadge(ui->bandmapGuideLabel);
     clearBadge(ui->emergencyFrequencyLabel);
     clearBadge(ui->ibpBeaconLabel);
@@ -317,6 +322,7 @@ void RigWidget::rigConnected()
     TUVO_TRACE_ENTRY;
 
     ui->rigProfilCombo->setStyleSheet(profileOnlineStyle);
+    linkStateLabel->hide();
     rigOnline = true;
     {
         const QSignalBlocker bandBlocker(ui->bandComboBox);
@@ -349,7 +355,17 @@ void RigWidget::rigDisconnected()
     ui->freqLabel->setReadOnly(true);
     ui->txFreqLabel->setReadOnly(true);
     ui->pttLabel->setVisible(false);
+    linkStateLabel->hide();
     updateFrequencyInfoLabels(0.0);
+}
+
+void RigWidget::rigReconnecting(const QString &error, const QString &errorDetail)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << error << errorDetail;
+
+    linkStateLabel->setToolTip(errorDetail.isEmpty() ? error : error + QStringLiteral(": ") + errorDetail);
+    linkStateLabel->show();
 }
 
 void RigWidget::resetRigInfo()

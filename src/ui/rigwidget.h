@@ -57,6 +57,9 @@ public slots:
     void reloadSettings();
     void rigConnected();
     void rigDisconnected();
+    // The link to the rig was lost and the rig worker opens it again: said above the panel
+    // until the rig is back or closed. The texts tell what failed last.
+    void rigReconnecting(const QString &error, const QString &errorDetail);
     void bandUp();
     void bandDown();
     void sendOnAirState();
@@ -80,6 +83,7 @@ private:
     bool rigOnline = false;
     bool split = false;
     Ui::RigWidget *ui;
+    QLabel *linkStateLabel = nullptr;   // "Reconnecting..." while a lost link is opened again
     HRDLogUploader *hrdLogUploader;
     QSqlTableModel *bandTableModel = nullptr;
     QStringListModel *rigProfileModel = nullptr;

@@ -51,6 +51,11 @@ RotatorWidget::RotatorWidget(QWidget *parent)
 
     ui->setupUi(this);
     ui->compassView->setToolTip(tr("Click on the map to turn the antenna"));
+    linkStateLabel = new QLabel(tr("Reconnecting..."), this);
+    linkStateLabel->setObjectName(QStringLiteral("linkStateLabel"));
+    linkStateLabel->setStyleSheet(QStringLiteral("color: red"));
+    linkStateLabel->hide();
+    ui->verticalLayout->insertWidget(0, linkStateLabel);
 
     connect(ui->gotoButton, &QPushButton::clicked, this, &RotatorWidget::gotoPosition);
     connect(ui->rotProfileCombo, &QComboBox::currentTextChanged, this, &RotatorWidget::rotProfileComboChanged);
@@ -148,6 +153,7 @@ void RotatorWidget::redrawMap()
 
     if (compassScene) {
         compassScene->deleteLater();
+        mapItem = nullptr;
         azimuthNeedle = nullptr;
         requestedAzNeedle = nullptr;
         qsoBearingNeedle = nullptr;
@@ -165,7 +171,12 @@ void RotatorWidget::redrawMap()
         return;
     }
 
-    QGraphicsPixmapItem *map = compassScene->addPixmap(azimuthMap.pixmapFor(latitude, longitude));
+    // The projection is the costly part: a hidden panel gets it when it is first shown.
+    QGraphicsPixmapItem *map = compassScene->addPixmap(QPixmap());
+    mapItem = map;
+    mapLatitude = latitude;
+    mapLongitude = longitude;
+    projectMapIfShown();
     map->moveBy(-mapSize / 2, -mapSize / 2);
     map->setTransformOriginPoint(mapSize / 2, mapSize / 2);
     map->setScale(2 * compassRadius / mapSize);
@@ -232,6 +243,7 @@ void RotatorWidget::rotConnected()
     TUVO_TRACE_ENTRY;
 
     ui->rotProfileCombo->setStyleSheet(profileOnlineStyle);
+    linkStateLabel->hide();
     ui->gotoDoubleSpinBox->setEnabled(true);
     ui->gotoButton->setEnabled(true);
     ui->qsoBearingButton->setEnabled(true);
@@ -265,6 +277,22 @@ void RotatorWidget::rotDisconnected()
     if (requestedAzNeedle)
         requestedAzNeedle->hide();
     requestedAzimuth = qQNaN();
+    linkStateLabel->hide();
+}
+
+void RotatorWidget::rotReconnecting(const QString &error, const QString &errorDetail)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << error << errorDetail;
+
+    // The controls take turns as while connected; the profile stays red and the needle of the
+    // antenna's heading hidden until the rotator answers again.
+    rotConnected();
+    ui->rotProfileCombo->setStyleSheet(profileOfflineStyle);
+    if (azimuthNeedle)
+        azimuthNeedle->hide();
+    linkStateLabel->setToolTip(errorDetail.isEmpty() ? error : error + QStringLiteral(": ") + errorDetail);
+    linkStateLabel->show();
 }
 
 void RotatorWidget::refreshRotProfileCombo()
@@ -478,8 +506,16 @@ void RotatorWidget::resizeEvent(QResizeEvent *event)
 
 void RotatorWidget::showEvent(QShowEvent *event)
 {
-    fitMapIntoView();
     QWidget::showEvent(event);
+    projectMapIfShown();
+    fitMapIntoView();
+}
+
+void RotatorWidget::projectMapIfShown()
+{
+    if (!mapItem || !mapItem->pixmap().isNull() || !isVisible())
+        return;
+    mapItem->setPixmap(azimuthMap.pixmapFor(mapLatitude, mapLongitude));
 }
 
 void RotatorWidget::fitMapIntoView()

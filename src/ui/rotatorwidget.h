@@ -7,7 +7,9 @@
 
 class NewContactWidget;
 class QGraphicsItem;
+class QGraphicsPixmapItem;
 class QGraphicsScene;
+class QLabel;
 class QPushButton;
 class QStringListModel;
 
@@ -51,6 +53,10 @@ public slots:
     void reloadSettings();
     void rotConnected();
     void rotDisconnected();
+    // The link to the rotator was lost and the worker opens it again: said above the panel,
+    // and turns asked meanwhile are still taken (the worker sends the last one when the link
+    // is back). The texts tell what failed last.
+    void rotReconnecting(const QString &error, const QString &errorDetail);
     void refreshRotProfileCombo();
     // Both arguments are ignored: the bearing is read from the registered QSO form.
     void setQSOBearing(double lat, double lon);
@@ -80,8 +86,11 @@ private:
     void shortcutComboMove(int step);
     void userButton(int index);
     void fitMapIntoView();
+    // Fills the map item with the projection around the station once the panel is visible.
+    void projectMapIfShown();
 
     Ui::RotatorWidget *ui;
+    QLabel *linkStateLabel = nullptr;   // "Reconnecting..." while a lost link is opened again
     QStringListModel *rotProfileModel = nullptr;
     QStringListModel *userButtonsProfileModel = nullptr;
 
@@ -91,6 +100,9 @@ private:
     QGraphicsItem *azimuthNeedle = nullptr;
     QGraphicsItem *requestedAzNeedle = nullptr;
     QGraphicsItem *qsoBearingNeedle = nullptr;
+    QGraphicsPixmapItem *mapItem = nullptr;   // empty until projectMapIfShown
+    double mapLatitude = 0.0;
+    double mapLongitude = 0.0;
 
     bool firstPositionPending = true;
     const NewContactWidget *contactWidget = nullptr;

@@ -26,14 +26,17 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/debuglog.h"
 #include "core/qsofiltermanager.h"
 #include "data/gridsquare.h"
+#include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 #include "models/sqllistmodel.h"
 #include "ui/mappagecontroller.h"
+#include "ui/webenginesupport.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.statisticswidget")
 
@@ -98,6 +101,26 @@ private:
     QHash<QString, Gridsquare> m_grids;
 };
 
+// A count axis from 0 with whole-number ticks only: steps of 1, 2, 5, 10, 20, 50 ... chosen so
+// that at most ten ticks reach the largest count (a step below 1 would print each label twice).
+void setCountRange(QValueAxis *axis, qint64 maxCount)
+{
+    const qint64 top = std::max<qint64>(maxCount, 1);
+    constexpr qint64 maxIntervals = 9;
+    qint64 step = 1;
+    for (qint64 magnitude = 1; step * maxIntervals < top; magnitude *= 10) {
+        for (const qint64 factor : {1, 2, 5}) {
+            step = factor * magnitude;
+            if (step * maxIntervals >= top)
+                break;
+        }
+    }
+    const qint64 intervals = (top + step - 1) / step;
+    axis->setRange(0.0, double(intervals * step));
+    axis->setTickCount(int(intervals) + 1);
+    axis->setLabelFormat(QStringLiteral("%d"));
+}
+
 } // namespace
 
 StatisticsWidget::StatisticsWidget(QWidget *parent)
@@ -159,11 +182,16 @@ MapPageController *StatisticsWidget::map()
         TUVO_TRACE_ENTRY;
         // The web engine starts with the first page: a window nobody opens must not cost it,
         // neither at the program's start nor at its end.
+        mapController = new MapPageController(QStringLiteral("statistics"), this);
+        if (!WebEngineSupport::unavailableReason().isEmpty()) {
+            // The charts work without it; the map views say why they stay empty.
+            mapPage->layout()->addWidget(WebEngineSupport::makeNotice(mapPage));
+            return mapController;
+        }
         mapView = new QWebEngineView(mapPage);
         mapView->setObjectName(QStringLiteral("mapView"));
         mapView->setContextMenuPolicy(Qt::NoContextMenu);
         mapPage->layout()->addWidget(mapView);
-        mapController = new MapPageController(QStringLiteral("statistics"), this);
         mapController->attach(mapView, MapLayer::Grid | MapLayer::Path);
         if (darkTheme)
             mapController->setDarkTheme(*darkTheme);
@@ -589,9 +617,9 @@ QString StatisticsWidget::chartStatement(int mainIndex, int subIndex, const QStr
         switch (subIndex) {
         case 0:
             return QStringLiteral("SELECT translate_to_locale(COALESCE(d.name, c.dxcc)) as dxcc_display, COUNT(1) AS cnt "
-                                  "FROM ( SELECT * FROM contacts WHERE %1) c LEFT JOIN dxcc_entities_clublog d "
+                                  "FROM ( SELECT * FROM contacts WHERE %1) c LEFT JOIN %2 d "
                                   "ON c.dxcc = d.id GROUP BY dxcc_display ORDER BY cnt DESC LIMIT 10")
-                .arg(conditions);
+                .arg(conditions, DxccEntitySql::table());
         case 1:
             // The whole log, whatever the filters.
             return QStringLiteral("SELECT SUBSTR(gridsquare,1,4), COUNT(1) AS cnt FROM contacts WHERE gridsquare IS "
@@ -658,9 +686,12 @@ void StatisticsWidget::drawBarGraphs(const QString &title, QSqlQuery &query)
     auto *axisY = new QValueAxis(chart);
 
     QStringList categories;
+    qint64 maxCount = 0;
     while (query.next()) {
         categories << query.value(0).toString();
-        *set << query.value(1).toInt();
+        const int count = query.value(1).toInt();
+        maxCount = std::max<qint64>(maxCount, count);
+        *set << count;
     }
     axisX->append(categories);
 
@@ -668,11 +699,9 @@ void StatisticsWidget::drawBarGraphs(const QString &title, QSqlQuery &query)
     chart->addSeries(series);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
-    axisY->setTickCount(10);
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
-    axisY->applyNiceNumbers();
-    axisY->setLabelFormat(QStringLiteral("%d"));
+    setCountRange(axisY, maxCount);
 
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/debuglog.h"
@@ -892,7 +893,20 @@ void UploadQSODialog::startUploadQueue()
             uploadQueue.append(entry);
     }
     if (uploadQueue.isEmpty()) {
-        QMessageBox::information(this, tr("Tuvo Information"), tr("No QSO found to upload."));
+        // Say what is missing: a service set up, a service checked, or contacts to send.
+        const bool configured = std::any_of(serviceEntries.cbegin(), serviceEntries.cend(),
+                                            [](const UploadServiceEntry &entry) { return entry.checkbox->isEnabled(); });
+        const bool checked = std::any_of(serviceEntries.cbegin(), serviceEntries.cend(),
+                                         [](const UploadServiceEntry &entry) { return entry.checkbox->isChecked(); });
+        QString text = tr("No QSO found to upload.");
+        if (!configured)
+            text = tr("No upload service is set up. Enter your account of LoTW, eQSL, Clublog, HRDLog, QRZ.com or "
+                      "Wavelog in File > Settings, on the page Sync & QSL, then open this dialog again.");
+        else if (!checked)
+            text = tr("No service is checked. Check the services to upload to.");
+        QMessageBox box(QMessageBox::Information, tr("Tuvo Information"), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return;
     }
     m_running = true;

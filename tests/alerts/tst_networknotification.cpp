@@ -2,6 +2,11 @@
 // each datagram, which is parsed and checked key by key. The destination lists are real
 // "log_param" rows of a real database file.
 #include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QSet>
+#include <QtEndian>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,12 +18,16 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 #include "alerttesthelpers.h"
+#include "common/ctyfileloader.h"
 #include "common/testdatabase.h"
 #include "core/genericnotificationmsg.h"
 #include "core/logparam.h"
 #include "core/networknotification.h"
 #include "core/spotalert.h"
+#include "data/data.h"
 #include "data/toallspot.h"
 #include "data/wcyspot.h"
 #include "data/wwvspot.h"
@@ -98,7 +107,46 @@ QJsonObject station(const QString &call, const DxccEntity &entity)
 {
     return QJsonObject{{"call", call},         {"country", entity.country}, {"pfx", entity.prefix},
                        {"dxcc", entity.dxcc},  {"cont", entity.cont},       {"cqz", entity.cqz},
-                       {"ituz", entity.ituz},  {"utcoffset", double(entity.tz)}};
+                       {"ituz", entity.ituz},  {"utcoffset", -double(entity.tz)}};
+}
+
+// The local addresses of this process's UDP sockets, as the kernel lists them ("127.0.0.1",
+// "0.0.0.0", "::1", "::"): its socket inodes matched against /proc/net/udp and udp6.
+QStringList ownUdpSocketAddresses()
+{
+    QSet<QByteArray> inodes;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(QLatin1String("/proc/self/fd/socket:[")) || target.startsWith(QLatin1String("socket:[")))
+            inodes << target.section(QLatin1Char('['), 1).chopped(1).toLatin1();
+    }
+    QStringList addresses;
+    for (const char *table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();   // the header
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() < 10 || !inodes.contains(fields.at(9)))
+                continue;
+            // Each 32-bit word of the address in the kernel's (little-endian) byte order.
+            const QByteArray hex = fields.at(1).split(':').value(0);
+            QByteArray bytes;
+            for (qsizetype word = 0; word + 8 <= hex.size(); word += 8) {
+                QByteArray raw = QByteArray::fromHex(hex.mid(word, 8));
+                std::reverse(raw.begin(), raw.end());
+                bytes += raw;
+            }
+            const QHostAddress address = bytes.size() == 4
+                                             ? QHostAddress(qFromBigEndian<quint32>(bytes.constData()))
+                                             : QHostAddress(reinterpret_cast<const quint8 *>(bytes.constData()));
+            addresses << address.toString();
+        }
+    }
+    addresses.sort();
+    return addresses;
 }
 
 class StatusEmitter : public QObject
@@ -132,6 +180,10 @@ private slots:
     void threeDestinationsOneDocument();
     void malformedEntriesAreSkipped();
     void emptyListsSendAndBuildNothing();
+    void utcOffsetEastPositive_data();
+    void utcOffsetEastPositive();
+    void socketBoundToDestinationScope_data();
+    void socketBoundToDestinationScope();
 
 private:
     void setAllLists(const QString &text);
@@ -628,6 +680,89 @@ void TestNetworkNotification::emptyListsSendAndBuildNothing()
     QVERIFY(listener.drain().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestNetworkNotification)
+void TestNetworkNotification::utcOffsetEastPositive_data()
+{
+    QTest::addColumn<QString>("callsign");
+    QTest::addColumn<double>("stored");   // the country file's sign, west positive
+    QTest::addColumn<double>("sent");     // the offset from UTC, east positive
 
+    QTest::newRow("Japan") << "JA1ABC" << -9.0 << 9.0;
+    QTest::newRow("USA") << "W1AW" << 5.0 << -5.0;
+    QTest::newRow("India") << "VU2ABC" << -5.5 << 5.5;
+}
+
+void TestNetworkNotification::utcOffsetEastPositive()
+{
+    QFETCH(QString, callsign);
+    QFETCH(double, stored);
+    QFETCH(double, sent);
+
+    QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
+    DxSpot spot = baseEntry();
+    spot.callsign = callsign;
+    spot.dxcc = Data::instance()->lookupDxcc(callsign);
+    spot.spotter = callsign;
+    spot.dxcc_spotter = spot.dxcc;
+    QVERIFY(spot.dxcc.dxcc > 0);
+
+    Listener listener;
+    NetworkNotification::saveNotifDXSpotAddrs(listener.entry());
+    NetworkNotification notification;
+    notification.dxSpot(spot);
+    const QList<QByteArray> datagrams = listener.take(1);
+    QCOMPARE(datagrams.size(), 1);
+    const Doc doc = parse(datagrams.at(0), QStringLiteral("dxspot"));
+    QCOMPARE(doc.data.value("dx").toObject().value("utcoffset").toDouble(), sent);
+    QCOMPARE(doc.data.value("spotter").toObject().value("utcoffset").toDouble(), sent);
+
+    // The table keeps what the country file says.
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT tz FROM dxcc_entities_oskv WHERE id = :id"));
+    query.bindValue(QStringLiteral(":id"), spot.dxcc.dxcc);
+    QVERIFY2(query.exec() && query.next(), qPrintable(query.lastError().text()));
+    QCOMPARE(query.value(0).toDouble(), stored);
+}
+
+void TestNetworkNotification::socketBoundToDestinationScope_data()
+{
+    QTest::addColumn<QStringList>("destinations");   // "listener" is a loopback listener
+    QTest::addColumn<QStringList>("bound");
+
+    QTest::newRow("one listener on this computer") << QStringList{"listener"} << QStringList{"127.0.0.1"};
+    QTest::newRow("two listeners on this computer") << QStringList{"listener", "listener"} << QStringList{"127.0.0.1"};
+    QTest::newRow("another address of the loopback net") << QStringList{"127.0.0.2:9"} << QStringList{"127.0.0.1"};
+    QTest::newRow("a listener elsewhere too") << QStringList{"listener", "192.0.2.1:2237"} << QStringList{"0.0.0.0"};
+}
+
+void TestNetworkNotification::socketBoundToDestinationScope()
+{
+    QFETCH(QStringList, destinations);
+    QFETCH(QStringList, bound);
+
+    Listener listener;
+    for (QString &destination : destinations) {
+        if (destination == QLatin1String("listener"))
+            destination = listener.entry();
+    }
+    NetworkNotification::saveNotifRigStateAddrs(destinations.join(QLatin1Char(' ')));
+
+    const QStringList before = ownUdpSocketAddresses();
+    {
+        NetworkNotification notification;
+        Rig::Status status;
+        status.profile = QStringLiteral("IC-7300");
+        notification.rigStatus(status);
+        notification.rigStatus(status);
+        QCOMPARE(listener.take(2).size(), destinations.contains(listener.entry()) ? 2 : 0);
+
+        QStringList added = ownUdpSocketAddresses();
+        for (const QString &address : before)
+            added.removeOne(address);
+        QCOMPARE(added, bound);
+    }
+    // The sockets go with the notifier.
+    QCOMPARE(ownUdpSocketAddresses(), before);
+}
+
+QTEST_GUILESS_MAIN(TestNetworkNotification)
 #include "tst_networknotification.moc"

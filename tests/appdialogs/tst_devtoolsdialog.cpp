@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -44,6 +45,8 @@ private slots:
     void readOnly();
     void emptyStatementDoesNothing();
     void truncatedResult();
+    void truncatedResultHoldsNoRead();
+    void saysReadOnly();
     void runKeys_data();
     void runKeys();
     void csvEscape_data();
@@ -295,6 +298,47 @@ void TestDevToolsDialog::truncatedResult()
     QCOMPARE(lines.first(), QStringLiteral("i\tlabel"));
     QCOMPARE(lines.last(), QStringLiteral("%1\trow %1").arg(held));
     QCOMPARE(parts.status->text(), QStringLiteral("Exported %1 row(s) to truncated.txt").arg(held));
+}
+
+void TestDevToolsDialog::truncatedResultHoldsNoRead()
+{
+    QSqlQuery journal;
+    QVERIFY(journal.exec(QStringLiteral("PRAGMA journal_mode")) && journal.next());
+    QCOMPARE(journal.value(0).toString(), QStringLiteral("wal"));
+    journal.finish();
+
+    DevToolsDialog dialog;
+    Parts parts(dialog);
+    // 250,000 rows read from the log: far more than are shown.
+    const QString status = runInConsole(dialog, QStringLiteral("SELECT a.id, b.callsign FROM contacts a, contacts b"));
+    QVERIFY2(status.contains(QStringLiteral("truncated")), qPrintable(status));
+    const int held = parts.table->model()->rowCount();
+
+    // The program writes meanwhile; the journal can then be checkpointed whole: no reader of
+    // the console holds an older state of the log.
+    QSqlQuery write;
+    QVERIFY(write.exec(QStringLiteral("UPDATE contacts SET comment = 'checkpoint' WHERE id <= 50")));
+    QSqlQuery checkpoint;
+    QVERIFY2(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) && checkpoint.next(),
+             qPrintable(checkpoint.lastError().text()));
+    const int frames = checkpoint.value(1).toInt();
+    QVERIFY(frames > 0);
+    QCOMPARE(checkpoint.value(2).toInt(), frames);
+
+    // The rows shown stay readable, the last one too.
+    QCOMPARE(parts.table->model()->rowCount(), held);
+    QVERIFY(parts.table->model()->index(held - 1, 1).data().toString().startsWith(QLatin1Char('K')));
+}
+
+void TestDevToolsDialog::saysReadOnly()
+{
+    DevToolsDialog dialog;
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("readOnlyLabel"));
+    QVERIFY(label);
+    QVERIFY2(label->text().contains(QLatin1String("read-only"), Qt::CaseInsensitive), qPrintable(label->text()));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(label->isVisible());
 }
 
 void TestDevToolsDialog::runKeys_data()

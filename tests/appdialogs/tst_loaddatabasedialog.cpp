@@ -1,6 +1,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "common/filesizelimit.h"
 #include "common/testdatabase.h"
+#include "core/dbschemamigration.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "packfixture.h"
@@ -35,6 +38,7 @@ private slots:
     void temporaryFileLifetime();
     void browseCancelKeepsPack();
     void bombStopsAtLimit();
+    void temporaryDiskFull();
     void screenshot();
 
 private:
@@ -172,9 +176,10 @@ void TestLoadDatabaseDialog::invalidPacks_data()
     QTest::newRow("gzip of garbage") << "garbage" << QStringList() << "Not a valid Tuvo database" << true;
     QTest::newRow("no schema_versions") << "pack" << (QStringList(packed) << "DROP TABLE schema_versions")
                                         << "Not a valid Tuvo database" << true;
-    QTest::newRow("version 40")
+    QTest::newRow("one version too new")
         << "pack"
-        << (QStringList(packed) << "INSERT INTO schema_versions (version, updated) VALUES (40, datetime('now'))")
+        << (QStringList(packed) << QStringLiteral("INSERT INTO schema_versions (version, updated) VALUES (%1, datetime('now'))")
+                                       .arg(DBSchemaMigration::latestVersion + 1))
         << "Database version too new (requires newer Tuvo version)" << true;
     QTest::newRow("no sourceplatform") << "pack" << QStringList() << "Database is not Tuvo Export file" << true;
     QTest::newRow("empty sourceplatform")
@@ -333,6 +338,33 @@ void TestLoadDatabaseDialog::bombStopsAtLimit()
         QVERIFY2(FileCompressor::gunzipFileWithProgress(packed, out, nullptr, QStringLiteral("x"), limit),
                  qPrintable(QString::number(limit)));
         QCOMPARE(QFileInfo(out).size(), 8LL * 1024 * 1024);
+    }
+}
+
+// The unpacked log does not fit into the temporary directory (its disk full): cut anywhere,
+// in its last bytes too, it is never taken for a loadable log, and nothing of it stays.
+void TestLoadDatabaseDialog::temporaryDiskFull()
+{
+    const QString path = pack(QStringLiteral("full.dbe"), packedOn(LogDatabase::currentPlatform()));
+    QVERIFY(!path.isEmpty());
+    const QString whole = m_dir.filePath(QStringLiteral("whole.db"));
+    QVERIFY(FileCompressor::gunzipFile(path, whole));
+    const qint64 unpackedSize = QFileInfo(whole).size();
+    QVERIFY(QFile::remove(whole));
+
+    for (const qint64 missing : {1LL, 100LL, 4096LL, 5000LL, 70000LL, unpackedSize / 2}) {
+        const QStringList before = tempFiles();
+        LoadDatabaseDialog dialog;
+        LoadParts parts(dialog);
+        {
+            const FileSizeLimit limit(rlim_t(unpackedSize - missing));
+            QVERIFY(limit.isValid());
+            dialog.loadFile(path);
+        }
+        QVERIFY2(parts.status->text() == failure(QStringLiteral("Cannot decompress database file")),
+                 qPrintable(QStringLiteral("%1 bytes short: %2").arg(missing).arg(parts.status->text())));
+        QVERIFY(!parts.load->isEnabled());
+        QCOMPARE(tempFiles(), before);
     }
 }
 

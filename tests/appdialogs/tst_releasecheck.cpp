@@ -30,8 +30,10 @@ private slots:
 
     void offer_data();
     void offer();
+    void answerBeyondItsLimit();
     void updateBox_data();
     void updateBox();
+    void updateBoxShowsTheTagAsText();
     void aboutText();
     void helpPages();
 
@@ -55,17 +57,19 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
 // Clicks a button of the first visible message box from a timer, so that it works inside the
 // box's own event loop: "OK" is the standard button, any other text a button with that caption,
 // an empty text closes the box.
-void clickLater(const QString &buttonText, QString *boxTitle, QString *boxText)
+void clickLater(const QString &buttonText, QString *boxTitle, QString *boxText, Qt::TextFormat *format = nullptr)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText, boxTitle, boxText] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText, boxTitle, boxText, format] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(widget);
             if (!box || !box->isVisible())
                 continue;
             *boxTitle = box->windowTitle();
             *boxText = box->text();
+            if (format)
+                *format = box->textFormat();
             for (QAbstractButton *button : box->buttons()) {
                 const bool wanted = buttonText == QLatin1String("OK") ? button == box->button(QMessageBox::Ok)
                                                                        : button->text() == buttonText;
@@ -139,6 +143,15 @@ void TestReleaseCheck::offer_data()
     QTest::newRow("empty body") << 200 << QByteArray() << "" << "" << 1;
     QTest::newRow("HTTP 404") << 404 << QByteArray("{\"tag_name\":\"v0.52.0\"}") << "" << "" << 1;
     QTest::newRow("HTTP 500") << 500 << QByteArray("{\"tag_name\":\"v0.52.0\"}") << "" << "" << 1;
+    // Only a version is offered as one.
+    QTest::newRow("tag with a suffix") << 200 << QByteArray("{\"tag_name\":\"v0.52.0-rc1\"}") << "" << "v0.52.0-rc1" << 0;
+    QTest::newRow("tag in markup") << 200 << QByteArray("{\"tag_name\":\"<b>v0.52.0</b>\"}") << "" << "" << 0;
+    QTest::newRow("version and a picture")
+        << 200 << QByteArray("{\"tag_name\":\"v0.52.0<img src='file:///etc/hostname'>\"}") << "" << "" << 0;
+    QTest::newRow("a word") << 200 << QByteArray("{\"tag_name\":\"latest\"}") << "" << "" << 0;
+    QTest::newRow("a long number") << 200 << QByteArray("{\"tag_name\":\"v1.2.3.4.5.6\"}") << "" << "" << 0;
+    // A bad answer is logged by its head only.
+    QTest::newRow("1 MB of no JSON") << 200 << QByteArray(1024 * 1024, 'x') << "" << "" << 1;
 }
 
 void TestReleaseCheck::offer()
@@ -174,6 +187,24 @@ void TestReleaseCheck::offer()
     if (!offered.isEmpty())
         QCOMPARE(repo, ReleaseCheck::repositoryName());
     QCOMPARE(g_warnings.size(), warnings);
+    for (const QString &warning : std::as_const(g_warnings))
+        QVERIFY2(warning.size() < 1000, qPrintable(warning.left(200)));
+}
+
+void TestReleaseCheck::answerBeyondItsLimit()
+{
+    // An answer that never ends: stopped at the limit of a page, with a warning that says so.
+    HttpFixtureServer::Reply reply;
+    reply.body = "{\"tag_name\":\"v0.52.0\",\"body\":\"";
+    reply.fillerBytes = -1;
+    m_server->setReply(feedTarget.arg(ReleaseCheck::repositoryName()), reply);
+    QObject owner;
+    QStringList offers;
+    ReleaseCheck::checkNewVersion(&owner, [&](const QString &version, const QString &) { offers.append(version); });
+    QTRY_COMPARE_WITH_TIMEOUT(owner.findChildren<QNetworkAccessManager *>().size(), 0, 60000);
+    QVERIFY(offers.isEmpty());
+    QCOMPARE(g_warnings.size(), 1);
+    QVERIFY2(g_warnings.first().contains(QStringLiteral("larger than")), qPrintable(g_warnings.first()));
 }
 
 void TestReleaseCheck::updateBox_data()
@@ -203,6 +234,17 @@ void TestReleaseCheck::updateBox()
     QCOMPARE(m_browser.opened,
              opened ? QList<QUrl>{QUrl(QStringLiteral("https://github.com/someone/project/releases/latest"))}
                     : QList<QUrl>());
+}
+
+void TestReleaseCheck::updateBoxShowsTheTagAsText()
+{
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    clickLater(QStringLiteral("Remind Me Later"), &title, &text, &format);
+    HelpActions::showUpdateDialog(QStringLiteral("<b>v0.52.0</b>"), QStringLiteral("someone/project"));
+    QCOMPARE(text, QStringLiteral("A new version <b>v0.52.0</b> is available."));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 void TestReleaseCheck::aboutText()

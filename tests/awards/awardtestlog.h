@@ -6,7 +6,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QTest>
 #include <QTranslator>
+
+#include "common/formtestsetup.h"
+#include "data/stationprofile.h"
 
 // What the award tests share: the small log of tests/data/awards and a translation that puts
 // an apostrophe into every caption an award table quotes.
@@ -50,6 +54,32 @@ inline void chooseOwnEntity(QComboBox *box, const QString &entity)
         if (box->model()->index(row, 0).data().toString() == entity)
             box->setCurrentIndex(row);
     }
+}
+
+// Makes the only station profile one of the entity (0: no station profile at all).
+inline void useStationOfEntity(int dxcc)
+{
+    if (dxcc == 0) {
+        FormTestSetup::useStations({}, QString());
+        return;
+    }
+    StationProfile station = FormTestSetup::stationAt(QStringLiteral("Home"), QStringLiteral("JO70FD"));
+    station.dxcc = dxcc;
+    FormTestSetup::useStations({station}, station.profile_name);
+}
+
+// The rows of a test of the own entity a dialog opens on, for a log whose first own entity is
+// first and that also holds contacts from 230 and 503 (not from 291): the station profile's
+// entity (0 for no station profile) and the entity chosen.
+inline void stationEntityRows(const QString &first)
+{
+    QTest::addColumn<int>("profileEntity");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("no station profile: the first row") << 0 << first;
+    QTest::newRow("the profile's entity, not the lowest") << 503 << "503";
+    QTest::newRow("the profile's entity, the lowest") << 230 << "230";
+    QTest::newRow("an entity the log has no contact from: the first row") << 291 << first;
 }
 
 // Every caption of the award tables with an apostrophe in it.

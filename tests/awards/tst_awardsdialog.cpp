@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -61,6 +62,8 @@ private slots:
     void cleanup();
 
     void opening();
+    void opensOnTheStationsEntity_data();
+    void opensOnTheStationsEntity();
     void formFollowsAward_data();
     void formFollowsAward();
     void showRowComesBackUnchecked();
@@ -68,6 +71,8 @@ private slots:
     void unreadableUserFilter();
     void rulesPage();
     void doubleClickFiltersLogbook();
+    void doubleClickedCellShowsItsContacts_data();
+    void doubleClickedCellShowsItsContacts();
     void greenAndOrangeCells();
 
 private:
@@ -162,6 +167,28 @@ void TestAwardsDialog::opening()
     QCOMPARE(statements(), 2);
     child<QCheckBox>("cwCheckBox")->setChecked(false);
     QCOMPARE(statements(), 3);
+}
+
+void TestAwardsDialog::opensOnTheStationsEntity_data()
+{
+    stationEntityRows(QString());
+}
+
+void TestAwardsDialog::opensOnTheStationsEntity()
+{
+    QFETCH(int, profileEntity);
+    QFETCH(QString, selected);
+
+    const auto noStation = qScopeGuard([] { useStationOfEntity(0); });
+    useStationOfEntity(profileEntity);
+    openDialog();
+    QCOMPARE(m_dialog->getSelectedEntity(), selected);
+    // The table is computed once, for that entity.
+    const QList<LogRecorder::Line> run = m_log->matching(statementCategory, QStringLiteral("WITH"));
+    QCOMPARE(run.size(), 1);
+    QVERIFY2(run.first().message.contains(QStringLiteral("my_dxcc = '%1'").arg(selected))
+                 || run.first().message.contains(QStringLiteral("my_dxcc='%1'").arg(selected)),
+             qPrintable(run.first().message.left(2000)));
 }
 
 void TestAwardsDialog::formFollowsAward_data()
@@ -381,6 +408,81 @@ void TestAwardsDialog::doubleClickFiltersLogbook()
 
     m_dialog->reject();
     QTRY_COMPARE(contacts->rowCount(), 10);
+}
+
+void TestAwardsDialog::doubleClickedCellShowsItsContacts_data()
+{
+    QTest::addColumn<QString>("column");   // the clicked column's header; empty: the row's name
+    QTest::addColumn<QString>("behind");   // the cell's contacts among those of the row
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("20m") << "20m" << "band = '20m'" << 2;
+    QTest::newRow("2m, satellite and moon bounce contacts included") << "2m" << "band = '2m'" << 3;
+    QTest::newRow("SAT") << "SAT" << "prop_mode = 'SAT'" << 1;
+    QTest::newRow("EME") << "EME" << "prop_mode = 'EME'" << 1;
+    QTest::newRow("whole row") << "" << "1 = 1" << 6;
+}
+
+// A double-clicked cell leaves in the logbook exactly the contacts the cell counts.
+void TestAwardsDialog::doubleClickedCellShowsItsContacts()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, behind);
+    QFETCH(int, count);
+
+    // Three more US contacts on 2 m: one by satellite, one by moon bounce, one direct.
+    QSqlQuery insert;
+    QVERIFY(insert.exec(QStringLiteral(
+        "INSERT INTO contacts (callsign, start_time, band, mode, prop_mode, dxcc, my_dxcc, my_country_intl, "
+        "station_callsign, cont) VALUES "
+        "('W5SAT', '2024-02-01T10:00:00', '2m', 'FM', 'SAT', 291, 503, 'Czech Republic', 'OK1XYZ', 'NA'),"
+        "('K1EME', '2024-02-02T10:00:00', '2m', 'CW', 'EME', 291, 503, 'Czech Republic', 'OK1XYZ', 'NA'),"
+        "('N2TER', '2024-02-03T10:00:00', '2m', 'SSB', NULL, 291, 503, 'Czech Republic', 'OK1XYZ', 'NA')")));
+    QList<qlonglong> expected;
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("SELECT id FROM contacts WHERE dxcc = 291 AND my_dxcc = 503 AND (%1) ORDER BY id")
+                           .arg(behind)));
+    while (query.next())
+        expected << query.value(0).toLongLong();
+    QCOMPARE(expected.size(), count);
+
+    LogbookWidget logbook;
+    logbook.resize(1000, 400);
+    logbook.show();
+    auto *contacts = logbook.findChild<LogbookModel *>();
+    QVERIFY(contacts);
+    QTRY_COMPARE(contacts->rowCount(), 13);
+
+    openDialog();
+    connect(m_dialog.get(), &AwardsDialog::awardConditionSelected, &logbook, &LogbookWidget::filterCountryBand);
+    chooseEntity(QStringLiteral("503"));
+    QTableView *view = currentTable();
+    int row = 4;
+    while (row < view->model()->rowCount() && view->model()->index(row, 1).data().toString() != QLatin1String("United States"))
+        ++row;
+    QVERIFY(row < view->model()->rowCount());
+    int clicked = 1;
+    if (!column.isEmpty()) {
+        clicked = 3;
+        while (clicked < view->model()->columnCount()
+               && view->model()->headerData(clicked, Qt::Horizontal).toString() != column)
+            ++clicked;
+        QVERIFY2(clicked < view->model()->columnCount(), qPrintable(column));
+    }
+    const QModelIndex cell = view->model()->index(row, clicked);
+    view->scrollTo(cell);
+    const QPoint point = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+
+    const auto shown = [contacts] {
+        QList<qlonglong> ids;
+        for (int r = 0; r < contacts->rowCount(); ++r)
+            ids << contacts->index(r, LogbookModel::COLUMN_ID).data(Qt::EditRole).toLongLong();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    QTRY_COMPARE(shown(), expected);
 }
 
 void TestAwardsDialog::greenAndOrangeCells()

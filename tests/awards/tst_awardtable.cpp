@@ -140,6 +140,7 @@ private slots:
     void translatedContinents();
     void subdivisions_data();
     void subdivisions();
+    void usCountiesOfTheShippedList();
     void parks_data();
     void parks();
 
@@ -476,6 +477,33 @@ void TestAwardTable::subdivisions()
     QCOMPARE(itemCells(rows, item), expected);
 }
 
+// On a new log, as shipped: three counties in three states, worked and counted.
+void TestAwardTable::usCountiesOfTheShippedList()
+{
+    // The shared fixture shortened the county list: a log as a new operator has it instead.
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    QVERIFY(enableTestBands());
+    QSqlQuery insert;
+    QVERIFY(insert.exec(QStringLiteral(
+        "INSERT INTO contacts (callsign, start_time, band, mode, dxcc, my_dxcc, cnty, lotw_qsl_rcvd) VALUES "
+        "('W1AW', '2024-01-01T10:00:00', '20m', 'CW', 291, 503, 'CT,Hartford', 'Y'),"
+        "('W6XX', '2024-01-02T10:00:00', '40m', 'CW', 291, 503, 'ca,alameda', 'N'),"
+        "('N5NM', '2024-01-03T10:00:00', '20m', 'SSB', 291, 503, 'NM,Dona Ana', 'N'),"
+        "('K6OLD', '2024-01-04T10:00:00', '20m', 'CW', 291, 503, 'CA,Nowhere', 'N')")));
+
+    const std::unique_ptr<BandTableAward> subject = award(QStringLiteral("uscounty"));
+    const Rows rows = table(*subject, params());
+    QCOMPARE(rows.at(0).mid(1, 2), (QStringList{"TOTAL Confirmed", "1"}));
+    QCOMPARE(rows.at(1).mid(1, 2), (QStringList{"TOTAL Worked", "3"}));
+    QCOMPARE(itemCells(rows, QStringLiteral("Hartford")), (QStringList{"0", "2", "0", "0", "0"}));
+    QCOMPARE(itemCells(rows, QStringLiteral("Alameda")), (QStringList{"1", "0", "0", "0", "0"}));
+    QCOMPARE(itemCells(rows, QStringLiteral("Dona Ana")), (QStringList{"0", "1", "0", "0", "0"}));
+    // Every county of the USA, Alaska and Hawaii is a row.
+    QCOMPARE(detailItems(rows).size(), 3068 + 33 + 5);
+}
+
 void TestAwardTable::parks_data()
 {
     QTest::addColumn<QString>("key");
@@ -525,19 +553,23 @@ void TestAwardTable::dxccCondition_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("condition");
 
-    QTest::newRow("name") << 1 << "";
-    QTest::newRow("prefix") << 2 << "";
-    QTest::newRow("40m") << 3 << "40m";
-    QTest::newRow("2m") << 5 << "2m";
-    QTest::newRow("SAT") << 6 << "SAT";
-    QTest::newRow("EME") << 7 << "EME";
+    const QString entity = QStringLiteral("(my_dxcc='503')");
+    QTest::newRow("name") << 1 << "" << entity;
+    QTest::newRow("prefix") << 2 << "" << entity;
+    QTest::newRow("40m") << 3 << "40m" << entity;
+    QTest::newRow("2m") << 5 << "2m" << entity;
+    // Satellite and moon-bounce contacts on any band.
+    QTest::newRow("SAT") << 6 << "" << "(my_dxcc='503' and prop_mode='SAT')";
+    QTest::newRow("EME") << 7 << "" << "(my_dxcc='503' and prop_mode='EME')";
 }
 
 void TestAwardTable::dxccCondition()
 {
     QFETCH(int, column);
     QFETCH(QString, band);
+    QFETCH(QString, condition);
 
     AwardDXCC dxcc;
     const Rows rows = table(dxcc, params());
@@ -547,7 +579,7 @@ void TestAwardTable::dxccCondition()
     QVERIFY(result.valid);
     QCOMPARE(result.country, QStringLiteral("United States"));
     QCOMPARE(result.band, band);
-    QCOMPARE(result.condition, QStringLiteral("(my_dxcc='503')"));
+    QCOMPARE(result.condition, condition);
 }
 
 void TestAwardTable::cellConditions_data()
@@ -578,6 +610,9 @@ void TestAwardTable::cellConditions_data()
     QTest::newRow("grid 2") << "grid2" << "FN" << 1 << Ids{1, 2, 7, 8};
     QTest::newRow("grid 4 with an apostrophe") << "grid4" << "FM1'" << 1 << Ids{20};
     QTest::newRow("grid 6") << "grid6" << "JO70FD" << 5 << Ids{3};
+    QTest::newRow("grid 6 by satellite") << "grid6" << "JO70FD" << 6 << Ids{3};
+    QTest::newRow("grid 2 by moon bounce") << "grid2" << "FN" << 7 << Ids{7};
+    QTest::newRow("grid 2 by satellite: none") << "grid2" << "FN" << 6 << Ids{};
     QTest::newRow("US county in any case") << "uscounty" << "Hartford" << 1 << Ids{1, 2};
     QTest::newRow("US county with an apostrophe") << "uscounty" << "Prince George's" << 4 << Ids{20};
     QTest::newRow("WAIP province") << "WAIP" << "Roma" << 3 << Ids{10};
@@ -607,7 +642,11 @@ void TestAwardTable::cellConditions()
     QVERIFY(result.country.isEmpty());
     QCOMPARE(result.condition.startsWith(QStringLiteral("(my_dxcc='503' and ")), subject->isEntityInputEnabled());
     QString condition = result.condition;
-    if (column > 2) {
+    if (column > 5) {
+        // SAT and EME: the condition holds the propagation mode, the band stays open.
+        QVERIFY(result.band.isEmpty());
+        QVERIFY(condition.contains(QStringLiteral("prop_mode='")));
+    } else if (column > 2) {
         QCOMPARE(result.band, testBands.value(column - 3, result.band));
         condition += QStringLiteral(" AND band = '%1'").arg(result.band);
     } else {

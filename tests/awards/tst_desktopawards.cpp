@@ -1,5 +1,6 @@
 // The built tuvo program on a display of its own: Logbook > Awards, chosen with the keyboard as
-// an operator would, opens the awards dialog and computes its DXCC table from the log.
+// an operator would, opens the awards dialog on the station's own entity and computes its DXCC
+// table from the log.
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +45,8 @@ void TestDesktopAwards::menuOpensAwards()
     station.profile_name = QStringLiteral("home");
     station.callsign = QStringLiteral("OK1XYZ");
     station.locator = QStringLiteral("JO70FD");
+    // Not the lowest own entity of the log (230): the dialog opens on the station's.
+    station.dxcc = 503;
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
     StationProfilesManager::instance()->setCurProfile1(station.profile_name);
@@ -72,8 +75,10 @@ void TestDesktopAwards::menuOpensAwards()
     QVERIFY2(desktop.sendKeys({QStringLiteral("alt+l")}), qPrintable(desktop.errorString()));
     QTest::qWait(500);
     QVERIFY2(desktop.sendKeys({QStringLiteral("a")}), qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.waitForOutput("Selected own entity", 30000), desktop.output().right(2000).constData());
-    QVERIFY2(desktop.waitForOutput("FROM (SELECT id, name, prefix FROM dxcc_entities_clublog", 30000),
+    QVERIFY2(desktop.waitForOutput("Selected own entity \"503\"", 30000), desktop.output().right(2000).constData());
+    QVERIFY2(desktop.waitForOutput("FROM (SELECT id, name, prefix FROM (SELECT id, name, prefix, deleted, cont FROM "
+                                   "dxcc_entities_clublog",
+                                   30000),
              desktop.output().right(2000).constData());
 
     QCOMPARE(desktop.stop(), 0);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -88,6 +89,8 @@ private slots:
     void wholeCreditItems_data();
     void wholeCreditItems();
     void opening();
+    void opensOnTheStationsEntity_data();
+    void opensOnTheStationsEntity();
     void customScopeShowsCheckedBoxes();
     void emptiedWithoutStatement_data();
     void emptiedWithoutStatement();
@@ -321,6 +324,25 @@ void TestDXCCSubmission::opening()
     auto *view = child<QTableView>("submissionTableView");
     QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(view->selectionMode(), QAbstractItemView::NoSelection);
+}
+
+void TestDXCCSubmission::opensOnTheStationsEntity_data()
+{
+    stationEntityRows(QStringLiteral("230"));
+}
+
+void TestDXCCSubmission::opensOnTheStationsEntity()
+{
+    QFETCH(int, profileEntity);
+    QFETCH(QString, selected);
+
+    const auto noStation = qScopeGuard([] { useStationOfEntity(0); });
+    useStationOfEntity(profileEntity);
+    openDialog();
+    QCOMPARE(m_dialog->getSelectedEntity(), selected);
+    const QStringList run = statements();
+    QCOMPARE(run.size(), 1);
+    QVERIFY2(run.first().contains(QStringLiteral("WHERE c.my_dxcc = '%1'").arg(selected)), qPrintable(run.first().left(2000)));
 }
 
 void TestDXCCSubmission::customScopeShowsCheckedBoxes()

@@ -159,6 +159,8 @@ private slots:
     void nearestSpot();
     void aging_data();
     void aging();
+    void storeKeepsNewestSpots_data();
+    void storeKeepsNewestSpots();
     void rebuildPacing();
 
     // upkeep
@@ -637,6 +639,51 @@ void TestBandmapWidget::aging()
     widget->updateStations();
     QCOMPARE(BandmapWidget::spots().contains(14.02), !removed);
     QVERIFY(BandmapWidget::spots().contains(7.02));
+}
+
+void TestBandmapWidget::storeKeepsNewestSpots_data()
+{
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("oneTime");   // every spot of the same second
+    QTest::addColumn<int>("kept");
+
+    const int max = BandmapWidget::maxStoredSpots;
+    const int trim = BandmapWidget::storeTrimSpots;
+    QTest::newRow("at the limit") << max << false << max;
+    QTest::newRow("one past the limit") << max + 1 << false << max + 1 - trim;
+    QTest::newRow("full again") << max + trim << false << max;
+    QTest::newRow("past it again") << max + trim + 1 << false << max + 1 - trim;
+    QTest::newRow("twice the limit") << 2 * max << false << max + 1 - trim + (2 * max - max - 1) % trim;
+    QTest::newRow("all of one second") << max + 1 << true << max + 1 - trim;
+}
+
+void TestBandmapWidget::storeKeepsNewestSpots()
+{
+    QFETCH(int, added);
+    QFETCH(bool, oneTime);
+    QFETCH(int, kept);
+
+    // Aging off, the rig on 20 m and the spots 20 Hz apart from 7 MHz up: only the store's own
+    // bound acts.
+    BandmapWidget *widget = makeVfo(14.1);
+    widget->findChild<QSpinBox *>(QStringLiteral("clearSpotOlderSpin"))->setValue(0);
+    const auto spotAt = [oneTime](int n) {
+        DxSpot spot = makeSpot(QStringLiteral("JA%1A").arg(n), 7.0 + n * 2e-5);
+        spot.dateTime = oneTime ? clockNow : clockNow.addSecs(n);
+        return spot;
+    };
+    for (int n = 0; n < added; ++n)
+        widget->addSpot(spotAt(n));
+
+    const QMap<double, DxSpot> &store = BandmapWidget::spots();
+    QCOMPARE(store.size(), kept);
+    // The newest spot is always there; without equal times, exactly the oldest went.
+    QVERIFY(store.contains(spotAt(added - 1).freq));
+    if (!oneTime) {
+        QVERIFY(store.contains(spotAt(added - kept).freq));
+        QVERIFY(!store.contains(spotAt(added - kept - 1).freq) || added == kept);
+        QCOMPARE(store.first().callsign, QStringLiteral("JA%1A").arg(added - kept));
+    }
 }
 
 void TestBandmapWidget::rebuildPacing()

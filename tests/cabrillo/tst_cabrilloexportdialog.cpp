@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,7 @@ private slots:
     void init();
 
     void newDialogState();
+    void groupTitlesAsShown();
     void burstOfChangesCountsOnce();
     void bandAndModeLimits_data();
     void bandAndModeLimits();
@@ -205,6 +207,28 @@ void TestCabrilloExportDialog::newDialogState()
     // The count shows a moment after construction: mode SSB of "IARU HF" was replaced by MIXED.
     QCOMPARE(ui.qsoCountLabel->text(), QStringLiteral("QSOs: ---"));
     QTRY_COMPARE(ui.qsoCountLabel->text(), QStringLiteral("QSO(s): 3"));
+}
+
+// The titles of the dialog's groups as the operator reads them: "&&" shows one ampersand, a
+// single "&" marks the next letter and is not shown.
+void TestCabrilloExportDialog::groupTitlesAsShown()
+{
+    CabrilloExportDialog dialog;
+    QStringList shown;
+    for (const char *name : {"contestGroup", "stationCategoryGroup", "additionalGroup"}) {
+        auto *box = dialog.findChild<QGroupBox *>(QLatin1String(name));
+        QVERIFY2(box, name);
+        const QString title = box->title();
+        QString text;
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            if (title.at(i) == QLatin1Char('&') && i + 1 < title.size())
+                ++i;
+            text += title.at(i);
+        }
+        shown << text;
+        QVERIFY2(QKeySequence::mnemonic(title).isEmpty(), qPrintable(title));
+    }
+    QCOMPARE(shown.at(1), QStringLiteral("Station & Categories"));
 }
 
 void TestCabrilloExportDialog::burstOfChangesCountsOnce()

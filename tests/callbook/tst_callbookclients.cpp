@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "callbook/callbookevents.h"
@@ -82,6 +84,29 @@ QByteArray recordAnswer(Service service, const QString &session, const QByteArra
            + "</Key></Session></QRZDatabase>";
 }
 
+// The resident set's high-water mark in MiB, or a negative value where the kernel keeps none.
+double memoryPeakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Starts the high-water mark again at the present size, which it returns.
+double resetMemoryPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    return memoryPeakMb();
+}
+
 void addServiceRows()
 {
     QTest::addColumn<Service>("service");
@@ -134,6 +159,8 @@ private slots:
     void cancelReportsNothing();
     void failures_data();
     void failures();
+    void answerLimits_data();
+    void answerLimits();
 
 private:
     void use(Service service);
@@ -445,6 +472,9 @@ void TestCallbookClients::qrzElements_data()
         {"url", "https://example.org", "url", "https://example.org"},
         {"name_fmt", "John &amp; <i>Jane</i> Smith", "name_fmt", "John & Jane Smith"},
         {"image", "https://example.org/w1abc.jpg", "image_url", "https://example.org/w1abc.jpg"},
+        // The picture comes over HTTPS, as HamQTH's does; only a leading scheme is rewritten.
+        {"image", "http://example.org/http/w1abc.jpg", "image_url", "https://example.org/http/w1abc.jpg"},
+        {"image", "HTTP://example.org/w1abc.jpg", "image_url", "https://example.org/w1abc.jpg"},
         // Never filled by this callbook, and case matters in element names.
         {"dok", "B01", "dok", ""},
         {"Grid", "FN42", "gridsquare", ""},
@@ -782,6 +812,67 @@ void TestCallbookClients::failures()
 
     // The state stays: the next lookup works.
     OnlineService::setTransferTimeoutMs(60000);
+    m_client->queryCallsign(known);
+    QVERIFY(m_events->waitFor(2));
+    QCOMPARE(m_events->events.at(1), QStringLiteral("result:") + known);
+}
+
+void TestCallbookClients::answerLimits_data()
+{
+    QTest::addColumn<Service>("service");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("error");   // what the error says after the service's name
+
+    for (Service service : {HamQTH, QRZ}) {
+        // A record whose name field never ends.
+        const QByteArray head = service == HamQTH ? QByteArray("<HamQTH><search><callsign>OK1ABC</callsign><nick>")
+                                                  : QByteArray("<QRZDatabase><Callsign><call>W1ABC</call><fname>");
+        const char *name = service == HamQTH ? "HamQTH" : "QRZ.com";
+        Reply huge{200, head, false, {}, false, 64 * 1024 * 1024};
+        Reply endless{200, head, false, {}, false, -1};
+        Reply trickle{200, head, false, {}, false, -1, 50};
+        QTest::addRow("%s: 64 MB answer", name) << service << huge << "larger than";
+        QTest::addRow("%s: endless answer", name) << service << endless << "larger than";
+        QTest::addRow("%s: answer trickling for ever", name) << service << trickle << "did not complete its answer";
+    }
+}
+
+void TestCallbookClients::answerLimits()
+{
+    QFETCH(Service, service);
+    QFETCH(Reply, reply);
+    QFETCH(QString, error);
+
+    use(service);
+    logIn();
+    // The overall limit of a callbook answer, shortened for the trickle.
+    const int overallMs = OnlineService::overallTimeoutMs(OnlineService::AnswerKind::Record);
+    OnlineService::setOverallTimeoutMs(OnlineService::AnswerKind::Record, 2000);
+    const auto restore = qScopeGuard([overallMs] {
+        OnlineService::setOverallTimeoutMs(OnlineService::AnswerKind::Record, overallMs);
+    });
+    m_fixture->script(service, {reply});
+    m_log->clear();
+
+    const double startMb = resetMemoryPeak();
+    const QString known = traits(service).knownCallsign;
+    m_client->queryCallsign(known);
+    QVERIFY2(m_events->waitFor(1, 60000), "no answer to a lookup that got an oversized or endless answer");
+    const double peakMb = memoryPeakMb();
+
+    // One error that names the service; nothing of the answer taken as a record.
+    QCOMPARE(m_events->events.size(), 1);
+    const QString event = m_events->events.at(0);
+    QVERIFY2(event.startsWith(QStringLiteral("error:")) && event.contains(m_client->getDisplayName()), qPrintable(event));
+    QVERIFY2(event.contains(error), qPrintable(event));
+    if (startMb >= 0) {
+        QVERIFY2(peakMb - startMb < 100, qPrintable(QStringLiteral("the peak grew by %1 MiB").arg(peakMb - startMb)));
+    }
+    // No log line holds more than the head of an answer.
+    for (const LogRecorder::Line &line : m_log->lines())
+        QVERIFY2(line.message.size() < 2000, qPrintable(line.message.left(200)));
+
+    // The client goes on: the next lookup is answered.
     m_client->queryCallsign(known);
     QVERIFY(m_events->waitFor(2));
     QCOMPARE(m_events->events.at(1), QStringLiteral("result:") + known);

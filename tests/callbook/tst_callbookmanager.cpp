@@ -28,7 +28,7 @@ constexpr auto QRZ = CallbookFixture::QRZ;
 
 const QString hamqthPassword = QStringLiteral("hq-pass&+");
 const QString qrzPassword = QStringLiteral("qz-pass =#");
-const QString secondaryNote = QStringLiteral("<p>The secondary callbook will be used</p>");
+const QString secondaryNote = QStringLiteral("\nThe secondary callbook will be used");
 
 CallbookResponseData answerFor(const QString &call)
 {

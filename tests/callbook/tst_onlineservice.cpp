@@ -91,6 +91,8 @@ private slots:
     void encodings();
     void siteUrl_data();
     void siteUrl();
+    void answerForLog_data();
+    void answerForLog();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -360,6 +362,27 @@ void TestOnlineService::siteUrl()
     QFETCH(QString, root);
     QFETCH(QString, expected);
     QCOMPARE(OnlineService::siteUrl(root, QStringLiteral("/xml.php")).toString(), expected);
+}
+
+void TestOnlineService::answerForLog_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");   // null: the head of a long answer
+
+    QTest::newRow("empty") << QByteArray() << "0 bytes: ";
+    QTest::newRow("short") << QByteArray("<ok/>") << "5 bytes: <ok/>";
+    QTest::newRow("399 bytes") << QByteArray(399, 'a') << QStringLiteral("399 bytes: ") + QString(399, QLatin1Char('a'));
+    QTest::newRow("400 bytes") << QByteArray(400, 'a') << QStringLiteral("400 bytes: ") + QString(400, QLatin1Char('a'));
+    QTest::newRow("401 bytes") << QByteArray(401, 'a') << QStringLiteral("401 bytes: ") + QString(400, QLatin1Char('a')) + " ...";
+    QTest::newRow("3 MB") << QByteArray(3 * 1024 * 1024, 'a')
+                          << QStringLiteral("3145728 bytes: ") + QString(400, QLatin1Char('a')) + " ...";
+}
+
+void TestOnlineService::answerForLog()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    QCOMPARE(OnlineService::answerForLog(body), expected);
 }
 
 QTEST_MAIN(TestOnlineService)

@@ -223,6 +223,19 @@ void TestVHCChat::dialogue_data()
                  "type Gr\xc3\xbc\xc3\x9f" "e", "wait Gr\xfc\xdf" "e"}
         << loginEvents() + QStringList{"msg:DL1ABC|Hello all", "msg:OK1AAA>a| b c"}
         << loginLines(user, password, 2) + QList<QByteArray>{"Gr\xfc\xdf" "e\r\n"};
+    // The sender ends at the first "> "; the text keeps every ">" of its own.
+    const QList<QPair<QByteArray, QString>> greaterThanLines{
+        {"0635Z DL1ABC Hans> 144.300 -> 144.310 > see you", "msg:DL1ABC Hans| 144.300 -> 144.310 > see you"},
+        {"0636Z OK1AAA> QSY 144.310 ->", "msg:OK1AAA| QSY 144.310 ->"},
+        {"0637Z OK1AAA> >", "msg:OK1AAA| >"},
+        {"0638Z G4XYZ> a > b >> c", "msg:G4XYZ| a > b >> c"},
+        {"0639Z G4XYZ Bob>> x", "msg:G4XYZ Bob>| x"},
+    };
+    for (const auto &[line, event] : greaterThanLines) {
+        QTest::addRow("'>' in the chat line %s", line.constData())
+            << user << password << 2 << Steps{"connect", "events 4", "send " + line + "\r\n", "events 5"}
+            << loginEvents() + QStringList{event} << loginLines(user, password, 2);
+    }
     QTest::newRow("line split over two writes")
         << user << password << 2
         << Steps{"connect", "events 4", "split 9 1203Z DL1ABC>Gr\xc3\xbc\xc3\x9f" "e aus Berlin\r\n", "events 5"}

@@ -22,9 +22,11 @@
 
 namespace {
 
-// Places of the cases: Prague, Melbourne, Svalbard (78.5 N), the Pacific at 149 W.
+// Places of the cases: Prague, Melbourne, Sweden, Singapore, Svalbard (78.5 N), the Pacific at 149 W.
 const QString prague = QStringLiteral("JO70FB");
 const QString melbourne = QStringLiteral("QF22OF");
+const QString sweden = QStringLiteral("JO79");       // 59.5 N
+const QString singapore = QStringLiteral("OJ11WH");  // 1.3 N
 const QString svalbard = QStringLiteral("JQ78");
 const QString pacific = QStringLiteral("BL50");
 
@@ -144,10 +146,13 @@ void ClockWidgetTest::sunTimesMatchReference()
         QString locator;
         QDate date;
     };
-    const QList<Case> cases = {{prague, QDate(2026, 6, 21)},
-                               {prague, QDate(2026, 12, 21)},
-                               {melbourne, QDate(2027, 6, 21)},
-                               {melbourne, QDate(2026, 12, 21)}};
+    // Both equinoxes and both solstices at high northern, middle northern, equatorial and
+    // middle southern latitudes.
+    QList<Case> cases;
+    for (const QString &place : {sweden, prague, singapore, melbourne}) {
+        for (const QDate &date : {QDate(2026, 3, 20), QDate(2026, 6, 21), QDate(2026, 9, 23), QDate(2026, 12, 21)})
+            cases.append({place, date});
+    }
 
     // One run of the reference for all cases: starting the interpreter is the slow part.
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
@@ -175,16 +180,14 @@ void ClockWidgetTest::sunTimesMatchReference()
         ClockWidget clock;
         QCOMPARE(clock.sunState, 1);
 
-        // The panel's sunrise equation takes the declination at noon and runs 0.0008 days (69 s)
-        // behind; against the reference it is 66 to 72 s late at these dates. A wrong sign or
-        // unit would be hours out.
+        // Within a minute of the reference, in whole seconds.
         const auto secondsApart = [](const QTime &time, int referenceSeconds) {
             const int seconds = std::abs(time.msecsSinceStartOfDay() / 1000 - referenceSeconds);
             return std::min(seconds, 86400 - seconds);
         };
-        QVERIFY2(secondsApart(clock.sunrise, times.at(0).toInt()) <= 90,
+        QVERIFY2(secondsApart(clock.sunrise, times.at(0).toInt()) <= 60,
                  qPrintable(what + QStringLiteral(": sunrise %1 vs %2 s").arg(clock.sunrise.toString(), times.at(0))));
-        QVERIFY2(secondsApart(clock.sunset, times.at(1).toInt()) <= 90,
+        QVERIFY2(secondsApart(clock.sunset, times.at(1).toInt()) <= 60,
                  qPrintable(what + QStringLiteral(": sunset %1 vs %2 s").arg(clock.sunset.toString(), times.at(1))));
         QCOMPARE(label(clock, "sunRiseLabel")->text(), clock.locale.toString(clock.sunrise, clock.locale.formatTimeShort()));
         QCOMPARE(label(clock, "sunSetLabel")->text(), clock.locale.toString(clock.sunset, clock.locale.formatTimeShort()));

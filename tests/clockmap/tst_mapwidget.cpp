@@ -66,6 +66,7 @@ private slots:
     void nightAlpha_data();
     void nightAlpha();
     void minuteTimerRedrawsOverlayOnly();
+    void hiddenMapDecodesNothing();
     void sceneTooSmallDrawsNoOverlayOrLine_data();
     void sceneTooSmallDrawsNoOverlayOrLine();
     void screenshot();
@@ -274,6 +275,7 @@ void MapWidgetTest::overlayAtFixedInstants()
 
     m_now = now;
     MapWidget map;
+    map.show();
     const QImage image = overlay(map);
     QCOMPARE(image.size(), QSize(1200, 600));
     QCOMPARE(image.pixelColor(pixel).alpha(), alpha);
@@ -304,6 +306,7 @@ void MapWidgetTest::minuteTimerRedrawsOverlayOnly()
 {
     m_now = QDateTime(QDate(2026, 3, 20), QTime(0, 0), Qt::UTC);
     MapWidget map;
+    map.show();
     map.setTarget(40.0, -120.0);
     const QList<QGraphicsItem *> before = drawn(map);
     QCOMPARE(overlay(map).pixelColor(600, 300).alpha(), 255);
@@ -320,6 +323,34 @@ void MapWidgetTest::minuteTimerRedrawsOverlayOnly()
     timer->stop();
     QCOMPARE(overlay(map).pixelColor(600, 300).alpha(), 0);
     QCOMPARE(drawn(map), before);
+}
+
+// A panel that is never shown decodes no picture, computes no night side and keeps no timer,
+// yet places the dots and the line; its first showing makes the rest.
+void MapWidgetTest::hiddenMapDecodesNothing()
+{
+    m_now = QDateTime(QDate(2026, 3, 20), QTime(0, 0), Qt::UTC);
+    MapWidget map;
+    map.setTarget(40.0, -120.0);
+    QCOMPARE(map.scene()->sceneRect(), QRectF(0, 0, 1200, 600));
+    QCOMPARE(paths(map).size(), 1);
+    QVERIFY(map.m_nightOverlay->pixmap().isNull());
+    const auto pictures = [&map] {
+        int count = 0;
+        for (QGraphicsItem *item : map.scene()->items()) {
+            auto *pixmap = dynamic_cast<QGraphicsPixmapItem *>(item);
+            count += pixmap && !pixmap->pixmap().isNull();
+        }
+        return count;
+    };
+    QCOMPARE(pictures(), 0);
+    QTimer *timer = map.findChild<QTimer *>();
+    QVERIFY(timer && !timer->isActive());
+
+    map.show();
+    QCOMPARE(pictures(), 2);
+    QCOMPARE(overlay(map).pixelColor(600, 300).alpha(), 255);
+    QVERIFY(timer->isActive());
 }
 
 void MapWidgetTest::sceneTooSmallDrawsNoOverlayOrLine_data()

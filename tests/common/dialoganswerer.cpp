@@ -39,6 +39,7 @@ void DialogAnswerer::poll()
 
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             record.text = box->text();
+            record.textFormat = box->textFormat();
             QAbstractButton *button = m_button != QMessageBox::NoButton ? box->button(m_button) : nullptr;
             if (!button)
                 button = box->escapeButton() ? box->escapeButton() : static_cast<QAbstractButton *>(box->defaultButton());

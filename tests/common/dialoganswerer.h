@@ -22,6 +22,8 @@ public:
         QString className;
         QString title;
         QString text;
+        // How a message box shows its text (plain text, markup, or its guess).
+        Qt::TextFormat textFormat = Qt::AutoText;
     };
 
     explicit DialogAnswerer(QObject *parent = nullptr);

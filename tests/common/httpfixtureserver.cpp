@@ -2,6 +2,10 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 HttpFixtureServer::HttpFixtureServer(QObject *parent)
     : QObject(parent)
@@ -77,12 +81,19 @@ void HttpFixtureServer::serve(QTcpSocket *socket)
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status)
                       + (reply.status == 200 ? " OK" : " Error") + "\r\n"
-                      + "Content-Type: application/octet-stream\r\n"
-                      + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+                      + "Content-Type: application/octet-stream\r\n";
+    if (reply.fillerBytes >= 0)
+        head += "Content-Length: " + QByteArray::number(reply.body.size() + reply.fillerBytes) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (reply.stall) {
+    if (reply.fillerBytes != 0) {
+        socket->write(head + reply.body);
+        sendFiller(socket, reply.fillerBytes, reply.dripMs);
+    } else if (reply.cut) {
+        socket->write(head + reply.body.left(reply.body.size() / 2));
+        socket->disconnectFromHost();
+    } else if (reply.stall) {
         const qsizetype half = reply.body.size() / 2;
         socket->write(head + reply.body.left(half));
         m_stalled.append({socket, reply.body.mid(half)});
@@ -102,4 +113,35 @@ void HttpFixtureServer::releaseStalled()
         socket->disconnectFromHost();
     }
     m_stalled.clear();
+}
+
+void HttpFixtureServer::sendFiller(QTcpSocket *socket, qint64 fillerBytes, int dripMs)
+{
+    auto remaining = std::make_shared<qint64>(fillerBytes);   // negative: no end
+    if (dripMs > 0) {
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket, remaining] {
+            if (*remaining == 0)
+                return;
+            socket->write("x");
+            if (*remaining > 0 && --*remaining == 0)
+                socket->disconnectFromHost();
+        });
+        drip->start(dripMs);
+        return;
+    }
+    // Kept a little ahead of the client: what it does not take stays unmade.
+    const auto pump = [socket, remaining] {
+        constexpr qint64 chunk = 64 * 1024;
+        static const QByteArray filler(chunk, 'x');
+        while (*remaining != 0 && socket->state() == QAbstractSocket::ConnectedState
+               && socket->bytesToWrite() < 4 * chunk) {
+            const qint64 size = *remaining < 0 ? chunk : std::min(chunk, *remaining);
+            socket->write(filler.constData(), size);
+            if (*remaining > 0 && (*remaining -= size) == 0)
+                socket->disconnectFromHost();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
 }

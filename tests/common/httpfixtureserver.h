@@ -34,6 +34,14 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         // Reads the request and never answers: the client's timeout or abort ends it.
         bool silent = false;
+        // After the body, this many filler bytes ("x"), made and written as the client takes
+        // them, so that a huge answer costs the server no memory; -1: no end (the answer has
+        // no Content-Length and ends only when the client goes).
+        qint64 fillerBytes = 0;
+        // With filler: one byte every dripMs, a peer that trickles.
+        int dripMs = 0;
+        // Announces the whole body, sends its first half and closes the connection.
+        bool cut = false;
     };
     struct Request
     {
@@ -60,6 +68,7 @@ signals:
 
 private:
     void serve(QTcpSocket *socket);
+    void sendFiller(QTcpSocket *socket, qint64 fillerBytes, int dripMs);
 
     QTcpServer *m_server = nullptr;
     QHash<QByteArray, Reply> m_replies;

@@ -1,7 +1,7 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_debuglog LABEL core SOURCES ${dir}/tst_debuglog.cpp)
 tuvo_add_test(NAME tst_appguard LABEL core SOURCES ${dir}/tst_appguard.cpp)
-tuvo_add_test(NAME tst_startup LABEL core TIMEOUT 600 KEYRING SOURCES ${dir}/tst_startup.cpp)
+tuvo_add_test(NAME tst_startup LABEL core TIMEOUT 200 KEYRING SOURCES ${dir}/tst_startup.cpp)
 target_compile_definitions(tst_startup PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 
 add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<TARGET_FILE:tuvo>)
@@ -9,3 +9,4 @@ add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<
 set_tests_properties(xvfb_start PROPERTIES LABELS core TIMEOUT 120 RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_sqlitestatement LABEL core SOURCES ${dir}/tst_sqlitestatement.cpp)
 tuvo_add_test(NAME tst_tablewatch LABEL core SOURCES ${dir}/tst_tablewatch.cpp)
+tuvo_add_test(NAME tst_terminationrequest LABEL core SOURCES ${dir}/tst_terminationrequest.cpp)

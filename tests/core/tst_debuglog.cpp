@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ private slots:
     void fileOpensLazilyWithHeadLines();
     void onOffOnGivesTwoFiles();
     void unopenableFileSwitchesFileLoggingOff();
+    void missingFolderIsMade();
 
     void filterRules_data();
     void filterRules();
@@ -193,12 +195,38 @@ void TestDebugLog::onOffOnGivesTwoFiles()
 
 void TestDebugLog::unopenableFileSwitchesFileLoggingOff()
 {
-    QTemporaryDir missing;
-    TestDatabase::useDataDir(missing.path() + QStringLiteral("/does/not/exist"));
+    // A folder that cannot be made: a plain file stands where it would begin.
+    QTemporaryDir root;
+    QFile blocker(root.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TestDatabase::useDataDir(root.filePath(QStringLiteral("file/does/not/exist")));
     qInstallMessageHandler(debugMessageOutput);
     setDebugLogToFileEnabled(true);
     qWarning() << "goes to standard error only";
     QVERIFY(!isDebugLogToFileEnabled());
+    TestDatabase::useDataDir(m_home.path());
+}
+
+void TestDebugLog::missingFolderIsMade()
+{
+    // A first start: the data folder is not there yet when the first message comes.
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("not/yet/made"));
+    TestDatabase::useDataDir(folder);
+    closeDebugLogFile();
+    qInstallMessageHandler(debugMessageOutput);
+    setDebugLogToFileEnabled(true);
+    qWarning() << "the first message of a first start";
+    QVERIFY(isDebugLogToFileEnabled());
+    const QString path = getDebugLogFileName();
+    QCOMPARE(QFileInfo(path).absolutePath(), LogDatabase::dataDir().absolutePath());
+    QVERIFY2(path.startsWith(folder), qPrintable(path));
+    setDebugLogToFileEnabled(false);
+    closeDebugLogFile();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("the first message of a first start"));
     TestDatabase::useDataDir(m_home.path());
 }
 

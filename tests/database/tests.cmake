@@ -5,8 +5,8 @@ target_compile_definitions(tst_logdatabase PRIVATE LRELEASE_BINARY="$<TARGET_FIL
 tuvo_add_test(NAME tst_dbschema LABEL database SOURCES ${dir}/tst_dbschema.cpp ${database_util})
 tuvo_add_test(NAME tst_dbmigration LABEL database SOURCES ${dir}/tst_dbmigration.cpp ${database_util})
 
-# The committed subdivision rows of migrations 22, 36 and 39 are what the generator makes of
-# the ADIF data.
+# The committed subdivision rows of migrations 22, 36, 39 and 40 are what the generator makes of
+# the ADIF data and the county and district lists.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME subdivision_sql_current

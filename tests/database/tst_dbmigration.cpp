@@ -71,7 +71,7 @@ void TestDbMigration::newDatabase()
     QVERIFY(migration.run(false));
 
     QCOMPARE(sqliteCli(m_db->dbPath(), QStringLiteral("SELECT count(*), min(version), max(version) FROM schema_versions")),
-             QStringList{QStringLiteral("39|1|39")});
+             QStringList{QStringLiteral("%1|1|%1").arg(DBSchemaMigration::latestVersion)});
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'update_contacts_upload_status'")).toInt(),
              1);
     // The runner's fresh connection keeps foreign keys and the SQL functions.
@@ -110,17 +110,18 @@ void TestDbMigration::currentDatabaseOnlyRefreshes()
 void TestDbMigration::databaseFromTheFuture()
 {
     QVERIFY(DBSchemaMigration().run(false));
-    QVERIFY(execSql(QStringLiteral("INSERT INTO schema_versions (version, updated) VALUES (40, datetime('now'))")));
+    const int future = DBSchemaMigration::latestVersion + 1;
+    QVERIFY(execSql(QStringLiteral("INSERT INTO schema_versions (version, updated) VALUES (%1, datetime('now'))").arg(future)));
     const QStringList before = schemaDump();
     QDir dataDir = LogDatabase::dataDir();
     for (const QString &file : dataDir.entryList({QStringLiteral("tuvo_backup_*")}, QDir::Files))
         QVERIFY(dataDir.remove(file));
 
-    QTest::ignoreMessage(QtCriticalMsg, "Database from the future 40");
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Database from the future %1").arg(future)));
     QVERIFY(!DBSchemaMigration().run(false));
 
     QCOMPARE(schemaDump(), before);
-    QCOMPARE(DBSchemaMigration().getVersion(), 40);
+    QCOMPARE(DBSchemaMigration().getVersion(), future);
     QVERIFY(dataDir.entryList({QStringLiteral("tuvo_backup_*")}, QDir::Files).isEmpty());
 }
 

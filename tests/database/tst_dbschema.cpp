@@ -206,7 +206,24 @@ void TestDbSchema::subdivisionCounts()
     QCOMPARE(sqliteCli(m_db->dbPath(),
                        QStringLiteral("SELECT dxcc, count(*) FROM adif_enum_secondary_subdivision "
                                       "GROUP BY dxcc ORDER BY dxcc")),
-             (QStringList{QStringLiteral("6|33"), QStringLiteral("170|73")}));
+             (QStringList{QStringLiteral("6|33"), QStringLiteral("15|1047"), QStringLiteral("21|67"),
+                          QStringLiteral("29|88"), QStringLiteral("32|2"), QStringLiteral("54|1557"),
+                          QStringLiteral("61|1"), QStringLiteral("110|5"), QStringLiteral("126|24"),
+                          QStringLiteral("170|73"), QStringLiteral("281|7974"), QStringLiteral("291|3068"),
+                          QStringLiteral("339|1719")}));
+    // Japanese references by kind: cities, guns and wards.
+    QCOMPARE(sqliteCli(m_db->dbPath(),
+                       QStringLiteral("SELECT length(code), count(*) FROM adif_enum_secondary_subdivision "
+                                      "WHERE dxcc = 339 GROUP BY 1 ORDER BY 1")),
+             (QStringList{QStringLiteral("4|891"), QStringLiteral("5|623"), QStringLiteral("6|205")}));
+    // Every county, district and ward lies in a primary subdivision of its entity (the
+    // Japanese rows name their prefecture with a leading "#").
+    QCOMPARE(sqliteCli(m_db->dbPath(),
+                       QStringLiteral("SELECT count(*) FROM adif_enum_secondary_subdivision s "
+                                      "WHERE s.dxcc NOT IN (61, 170) AND NOT EXISTS (SELECT 1 FROM "
+                                      "adif_enum_primary_subdivision p WHERE p.dxcc = s.dxcc "
+                                      "AND p.code = ltrim(s.primary_code, '#'))")),
+             QStringList{QStringLiteral("0")});
     // Migration 22 seeded the US states with Alaska and Hawaii; migration 39 left them alone.
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM adif_enum_primary_subdivision WHERE dxcc IN (6, 110, 291)"))
                  .toInt(),
@@ -243,6 +260,34 @@ void TestDbSchema::subdivisionRows_data()
         << QStringLiteral("170|NZ_Regions:Wellington/Kapiti Coast|Kapiti Coast|WGN|");
     QTest::newRow("deleted record left out")
         << secondary.arg(6).arg(QStringLiteral("AK,Aleutians Islands")) << QString();
+    QTest::newRow("US county of a single-section state")
+        << secondary.arg(291).arg(QStringLiteral("AL,Autauga")) << QStringLiteral("291|AL,Autauga|Autauga|AL|AL");
+    QTest::newRow("US county without its ARRL section")
+        << secondary.arg(291).arg(QStringLiteral("CA,Alameda")) << QStringLiteral("291|CA,Alameda|Alameda|CA|");
+    QTest::newRow("US county name in ASCII")
+        << secondary.arg(291).arg(QStringLiteral("NM,Dona Ana")) << QStringLiteral("291|NM,Dona Ana|Dona Ana|NM|NM");
+    QTest::newRow("Virginia's independent cities are no counties")
+        << secondary.arg(291).arg(QStringLiteral("VA,Richmond City")) << QString();
+    QTest::newRow("a county of the same name stays")
+        << secondary.arg(291).arg(QStringLiteral("VA,Richmond")) << QStringLiteral("291|VA,Richmond|Richmond|VA|VA");
+    QTest::newRow("Carson City counts as a county")
+        << secondary.arg(291).arg(QStringLiteral("NV,Carson City"))
+        << QStringLiteral("291|NV,Carson City|Carson City|NV|NV");
+    QTest::newRow("Hawaii county") << secondary.arg(110).arg(QStringLiteral("HI,Maui"))
+                                   << QStringLiteral("110|HI,Maui|Maui|HI|PAC");
+    QTest::newRow("Russian district") << secondary.arg(15).arg(QStringLiteral("AL-01"))
+                                      << QStringLiteral("15|AL-01|ЖЕЛЕЗНОДОРОЖНЫЙ РАЙОН г. БАРНАУЛА|AL|");
+    QTest::newRow("Kaliningrad district") << secondary.arg(126).arg(QStringLiteral("KA-02"))
+                                          << QStringLiteral("126|KA-02|ЛЕНИНГРАДСКИЙ РАЙОН г. КАЛИНИНГРАДА|KA|");
+    QTest::newRow("Zabaykalsky district under ADIF's primary code")
+        << secondary.arg(15).arg(QStringLiteral("ZK-01"))
+        << QStringLiteral("15|ZK-01|ЖЕЛЕЗНОДОРОЖНЫЙ ОКРУГ г. ЧИТЫ|CT|");
+    QTest::newRow("Japanese city with its prefecture")
+        << secondary.arg(339).arg(QStringLiteral("4712")) << QStringLiteral("339|4712|Tomigusuku (city)|#47|");
+    QTest::newRow("Japanese ward with its leading zero")
+        << secondary.arg(339).arg(QStringLiteral("060101")) << QStringLiteral("339|060101|Aoba (ku)|#06|");
+    QTest::newRow("Spanish municipality of the Balearic Islands")
+        << secondary.arg(21).arg(QStringLiteral("07001")) << QStringLiteral("21|07001|Alaró|IB|");
 }
 
 void TestDbSchema::subdivisionRows()

@@ -19,12 +19,10 @@
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
-#include "core/logparam.h"
 #include "core/scopeddbconnection.h"
 #include "cwkey/drivers/cwkey.h"
 #include "data/cwkeyprofile.h"
 #include "data/rigprofile.h"
-#include "data/stationprofile.h"
 #include "privatenetwork.h"
 #include "rig/righelpers.h"
 
@@ -33,31 +31,21 @@ namespace {
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("desktop");
 
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
-
 // A sidetone no default gives: cwdaemon's log shows it only when the program sent it.
 constexpr int keyerSidetoneHz = 733;
 
-// A log with a station, no reference lists to fetch, and the test's database on the default
-// connection until close().
-bool prepareLog(TestDatabase &database)
+// A log as prepareDesktopLog makes it whose current rig profile follows the rigctld on the
+// port, closed for the program to open.
+bool prepareRigLog(TestDatabase &database, quint16 port)
 {
-    if (!database.isValid())
+    if (!prepareDesktopLog(database))
         return false;
-    StationProfile station;
-    station.profile_name = QStringLiteral("home");
-    station.callsign = QStringLiteral("OK1XYZ");
-    station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    if (!StationProfilesManager::instance()->save())
+    const RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), port, 200);
+    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
+    if (!RigProfilesManager::instance()->save())
         return false;
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
-    for (const char *key : listAddressKeys) {
-        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
-            return false;
-    }
+    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
+    database.close();
     return true;
 }
 
@@ -91,16 +79,10 @@ class TestDesktopEquipment : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
 
     void connectCWKeyerReachesCwdaemon();
     void rigFollowsRigctld();
-
-private:
-    // Keeps a picture of the screen and the program's output when the test failed.
-    void keepEvidence(TuvoDesktop &desktop);
-
-    QString m_evidence;
+    void rigComesBackWithRigctld();
 };
 
 void TestDesktopEquipment::initTestCase()
@@ -108,24 +90,6 @@ void TestDesktopEquipment::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
-}
-
-void TestDesktopEquipment::cleanup()
-{
-    if (!m_evidence.isEmpty())
-        qInfo("kept %s", qPrintable(m_evidence));
-    m_evidence.clear();
-}
-
-void TestDesktopEquipment::keepEvidence(TuvoDesktop &desktop)
-{
-    if (!QTest::currentTestFailed())
-        return;
-    m_evidence = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
-                 + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(m_evidence).path());
-    desktop.screenshot(m_evidence);
-    qWarning("tuvo said:\n%s", desktop.output().right(20000).constData());
 }
 
 void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
@@ -140,7 +104,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, keyPort, QAbstractSocket::DontShareAddress), 10000);
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareDesktopLog(database));
     CWKeyProfile key;
     key.profile_name = QStringLiteral("cwdaemon");
     key.model = CWKey::CWDAEMON_KEYER;
@@ -155,7 +119,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     database.close();
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
 
     // Equipment > Connect CW Keyer.
@@ -174,17 +138,12 @@ void TestDesktopEquipment::rigFollowsRigctld()
     QVERIFY2(RigTest::startRigctld(rigctld), qPrintable(rigctld.errorString()));
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareRigLog(database, rigctld.port()));
     const QString dbPath = database.dbPath();
-    RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), rigctld.port(), 200);
-    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
-    QVERIFY(RigProfilesManager::instance()->save());
-    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
-    database.close();
 
     // The frequency the form and the rig panel are given shows in their entry lines.
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
                                            "tuvo.ui.rigwidget.function.parameters.debug=true")}),
@@ -215,6 +174,46 @@ void TestDesktopEquipment::rigFollowsRigctld()
         return QStringLiteral("%1 %2").arg(query.value(0).toDouble()).arg(query.value(1).toString());
     };
     QTRY_COMPARE_WITH_TIMEOUT(contact(), QStringLiteral("14.074 20m"), 30000);
+
+    QCOMPARE(desktop.stop(), 0);
+}
+
+void TestDesktopEquipment::rigComesBackWithRigctld()
+{
+    auto rigctld = std::make_unique<PeerProcess>();
+    QVERIFY2(RigTest::startRigctld(*rigctld), qPrintable(rigctld->errorString()));
+    const quint16 port = rigctld->port();
+
+    TestDatabase database;
+    QVERIFY(prepareRigLog(database, port));
+
+    TuvoDesktop desktop;
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
+    QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
+                           {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
+                                           "tuvo.ui.rigwidget.function.entered.debug=true;"
+                                           "tuvo.ui.mainwindow.function.entered.debug=true")}),
+             qPrintable(desktop.errorString()));
+
+    // Equipment > Connect Rig.
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("i")), qPrintable(desktop.errorString()));
+    const QRegularExpression formAtStart(QStringLiteral("\\b145\\b.*NewContactWidget::changeFrequency\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), formAtStart) > 0, 30000);
+
+    // The daemon goes away: the rig panel says it reconnects, and no error box comes.
+    rigctld->stop();
+    const QRegularExpression reconnecting(QStringLiteral("RigWidget::rigReconnecting\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), reconnecting) > 0, 60000);
+
+    // It is back on its port: the program follows the rig again by itself.
+    rigctld = std::make_unique<PeerProcess>();
+    QVERIFY2(RigTest::startRigctld(*rigctld, false, port), qPrintable(rigctld->errorString()));
+    const QRegularExpression connectedAgain(QStringLiteral("RigWidget::rigConnected\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), connectedAgain) >= 2, 60000);
+    QCOMPARE(askRigctld(port, "F 7030000"), QByteArray("RPRT 0"));
+    const QRegularExpression formFollows(QStringLiteral("\\b7\\.03\\b.*NewContactWidget::changeFrequency\\("));
+    QTRY_VERIFY_WITH_TIMEOUT(matchingLines(desktop.output(), formFollows) > 0, 30000);
+    QCOMPARE(matchingLines(desktop.output(), QRegularExpression(QStringLiteral("MainWindow::rigErrorHandler\\("))), 0);
 
     QCOMPARE(desktop.stop(), 0);
 }

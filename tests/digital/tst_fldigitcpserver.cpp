@@ -309,6 +309,9 @@ void TestFldigiTCPServer::refusedRecordsAreNamedInTheLog_data()
         << "<CALL:33>DL1ABC" + QByteArray(27, 'A') + start + "<EOR>" << "is not a callsign";
     QTest::newRow("callsign with a space") << "<CALL:7>DL1 ABC" + start + "<EOR>" << "is not a callsign";
     QTest::newRow("callsign without a digit") << "<CALL:6>DLXABC" + start + "<EOR>" << "is not a callsign";
+    QTest::newRow("no band or frequency") << "<CALL:6>DL1ABC" + start + "<MODE:3>FT8<EOR>" << "no band and no frequency";
+    QTest::newRow("mode that is none") << "<CALL:6>DL1ABC" + start + "<BAND:3>20m<MODE:3>XYZ<EOR>"
+                                       << "mode \"XYZ\" is no known mode or submode";
 }
 
 void TestFldigiTCPServer::refusedRecordsAreNamedInTheLog()
@@ -327,10 +330,12 @@ void TestFldigiTCPServer::refusedRecordsAreNamedInTheLog()
 
     // The sane neighbours of the refused values are contacts.
     const QDate tomorrow = QDateTime::currentDateTimeUtc().date().addDays(1);
-    const QList<QByteArray> fine{"<CALL:15>VP2V/DL1ABC/QRP<QSO_DATE:8>19300101<TIME_ON:4>0000<EOR>",
-                                 "<CALL:32>DL1ABC" + QByteArray(26, 'A') + "<QSO_DATE:8>20240315<TIME_ON:4>1234<EOR>",
+    const QByteArray bandMode = "<FREQ:6>14.074<MODE:3>FT8";
+    const QList<QByteArray> fine{"<CALL:15>VP2V/DL1ABC/QRP<QSO_DATE:8>19300101<TIME_ON:4>0000" + bandMode + "<EOR>",
+                                 "<CALL:32>DL1ABC" + QByteArray(26, 'A') + "<QSO_DATE:8>20240315<TIME_ON:4>1234"
+                                     + bandMode + "<EOR>",
                                  "<CALL:6>dl1abc<QSO_DATE:8>" + tomorrow.toString("yyyyMMdd").toLatin1()
-                                     + "<TIME_ON:4>0000<EOR>"};
+                                     + "<TIME_ON:4>0000<BAND:3>20M<MODE:5>PSK31<EOR>"};
     for (const QByteArray &record : fine)
         QCOMPARE(exchange(server, {post(call("log.add_record", value(escaped(record))))}, 0), addRecordAnswer);
     QCOMPARE(spy.count(), fine.size());

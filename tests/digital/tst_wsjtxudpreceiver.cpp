@@ -524,11 +524,8 @@ void TestWsjtxUDPReceiver::contacts_data()
         << Datagrams{logDatagram(LogFields()), logDatagram(other)} << QList<int>{0, 0} << 1
         << Records{logged, otherCall};
 
-    QVariantMap noBand = logged;
-    noBand.insert("freq", 0.0);
-    noBand.insert("band", "");
-    QTest::newRow("no frequency, no band") << Datagrams{logDatagram(silent)} << QList<int>{0} << 0
-                                           << Records{noBand};
+    // Without a band it could never be found again as a duplicate: refused.
+    QTest::newRow("no frequency, no band") << Datagrams{logDatagram(silent)} << QList<int>{0} << 0 << Records{};
 
     QVariantMap jtdxTimes = logged;
     QTest::newRow("JTDX times are UTC") << Datagrams{logDatagram(jtdx)} << QList<int>{0} << 0 << Records{jtdxTimes};

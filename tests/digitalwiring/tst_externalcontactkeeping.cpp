@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -28,30 +30,31 @@
 
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
+#include "common/privatemounts.h"
 #include "common/testdatabase.h"
+#include "common/warningrecorder.h"
 #include "core/fldigitcpserver.h"
 #include "core/logdatabase.h"
 #include "core/unstoredcontacts.h"
+#include "ui/mainwindow.h"
 #include "ui/newcontactwidget.h"
 
 namespace {
 
 const QString warningText = QStringLiteral("could not be stored in the log");
 
-// A mount namespace of the test's own, so that its tmpfs is seen by nothing else. Before any
-// thread starts.
-bool enterPrivateMounts(QString *why)
+// A contact as the WSJT-X receiver hands it over, begun at that minute.
+QSqlRecord wsjtxContact(const QString &callsign, int minute)
 {
-    // Without root, a user namespace of the test's own grants the right to mount a tmpfs.
-    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-        *why = QStringLiteral("unshare: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        *why = QStringLiteral("private mounts: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    return true;
+    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
+    record.remove(record.indexOf(QStringLiteral("id")));
+    record.clearValues();
+    record.setValue(QStringLiteral("callsign"), callsign);
+    record.setValue(QStringLiteral("start_time"), QDateTime(QDate(2024, 3, 15), QTime(13, minute), Qt::UTC));
+    record.setValue(QStringLiteral("freq"), 14.0745);
+    record.setValue(QStringLiteral("band"), QStringLiteral("20m"));
+    record.setValue(QStringLiteral("mode"), QStringLiteral("FT8"));
+    return record;
 }
 
 // The road of an external contact: the form, and fldigi's server handing contacts to it.
@@ -89,18 +92,7 @@ struct Road
     }
 
     // A contact as the WSJT-X receiver hands it over.
-    void fromWsjtx(const QString &callsign, int minute)
-    {
-        QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
-        record.remove(record.indexOf(QStringLiteral("id")));
-        record.clearValues();
-        record.setValue(QStringLiteral("callsign"), callsign);
-        record.setValue(QStringLiteral("start_time"), QDateTime(QDate(2024, 3, 15), QTime(13, minute), Qt::UTC));
-        record.setValue(QStringLiteral("freq"), 14.0745);
-        record.setValue(QStringLiteral("band"), QStringLiteral("20m"));
-        record.setValue(QStringLiteral("mode"), QStringLiteral("FT8"));
-        form.saveExternalContact(record);
-    }
+    void fromWsjtx(const QString &callsign, int minute) { form.saveExternalContact(wsjtxContact(callsign, minute)); }
 
     NewContactWidget form;
     FldigiTCPServer fldigi{nullptr, 0};
@@ -146,6 +138,51 @@ int takeWarnings()
     return int(boxes.size());
 }
 
+const QString quitQuestionText = QStringLiteral("lost if Tuvo quits now");
+
+// Answers the question about quitting with the button of that text, or with a termination
+// signal's close of the window ("terminate"); notes that it was asked.
+class QuitAnswerer : public QObject
+{
+public:
+    QuitAnswerer(MainWindow *window, const QString &answer)
+        : m_window(window)
+        , m_answer(answer)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &QuitAnswerer::poll);
+        m_poll.start(20);
+    }
+
+    bool asked = false;
+    QString details;
+
+private:
+    void poll()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible() || !box->text().contains(quitQuestionText) || box == m_answered)
+                continue;
+            asked = true;
+            details = box->detailedText();
+            m_answered = box;
+            if (m_answer == QLatin1String("terminate")) {
+                m_window->closeForTermination();
+                return;
+            }
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == m_answer)
+                    button->click();
+            }
+        }
+    }
+
+    QTimer m_poll;
+    MainWindow *m_window;
+    QString m_answer;
+    QPointer<QMessageBox> m_answered;
+};
+
 const QMap<QString, int> threeOnce{{QStringLiteral("DL1AAA"), 1}, {QStringLiteral("DL2BBB"), 1},
                                    {QStringLiteral("DL3CCC"), 1}};
 
@@ -163,9 +200,14 @@ private slots:
     void lockHeldByAnotherConnection();
     void diskFull();
     void readOnlyLog();
+    void quitWithContactsOnlyInMemory_data();
+    void quitWithContactsOnlyInMemory();
 
 private:
     bool reopenLog();
+    // Leaves the log's file system no free block (and room for the log to grow by nothing).
+    bool fillTheDisk();
+    bool makeRoom();
 
     // Below /tmp, not the test's own temporary directory: "nobody" must reach the log.
     QTemporaryDir m_mountPoint{QStringLiteral("/tmp/tst_externalcontactkeeping-XXXXXX")};
@@ -272,32 +314,45 @@ void TestExternalContactKeeping::lockHeldByAnotherConnection()
     QCOMPARE(takeWarnings(), 0);
 }
 
-void TestExternalContactKeeping::diskFull()
+bool TestExternalContactKeeping::fillTheDisk()
 {
-    auto road = std::make_unique<Road>();
     {
         QSqlQuery checkpoint;
-        QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+            return false;
     }
 
     // Nothing but the log left on the file system: a filler takes every free block.
     const QByteArray mount = m_mountPoint.path().toLocal8Bit();
     struct statvfs fs{};
-    QVERIFY(::statvfs(mount.constData(), &fs) == 0);
+    if (::statvfs(mount.constData(), &fs) != 0)
+        return false;
     const quint64 used = quint64(fs.f_blocks - fs.f_bfree) * fs.f_frsize;
-    QVERIFY(::mount(nullptr, mount.constData(), nullptr, MS_REMOUNT,
-                    QStringLiteral("size=%1").arg(used + 1024 * 1024).toLatin1().constData())
-            == 0);
-    const QString fillerPath = m_mountPoint.filePath(QStringLiteral("filler"));
+    if (::mount(nullptr, mount.constData(), nullptr, MS_REMOUNT,
+                QStringLiteral("size=%1").arg(used + 1024 * 1024).toLatin1().constData())
+        != 0)
+        return false;
     {
-        QFile filler(fillerPath);
-        QVERIFY(filler.open(QIODevice::WriteOnly));
+        QFile filler(m_mountPoint.filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
         const QByteArray block(4096, '\0');
         while (filler.write(block) == block.size() && filler.flush()) {
         }
     }
-    QVERIFY(::statvfs(mount.constData(), &fs) == 0);
-    QCOMPARE(quint64(fs.f_bavail), quint64(0));
+    return ::statvfs(mount.constData(), &fs) == 0 && fs.f_bavail == 0;
+}
+
+bool TestExternalContactKeeping::makeRoom()
+{
+    QFile::remove(m_mountPoint.filePath(QStringLiteral("filler")));
+    return ::mount(nullptr, m_mountPoint.path().toLocal8Bit().constData(), nullptr, MS_REMOUNT, "size=256m") == 0;
+}
+
+void TestExternalContactKeeping::diskFull()
+{
+    auto road = std::make_unique<Road>();
+    QVERIFY(fillTheDisk());
 
     QCOMPARE(road->fromFldigi(QStringLiteral("DL1AAA"), 1), QByteArray("HTTP/1.1 400 Internal Error"));
     road->fromWsjtx(QStringLiteral("DL2BBB"), 2);
@@ -310,8 +365,7 @@ void TestExternalContactKeeping::diskFull()
     QCOMPARE(takeWarnings(), 1);
 
     // Room again: the next contact stores the kept ones first.
-    QVERIFY(QFile::remove(fillerPath));
-    QVERIFY(::mount(nullptr, mount.constData(), nullptr, MS_REMOUNT, "size=256m") == 0);
+    QVERIFY(makeRoom());
     QCOMPARE(road->fromFldigi(QStringLiteral("DL3CCC"), 3), QByteArray("HTTP/1.1 200 OK"));
     QCOMPARE(stored(), threeOnce);
     QCOMPARE(keptInFile(), -1);
@@ -360,6 +414,71 @@ void TestExternalContactKeeping::readOnlyLog()
         QCOMPARE(stored(), threeOnce);
     }
     QCOMPARE(takeWarnings(), 0);
+}
+
+void TestExternalContactKeeping::quitWithContactsOnlyInMemory_data()
+{
+    QTest::addColumn<bool>("termination");   // the close comes from a termination signal
+    QTest::addColumn<QString>("answer");     // a button of the question, or "terminate"
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("quit anyway") << false << "Quit Anyway" << true << true;
+    QTest::newRow("keep running") << false << "Keep Running" << true << false;
+    QTest::newRow("termination signal while asked") << false << "terminate" << true << true;
+    QTest::newRow("termination signal: nothing asked") << true << "Keep Running" << false << true;
+}
+
+// Kept contacts that neither the log nor the file beside it could take are lost with the
+// program: quitting asks first. A termination signal closes without asking, with a warning that
+// names what is lost.
+void TestExternalContactKeeping::quitWithContactsOnlyInMemory()
+{
+    QFETCH(bool, termination);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+
+    m_answerer.reset();
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *form = window->findChild<NewContactWidget *>();
+    QVERIFY(form);
+
+    // Neither the log nor the file beside it takes them: they are in memory only.
+    QVERIFY(fillTheDisk());
+    form->saveExternalContact(wsjtxContact(QStringLiteral("DL1AAA"), 1));
+    form->saveExternalContact(wsjtxContact(QStringLiteral("DL2BBB"), 2));
+    QCOMPARE(keptInFile(), -1);
+    QTRY_COMPARE(warningBoxes().size(), 1);
+    takeWarnings();
+
+    WarningRecorder warnings;
+    QuitAnswerer answerer(window.get(), answer);
+    if (termination)
+        window->closeForTermination();
+    else
+        window->close();
+    QCOMPARE(answerer.asked, asked);
+    if (asked)
+        QCOMPARE(answerer.details, QStringLiteral("DL1AAA 2024-03-15 13:01:00\nDL2BBB 2024-03-15 13:02:00"));
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(warnings.matching({QStringLiteral("could not be kept"), QStringLiteral("DL1AAA 2024-03-15 13:01:00"),
+                                QStringLiteral("DL2BBB")})
+                 .size(),
+             closed ? 1 : 0);
+    QVERIFY(makeRoom());
+    if (!closed) {
+        // Room again: the next close stores them and asks nothing.
+        QuitAnswerer notAsked(window.get(), QStringLiteral("Keep Running"));
+        window->close();
+        QVERIFY(!notAsked.asked);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(stored(), (QMap<QString, int>{{QStringLiteral("DL1AAA"), 1}, {QStringLiteral("DL2BBB"), 1}}));
+    }
+    window.reset();
+    QVERIFY(reopenLog());
 }
 
 int main(int argc, char *argv[])

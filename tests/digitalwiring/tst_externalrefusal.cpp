@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "../cwkey/privatenetwork.h"
+#include "fldigirequest.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/peerprocess.h"
@@ -33,10 +34,11 @@ constexpr quint32 ms123456 = (12 * 3600 + 34 * 60 + 56) * 1000;
 constexpr quint32 ms124015 = (12 * 3600 + 40 * 60 + 15) * 1000;
 
 // A QSO logged message of WSJT-X; julianDay is the day of its start.
-QByteArray logDatagram(const QString &call, qint64 julianDay = jd20240315)
+QByteArray logDatagram(const QString &call, qint64 julianDay = jd20240315, const QString &mode = QStringLiteral("FT8"),
+                       quint64 txFreqHz = 14074500)
 {
     return WsjtxWire().header(5, "WSJT-X").dateTime(jd20240315, ms124015, 1).utf8(call).utf8("JO62QM")
-        .u64(14074500).utf8("FT8").utf8("-10").utf8("-12").utf8("100").utf8("")
+        .u64(txFreqHz).utf8(mode).utf8("-10").utf8("-12").utf8("100").utf8("")
         .utf8("").dateTime(julianDay, ms123456, 1).utf8("").utf8("OK1XYZ").utf8("JO70FD")
         .utf8("").utf8("").utf8("");
 }
@@ -44,17 +46,6 @@ QByteArray logDatagram(const QString &call, qint64 julianDay = jd20240315)
 QByteArray adifDatagram(const QByteArray &adif)
 {
     return WsjtxWire().header(12, "WSJT-X").utf8(QString::fromLatin1(adif));
-}
-
-QByteArray fldigiRequest(const QByteArray &adif)
-{
-    QByteArray value = adif;
-    value.replace('<', "&lt;").replace('>', "&gt;");
-    const QByteArray body = "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>log.add_record</methodName>\r\n"
-                            "<params><param><value>"
-        + value + "</value></param></params></methodCall>\r\n";
-    return "POST /RPC2 HTTP/1.1\r\nContent-Type: text/xml\r\nContent-length: " + QByteArray::number(body.size())
-        + "\r\n\r\n" + body;
 }
 
 const QByteArray fldigiStart = "<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000<MODE:5>PSK31";
@@ -129,16 +120,65 @@ void TestExternalRefusal::records_data()
                                                                 << "no valid start time";
     QTest::newRow("WSJT-X callsign of 60,000 characters") << wsjtx << Datagrams{logDatagram(longCall)}
                                                           << "is not a callsign";
-    QTest::newRow("fldigi contact") << fldigi << Datagrams{fldigiRequest("<CALL:6>DL1ABC" + fldigiStart + "<EOR>")}
+    // Without a band the duplicate check can never match: each copy would be stored again.
+    QTest::newRow("WSJT-X Logged ADIF without band or frequency")
+        << wsjtx << Datagrams{adifDatagram("<call:6>DL1ABC <qso_date:8>20240315 <time_on:6>123456 <mode:3>FT8 <eor>")}
+        << "no band and no frequency";
+    QTest::newRow("WSJT-X Logged ADIF with a band and no frequency")
+        << wsjtx
+        << Datagrams{adifDatagram("<call:6>DL1ABC <qso_date:8>20240315 <time_on:6>123456 <band:3>20M <mode:3>FT8 <eor>")}
+        << QString();
+    QTest::newRow("WSJT-X Logged ADIF frequency outside every band")
+        << wsjtx
+        << Datagrams{adifDatagram("<call:6>DL1ABC <qso_date:8>20240315 <time_on:6>123456 <freq:5>0.900 <mode:3>FT8 <eor>")}
+        << "no band known";
+    QTest::newRow("WSJT-X Logged ADIF band that is no band")
+        << wsjtx
+        << Datagrams{adifDatagram("<call:6>DL1ABC <qso_date:8>20240315 <time_on:6>123456 <band:4>21cm <mode:3>FT8 <eor>")}
+        << "no band known for band";
+    QTest::newRow("WSJT-X transmit frequency 0") << wsjtx
+                                                 << Datagrams{logDatagram(QStringLiteral("DL1ABC"), jd20240315,
+                                                                          QStringLiteral("FT8"), 0)}
+                                                 << "no band and no frequency";
+    QTest::newRow("WSJT-X mode with a replacement character")
+        << wsjtx << Datagrams{logDatagram(QStringLiteral("DL1ABC"), jd20240315, QStringLiteral("F\uFFFD8"))}
+        << "mode \"F\\uFFFD8\" is no known mode or submode";
+    QTest::newRow("WSJT-X mode a tab") << wsjtx
+                                       << Datagrams{logDatagram(QStringLiteral("DL1ABC"), jd20240315, QStringLiteral("\t"))}
+                                       << "mode \"\\u0009\" is no known mode or submode";
+    QTest::newRow("WSJT-X empty mode") << wsjtx
+                                       << Datagrams{logDatagram(QStringLiteral("DL1ABC"), jd20240315, QString())}
+                                       << "no mode";
+    QTest::newRow("WSJT-X legacy mode name") << wsjtx
+                                             << Datagrams{logDatagram(QStringLiteral("DL1ABC"), jd20240315,
+                                                                      QStringLiteral("FT4"))}
+                                             << QString();
+    QTest::newRow("fldigi contact") << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC" + fldigiStart + "<EOR>")}
                                     << QString();
     QTest::newRow("fldigi record with only a callsign") << fldigi
-                                                        << Datagrams{fldigiRequest("<CALL:6>DL1ABC<EOR>")}
+                                                        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<EOR>")}
                                                         << "no valid start time";
     QTest::newRow("fldigi nonsense date")
-        << fldigi << Datagrams{fldigiRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240231<TIME_ON:4>1234<EOR>")}
+        << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240231<TIME_ON:4>1234<EOR>")}
         << "no valid start time";
+    QTest::newRow("fldigi record without band or frequency")
+        << fldigi
+        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<MODE:5>PSK31<EOR>")}
+        << "no band and no frequency";
+    QTest::newRow("fldigi band and no frequency")
+        << fldigi
+        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<BAND:3>20m<MODE:4>RTTY<EOR>")}
+        << QString();
+    QTest::newRow("fldigi mode that is no mode")
+        << fldigi
+        << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000"
+                                   "<MODE:5>QWERT<EOR>")}
+        << "mode \"QWERT\" is no known mode or submode";
+    QTest::newRow("fldigi without a mode")
+        << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:6>123456<FREQ:9>14.070000<EOR>")}
+        << "no mode";
     QTest::newRow("fldigi callsign of 60,000 characters")
-        << fldigi << Datagrams{fldigiRequest("<CALL:60000>" + longCall.toLatin1() + fldigiStart + "<EOR>")}
+        << fldigi << Datagrams{fldigiAddRecordRequest("<CALL:60000>" + longCall.toLatin1() + fldigiStart + "<EOR>")}
         << "is not a callsign";
 }
 

@@ -3,28 +3,15 @@
 // contact): the contact is read back from the log file, stored once with its time, band and mode.
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "../cwkey/privatenetwork.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
-#include "core/logparam.h"
 #include "core/scopeddbconnection.h"
 #include "core/wsjtxudpreceiver.h"
-#include "data/stationprofile.h"
-
-namespace {
-
-// Every reference list address the start downloads from: none, so that it downloads nothing.
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
-
-} // namespace
 
 class TestWsjtxReplayToTuvo : public QObject
 {
@@ -48,34 +35,13 @@ void TestWsjtxReplayToTuvo::replayedContactIsStoredOnce()
     QVERIFY(database.isValid());
     const QString dbPath = database.dbPath();
 
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("home");
-    profile.callsign = QStringLiteral("OK1TUV");
-    profile.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
-    for (const char *key : listAddressKeys)
-        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));
+    QVERIFY(prepareLogForProgram(QStringLiteral("OK1TUV"), QStringLiteral("JO70FD")));
     const quint16 port = PeerProcess::freeUdpPort();
     WsjtxUDPReceiver::saveConfigPort(port);
     database.close();
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QProcess tuvo;
-    tuvo.setProcessEnvironment(isolatedTuvoEnvironment(root));
-    tuvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("wsjtxreplay")});
-    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
-    const auto killLeftover = qScopeGuard([&tuvo] {
-        if (tuvo.state() != QProcess::NotRunning) {
-            tuvo.kill();
-            tuvo.waitForFinished(10000);
-        }
-    });
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(tuvoPaintedLine), 120000);
+    StartedTuvo tuvo;
+    QVERIFY2(tuvo.start(QStringLiteral("wsjtxreplay")), qPrintable(tuvo.errorString()));
 
     const QDateTime replayed = QDateTime::currentDateTimeUtc();
     QProcess replay;
@@ -110,9 +76,7 @@ void TestWsjtxReplayToTuvo::replayedContactIsStoredOnce()
     QVERIFY(qAbs(query.value(5).toDouble() - 14.0745) < 0.01);
     QCOMPARE(query.value(6).toString(), QStringLiteral("OK1TUV"));
 
-    tuvo.terminate();
-    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
-    QCOMPARE(tuvo.exitCode(), 0);
+    QVERIFY2(tuvo.terminate(), qPrintable(tuvo.errorString()));
 }
 
 TUVO_PRIVATE_NETWORK_TEST_MAIN(TestWsjtxReplayToTuvo)

@@ -7,8 +7,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 #include "common/formtestsetup.h"
+#include "core/logparam.h"
 #include "data/stationprofile.h"
+#include "dxcluster/clusterserver.h"
 #include "ui/dxwidget.h"
 
 namespace ClusterTest {
@@ -27,6 +31,20 @@ inline void useStation(const QString &callsign)
     profile.callsign = callsign;
     profile.locator = QStringLiteral("JO62");
     FormTestSetup::useStations({profile}, profile.profile_name);
+}
+
+// A scripted server on loopback, stored as the only server (never the public default one),
+// with automatic connection and kept spots off; null when it cannot listen.
+inline std::unique_ptr<ClusterServer> startOnlyServer()
+{
+    auto server = std::make_unique<ClusterServer>();
+    if (!server->listen())
+        return nullptr;
+    LogParam::setDXCServerList({server->address()});
+    LogParam::setDXCLastServer(QString());
+    LogParam::setDXCAutoconnect(false);
+    LogParam::setDXCKeepQSOs(false);
+    return server;
 }
 
 // Types the server into the combo box and presses Connect.

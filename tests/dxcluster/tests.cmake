@@ -3,9 +3,15 @@ tuvo_add_test(NAME tst_dxspots LABEL dxcluster SOURCES ${dir}/tst_dxspots.cpp)
 tuvo_add_test(NAME tst_dxspottable LABEL dxcluster SOURCES ${dir}/tst_dxspottable.cpp)
 # The spot benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_spots COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_spots.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_spots PROPERTIES LABELS dxcluster TIMEOUT 300)
+set_tests_properties(bench_spots PROPERTIES LABELS dxcluster TIMEOUT 150)
 tuvo_add_test(NAME tst_dxclusterlines LABEL dxcluster SOURCES ${dir}/tst_dxclusterlines.cpp
   ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h)
 tuvo_add_test(NAME tst_dxclusterlogin LABEL dxcluster KEYRING SOURCES ${dir}/tst_dxclusterlogin.cpp
   ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h)
 tuvo_add_test(NAME tst_dxpanel LABEL dxcluster SOURCES ${dir}/tst_dxpanel.cpp)
+# The shown panel under floods from a loopback server, with the event-loop probe.
+tuvo_add_test(NAME tst_dxclusterflood LABEL dxcluster SOURCES ${dir}/tst_dxclusterflood.cpp
+  ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h ${dir}/../common/eventloopprobe.h)
+# The spot-memory benchmark over a few simulated minutes: it must run in CI, its figures are not checked.
+add_test(NAME bench_spotmemory COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_spotmemory.sh $<TARGET_FILE:tuvo-bench>)
+set_tests_properties(bench_spotmemory PROPERTIES LABELS dxcluster TIMEOUT 300)

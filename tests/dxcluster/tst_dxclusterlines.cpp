@@ -127,13 +127,8 @@ void TestDxClusterLines::init()
 {
     QVERIFY(FormTestSetup::startEmpty());
     useStation(QStringLiteral("OK1TST"));
-    m_server = std::make_unique<ClusterServer>();
-    QVERIFY(m_server->listen());
-    // Never the public default server.
-    LogParam::setDXCServerList({m_server->address()});
-    LogParam::setDXCLastServer(QString());
-    LogParam::setDXCAutoconnect(false);
-    LogParam::setDXCKeepQSOs(false);
+    m_server = startOnlyServer();
+    QVERIFY(m_server);
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
@@ -208,14 +203,14 @@ void TestDxClusterLines::endlessLineStaysWithinCap()
     const QByteArray chunk(10 * 1024, 'x');
     for (int i = 0; i < 10; ++i) {
         QVERIFY(m_server->send(chunk));
-        QVERIFY(m_widget->pendingLineBytes() <= DxWidget::maxPendingLineBytes);
+        QVERIFY(m_widget->pendingLineBytes() <= DxWidget::maxLineBytes);
     }
-    // The 100 KiB arrive in full, as lines of the console, and never pile up.
-    QTRY_COMPARE_WITH_TIMEOUT(console(*m_widget).count(QLatin1Char('x')) + m_widget->pendingLineBytes(),
-                              qsizetype(100 * 1024), 10000);
-    QVERIFY(m_widget->pendingLineBytes() <= DxWidget::maxPendingLineBytes);
+    // The 100 KiB never pile up: the start of the line is shown, cut, and the rest dropped.
+    QTRY_VERIFY_WITH_TIMEOUT(console(*m_widget).contains(QLatin1String("was dropped")), 10000);
+    QVERIFY(m_widget->pendingLineBytes() <= DxWidget::maxLineBytes);
     QVERIFY(m_server->send("\r\nDX de OK1XYZ:     14025.0  JA1ABC       cq      1830Z\r\n"));
     QTRY_VERIFY_WITH_TIMEOUT(console(*m_widget).endsWith(QLatin1String("1830Z")), 10000);
+    QCOMPARE(console(*m_widget).count(QLatin1Char('x')), qsizetype(DxWidget::maxLineBytes));
 }
 
 void TestDxClusterLines::keepAliveSet()

@@ -124,6 +124,8 @@ private slots:
     void neverListed_data();
     void neverListed();
     void unknownStatusNeverPasses();
+    void noCallsignRefused_data();
+    void noCallsignRefused();
     void bandExclusion_data();
     void bandExclusion();
     void bandPatternEscapesNames();
@@ -469,6 +471,41 @@ void TestDxSpots::neverListed()
     QCOMPARE(seen.spots.size(), 1);
     QCOMPARE(seen.filtered.size(), 0);
     QCOMPARE(widget.findChild<QAbstractItemModel *>(QStringLiteral("dxTableModel"))->rowCount(), 0);
+}
+
+void TestDxSpots::noCallsignRefused_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("spotter");
+    QTest::addColumn<bool>("announced");
+
+    const QString longest = QStringLiteral("DL1") + QString(29, QLatin1Char('A'));   // 32 characters
+    QTest::newRow("32 characters") << longest << "DL1XYZ" << true;
+    QTest::newRow("33 characters") << longest + QLatin1Char('A') << "DL1XYZ" << false;
+    QTest::newRow("5,000 characters") << QStringLiteral("JA1") + QString(4997, QLatin1Char('B')) << "DL1XYZ" << false;
+    QTest::newRow("a control character") << QStringLiteral("JA1\u0007ABC") << "DL1XYZ" << false;
+    QTest::newRow("a line feed") << QStringLiteral("JA1ABC\n") << "DL1XYZ" << false;
+    QTest::newRow("no digit") << QStringLiteral("JAABC") << "DL1XYZ" << false;
+    QTest::newRow("empty") << QString() << "DL1XYZ" << false;
+    QTest::newRow("slashes kept") << QStringLiteral("DL/JA1ABC/P") << "DL1XYZ" << true;
+    QTest::newRow("spotter of 33 characters") << QStringLiteral("JA1ABC") << longest + QLatin1Char('A') << false;
+    QTest::newRow("spotter with a control character") << QStringLiteral("JA1ABC") << QStringLiteral("DL1\u001bXYZ") << false;
+    QTest::newRow("spotter of a skimmer") << QStringLiteral("JA1ABC") << QStringLiteral("SK3W") << true;
+}
+
+void TestDxSpots::noCallsignRefused()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, spotter);
+    QFETCH(bool, announced);
+
+    DxWidget widget;
+    Announcements seen;
+    seen.follow(widget);
+    widget.processDxSpot(spotter, QStringLiteral("14025"), call, QStringLiteral("cw"));
+    QCOMPARE(seen.spots.size(), announced ? 1 : 0);
+    QCOMPARE(seen.filtered.size(), seen.spots.size());
+    QCOMPARE(widget.findChild<QAbstractItemModel *>(QStringLiteral("dxTableModel"))->rowCount(), announced ? 1 : 0);
 }
 
 void TestDxSpots::unknownStatusNeverPasses()

@@ -81,6 +81,8 @@ private slots:
     void dedup_data();
     void dedup();
     void dedupWithSettings();
+    void tableKeepsNewestRows_data();
+    void tableKeepsNewestRows();
     void clearAndKeepSpots();
     void floodHoldsRepaintsOnly();
 
@@ -264,6 +266,45 @@ void TestDxSpotTable::dedup()
         QCOMPARE(model.getSpot(0).callsign, spot.callsign);
         QCOMPARE(model.getSpot(0).dateTime, spot.dateTime);
     }
+}
+
+void TestDxSpotTable::tableKeepsNewestRows_data()
+{
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("rows");
+
+    const int max = DxTableModel::maxRows;
+    const int trim = DxTableModel::trimRows;
+    QTest::newRow("one below the limit") << max - 1 << max - 1;
+    QTest::newRow("at the limit") << max << max;
+    QTest::newRow("one past the limit") << max + 1 << max - trim + 1;
+    QTest::newRow("full again") << max + trim << max;
+    QTest::newRow("past it again") << max + trim + 1 << max - trim + 1;
+    QTest::newRow("three times the limit") << 3 * max << max - trim + (3 * max - max - 1) % trim + 1;
+}
+
+void TestDxSpotTable::tableKeepsNewestRows()
+{
+    QFETCH(int, added);
+    QFETCH(int, rows);
+
+    // Each spot is told by its time: spot n arrives n seconds after the start. The model tester
+    // watches the last rows going in, and the rows going out with them.
+    DxTableModel model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    for (int n = 0; n < added; ++n) {
+        if (n == added - 2)
+            tester = std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.addEntry(makeSpot(QStringLiteral("JA%1A").arg(n), 14.0 + n * 1e-5, n), false, 3, 5));
+    }
+
+    QCOMPARE(model.rowCount(), rows);
+    QCOMPARE(model.getSpot(0).dateTime, start.addSecs(added - 1));
+    QCOMPARE(model.getSpot(rows - 1).dateTime, start.addSecs(added - rows));
+    QCOMPARE(model.index(rows - 1, DxTableModel::ColumnCallsign).data().toString(),
+             QStringLiteral("JA%1A").arg(added - rows));
+    // Repeats are still found among the rows kept.
+    QVERIFY(!model.addEntry(makeSpot(QStringLiteral("JA%1A").arg(added - 1), 14.0 + (added - 1) * 1e-5, added), true, 3, 5));
 }
 
 void TestDxSpotTable::dedupWithSettings()

@@ -30,6 +30,8 @@ private slots:
 
     void formatField_data();
     void formatField();
+    void frequencyThroughEachSeededTemplate_data();
+    void frequencyThroughEachSeededTemplate();
 
     void cqwwCwLog();
     void fullDiskFailsTheRun();
@@ -264,7 +266,34 @@ void TestCabrilloFormat::formatField_data()
     QTest::newRow("kHz of 4.004 stays exact") << "4.004" << "freq_khz" << 0 << "4004";
     QTest::newRow("kHz of 8.014 stays exact") << "8.014" << "freq_khz" << 0 << "8014";
     QTest::newRow("kHz of 0.1375") << "0.1375" << "freq_khz" << 0 << "137";
-    QTest::newRow("kHz of 10 GHz") << "10368.1" << "freq_khz" << 0 << "10368100";
+    QTest::newRow("10 GHz as its band designator") << "10368.1" << "freq_khz" << 0 << "10G";
+    // Whole kHz up to 30 MHz, the band designator above; at and around the band edges.
+    QTest::newRow("29.999 MHz in kHz") << "29.999" << "freq_khz" << 5 << "29999";
+    QTest::newRow("30 MHz in no band, whole kHz") << "30" << "freq_khz" << 5 << "30000";
+    QTest::newRow("8 m has no designator") << "40.68" << "freq_khz" << 5 << "40680";
+    QTest::newRow("just below 6 m") << "49.999" << "freq_khz" << 5 << "49999";
+    QTest::newRow("lower edge of 6 m") << "50" << "freq_khz" << 5 << "50   ";
+    QTest::newRow("upper edge of 6 m") << "54" << "freq_khz" << 5 << "50   ";
+    QTest::newRow("5 m has no designator") << "54.001" << "freq_khz" << 5 << "54001";
+    QTest::newRow("4 m") << "70.2" << "freq_khz" << 5 << "70   ";
+    QTest::newRow("2 m") << "144.05" << "freq_khz" << 5 << "144  ";
+    QTest::newRow("upper edge of 2 m") << "148" << "freq_khz" << 5 << "144  ";
+    QTest::newRow("above 2 m: all six digits") << "148.001" << "freq_khz" << 5 << "148001";
+    QTest::newRow("1.25 m") << "223.5" << "freq_khz" << 5 << "222  ";
+    QTest::newRow("lower edge of 70 cm") << "420" << "freq_khz" << 5 << "432  ";
+    QTest::newRow("33 cm") << "903.1" << "freq_khz" << 5 << "902  ";
+    QTest::newRow("23 cm") << "1296.2" << "freq_khz" << 5 << "1.2G ";
+    QTest::newRow("13 cm") << "2320.1" << "freq_khz" << 5 << "2.3G ";
+    QTest::newRow("9 cm") << "3400.1" << "freq_khz" << 5 << "3.4G ";
+    QTest::newRow("6 cm") << "5760.1" << "freq_khz" << 5 << "5.7G ";
+    QTest::newRow("1.25 cm") << "24048.1" << "freq_khz" << 5 << "24G  ";
+    QTest::newRow("6 mm") << "47088.1" << "freq_khz" << 5 << "47G  ";
+    QTest::newRow("4 mm") << "76032" << "freq_khz" << 5 << "75G  ";
+    QTest::newRow("2.5 mm") << "122250" << "freq_khz" << 5 << "122G ";
+    QTest::newRow("2 mm") << "134928" << "freq_khz" << 5 << "134G ";
+    QTest::newRow("1 mm") << "241920" << "freq_khz" << 5 << "241G ";
+    QTest::newRow("light") << "474000000" << "freq_khz" << 5 << "LIGHT";
+    QTest::newRow("kHz never cut to a narrow column") << "14.025" << "freq_khz" << 3 << "14025";
     QTest::newRow("frequency not a number") << "abc" << "freq_khz" << 5 << "abc  ";
     QTest::newRow("frequency text cut") << "unknown" << "freq_khz" << 5 << "unkno";
     QTest::newRow("time of UTC text") << "2024-11-30T00:01:30.000Z" << "time_hhmm" << 4 << "0001";
@@ -305,6 +334,58 @@ void TestCabrilloFormat::formatField()
     QFETCH(int, width);
     QFETCH(QString, expected);
     QCOMPARE(CabrilloFormat::formatField(value, formatter, width), expected);
+}
+
+void TestCabrilloFormat::frequencyThroughEachSeededTemplate_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const CabrilloFormat::TemplateInfo &info : CabrilloFormat::templateList())
+        QTest::newRow(qPrintable(info.name)) << info.name;
+}
+
+// Each seeded template writes a contact's frequency as Cabrillo reads it back: kHz on HF, the
+// band designator from 6 m up, no digit lost to the width of the column.
+void TestCabrilloFormat::frequencyThroughEachSeededTemplate()
+{
+    QFETCH(QString, name);
+    const int id = templateId(name);
+    QVERIFY(id > 0);
+
+    const QList<QPair<double, QString>> frequencies = {
+        {1.8305, "1830"}, {7.0255, "7025"}, {28.4, "28400"}, {50.09, "50"},
+        {144.05, "144"},  {432.1, "432"},   {1296.2, "1.2G"}, {10368.0, "10G"}};
+    QList<QSqlRecord> contacts;
+    for (const auto &frequency : frequencies) {
+        QVERIFY(insertContact({{"freq", frequency.first},
+                               {"mode", "CW"},
+                               {"start_time", QDateTime(QDate(2024, 6, 8), QTime(18, 0), Qt::UTC)},
+                               {"station_callsign", "OK1ABC"},
+                               {"callsign", "DL1XYZ"},
+                               {"rst_sent", "599"},
+                               {"rst_rcvd", "599"}})
+                > 0);
+    }
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("log.cbr")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    {
+        QTextStream stream(&file);
+        CabrilloFormat format(stream);
+        format.setTemplateId(id);
+        QCOMPARE(format.runExport(storedContacts()), long(frequencies.size()));
+    }
+    file.close();
+
+    QStringList written;
+    for (const QString &line : QString::fromUtf8(fileBytes(file.fileName())).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("QSO:")))
+            written << line.mid(4).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    }
+    QStringList expected;
+    for (const auto &frequency : frequencies)
+        expected << frequency.second;
+    QCOMPARE(written, expected);
 }
 
 void TestCabrilloFormat::cqwwCwLog()

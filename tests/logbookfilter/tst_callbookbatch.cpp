@@ -376,6 +376,13 @@ void TestCallbookBatch::failureEndsBatch_data()
     QTest::newRow("error") << password
                            << QByteArray("<HamQTH><session><error>Service unavailable</error></session></HamQTH>")
                            << QStringList{"Callbook error: HamQTH - Service unavailable"};
+    // The service's words are shown as they are: no link, no bold text, no picture.
+    QTest::newRow("error in markup")
+        << password
+        << QByteArray("<HamQTH><session><error><![CDATA[<b>Down</b> <a href='https://example.org'>see</a> "
+                      "<img src='file:///etc/hostname'>]]></error></session></HamQTH>")
+        << QStringList{"Callbook error: HamQTH - <b>Down</b> <a href='https://example.org'>see</a> "
+                       "<img src='file:///etc/hostname'>"};
 }
 
 void TestCallbookBatch::failureEndsBatch()
@@ -401,6 +408,8 @@ void TestCallbookBatch::failureEndsBatch()
             texts << answered.text;
     }
     QCOMPARE(texts, messages);
+    // The last box holds the service's text.
+    QCOMPARE(m_answerer->answered().constLast().textFormat, Qt::PlainText);
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{10}));
     QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
 }

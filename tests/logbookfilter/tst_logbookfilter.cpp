@@ -83,6 +83,8 @@ private slots:
 
     void composedFilter_data();
     void composedFilter();
+    void searchFindsTheTextTyped_data();
+    void searchFindsTheTextTyped();
     void sameCallsignFiltersOnce();
     void callsignTypeShowsFormCallsign();
     void searchTypeMenuAndSettings();
@@ -166,29 +168,35 @@ void TestLogbookFilter::composedFilter_data()
     const QStringList none;
     QTest::newRow("nothing chosen") << callsign << "" << none << "" << "" << "" << Ids{1, 2, 3, 4, 5, 6};
     QTest::newRow("gridsquare jn on 20m") << "actionSearchGrid" << "jn" << none << "20m" << ""
-                                          << "gridsquare LIKE '%JN%' AND band = '20m'" << Ids{1, 6};
+                                          << "gridsquare LIKE '%JN%' ESCAPE '\\' AND band = '20m'" << Ids{1, 6};
     QTest::newRow("callsign type, form ab1") << callsign << "" << QStringList{"ab1"} << "" << ""
-                                             << "callsign LIKE '%AB1%'" << Ids{3, 4, 6};
+                                             << "callsign LIKE '%AB1%' ESCAPE '\\'" << Ids{3, 4, 6};
     QTest::newRow("POTA type, form ab1") << "actionSearchPOTA" << "" << QStringList{"ab1"} << "" << ""
-                                         << "callsign LIKE '%AB1%'" << Ids{3, 4, 6};
+                                         << "callsign LIKE '%AB1%' ESCAPE '\\'" << Ids{3, 4, 6};
     QTest::newRow("form ab1 then empty") << "actionSearchGrid" << "" << QStringList{"ab1", ""} << "" << "" << ""
                                          << Ids{1, 2, 3, 4, 5, 6};
-    QTest::newRow("form call and grid search") << "actionSearchGrid" << "jn" << QStringList{"ok"} << "" << ""
-                                               << "callsign LIKE '%OK%' AND gridsquare LIKE '%JN%'" << Ids{1, 6};
-    QTest::newRow("POTA") << "actionSearchPOTA" << "ok-0" << none << "" << "" << "pota_ref LIKE '%OK-0%'" << Ids{1};
-    QTest::newRow("SOTA") << "actionSearchSOTA" << "dl/am" << none << "" << "" << "sota_ref LIKE '%DL/AM%'" << Ids{2};
-    QTest::newRow("WWFF") << "actionSearchWWFF" << "kff" << none << "" << "" << "wwff_ref LIKE '%KFF%'" << Ids{3};
-    QTest::newRow("IOTA") << "actionSearchIOTA" << "eu" << none << "" << "" << "iota LIKE '%EU%'" << Ids{6};
-    QTest::newRow("SIG") << "actionSearchSIG" << "wab" << none << "" << "" << "sig_intl LIKE '%WAB%'" << Ids{6};
+    QTest::newRow("form call and grid search")
+        << "actionSearchGrid" << "jn" << QStringList{"ok"} << "" << ""
+        << "callsign LIKE '%OK%' ESCAPE '\\' AND gridsquare LIKE '%JN%' ESCAPE '\\'" << Ids{1, 6};
+    QTest::newRow("POTA") << "actionSearchPOTA" << "ok-0" << none << "" << ""
+                          << "pota_ref LIKE '%OK-0%' ESCAPE '\\'" << Ids{1};
+    QTest::newRow("SOTA") << "actionSearchSOTA" << "dl/am" << none << "" << ""
+                          << "sota_ref LIKE '%DL/AM%' ESCAPE '\\'" << Ids{2};
+    QTest::newRow("WWFF") << "actionSearchWWFF" << "kff" << none << "" << ""
+                          << "wwff_ref LIKE '%KFF%' ESCAPE '\\'" << Ids{3};
+    QTest::newRow("IOTA") << "actionSearchIOTA" << "eu" << none << "" << "" << "iota LIKE '%EU%' ESCAPE '\\'" << Ids{6};
+    QTest::newRow("SIG") << "actionSearchSIG" << "wab" << none << "" << ""
+                         << "sig_intl LIKE '%WAB%' ESCAPE '\\'" << Ids{6};
     QTest::newRow("mode box") << callsign << "" << none << "" << "CW" << "mode = 'CW'" << Ids{1, 4, 6};
     QTest::newRow("band and mode") << callsign << "ok" << none << "20m" << "CW"
-                                   << "callsign LIKE '%OK%' AND band = '20m' AND mode = 'CW'" << Ids{1, 6};
-    QTest::newRow("wildcard keeps its meaning") << callsign << "o_a" << none << "" << "" << "callsign LIKE '%O_A%'"
-                                                << Ids{4};
-    QTest::newRow("apostrophe in search") << callsign << "o'a" << none << "" << "" << "callsign LIKE '%O''A%'" << Ids{4};
+                                   << "callsign LIKE '%OK%' ESCAPE '\\' AND band = '20m' AND mode = 'CW'" << Ids{1, 6};
+    QTest::newRow("underscore is no wildcard") << callsign << "o_a" << none << "" << ""
+                                               << "callsign LIKE '%O\\_A%' ESCAPE '\\'" << Ids{};
+    QTest::newRow("apostrophe in search") << callsign << "o'a" << none << "" << ""
+                                          << "callsign LIKE '%O''A%' ESCAPE '\\'" << Ids{4};
     QTest::newRow("apostrophe in SIG") << "actionSearchSIG" << "bob's" << none << "" << "" << QString() << Ids{5};
     QTest::newRow("apostrophe from form") << "actionSearchGrid" << "" << QStringList{"o'ab1"} << "" << ""
-                                          << "callsign LIKE '%O''AB1%'" << Ids{4};
+                                          << "callsign LIKE '%O''AB1%' ESCAPE '\\'" << Ids{4};
     QTest::newRow("apostrophe in band") << callsign << "" << none << "2'm" << "" << "band = '2''m'" << Ids{5};
     QTest::newRow("apostrophe in mode") << callsign << "" << none << "" << "O'MODE" << "mode = 'O''MODE'" << Ids{5};
     QTest::newRow("lone apostrophe") << callsign << "'" << none << "" << "" << QString() << Ids{4};
@@ -219,6 +227,51 @@ void TestLogbookFilter::composedFilter()
         QCOMPARE(model()->filter(), filter);
     QCOMPARE(shownIds(), ids);
     QCOMPARE(child<QLabel>("filteredQSOsLabel")->text(), QStringLiteral("Count: %1").arg(ids.size()));
+}
+
+void TestLogbookFilter::searchFindsTheTextTyped_data()
+{
+    QTest::addColumn<QString>("searchAction");
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<Ids>("ids");
+
+    // Ids 11 to 17 carry these SIG texts; ids 1 to 6 none with these characters.
+    const QString sig = QStringLiteral("actionSearchSIG");
+    QTest::newRow("%") << sig << "%" << Ids{11, 15};
+    QTest::newRow("% between letters") << sig << "50%off" << Ids{};
+    QTest::newRow("_") << sig << "_" << Ids{12};
+    QTest::newRow("a_b, not axb") << sig << "a_b" << Ids{12};
+    QTest::newRow("backslash") << sig << "\\" << Ids{14, 15};
+    QTest::newRow("backslash and %") << sig << "\\%" << Ids{15};
+    QTest::newRow("apostrophe") << sig << "o'n" << Ids{16};
+    QTest::newRow("double quote") << sig << "\"hi\"" << Ids{17};
+    QTest::newRow("plain text") << sig << "off" << Ids{11};
+    QTest::newRow("callsign _") << "actionSearchCallsign" << "_" << Ids{};
+    QTest::newRow("callsign %") << "actionSearchCallsign" << "%" << Ids{};
+    QTest::newRow("callsign o%1") << "actionSearchCallsign" << "o%1" << Ids{};
+}
+
+void TestLogbookFilter::searchFindsTheTextTyped()
+{
+    QFETCH(QString, searchAction);
+    QFETCH(QString, searchText);
+    QFETCH(Ids, ids);
+
+    QVERIFY(exec(QStringLiteral(
+        "INSERT INTO contacts (id, start_time, callsign, band, mode, sig_intl) VALUES "
+        "(11, '2024-01-02T10:00:00.000Z', 'OK1AA', '20m', 'CW', '50% OFF'),"
+        "(12, '2024-01-02T10:01:00.000Z', 'OK1AB', '20m', 'CW', 'A_B'),"
+        "(13, '2024-01-02T10:02:00.000Z', 'OK1AC', '20m', 'CW', 'AXB'),"
+        "(14, '2024-01-02T10:03:00.000Z', 'OK1AD', '20m', 'CW', 'C\\D'),"
+        "(15, '2024-01-02T10:04:00.000Z', 'OK1AE', '20m', 'CW', 'X\\%'),"
+        "(16, '2024-01-02T10:05:00.000Z', 'OK1AF', '20m', 'CW', 'O''NEIL'),"
+        "(17, '2024-01-02T10:06:00.000Z', 'OK1AG', '20m', 'CW', 'SAY \"HI\"')")));
+    makePanel();
+    child<QAction>(searchAction.toLatin1().constData())->trigger();
+    searchLine()->setText(searchText);
+
+    QVERIFY2(!model()->lastError().isValid(), qPrintable(model()->lastError().text()));
+    QCOMPARE(shownIds(), ids);
 }
 
 void TestLogbookFilter::sameCallsignFiltersOnce()
@@ -255,13 +308,13 @@ void TestLogbookFilter::callsignTypeShowsFormCallsign()
     m_panel->filterCallsign(QStringLiteral("ab1"));
     QCOMPARE(searchLine()->text(), QStringLiteral("ab1"));
     QCOMPARE(resets.count(), oneFilter);
-    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%AB1%'"));
+    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%AB1%' ESCAPE '\\'"));
 
     // Another type empties the line; the form's callsign still filters.
     child<QAction>("actionSearchGrid")->trigger();
     QCOMPARE(searchLine()->text(), QString());
     QCOMPARE(searchLine()->placeholderText(), QStringLiteral("Gridsquare"));
-    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%AB1%'"));
+    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%AB1%' ESCAPE '\\'"));
 
     // Back to callsign: the line shows the form's callsign again.
     child<QAction>("actionSearchCallsign")->trigger();
@@ -402,8 +455,8 @@ void TestLogbookFilter::countryBandFromAwardsAndRestore()
     QCOMPARE(box("countrySelectFilter")->currentText(), QStringLiteral("Czech Republic"));
     QCOMPARE(box("bandSelectFilter")->currentText(), QStringLiteral("20m"));
     QCOMPARE(searchLine()->text(), QStringLiteral("jn"));
-    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%OK%' AND gridsquare LIKE '%JN%' AND band = '20m' "
-                                               "AND dxcc = '503' AND ( qsl_rcvd = 'Y')"));
+    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%OK%' ESCAPE '\\' AND gridsquare LIKE '%JN%' ESCAPE '\\' "
+                                               "AND band = '20m' AND dxcc = '503' AND ( qsl_rcvd = 'Y')"));
     QCOMPARE(shownIds(), (Ids{1}));
     // Nothing was saved.
     QCOMPARE(LogParam::getLogbookModeFilter(), QStringLiteral("CW"));
@@ -507,7 +560,7 @@ void TestLogbookFilter::filterSelectedCallsign()
     auto *table = child<QTableQSOView>("contactTable");
     table->selectRow(row);
     child<QAction>("actionFilter")->trigger();
-    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%O''AB1%'"));
+    QCOMPARE(model()->filter(), QStringLiteral("callsign LIKE '%O''AB1%' ESCAPE '\\'"));
     QCOMPARE(shownIds(), (Ids{4}));
 }
 

@@ -7,6 +7,8 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QTextStream>
 
@@ -35,6 +37,8 @@ private slots:
     void malformedDocumentFile();
     void badByteFarIntoTheDocument();
     void writeThenReadGivesTheSameContacts();
+    void applicationFieldsComeBackAsStored_data();
+    void applicationFieldsComeBackAsStored();
     void openByName();
 
 private:
@@ -222,13 +226,13 @@ void TestAdxFormat::fieldElements_data()
     QTest::newRow("multi-line notes: one line feed; comment: one line")
         << QVariantMap{{"notes", "a\r\nb"}, {"comment", "c\r\nd"}}
         << QStringList{"<COMMENT>cd</COMMENT>", "<NOTES>a", "b</NOTES>"};
-    QTest::newRow("application field as text and as object")
+    QTest::newRow("application field as text (no type) and as object")
         << QVariantMap{{"fields", R"({"app_abc_points":"3","app_xyz_rank":{"value":"3","type":"n"}})"}}
-        << QStringList{R"(<APP PROGRAMID="abc" FIELDNAME="points" TYPE="M">3</APP>)",
+        << QStringList{R"(<APP PROGRAMID="abc" FIELDNAME="points">3</APP>)",
                        R"(<APP PROGRAMID="xyz" FIELDNAME="rank" TYPE="N">3</APP>)"};
     QTest::newRow("program id ends at the first underscore")
         << QVariantMap{{"fields", R"({"app_my_log_x":"1"})"}}
-        << QStringList{R"(<APP PROGRAMID="my" FIELDNAME="log_x" TYPE="M">1</APP>)"};
+        << QStringList{R"(<APP PROGRAMID="my" FIELDNAME="log_x">1</APP>)"};
     QTest::newRow("markup in a value is text")
         << QVariantMap{{"name", "<b>&amp;\"x\"</b>"}} << QStringList{"<NAME>&lt;b&gt;&amp;amp;&quot;x&quot;&lt;/b&gt;</NAME>"};
     QTest::newRow("control characters XML cannot hold are left out")
@@ -294,7 +298,7 @@ void TestAdxFormat::readContacts_data()
     QTest::newRow("application fields: attributes in any case")
         << QByteArray("<ADX><RECORDS><RECORD><app programid=\"MyLog\" FieldName=\"Points\" type=\"n\">3</app>"
                       "<APP PROGRAMID=\"abc\" FIELDNAME=\"x\">v</APP></RECORD></RECORDS></ADX>")
-        << QStringList{"app_abc_x={value:v};app_mylog_points={type:N,value:3}"} << QStringList();
+        << QStringList{"app_abc_x=v;app_mylog_points={type:N,value:3}"} << QStringList();
     QTest::newRow("application field without field name")
         << QByteArray("<ADX><RECORDS><RECORD><APP PROGRAMID=\"abc\">v</APP></RECORD></RECORDS></ADX>")
         << QStringList{"app=v"} << QStringList();
@@ -462,6 +466,50 @@ void TestAdxFormat::writeThenReadGivesTheSameContacts()
     record.clearValues();
     QVERIFY(!format.importNext(record));
     QVERIFY(format.takeReadProblems().isEmpty());
+}
+
+void TestAdxFormat::applicationFieldsComeBackAsStored_data()
+{
+    QTest::addColumn<QString>("fields");
+
+    QTest::newRow("type unknown") << R"({"app_abc_points":"3"})";
+    QTest::newRow("type unknown, two lines") << R"({"app_abc_note":"one\ntwo"})";
+    QTest::newRow("number") << R"({"app_abc_points":{"type":"N","value":"3"}})";
+    QTest::newRow("multi-line string") << R"({"app_abc_note":{"type":"M","value":"one\ntwo"}})";
+    QTest::newRow("string") << R"({"app_abc_name":{"type":"S","value":"Jan"}})";
+    QTest::newRow("mixed") << R"({"app_abc_points":"3","app_xyz_rank":{"type":"N","value":"7"}})";
+}
+
+// A contact's application fields survive a trip through an ADX file: the import stores the
+// same fields JSON the export started from.
+void TestAdxFormat::applicationFieldsComeBackAsStored()
+{
+    QFETCH(QString, fields);
+
+    QVERIFY(insertContact({{"callsign", "OK1ABC"},
+                           {"start_time", "2024-03-06T01:34:56.000Z"},
+                           {"band", "20m"},
+                           {"mode", "CW"},
+                           {"fields", fields}})
+            > 0);
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QTextStream stream(&buffer);
+        AdxFormat format(stream);
+        QCOMPARE(format.runExport(), 1L);
+    }
+
+    QBuffer buffer(&document);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QTextStream stream(&buffer);
+    AdxFormat format(stream);
+    format.importStart();
+    QSqlRecord record = contactsRecord();
+    QVERIFY(format.importNext(record));
+    const QJsonObject read = QJsonDocument::fromJson(record.value(QStringLiteral("fields")).toByteArray()).object();
+    QCOMPARE(read, QJsonDocument::fromJson(fields.toUtf8()).object());
 }
 
 void TestAdxFormat::openByName()

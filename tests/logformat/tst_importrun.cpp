@@ -31,6 +31,8 @@ private slots:
     void logLines();
     void completion_data();
     void completion();
+    void zonesWithAndWithoutDxcc_data();
+    void zonesWithAndWithoutDxcc();
     void duplicateWindow_data();
     void duplicateWindow();
     void duplicateWindowWithinTheFile_data();
@@ -48,11 +50,15 @@ private slots:
     void logWithoutWriteAheadJournal();
     void positionEvery1000Records_data();
     void positionEvery1000Records();
+    void textNotTakenAsWrittenIsSaid_data();
+    void textNotTakenAsWrittenIsSaid();
     void valuesThatCannotBeTheirFieldRejectTheRecord_data();
     void valuesThatCannotBeTheirFieldRejectTheRecord();
     void linesOfAKindAreCapped_data();
     void linesOfAKindAreCapped();
     void emptyCountryListIsSaidOnce();
+    void summaryAgreesWithTheStoredRows_data();
+    void summaryAgreesWithTheStoredRows();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -335,6 +341,53 @@ void TestImportRun::completion()
             value = QStringLiteral("distance=") + QString::number(value.mid(9).toDouble(), 'f', 1);
     }
     QCOMPARE(stored, columns);
+}
+
+void TestImportRun::zonesWithAndWithoutDxcc_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QByteArray>("dxcc");
+    QTest::addColumn<QByteArray>("ownFields");
+    QTest::addColumn<QStringList>("zones");
+
+    // The prefixes' zones of the country file, none of them the entity's own.
+    QTest::newRow("W6 in the USA") << QByteArray("W6ABC") << QByteArray("291") << QByteArray()
+                                   << QStringList{"cqz=3", "ituz=6"};
+    QTest::newRow("VE8 in Canada") << QByteArray("VE8ABC") << QByteArray("1") << QByteArray()
+                                   << QStringList{"cqz=1", "ituz=3"};
+    QTest::newRow("BY9G in China") << QByteArray("BY9GAA") << QByteArray("318") << QByteArray()
+                                   << QStringList{"cqz=23", "ituz=43"};
+    QTest::newRow("UA9H in Asiatic Russia") << QByteArray("UA9HAA") << QByteArray("15") << QByteArray()
+                                            << QStringList{"cqz=18", "ituz=31"};
+    QTest::newRow("the record's own zones stand")
+        << QByteArray("W6ABC") << QByteArray("291") << QByteArray("<CQZ:1>4<ITUZ:1>7")
+        << QStringList{"cqz=4", "ituz=7"};
+    QTest::newRow("the record's CQ zone stands, the ITU zone from the prefix")
+        << QByteArray("W6ABC") << QByteArray("291") << QByteArray("<CQZ:1>4") << QStringList{"cqz=4", "ituz=6"};
+}
+
+// The same station gets the same zones whether or not its record carries a DXCC number.
+void TestImportRun::zonesWithAndWithoutDxcc()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QByteArray, dxcc);
+    QFETCH(QByteArray, ownFields);
+    QFETCH(QStringList, zones);
+
+    const QByteArray record = "<CALL:" + QByteArray::number(call.size()) + ">" + call
+                              + "<QSO_DATE:8>20240105<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW" + ownFields + station;
+    for (const bool withDxcc : {true, false}) {
+        QVERIFY(clearContacts());
+        const QByteArray adi = record + (withDxcc ? "<DXCC:" + QByteArray::number(dxcc.size()) + ">" + dxcc : "")
+                               + "<EOR>";
+        const ImportResult result = import(adi, QStringLiteral("fill"));
+        QCOMPARE(int(result.imported), 1);
+        const QString what = withDxcc ? QStringLiteral("with DXCC") : QStringLiteral("without DXCC");
+        QCOMPARE(storedColumns(QString::fromLatin1(call), {QStringLiteral("dxcc")}),
+                 QStringList{QStringLiteral("dxcc=") + QString::fromLatin1(dxcc)});
+        const QStringList stored = storedColumns(QString::fromLatin1(call), {QStringLiteral("cqz"), QStringLiteral("ituz")});
+        QVERIFY2(stored == zones, qPrintable(what + QStringLiteral(": ") + stored.join(QLatin1Char(' '))));
+    }
 }
 
 void TestImportRun::duplicateWindow_data()
@@ -697,6 +750,68 @@ void TestImportRun::positionEvery1000Records()
     QCOMPARE(result.positions, positions);
 }
 
+// A text value that is not stored exactly as its bytes were written gets a warning line that
+// names the field: NUL characters are left out (the text after them is kept), bytes that are
+// no UTF-8 are read as Latin-1.
+void TestImportRun::textNotTakenAsWrittenIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("fields");     // join the fields of DL1AB's record
+    QTest::addColumn<QStringList>("warnings");  // the texts of the record's warning lines
+    QTest::addColumn<QStringList>("columns");   // stored
+
+    const auto tag = [](const char *name, const QByteArray &value) {
+        return QByteArray("<") + name + ':' + QByteArray::number(value.size()) + '>' + value;
+    };
+    const QString nul = QStringLiteral("The field %1 holds NUL characters: they were left out, the text after them "
+                                       "was kept");
+    const QString latin1 = QStringLiteral("Field \"%1\" is not UTF-8; it was read as Latin-1");
+
+    QTest::newRow("NUL inside a comment") << tag("COMMENT", QByteArray("a\0b", 3)) << QStringList{nul.arg("COMMENT")}
+                                          << QStringList{"comment=ab", "comment_intl=ab"};
+    QTest::newRow("NUL first and last") << tag("QTH", QByteArray("\0Brno\0", 6)) << QStringList{nul.arg("QTH")}
+                                        << QStringList{"qth=Brno", "qth_intl=Brno"};
+    QTest::newRow("NULs in two fields: a line each")
+        << tag("NAME", QByteArray("Jo\0hn", 5)) + tag("NOTES", QByteArray("x\0\0y", 4))
+        << QStringList{nul.arg("NAME"), nul.arg("NOTES")} << QStringList{"name_intl=John", "notes_intl=xy"};
+    QTest::newRow("Latin-1 name") << tag("NAME", "J\xF6rg") << QStringList{latin1.arg("NAME")}
+                                  << QStringList{QStringLiteral("name_intl=J\u00F6rg"), QStringLiteral("name=J\u00F6rg")};
+    QTest::newRow("Latin-1 in two fields: a line each")
+        << tag("NAME", "J\xF6rg") + tag("QTH", "M\xFCnchen")
+        << QStringList{latin1.arg("NAME"), latin1.arg("QTH")}
+        << QStringList{QStringLiteral("name_intl=J\u00F6rg"), QStringLiteral("qth_intl=M\u00FCnchen")};
+    QTest::newRow("field name as written") << tag("Name", "J\xF6rg") << QStringList{latin1.arg("Name")}
+                                           << QStringList{QStringLiteral("name_intl=J\u00F6rg")};
+    QTest::newRow("UTF-8 name: no line") << tag("NAME", "J\xC3\xB6rg") << QStringList{}
+                                         << QStringList{QStringLiteral("name_intl=J\u00F6rg")};
+    QTest::newRow("UTF-8 cut short is no UTF-8") << tag("NAME", "J\xC3") << QStringList{latin1.arg("NAME")}
+                                                 << QStringList{QStringLiteral("name_intl=J\u00C3")};
+    QTest::newRow("NUL and a Latin-1 byte in one value")
+        << tag("COMMENT", QByteArray("\xE9t\0\xE9", 4)) << QStringList{latin1.arg("COMMENT"), nul.arg("COMMENT")}
+        << QStringList{QStringLiteral("comment_intl=\u00E9t\u00E9")};
+    QTest::newRow("plain text: no line") << tag("COMMENT", "tnx fer QSO") << QStringList{}
+                                         << QStringList{"comment_intl=tnx fer QSO"};
+}
+
+void TestImportRun::textNotTakenAsWrittenIsSaid()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, columns);
+
+    const ImportResult result = import(dl1ab + fields + station + "<EOR>");
+    QStringList expected;
+    for (const QString &warning : std::as_const(warnings))
+        expected << QStringLiteral("[QSO#1]: Warning - %1 (2024-01-05; DL1AB; CW)").arg(warning);
+    expected << QStringLiteral("[QSO#1]: Imported (2024-01-05; DL1AB; CW)");
+    QCOMPARE(result.lines, expected);
+    QCOMPARE(int(result.warnings), warnings.size());
+    QCOMPARE(int(result.imported), 1);
+    QStringList names;
+    for (const QString &column : std::as_const(columns))
+        names << column.section(QLatin1Char('='), 0, 0);
+    QCOMPARE(storedColumns(QStringLiteral("DL1AB"), names), columns);
+}
+
 // A callsign, band, mode, grid, date or time that cannot be one (too long for what it stands
 // for, or with a control character) rejects its record with a line that names the field; text
 // fields keep whatever they hold.
@@ -833,12 +948,123 @@ void TestImportRun::emptyCountryListIsSaidOnce()
     QVERIFY2(notice.contains(QStringLiteral("1 contact(s) were imported without the details of their DXCC "
                                             "entities")),
              qPrintable(notice));
-    // Both of its DXCC steps lacked the list.
-    QCOMPARE(int(result.warnings), 2);
+    // Both of its DXCC steps lacked the list: one contact without its details, one warning, as
+    // the notice counts it.
+    QCOMPARE(int(result.warnings), 1);
     QCOMPARE(lines.constFirst(), QStringLiteral("Error - ") + notice);
     QVERIFY(lines.filter(QStringLiteral("DXCC Info is missing")).isEmpty());
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(1), QStringLiteral("[QSO#51]: Imported (2024-01-05; DL1AB; CW)"));
+}
+
+// Every count and notice of an import agrees with the contacts it stored: the imported count,
+// the contacts the notice says came without the details of their entities, the warnings and
+// errors (each listed on a line or counted by the notice), and the notice's own severity.
+void TestImportRun::summaryAgreesWithTheStoredRows_data()
+{
+    QTest::addColumn<QString>("file");   // "own export": the program's ADI export of what "foreign" stores
+    QTest::addColumn<QByteArray>("foreign");
+    QTest::addColumn<bool>("countryList");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<int>("withoutDetails");
+    QTest::addColumn<int>("notImported");   // said by the notice
+
+    const QByteArray three = dl1ab + station + "<EOR>\n"
+                             + QByteArray(dl1ab).replace("DL1AB", "G4ABC").replace("1200", "1300") + station
+                             + "<EOR>\n" + QByteArray(dl1ab).replace("DL1AB", "W1AW").replace("1200", "1400")
+                             + station + "<EOR>\n";
+    const QByteArray withNumbers = dl1ab + "<DXCC:3>230" + station + "<EOR>\n"
+                                   + QByteArray(dl1ab).replace("DL1AB", "G4ABC").replace("1200", "1300")
+                                   + "<DXCC:3>223<COUNTRY:7>England<CQZ:2>14<ITUZ:2>27<CONT:2>EU"
+                                   + "<MY_DXCC:3>503<MY_COUNTRY:14>Czech Republic<MY_CQ_ZONE:2>15<MY_ITU_ZONE:2>28"
+                                   + station + "<EOR>\n";
+    const QByteArray noStation = dl1ab + "<DXCC:3>230<EOR>\n";
+    const QByteArray mixed = withNumbers + QByteArray(dl1ab).replace("1200", "0900") + station + "<EOR>\n";
+
+    QTest::newRow("own export, with the country list") << "own export" << three << true << "" << 3 << 0 << 0;
+    QTest::newRow("own export, offline without the country list") << "own export" << three << false << "" << 3 << 0
+                                                                   << 0;
+    QTest::newRow("own export, offline, with a profile") << "own export" << three << false << "profile" << 3 << 0
+                                                          << 0;
+    QTest::newRow("foreign file without profile, with the list") << "foreign" << noStation << true << "fill" << 0 << 0
+                                                                 << 0;
+    QTest::newRow("foreign file without profile, offline") << "foreign" << noStation << false << "fill" << 0 << 0
+                                                           << 0;
+    QTest::newRow("offline: numbers without names") << "foreign" << withNumbers << false << "fill" << 2 << 1 << 0;
+    QTest::newRow("offline: numbers without names, with a profile")
+        << "foreign" << withNumbers << false << "fill;profile" << 2 << 1 << 0;
+    QTest::newRow("offline: one without its number") << "foreign" << mixed << false << "fill" << 2 << 1 << 1;
+    QTest::newRow("with the list: nothing to say") << "foreign" << mixed << true << "fill" << 3 << 0 << 0;
+}
+
+void TestImportRun::summaryAgreesWithTheStoredRows()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, foreign);
+    QFETCH(bool, countryList);
+    QFETCH(QString, options);
+    QFETCH(int, imported);
+    QFETCH(int, withoutDetails);
+    QFETCH(int, notImported);
+
+    QByteArray adi = foreign;
+    if (file == QLatin1String("own export")) {
+        QCOMPARE(int(import(foreign).imported), imported);
+        QByteArray exported;
+        QBuffer buffer(&exported);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QTextStream stream(&buffer);
+        AdiFormat format(stream, true);
+        QCOMPARE(format.runExport(), long(imported));
+        stream.flush();
+        adi = exported;
+        QVERIFY(clearContacts());
+    }
+
+    ImportResult result;
+    {
+        std::unique_ptr<EmptiedCountryList> emptied;
+        if (!countryList) {
+            emptied = std::make_unique<EmptiedCountryList>();
+            QVERIFY(emptied->isValid());
+        }
+        result = import(adi, options);
+    }
+
+    // What was stored.
+    QCOMPARE(int(result.imported), imported);
+    QCOMPARE(contactCount(), imported);
+    QCOMPARE(result.lines.filter(QRegularExpression(QStringLiteral("^\\[QSO#\\d+\\]: Imported "))).size(), imported);
+    QSqlQuery lacking(QStringLiteral(
+        "SELECT COUNT(*) FROM contacts WHERE COALESCE(country, country_intl, '') = '' OR cqz IS NULL"
+        " OR ituz IS NULL OR COALESCE(cont, '') = '' OR COALESCE(my_country, my_country_intl, '') = ''"
+        " OR my_cq_zone IS NULL OR my_itu_zone IS NULL"));
+    QVERIFY(lacking.next());
+    QCOMPARE(lacking.value(0).toInt(), withoutDetails);
+
+    // What the summary says of it.
+    const QString notice = result.notices.value(0);
+    QCOMPARE(result.notices.size(), withoutDetails + notImported > 0 ? 1 : 0);
+    const QString detailsText = QStringLiteral("%1 contact(s) were imported without the details").arg(withoutDetails);
+    QCOMPARE(notice.contains(detailsText), withoutDetails > 0);
+    QCOMPARE(notice.contains(QStringLiteral("were imported without the details")), withoutDetails > 0);
+    const QString rejectedText = QStringLiteral("%1 contact(s) without a DXCC entity number were not imported").arg(notImported);
+    QCOMPARE(notice.contains(rejectedText), notImported > 0);
+
+    // Each warning and error is on a line of its own, or counted by the notice.
+    const QStringList recordLines = result.lines.mid(result.notices.size());
+    const int warningLines = int(recordLines.filter(QStringLiteral("Warning - ")).size());
+    const int errorLines = int(recordLines.filter(QStringLiteral("Error - ")).size());
+    QCOMPARE(int(result.warnings), warningLines + withoutDetails);
+    QCOMPARE(int(result.errors), errorLines + notImported);
+    if (!notice.isEmpty()) {
+        // An error only where the notice tells of contacts left out.
+        QCOMPARE(result.lines.constFirst(),
+                 (notImported > 0 ? QStringLiteral("Error - ") : QStringLiteral("Warning - ")) + notice);
+    }
+    // Every record read has its "Imported" or its error line, besides its warnings.
+    QCOMPARE(int(result.imported) + errorLines, int(recordLines.size()) - warningLines);
 }
 
 QTEST_GUILESS_MAIN(TestImportRun)

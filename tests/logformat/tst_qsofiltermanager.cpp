@@ -23,6 +23,8 @@ private slots:
     void tableAlias_data();
     void tableAlias();
     void valueCannotChangeTheStatement();
+    void searchedTextTakenLiterally_data();
+    void searchedTextTakenLiterally();
     void unknownFilterSelectsNothing_data();
     void unknownFilterSelectsNothing();
 
@@ -96,14 +98,17 @@ void TestQsoFilterManager::condition_data()
     QTest::newRow("OR of three: the blanks come from the conditions")
         << 1 << QStringList{"band|0|20m", "band|0|40m", "band|0|80m"}
         << "( ( band = ('20m') OR band = ('40m') OR band = ('80m') ) )";
-    QTest::newRow("contains") << 0 << QStringList{"callsign|2|DL"} << "( ( callsign like ('%DL%') ) )";
-    QTest::newRow("not contains") << 0 << QStringList{"callsign|3|DL"} << "( ( callsign not like ('%DL%') ) )";
-    QTest::newRow("starts with") << 0 << QStringList{"callsign|6|DL"} << "( ( callsign like ('DL%') ) )";
+    QTest::newRow("contains") << 0 << QStringList{"callsign|2|DL"} << "( ( callsign like ('%DL%') ESCAPE '\\' ) )";
+    QTest::newRow("not contains") << 0 << QStringList{"callsign|3|DL"}
+                                  << "( ( callsign not like ('%DL%') ESCAPE '\\' ) )";
+    QTest::newRow("starts with") << 0 << QStringList{"callsign|6|DL"} << "( ( callsign like ('DL%') ESCAPE '\\' ) )";
+    QTest::newRow("wildcards and the escape character in a contains value")
+        << 0 << QStringList{"callsign|2|D_1%\\"} << "( ( callsign like ('%D\\_1\\%\\\\%') ESCAPE '\\' ) )";
     QTest::newRow("greater and less") << 0 << QStringList{"freq|4|14.0", "freq|5|15"}
                                       << "( ( freq > ('14.0') AND freq < ('15') ) )";
     QTest::newRow("regexp") << 0 << QStringList{"callsign|7|^DL"} << "( ( callsign regexp ('^DL') ) )";
     QTest::newRow("apostrophe in a contains value")
-        << 0 << QStringList{"name|2|rock'n'roll"} << "( ( name like ('%rock''n''roll%') ) )";
+        << 0 << QStringList{"name|2|rock'n'roll"} << "( ( name like ('%rock''n''roll%') ESCAPE '\\' ) )";
     QTest::newRow("no value, equal") << 0 << QStringList{"name|0|<null>"} << "( ( name IS (NULL) ) )";
     QTest::newRow("no value, contains") << 0 << QStringList{"name|2|<null>"} << "( ( name IS (NULL) ) )";
     QTest::newRow("no value, greater than") << 0 << QStringList{"name|4|<null>"} << "( ( name IS NOT (NULL) ) )";
@@ -160,6 +165,51 @@ void TestQsoFilterManager::valueCannotChangeTheStatement()
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE ") + condition));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 0);
+}
+
+void TestQsoFilterManager::searchedTextTakenLiterally_data()
+{
+    QTest::addColumn<int>("operatorId");   // 2 contains, 3 not contains, 6 starts with
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("names");   // of the contacts selected, in id order
+
+    QTest::newRow("contains %") << 2 << "%" << QStringList{"50% off", "\\%", "x_%"};
+    QTest::newRow("contains _") << 2 << "_" << QStringList{"a_b", "x_%"};
+    QTest::newRow("contains a_b, not axb") << 2 << "a_b" << QStringList{"a_b"};
+    QTest::newRow("contains a backslash") << 2 << "\\" << QStringList{"c\\d", "\\%"};
+    QTest::newRow("contains backslash and %") << 2 << "\\%" << QStringList{"\\%"};
+    QTest::newRow("contains an apostrophe") << 2 << "'" << QStringList{"o'neil"};
+    QTest::newRow("contains a double quote") << 2 << "\"" << QStringList{"say \"hi\""};
+    QTest::newRow("contains plain text, any case") << 2 << "OFF" << QStringList{"50% off", "50 off"};
+    QTest::newRow("not contains %") << 3 << "%"
+                                    << QStringList{"a_b", "axb", "c\\d", "o'neil", "say \"hi\"", "50 off"};
+    QTest::newRow("starts with x_") << 6 << "x_" << QStringList{"x_%"};
+    QTest::newRow("starts with %") << 6 << "%" << QStringList{};
+}
+
+// The stored value of a contains or starts-with rule is text, not a pattern: "%" and "_" find
+// those characters, as the operator reads them in the filter dialog.
+void TestQsoFilterManager::searchedTextTakenLiterally()
+{
+    QFETCH(int, operatorId);
+    QFETCH(QString, value);
+    QFETCH(QStringList, names);
+
+    QSqlQuery query;
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode, name) "
+                                         "VALUES ('DL1A', '2024-01-01T00:00:00.000Z', '20m', 'CW', ?)")));
+    for (const char *name : {"50% off", "a_b", "axb", "c\\d", "\\%", "o'neil", "say \"hi\"", "50 off", "x_%"}) {
+        query.addBindValue(QString::fromLatin1(name));
+        QVERIFY(query.exec());
+    }
+    QVERIFY(storeFilter(0, {QStringLiteral("name|%1|%2").arg(operatorId).arg(value)}));
+
+    const QString condition = QSOFilterManager::getWhereClause(QStringLiteral("f"), QString());
+    QVERIFY(query.exec(QStringLiteral("SELECT name FROM contacts WHERE ") + condition + QStringLiteral(" ORDER BY id")));
+    QStringList selected;
+    while (query.next())
+        selected << query.value(0).toString();
+    QCOMPARE(selected, names);
 }
 
 void TestQsoFilterManager::unknownFilterSelectsNothing_data()

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "common/logrecorder.h"
@@ -210,24 +211,31 @@ void TestLotwTqsl::version_data()
     QTest::addColumn<QByteArray>("mode");
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QList<int>>("expected");
+    QTest::addColumn<int>("outcome");   // TQSLVersion::Outcome
 
+    using Outcome = TQSLVersion::Outcome;
+    const int found = int(Outcome::Found);
+    const int notTqsl = int(Outcome::NotTQSL);
     const QString stub = kStubDir + QStringLiteral("/tqsl");
     QTest::newRow("version amid other text")
         << false << stub << QByteArray("0") << QByteArray("Gtk-Message: hello\nTQSL   Version\t2.7.3 [v2.7.3]\nbye")
-        << QList<int>{2, 7, 3};
+        << QList<int>{2, 7, 3} << found;
     QTest::newRow("many digits") << false << stub << QByteArray("0") << QByteArray("TQSL Version 12.345.6789")
-                                 << QList<int>{12, 345, 6789};
+                                 << QList<int>{12, 345, 6789} << found;
     QTest::newRow("two numbers only") << false << stub << QByteArray("0") << QByteArray("TQSL Version 2.7")
-                                      << QList<int>{-1, -1, -1};
+                                      << QList<int>{-1, -1, -1} << notTqsl;
     QTest::newRow("lower-case word") << false << stub << QByteArray("0") << QByteArray("tqsl version 2.7.3")
-                                     << QList<int>{-1, -1, -1};
+                                     << QList<int>{-1, -1, -1} << notTqsl;
     QTest::newRow("no end within the limit") << false << stub << QByteArray("hang") << QByteArray()
-                                             << QList<int>{-1, -1, -1};
+                                             << QList<int>{-1, -1, -1} << int(Outcome::NoAnswer);
     QTest::newRow("blank setting searches itself") << true << QStringLiteral("   ") << QByteArray("0")
-                                                   << QByteArray("TQSL Version 2.6.5 [unknown]") << QList<int>{2, 6, 5};
-    QTest::newRow("nothing to find") << false << QString() << QByteArray("0") << QByteArray() << QList<int>{-1, -1, -1};
+                                                   << QByteArray("TQSL Version 2.6.5 [unknown]") << QList<int>{2, 6, 5} << found;
+    QTest::newRow("nothing to find") << false << QString() << QByteArray("0") << QByteArray() << QList<int>{-1, -1, -1} << int(Outcome::NotFound);
     QTest::newRow("missing program") << false << m_work.filePath(QStringLiteral("none/tqsl")) << QByteArray("0")
-                                     << QByteArray() << QList<int>{-1, -1, -1};
+                                     << QByteArray() << QList<int>{-1, -1, -1} << int(Outcome::NotFound);
+    QTest::newRow("a file that is no program") << false << m_work.filePath(QStringLiteral("plain.txt"))
+                                               << QByteArray("0") << QByteArray() << QList<int>{-1, -1, -1}
+                                               << notTqsl;
 }
 
 void TestLotwTqsl::version()
@@ -237,7 +245,13 @@ void TestLotwTqsl::version()
     QFETCH(QByteArray, mode);
     QFETCH(QByteArray, output);
     QFETCH(QList<int>, expected);
+    QFETCH(int, outcome);
 
+    if (path.endsWith(QStringLiteral("plain.txt"))) {
+        QFile plain(path);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        QVERIFY(plain.write("not a program\n") > 0);
+    }
     usePath(stubInPath);
     setStub(mode);
     if (!output.isEmpty())
@@ -248,6 +262,7 @@ void TestLotwTqsl::version()
     timer.start();
     const TQSLVersion version = LotwBase::getTQSLVersion(path);
     QCOMPARE((QList<int>{version.major, version.minor, version.patch}), expected);
+    QCOMPARE(int(version.outcome), outcome);
     QVERIFY(timer.elapsed() < 5000);
 
     if (mode == "hang") {
@@ -271,7 +286,16 @@ bool TestLotwTqsl::startRealTqslDisplay()
                                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")},
                           0, PeerProcess::Readiness::OutputLine, 10000, QStringLiteral("\n")))
             return false;
-        const QString display = QString::fromLatin1(m_xvfb.output()).trimmed().section(QLatin1Char('\n'), 0, 0);
+        // The display number is the line of digits; the server may first warn about a number
+        // that another display starting at the same moment took.
+        static const QRegularExpression number(QStringLiteral("^\\d+$"), QRegularExpression::MultilineOption);
+        QString display;
+        const auto named = [&] {
+            display = number.match(QString::fromLatin1(m_xvfb.output())).captured(0);
+            return !display.isEmpty();
+        };
+        if (!QTest::qWaitFor(named, 10000))
+            return false;
         qputenv("DISPLAY", (QLatin1Char(':') + display).toLatin1());
     }
     return true;

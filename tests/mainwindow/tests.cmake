@@ -16,3 +16,9 @@ set_tests_properties(tst_mainwindowendtoend PROPERTIES RESOURCE_LOCK fldigiport)
 tuvo_add_test(NAME tst_mainwindowscreens LABEL mainwindow SOURCES ${dir}/tst_mainwindowscreens.cpp)
 target_compile_definitions(tst_mainwindowscreens PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 set_tests_properties(tst_mainwindowscreens PROPERTIES RESOURCE_LOCK fldigiport)
+# The first start's window and dock column on two screen sizes.
+tuvo_add_test(NAME tst_firstlayout LABEL mainwindow SOURCES ${dir}/tst_firstlayout.cpp)
+set_tests_properties(tst_firstlayout PROPERTIES RESOURCE_LOCK fldigiport)
+# No session bus and so no Secret Service: one notice that does not block.
+tuvo_add_test(NAME tst_mainwindownokeyring LABEL mainwindow SOURCES ${dir}/tst_mainwindownokeyring.cpp)
+set_tests_properties(tst_mainwindownokeyring PROPERTIES RESOURCE_LOCK fldigiport)

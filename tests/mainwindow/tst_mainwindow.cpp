@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <cmath>
 #include <memory>
 
 #include "common/formtestsetup.h"
@@ -54,6 +57,25 @@ bool drawnOn(const QImage &image, QWidget *widget, QWidget *window)
             colours.insert(image.pixel(x, y));
     }
     return colours.size() > 2;
+}
+
+// The contrast ratio of a text colour (its alpha laid over the background) against the background.
+double contrast(const QColor &text, const QColor &background)
+{
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&channel](double r, double g, double b) {
+        return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+    };
+    const double alpha = text.alphaF();
+    const double r = text.red() * alpha + background.red() * (1 - alpha);
+    const double g = text.green() * alpha + background.green() * (1 - alpha);
+    const double b = text.blue() * alpha + background.blue() * (1 - alpha);
+    const double fore = luminance(r, g, b);
+    const double back = luminance(background.red(), background.green(), background.blue());
+    return (std::max(fore, back) + 0.05) / (std::min(fore, back) + 0.05);
 }
 
 QImage iconImage(const QIcon &icon)
@@ -203,6 +225,16 @@ void TestMainWindow::form()
         menus << action->menu()->objectName();
     QCOMPARE(menus, QStringList({"menuFile", "menuLogbook", "menuContest", "menuServices", "menuEquipment",
                                  "menuWindow", "menuHelp"}));
+    // Every menu of the bar opens from the keyboard, each with a letter of its own.
+    QSet<QChar> mnemonics;
+    for (QAction *action : m_window->menuBar()->actions()) {
+        const QString title = action->text();
+        const qsizetype mark = title.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        QVERIFY2(mark >= 0, qPrintable(title));
+        const QChar letter = title.at(mark + 1).toLower();
+        QVERIFY2(!mnemonics.contains(letter), qPrintable(title));
+        mnemonics.insert(letter);
+    }
 
     // Each dock holds its panel in a scroll area, so that it can shrink below the panel's size.
     const auto panelOf = [this](const char *dockName) -> QWidget * {
@@ -269,36 +301,50 @@ void TestMainWindow::dockShownByWindowMenu_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("dock");
+    QTest::addColumn<bool>("toggles");
 
-    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget";
-    QTest::newRow("show alerts") << "actionShowAlerts" << "alertDockWidget";
-    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget";
-    QTest::newRow("clock") << "actionClock" << "clockDockWidget";
-    QTest::newRow("chat") << "actionChat" << "chatDockWidget";
-    QTest::newRow("CW console") << "actionCWConsole" << "cwConsoleDockWidget";
-    QTest::newRow("DX cluster") << "actionDXClusterWindow" << "dxDockWidget";
-    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget";
-    QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget";
-    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget";
-    QTest::newRow("rig") << "actionRig" << "rigDockWidget";
-    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget";
-    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget";
+    // The Window menu's entries toggle their dock; the alert button's "Show Alerts" only shows.
+    QTest::newRow("alerts") << "actionAlerts" << "alertDockWidget" << true;
+    QTest::newRow("show alerts") << "actionShowAlerts" << "alertDockWidget" << false;
+    QTest::newRow("bandmap") << "actionBandmap" << "bandmapDockWidget" << true;
+    QTest::newRow("clock") << "actionClock" << "clockDockWidget" << true;
+    QTest::newRow("chat") << "actionChat" << "chatDockWidget" << true;
+    QTest::newRow("CW console") << "actionCWConsole" << "cwConsoleDockWidget" << true;
+    QTest::newRow("DX cluster") << "actionDXClusterWindow" << "dxDockWidget" << true;
+    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget" << true;
+    QTest::newRow("profile image") << "actionProfileImage" << "profileImageDockWidget" << true;
+    QTest::newRow("online map") << "actionOnlineMap" << "onlineMapDockWidget" << true;
+    QTest::newRow("rig") << "actionRig" << "rigDockWidget" << true;
+    QTest::newRow("rotator") << "actionRotator" << "rotatorDockWidget" << true;
+    QTest::newRow("wsjtx") << "actionWsjtx" << "wsjtxDockWidget" << true;
 }
 
 void TestMainWindow::dockShownByWindowMenu()
 {
     QFETCH(QString, action);
     QFETCH(QString, dock);
+    QFETCH(bool, toggles);
 
     auto *target = m_window->findChild<QDockWidget *>(dock);
     auto *trigger = m_window->findChild<QAction *>(action);
+    const bool wasShown = !target->isHidden();
     target->hide();
+    QCOMPARE(trigger->isCheckable(), toggles);
+    QVERIFY(!trigger->isChecked());
     trigger->trigger();
     QVERIFY(target->isVisible());
-    // A second choice never hides it.
+    QCOMPARE(trigger->isChecked(), toggles);
+    // A second choice hides a toggled dock, and a third brings it back.
+    trigger->trigger();
+    QCOMPARE(target->isVisible(), !toggles);
+    QVERIFY(!trigger->isChecked());
     trigger->trigger();
     QVERIFY(target->isVisible());
-    target->hide();
+    // The dock's own close button takes the check mark away.
+    target->close();
+    QVERIFY(!trigger->isChecked());
+    target->setVisible(wasShown);
+    QCOMPARE(trigger->isChecked(), toggles && wasShown);
 }
 
 void TestMainWindow::restoreStatePlacesDocksByName()
@@ -416,6 +462,15 @@ void TestMainWindow::themeInit()
     const QString icon = isDark ? QStringLiteral(":/icons/color-palette-dark.svg")
                                 : QStringLiteral(":/icons/color-palette-light.svg");
     QCOMPARE(iconImage(child<QPushButton>("themeButton")->icon()), iconImage(QIcon(icon)));
+
+    // A hint inside an empty field ("Must not be empty") stays readable, enabled or not.
+    QLineEdit field;
+    field.setPlaceholderText(QStringLiteral("Must not be empty"));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+        const QPalette palette = field.palette();
+        const double ratio = contrast(palette.color(group, QPalette::PlaceholderText), palette.color(group, QPalette::Base));
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("placeholder contrast %1:1 in group %2").arg(ratio).arg(int(group))));
+    }
 
     // The same theme again is applied again.
     m_window->themeInit(mode);

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -67,16 +69,18 @@ class TestMainWindowEndToEnd : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void fromKeysToTheLog();
+    void deleteKeyActsOnlyInTheLogbook();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-void TestMainWindowEndToEnd::initTestCase()
+void TestMainWindowEndToEnd::init()
 {
+    // A fresh log for each walk: a closing main window closes the log it ran on.
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
     // No club list download, and no settings dialog on the first show: a station is stored.
@@ -85,7 +89,7 @@ void TestMainWindowEndToEnd::initTestCase()
     FormTestSetup::useHomeStation();
 }
 
-void TestMainWindowEndToEnd::cleanupTestCase()
+void TestMainWindowEndToEnd::cleanup()
 {
     m_db.reset();
 }
@@ -173,6 +177,63 @@ void TestMainWindowEndToEnd::fromKeysToTheLog()
         if (seen.className == QLatin1String("QMessageBox"))
             questions << seen.title + QStringLiteral(": ") + seen.text;
     QCOMPARE(questions, QStringList{QStringLiteral("Delete: Delete the selected contacts?")});
+}
+
+// Delete deletes logbook contacts only while the logbook has the focus, and the question it
+// asks takes a stray Enter as No.
+void TestMainWindowEndToEnd::deleteKeyActsOnlyInTheLogbook()
+{
+    QVERIFY(FormTestSetup::exec(QStringLiteral(
+        "INSERT INTO contacts (callsign, start_time, end_time, band, mode, station_callsign) "
+        "VALUES ('DL9DEL', '2024-03-01T10:00:00', '2024-03-01T10:01:00', '20m', 'CW', 'OK1TST')")));
+    const QStringList stored{QStringLiteral("DL9DEL   OK1TST")};
+    QCOMPARE(storedContacts(), stored);
+
+    // Each question is answered with Enter; what it offered as default is kept.
+    QStringList questions;
+    QList<QMessageBox::StandardButton> defaults;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        questions << box->text();
+        defaults << (box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start();
+
+    MainWindow window;
+    window.resize(1280, 720);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *table = FormTestSetup::child<QTableView>(window, "contactTable");
+    QTRY_VERIFY(viewRow(table, QStringLiteral("DL9DEL")) >= 0);
+    table->selectRow(viewRow(table, QStringLiteral("DL9DEL")));
+
+    // In the form's fields Delete is the field's own key.
+    for (const char *name : {"callsignEdit", "modeEdit", "rstSentEdit"}) {
+        auto *field = FormTestSetup::child<QWidget>(window, name);
+        QVERIFY2(field && field->isVisible(), name);
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(questions, QStringList());
+        QCOMPARE(storedContacts(), stored);
+        QVERIFY2(table->selectionModel()->hasSelection(), name);
+    }
+
+    // In the logbook it asks; Enter takes the default, No.
+    table->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_COMPARE(questions, QStringList{QStringLiteral("Delete the selected contacts?")});
+    QCOMPARE(defaults, QList<QMessageBox::StandardButton>{QMessageBox::No});
+    QCOMPARE(storedContacts(), stored);
+    QTRY_VERIFY(viewRow(table, QStringLiteral("DL9DEL")) >= 0);
 }
 
 TUVO_WEBVIEW_TEST_MAIN(TestMainWindowEndToEnd)

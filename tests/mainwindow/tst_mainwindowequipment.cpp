@@ -3,8 +3,10 @@
 // operator would.
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QUdpSocket>
@@ -26,6 +28,7 @@
 #include "rotator/drivers/hamlibrotdrv.h"
 #include "rotator/rotator.h"
 #include "ui/mainwindow.h"
+#include "ui/rotatorwidget.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ private slots:
     void cwKeyerAction();
     void rigRequestsCWKey_data();
     void rigRequestsCWKey();
-    void lostRotctldSwitchesRotatorOff();
+    void lostRotctldReconnects();
     void rigAction_data();
     void rigAction();
 
@@ -202,7 +205,7 @@ void TestMainWindowEquipment::cwKeyerAction_data()
         << "<b>CW Keyer Error:</b> Connection Error<p><b>Error Detail:</b> Cannot open the Keyer connection</p>";
     QTest::newRow("no profile selected")
         << QString() << QStringList{"disconnected", "disconnected"}
-        << "<b>CW Keyer Error:</b> No CW Keyer Profile selected<p><b>Error Detail:</b> </p>";
+        << "<b>CW Keyer Error:</b> No CW Keyer Profile selected";
 }
 
 void TestMainWindowEquipment::cwKeyerAction()
@@ -288,82 +291,101 @@ void TestMainWindowEquipment::rigRequestsCWKey()
     QCOMPARE(m_answerer->answered().size(), 0);
 }
 
-void TestMainWindowEquipment::lostRotctldSwitchesRotatorOff()
+void TestMainWindowEquipment::lostRotctldReconnects()
 {
     // Polls fast so that the lost peer shows at once; the error timer stays long.
     HamlibRotDrv::setIntervals(200, 15000);
-    PeerProcess rotctld;
-    QVERIFY2(rotctld.start(QStringLiteral("rotctld"),
-                           {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                            QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QStringLiteral("{port}")},
-                           PeerProcess::freeTcpPort(), PeerProcess::Readiness::TcpListen),
-             qPrintable(rotctld.errorString()));
+    Rotator::setReconnectInterval(300);
+    const auto restore = qScopeGuard([] { Rotator::setReconnectInterval(Rotator::defaultReconnectIntervalMs); });
+    const QStringList rotctldArgs{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                                  QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QStringLiteral("{port}")};
+    auto rotctld = std::make_unique<PeerProcess>();
+    QVERIFY2(rotctld->start(QStringLiteral("rotctld"), rotctldArgs, PeerProcess::freeTcpPort(),
+                            PeerProcess::Readiness::TcpListen),
+             qPrintable(rotctld->errorString()));
+    const quint16 port = rotctld->port();
     RotProfile profile;
     profile.profile_name = rotatorName;
     profile.driver = Rotator::HAMLIB_DRIVER;
     profile.model = 2;
     profile.hostname = QStringLiteral("127.0.0.1");
-    profile.netport = rotctld.port();
+    profile.netport = port;
     RotProfilesManager::instance()->addProfile(rotatorName, profile);
     RotProfilesManager::instance()->setCurProfile1(rotatorName);
 
     QAction *connectRotator = action(QStringLiteral("actionConnectRotator"));
+    auto *panel = m_window->findChild<RotatorWidget *>();
+    QVERIFY(panel);
+    auto *linkState = panel->findChild<QLabel *>(QStringLiteral("linkStateLabel"));
+    QVERIFY(linkState);
     connectRotator->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(Rotator::instance()->isRotConnected(), 10000);
-    QCOMPARE(m_answerer->answered().size(), 0);
+    QVERIFY(linkState->isHidden());
 
-    rotctld.stop();
-    QVERIFY(m_answerer->waitForAnswered(1, 10000));
-    const DialogAnswerer::Answered box = m_answerer->answered().first();
-    QCOMPARE(box.title, QStringLiteral("Tuvo Warning"));
-    QVERIFY2(box.text.startsWith(QLatin1String("<b>Rotator Error:</b> Get Possition Error<p><b>Error Detail:</b> ")),
-             qPrintable(box.text));
-    QTRY_VERIFY_WITH_TIMEOUT(!connectRotator->isChecked(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!Rotator::instance()->isRotConnected(), 5000);
+    // The daemon goes: no box, the action stays on and the panel says it reconnects.
+    rotctld->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!linkState->isHidden(), 10000);
+    QCOMPARE(linkState->text(), QStringLiteral("Reconnecting..."));
+    QVERIFY(connectRotator->isChecked());
+    QVERIFY(!Rotator::instance()->isRotConnected());
 
-    // Several polls later there is still only the one box.
-    QTest::qWait(1000);
+    // It is back: so is the rotator, by itself.
+    rotctld = std::make_unique<PeerProcess>();
+    QVERIFY2(rotctld->start(QStringLiteral("rotctld"), rotctldArgs, port, PeerProcess::Readiness::TcpListen),
+             qPrintable(rotctld->errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(Rotator::instance()->isRotConnected(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(linkState->isHidden(), 5000);
+    QVERIFY(connectRotator->isChecked());
     QVERIFY(invokeAndWait(Rotator::instance(), [] {}, 10000));
     QCoreApplication::processEvents();
-    QCOMPARE(m_answerer->answered().size(), 1);
+    QCOMPARE(m_answerer->answered().size(), 0);
 }
 
 void TestMainWindowEquipment::rigAction_data()
 {
+    QTest::addColumn<QString>("device");
     QTest::addColumn<bool>("selectDummy");
-    QTest::addColumn<QString>("box");   // empty: the rig connects
+    QTest::addColumn<QString>("box");   // empty: the device connects
 
-    QTest::newRow("dummy rig connects") << true << QString();
-    QTest::newRow("no profile selected")
-        << false << "<b>Rig Error:</b> No Rig Profile selected<p><b>Error Detail:</b> </p>";
+    QTest::newRow("dummy rig connects") << "rig" << true << QString();
+    // A failure without a detail shows no empty detail line.
+    QTest::newRow("no rig profile selected") << "rig" << false << "<b>Rig Error:</b> No Rig Profile selected";
+    QTest::newRow("no rotator profile selected")
+        << "rotator" << false << "<b>Rotator Error:</b> No Rotator Profile selected";
 }
 
 void TestMainWindowEquipment::rigAction()
 {
+    QFETCH(QString, device);
     QFETCH(bool, selectDummy);
     QFETCH(QString, box);
 
+    const bool rig = device == QLatin1String("rig");
     if (selectDummy) {
         RigTest::selectProfile(RigTest::dummyProfile(QStringLiteral("Dummy rig")));
-    } else {
+    } else if (rig) {
         // The rig panel makes the first profile current when none is, so none may exist.
         for (const QString &name : RigProfilesManager::instance()->profileNameList())
             RigProfilesManager::instance()->removeProfile(name);
+    } else {
+        for (const QString &name : RotProfilesManager::instance()->profileNameList())
+            RotProfilesManager::instance()->removeProfile(name);
     }
-    QAction *connectRig = action(QStringLiteral("actionConnectRig"));
-    connectRig->setChecked(true);
+    QAction *connectAction = action(rig ? QStringLiteral("actionConnectRig") : QStringLiteral("actionConnectRotator"));
+    QObject *worker = rig ? static_cast<QObject *>(Rig::instance()) : static_cast<QObject *>(Rotator::instance());
+    connectAction->setChecked(true);
 
     if (box.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(Rig::instance()->isRigConnected(), 10000);
-        connectRig->setChecked(false);
+        connectAction->setChecked(false);
         QTRY_VERIFY_WITH_TIMEOUT(!Rig::instance()->isRigConnected(), 10000);
     } else {
         QVERIFY(m_answerer->waitForAnswered(1, 10000));
         QCOMPARE(m_answerer->answered().first().title, QStringLiteral("Tuvo Warning"));
         QCOMPARE(m_answerer->answered().first().text, box);
-        QTRY_VERIFY_WITH_TIMEOUT(!connectRig->isChecked(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!connectAction->isChecked(), 5000);
     }
-    QVERIFY(invokeAndWait(Rig::instance(), [] {}, 10000));
+    QVERIFY(invokeAndWait(worker, [] {}, 10000));
     QCoreApplication::processEvents();
     QCOMPARE(m_answerer->answered().size(), box.isEmpty() ? 0 : 1);
 }

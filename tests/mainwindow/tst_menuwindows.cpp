@@ -289,26 +289,35 @@ void TestMenuWindows::panels()
     dockWidget->close();
     menuAction->trigger();
     QTRY_VERIFY(dockWidget->isVisible());
-    QTest::qWait(100);
 
+    // A panel may paint after it is shown (a web page renders in its own process when loaded):
+    // the dock is grabbed until the panel shows more than a background, within a deadline.
+    QWidget *widget = panel.isEmpty() ? nullptr : dockWidget->findChild<QWidget *>(panel);
+    QVERIFY2(panel.isEmpty() || widget, qPrintable(panel));
+    const auto panelArea = [&] {
+        return widget ? QRect(widget->mapTo(dockWidget, QPoint(0, 0)), widget->size()) : QRect();
+    };
+    QImage image;
+    const auto drawn = [&] {
+        image = dockWidget->grab().toImage();
+        return colourCount(image, image.rect(), 1) > 2
+               && (!widget || colourCount(image, panelArea(), 1) > 2);
+    };
+    const bool painted = QTest::qWaitFor(drawn, 30000);
     Screenshot shot(QStringLiteral("panel-%1.png").arg(dock));
-    const QImage image = dockWidget->grab().toImage();
     QVERIFY(shot.save(image));
-    QVERIFY2(colourCount(image, image.rect(), 1) > 2, "blank dock");
-    if (!panel.isEmpty()) {
-        auto *widget = dockWidget->findChild<QWidget *>(panel);
-        QVERIFY(widget);
+    QVERIFY2(colourCount(image, image.rect(), 1) > 2, "blank dock after 30 s");
+    if (widget) {
         QVERIFY(widget->isVisible());
-        const QRect area(widget->mapTo(dockWidget, QPoint(0, 0)), widget->size());
-        QVERIFY2(area.width() >= 4 && area.height() >= 4, "no room");
-        QVERIFY2(colourCount(image, area, 1) > 2, "blank panel");
+        QVERIFY2(panelArea().width() >= 4 && panelArea().height() >= 4, "no room");
+        QVERIFY2(painted, "blank panel after 30 s");
     }
     if (!name.isEmpty())
         QVERIFY2(nameDrawn(dockWidget, image, name), qPrintable(name));
     if (!part.isEmpty()) {
-        auto *widget = dockWidget->findChild<QWidget *>(part);
-        QVERIFY2(widget && widget->isVisible(), qPrintable(part));
-        const QRect area(widget->mapTo(dockWidget, QPoint(0, 0)), widget->size());
+        auto *partWidget = dockWidget->findChild<QWidget *>(part);
+        QVERIFY2(partWidget && partWidget->isVisible(), qPrintable(part));
+        const QRect area(partWidget->mapTo(dockWidget, QPoint(0, 0)), partWidget->size());
         QVERIFY2(area.width() >= 40 && area.height() >= 20, "no room");
         QVERIFY2(colourCount(image, area, 1) > 2, qPrintable(part + QStringLiteral(" not drawn")));
     }

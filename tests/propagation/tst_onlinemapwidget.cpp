@@ -7,8 +7,13 @@
 #include <memory>
 #include <tuple>
 
+#include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
+
+#include <unistd.h>
 
 #include "mappage/pagescript.h"
 #include "common/formtestsetup.h"
@@ -75,6 +80,7 @@ private slots:
     void chatUsersAndCallsignClicks();
     void wsjtxSpots();
     void darkTheme();
+    void saysWhyWithoutWebEngine();
     void beaconTunesTheRig();
 
 private:
@@ -128,6 +134,8 @@ void TestOnlineMapWidget::init()
     m_panel = std::make_unique<OnlineMapWidget>();
     m_panel->resize(800, 500);
     m_panel->show();
+    // The view and its page come after the panel's first paint.
+    QTRY_VERIFY_WITH_TIMEOUT(m_panel->page(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("typeof map !== 'undefined' && window.mapBridge !== null")).toBool(),
                              30000);
 }
@@ -350,6 +358,31 @@ void TestOnlineMapWidget::wsjtxSpots()
 
     m_panel->clearWSJTXSpots();
     QCOMPARE(js(QStringLiteral("wsjtxStationsLayer.getLayers().length")).toInt(), 0);
+}
+
+// Run by root without the web engine's sandbox switch the engine would refuse and end the
+// program: the panel makes no web view and shows why instead, and drawing still does no harm.
+void TestOnlineMapWidget::saysWhyWithoutWebEngine()
+{
+    if (geteuid() != 0)
+        QSKIP("the web engine refuses only the root user");
+    const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const auto restore = qScopeGuard([&saved] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved); });
+
+    OnlineMapWidget panel;
+    panel.resize(600, 400);
+    panel.show();
+    QTRY_VERIFY_WITH_TIMEOUT(panel.findChild<QLabel *>(QStringLiteral("webEngineUnavailableLabel")), 10000);
+    const QLabel *notice = panel.findChild<QLabel *>(QStringLiteral("webEngineUnavailableLabel"));
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1")), qPrintable(notice->text()));
+    QVERIFY(!panel.findChild<QWebEngineView *>());
+    QVERIFY(!panel.page());
+    panel.setTarget(40.0, -74.0);
+    panel.drawChatUsers({});
+    panel.flyToMyQTH();
+    QVERIFY(!panel.findChild<QWebEngineView *>());
 }
 
 void TestOnlineMapWidget::darkTheme()

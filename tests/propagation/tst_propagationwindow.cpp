@@ -206,6 +206,7 @@ void TestPropagationWindow::onlineMapDockPicture()
     m_map->drawChatUsers({chatUser(QStringLiteral("OK1CHAT"), QStringLiteral("JO70")),
                           chatUser(QStringLiteral("G4CHAT"), QStringLiteral("IO91"))});
     // The operator switches the two layers on once the page is there.
+    QTRY_VERIFY_WITH_TIMEOUT(m_map->page(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("typeof map !== 'undefined' && window.mapBridge !== null")).toBool(), 30000);
     js(QStringLiteral("map.addLayer(auroraLayer); map.addLayer(mufLayer); 0"));
 

@@ -223,7 +223,7 @@ void TestQSLGalleryDialog::treeOnFixture()
     QCOMPARE(top, QStringList({"All QSL Cards", "Favorites", "By Country", "By Date", "By Band", "By Mode",
                                "By Continent"}));
     QCOMPARE(tree(dialog)->currentItem(), topNode(dialog, QStringLiteral("All QSL Cards")));
-    for (const QString &group : {"By Country", "By Date", "By Band", "By Mode", "By Continent"}) {
+    for (const char *group : {"By Country", "By Date", "By Band", "By Mode", "By Continent"}) {
         const QTreeWidgetItem *node = topNode(dialog, group);
         QVERIFY(!(node->flags() & Qt::ItemIsSelectable));
         QVERIFY(node->flags() & Qt::ItemIsEnabled);

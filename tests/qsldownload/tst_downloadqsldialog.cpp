@@ -97,6 +97,7 @@ private slots:
     void cancelDuringMerge();
     void lastDates_data();
     void lastDates();
+    void pageInPlaceOfAReportKeepsTheDate();
     void screenshot();
 
 private:
@@ -134,7 +135,7 @@ void TestDownloadQSLDialog::init()
     m_server->setHandler(QStringLiteral("/lotwuser/lotwreport.adi"), [](const HttpFixtureServer::Request &) {
         return Reply{200, fixture(QStringLiteral("lotw-report.adi"))};
     });
-    for (const QString service : {QStringLiteral("eqsl"), QStringLiteral("lotw")}) {
+    for (const QString &service : {QStringLiteral("eqsl"), QStringLiteral("lotw")}) {
         LogParam::setDownloadQSLEnabled(service, true);
         LogParam::setDownloadQSLQsoQsl(service, true);
     }
@@ -442,6 +443,36 @@ void TestDownloadQSLDialog::lastDates()
     // A reopened dialog shows the stored dates.
     DownloadQSLDialog again;
     QCOMPARE(child<QDateEdit>(again, "eqslDateEdit")->date(), LogParam::getDownloadQSLLastDate(QStringLiteral("eqsl")));
+}
+
+void TestDownloadQSLDialog::pageInPlaceOfAReportKeepsTheDate()
+{
+    // Both services answer 200 with a web page where the report belongs: nothing is merged, each
+    // says it failed, and neither date moves, so that the next download asks from it again.
+    const QByteArray page = "<html><body><h1>Service unavailable</h1></body></html>";
+    m_server->setReply(QStringLiteral("/downloadedfiles/x.adi"), Reply{200, page});
+    m_server->setHandler(QStringLiteral("/lotwuser/lotwreport.adi"),
+                         [page](const HttpFixtureServer::Request &) { return Reply{200, page}; });
+
+    const QDate shown(2024, 2, 3);
+    DownloadQSLDialog dialog;
+    prepare(dialog, shown);
+    dialog.show();
+    QString summary;
+    DialogAnswerer answerer;
+    captureSummary(answerer, summary);
+    download(dialog);
+    QTRY_VERIFY(!summary.isEmpty());
+
+    QStringList errors;
+    for (const DialogAnswerer::Answered &box : answerer.answered()) {
+        if (box.title == QLatin1String("Tuvo Error"))
+            errors << box.text;
+    }
+    QCOMPARE(errors, (QStringList{QStringLiteral("eQSL update failed: eQSL did not answer with a report: Service unavailable"),
+                                  QStringLiteral("LoTW update failed: LoTW did not answer with a report: Service unavailable")}));
+    QCOMPARE(LogParam::getDownloadQSLLastDate(QStringLiteral("eqsl")), shown);
+    QCOMPARE(LogParam::getDownloadQSLLastDate(QStringLiteral("lotw")), shown);
 }
 
 void TestDownloadQSLDialog::screenshot()

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,6 +29,8 @@
 #include "service/lotw/lotwdxcccreditdownloader.h"
 #include "service/lotw/lotwqsldownloader.h"
 #include "service/onlineservice.h"
+
+Q_DECLARE_METATYPE(HttpFixtureServer::Reply)
 
 namespace {
 
@@ -76,6 +79,8 @@ private slots:
     void eqslInboxPage();
     void eqslMerge();
     void eqslEmptyAdif();
+    void answersThatAreNoReport_data();
+    void answersThatAreNoReport();
 
     void cardQueryAndStore();
     void cardPage_data();
@@ -244,18 +249,86 @@ void TestQSLDownloaders::eqslMerge()
 
 void TestQSLDownloaders::eqslEmptyAdif()
 {
+    // An empty file is no inbox: nothing merges, and the download failed.
     m_server->setHandler(QStringLiteral("/qslcard/DownloadInBox.cfm"), [](const HttpFixtureServer::Request &) {
         return Reply{200, "<a href=\"/downloadedfiles/empty.adi\">.ADI file</a>"};
     });
     m_server->setReply(QStringLiteral("/downloadedfiles/empty.adi"), Reply{200, QByteArray()});
     EQSLQSLDownloader downloader;
     QSignalSpy started(&downloader, &EQSLQSLDownloader::receiveQSLStarted);
-    QSignalSpy progress(&downloader, &EQSLQSLDownloader::receiveQSLProgress);
     QSignalSpy complete(&downloader, &EQSLQSLDownloader::receiveQSLComplete);
+    QSignalSpy failed(&downloader, &EQSLQSLDownloader::receiveQSLFailed);
     downloader.receiveQSL(QDate(2024, 1, 1), false, QString());
-    QVERIFY(complete.wait());
-    QCOMPARE(started.count(), 1);
-    QCOMPARE(progress.count(), 0);
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("eQSL did not answer with a report"));
+    QCOMPARE(started.count() + complete.count(), 0);
+}
+
+void TestQSLDownloaders::answersThatAreNoReport_data()
+{
+    QTest::addColumn<bool>("lotw");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("failure");
+
+    const QByteArray report = fixture(QStringLiteral("lotw-report.adi"));
+    const QByteArray inbox = fixture(QStringLiteral("eqsl-inbox.adi"));
+    const Reply maintenance{200, "<!DOCTYPE html><html><head><title>LoTW</title></head><body><h1>Down for maintenance</h1>"
+                                 "<p>Please try again <b>later</b>.</p></body></html>"};
+    QTest::newRow("LoTW: a web page") << true << maintenance
+                                      << "LoTW did not answer with a report: LoTW Down for maintenance Please try again later.";
+    QTest::newRow("LoTW: markup only") << true << Reply{200, "<html><body></body></html>"}
+                                       << "LoTW did not answer with a report";
+    QTest::newRow("LoTW: the report without its end mark")
+        << true << Reply{200, report.left(report.indexOf("<APP_LoTW_EOF>"))}
+        << "The report of LoTW ends before its end mark; nothing of it was merged";
+    QTest::newRow("LoTW: the report cut short in transfer")
+        << true << Reply{200, report, false, {}, false, 0, 0, true} << "was cut short";
+    QTest::newRow("LoTW: beyond the limit of a report")
+        << true << Reply{200, report.left(report.indexOf("<APP_LoTW_EOF>")), false, {}, false, 2 * 1024 * 1024}
+        << "The answer of LoTW is larger than";
+    QTest::newRow("eQSL: a web page in place of the file") << false << maintenance
+                                                           << "eQSL did not answer with a report: LoTW Down for maintenance Please try again later.";
+    QTest::newRow("eQSL: the file cut short in transfer")
+        << false << Reply{200, inbox, false, {}, false, 0, 0, true} << "was cut short";
+}
+
+void TestQSLDownloaders::answersThatAreNoReport()
+{
+    QFETCH(bool, lotw);
+    QFETCH(Reply, reply);
+    QFETCH(QString, failure);
+
+    const qlonglong lotwContact = addContact({{QStringLiteral("callsign"), QStringLiteral("K1NEW")},
+                                              {QStringLiteral("start_time"), QDateTime(QDate(2024, 1, 5), QTime(12, 10), Qt::UTC)}});
+    const qlonglong eqslContact = addContact({{QStringLiteral("callsign"), QStringLiteral("DL1EQ")},
+                                              {QStringLiteral("mode"), QStringLiteral("SSB")},
+                                              {QStringLiteral("start_time"), QDateTime(QDate(2024, 1, 5), QTime(12, 5), Qt::UTC)}});
+    m_server->setHandler(QStringLiteral("/lotwuser/lotwreport.adi"), [reply](const HttpFixtureServer::Request &) { return reply; });
+    m_server->setHandler(QStringLiteral("/qslcard/DownloadInBox.cfm"), [](const HttpFixtureServer::Request &) {
+        return Reply{200, "<a href=\"/downloadedfiles/in.adi\">.ADI file</a>"};
+    });
+    m_server->setHandler(QStringLiteral("/downloadedfiles/in.adi"), [reply](const HttpFixtureServer::Request &) { return reply; });
+    // A report of 1 MiB at most, so that a row can pass it.
+    const qint64 limit = OnlineService::answerLimitBytes(OnlineService::AnswerKind::Report);
+    OnlineService::setAnswerLimitBytes(OnlineService::AnswerKind::Report, 1024 * 1024);
+    const auto restore = qScopeGuard([limit] { OnlineService::setAnswerLimitBytes(OnlineService::AnswerKind::Report, limit); });
+
+    std::unique_ptr<GenericQSLDownloader> downloader;
+    if (lotw)
+        downloader = std::make_unique<LotwQSLDownloader>();
+    else
+        downloader = std::make_unique<EQSLQSLDownloader>();
+    QSignalSpy started(downloader.get(), &GenericQSLDownloader::receiveQSLStarted);
+    QSignalSpy complete(downloader.get(), &GenericQSLDownloader::receiveQSLComplete);
+    QSignalSpy failed(downloader.get(), &GenericQSLDownloader::receiveQSLFailed);
+    downloader->receiveQSL(QDate(2024, 1, 1), false, QStringLiteral("N0CAL"));
+    QVERIFY(failed.wait(30000));
+    const QString error = failed.first().first().toString();
+    QVERIFY2(error.contains(failure), qPrintable(error));
+    QVERIFY2(!error.contains(OnlineService::percentEncoded(kPassword)), qPrintable(error));
+    QCOMPARE(started.count() + complete.count(), 0);
+    QCOMPARE(contactValue(lotwContact, QStringLiteral("lotw_qsl_rcvd")).toString(), QStringLiteral("N"));
+    QCOMPARE(contactValue(eqslContact, QStringLiteral("eqsl_qsl_rcvd")).toString(), QStringLiteral("N"));
 }
 
 /* --------------------------------------------------------------------------- eQSL cards */
@@ -443,7 +516,7 @@ void TestQSLDownloaders::lotwRejection_data()
     const QByteArray words = "Username/password incorrect";
     QTest::newRow("short page") << QByteArray("<html><body>" + words + "</body></html>") << true;
     QByteArray large = "<eoh>\n<COMMENT:27>" + words + "<eor>\n";
-    large += QByteArray(10000 - large.size(), ' ');
+    large += QByteArray(10000 - large.size() - 15, ' ') + "<APP_LoTW_EOF>\n";
     QTest::newRow("10,000 bytes") << large << false;
     QByteArray justBelow = words;
     justBelow += QByteArray(9999 - justBelow.size(), ' ');
@@ -495,7 +568,7 @@ void TestQSLDownloaders::lotwMergeAndFailure()
     QVERIFY(head);
     QVERIFY(fixture(QStringLiteral("lotw-report.adi")).size() > 4096);
     for (const auto &line : m_log->matching(QStringLiteral("tuvo.core.lotw.runtime")))
-        QVERIFY2(line.message.size() < 2048 + 200, qPrintable(line.message.left(200)));
+        QVERIFY2(line.message.size() < 600, qPrintable(line.message.left(200)));
 
     // A failed request tells why without the secret in the address.
     m_server->setHandler(QStringLiteral("/lotwuser/lotwreport.adi"),
@@ -525,7 +598,7 @@ void TestQSLDownloaders::lotwAbortThenNew()
     QTest::qWait(100);
     QCOMPARE(started.count() + complete.count() + failed.count(), 0);
 
-    stalled = Reply{200, "<eoh>\n"};
+    stalled = Reply{200, "<eoh>\n<APP_LoTW_EOF>\n"};
     downloader.receiveQSL(QDate(2024, 1, 1), false, QStringLiteral("N0CAL"));
     QVERIFY(complete.wait());
     QCOMPARE(failed.count(), 0);
@@ -574,6 +647,7 @@ void TestQSLDownloaders::creditAnswers_data()
         login += "<div class=\"pad\">Please try again</div>";
     login += "</body></html>";
     QString loginText = QString::fromLatin1(login);
+    loginText.replace(QRegularExpression(QStringLiteral("</?(p|div)\\b[^>]*>")), QStringLiteral(" "));
     loginText.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     loginText = loginText.simplified().left(500);
 

@@ -1,3 +1,4 @@
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
@@ -35,6 +36,8 @@ private slots:
     void oneTransactionForTheRun();
     void unknownSourceChangesNothing();
     void emptyInputAndProgress();
+    void downloadedFieldsAreChecked_data();
+    void downloadedFieldsAreChecked();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -456,6 +459,97 @@ void TestQslMerge::emptyInputAndProgress()
         QVERIFY(stats.newQSLs.isEmpty() && stats.updatedQSOs.isEmpty() && stats.unmatchedQSLs.isEmpty()
                 && stats.errorQSLs.isEmpty());
         QCOMPARE(positions, 1);
+    }
+}
+
+void TestQslMerge::downloadedFieldsAreChecked_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("field");     // the ADIF field of the confirmation under test
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("column");    // where a sound value goes
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("warning");   // a part of the summary's warning; empty: none
+    QTest::addColumn<QString>("error");     // a part of the failure entry; empty: merged
+
+    const int lotw = LogFormat::LOTW;
+    const int eqsl = LogFormat::EQSL;
+    QTest::newRow("sound county") << lotw << "CNTY" << "CT,HARTFORD" << "cnty" << true << "" << "";
+    QTest::newRow("county of 100,000 characters")
+        << lotw << "CNTY" << QString(100000, QLatin1Char('x')) << "cnty" << false
+        << QStringLiteral("the field CNTY was not stored: its value has %1 characters, at most 64 are expected")
+               .arg(QLocale().toString(100000))
+        << "";
+    QTest::newRow("markup in the state") << lotw << "STATE" << "<b>CT</b>" << "state" << false
+                                         << "the field STATE was not stored: its value holds markup characters" << "";
+    QTest::newRow("markup in IOTA") << lotw << "IOTA" << "<i>NA-046</i>" << "iota" << false
+                                    << "the field IOTA was not stored: its value holds markup characters" << "";
+    QTest::newRow("control character in the prefix") << lotw << "PFX" << "K\x01" << "pfx" << false
+                                                      << "the field PFX was not stored: its value holds control characters" << "";
+    QTest::newRow("sound eQSL message") << eqsl << "QSLMSG" << "TNX <3" << "qslmsg_rcvd" << true << "" << "";
+    QTest::newRow("eQSL message of 5,000 characters")
+        << eqsl << "QSLMSG" << QString(5000, QLatin1Char('m')) << "qslmsg_rcvd" << false
+        << QStringLiteral("the field QSLMSG was not stored: its value has %1 characters, at most 1000 are expected")
+               .arg(QLocale().toString(5000))
+        << "";
+    // What the ADIF import refuses does not match either.
+    QTest::newRow("control character in the callsign")
+        << lotw << "CALL" << "K1ABC\x02" << "callsign" << false << ""
+        << "The field CALL cannot be what it stands for: its value holds control characters";
+}
+
+void TestQslMerge::downloadedFieldsAreChecked()
+{
+    QFETCH(int, source);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, column);
+    QFETCH(bool, stored);
+    QFETCH(QString, warning);
+    QFETCH(QString, error);
+
+    const qlonglong id = addContact(contact(QStringLiteral("K1ABC")));
+    QVERIFY(id > 0);
+    QList<std::pair<QString, QString>> record{{"CALL", "K1ABC"},       {"BAND", "20M"},     {"MODE", "CW"},
+                                              {"QSO_DATE", "20240105"}, {"TIME_ON", "1200"}};
+    if (source == LogFormat::LOTW)
+        record << std::pair<QString, QString>{"QSL_RCVD", "Y"} << std::pair<QString, QString>{"QSLRDATE", "20240301"};
+    else
+        record << std::pair<QString, QString>{"QSL_SENT", "Y"} << std::pair<QString, QString>{"QSL_SENT_VIA", "E"};
+    bool replaced = false;
+    for (auto &[name, text] : record) {
+        if (name == field) {
+            text = value;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        record.append({field, value});
+    const QByteArray report = "Report\n<EOH>\n" + adiRecords({record});
+
+    const QSLMergeStat stats = runMerge(report, MergeRun::Confirmations, LogFormat::QSLFrom(source));
+    const QString confirmed = source == LogFormat::LOTW ? QStringLiteral("lotw_qsl_rcvd") : QStringLiteral("eqsl_qsl_rcvd");
+    if (!error.isEmpty()) {
+        QCOMPARE(stats.errorQSLs.size(), 1);
+        QVERIFY2(stats.errorQSLs.first().contains(error), qPrintable(stats.errorQSLs.first()));
+        QCOMPARE(contactValue(id, confirmed).toString(), QStringLiteral("N"));
+        return;
+    }
+    // The confirmation itself is merged either way.
+    QCOMPARE(stats.errorQSLs, QStringList());
+    QCOMPARE(stats.newQSLs.size(), 1);
+    QCOMPARE(contactValue(id, confirmed).toString(), QStringLiteral("Y"));
+    const QString after = contactValue(id, column).toString();
+    if (stored)
+        QVERIFY2(after.contains(value), qPrintable(after));
+    else
+        QVERIFY2(after.isEmpty(), qPrintable(after.left(100)));
+    if (warning.isEmpty()) {
+        QCOMPARE(stats.warningQSLs, QStringList());
+    } else {
+        QCOMPARE(stats.warningQSLs.size(), 1);
+        QVERIFY2(stats.warningQSLs.first().contains(warning), qPrintable(stats.warningQSLs.first()));
+        QVERIFY2(stats.warningQSLs.first().contains(QLatin1String("K1ABC")), qPrintable(stats.warningQSLs.first()));
     }
 }
 

@@ -101,6 +101,8 @@ private slots:
     void changeMarks_data();
     void changeMarks();
     void escapeRevertsOneField();
+    void escapeWithNothingToRevertCancels_data();
+    void escapeWithNothingToRevertCancels();
     void countryFromTheCheckedSource_data();
     void countryFromTheCheckedSource();
     void focusChain();
@@ -521,6 +523,55 @@ void TestQSODetailDialog::escapeRevertsOneField()
     const QSqlRecord row = storedContact();
     QCOMPARE(row.value(QStringLiteral("name_intl")).toString(), QStringLiteral("Hiram Percy"));
     QCOMPARE(row.value(QStringLiteral("qth_intl")).toString(), QStringLiteral("Hartford"));
+}
+
+void TestQSODetailDialog::escapeWithNothingToRevertCancels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("editMode");
+
+    // Read-only, the pickers are disabled and take no focus.
+    for (const char *name : {"callsignEdit", "nameEdit", "dateTimeOnEdit", "freqTXEdit", "noteEdit",
+                             "qslPaperSentDateEdit"})
+        QTest::addRow("%s, read-only", name) << QString::fromLatin1(name) << false;
+    for (const char *name : {"callsignEdit", "nameEdit", "modeEdit", "dateTimeOnEdit", "freqTXEdit", "noteEdit",
+                             "countryBox", "qslPaperSentDateEdit"})
+        QTest::addRow("%s, edit mode", name) << QString::fromLatin1(name) << true;
+}
+
+// Escape in a field that shows its stored value closes the dialog as Cancel does, writing
+// nothing; in edit mode a change typed before stays unsaved.
+void TestQSODetailDialog::escapeWithNothingToRevertCancels()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, editMode);
+
+    const QSqlRecord before = storedContact();
+    const int updatesBefore = updateCount();
+    auto dialog = open();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QLineEdit *qth = field<QLineEdit>(*dialog, QStringLiteral("qthEdit"));
+    if (editMode) {
+        dialog->editButtonPressed();
+        qth->setText(QStringLiteral("Hartford"));
+    }
+    auto *editor = field<QWidget>(*dialog, name);
+    QVERIFY2(editor, qPrintable(name));
+    // The page that holds the field, then the field.
+    for (QWidget *parent = editor->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(parent->parentWidget() ? parent->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(parent);
+    }
+    dialog->activateWindow();
+    editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget() == editor || editor->isAncestorOf(QApplication::focusWidget()), true);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY2(!dialog->isVisible(), qPrintable(name + QStringLiteral(" kept the dialog open")));
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(updateCount(), updatesBefore);
+    QCOMPARE(storedContact().value(QStringLiteral("qth_intl")), before.value(QStringLiteral("qth_intl")));
 }
 
 // The country picker lists what the validation expects: the Club Log name of an entity the Club

@@ -658,7 +658,11 @@ void NewContactContestTest::externalDuplicates_data()
     QTest::newRow("one second earlier") << "DL1ABC" << -1 << freq << band << "FT8" << true;
     QTest::newRow("other frequency, same band") << "DL1ABC" << 0 << QVariant(14.076) << band << "FT8" << false;
     QTest::newRow("same frequency, no band") << "DL1ABC" << 0 << freq << QVariant() << "FT8" << false;
-    QTest::newRow("other frequency, no band") << "DL1ABC" << 0 << QVariant(14.076) << QVariant() << "FT8" << true;
+    // The band is the frequency's before the check, as for the first one.
+    QTest::newRow("other frequency in the same band, no band") << "DL1ABC" << 0 << QVariant(14.076) << QVariant()
+                                                               << "FT8" << false;
+    QTest::newRow("frequency in another band, no band") << "DL1ABC" << 0 << QVariant(7.074) << QVariant() << "FT8"
+                                                        << true;
     QTest::newRow("other band and frequency") << "DL1ABC" << 0 << QVariant(7.074) << QVariant(QStringLiteral("40m"))
                                               << "FT8" << true;
     QTest::newRow("other mode") << "DL1ABC" << 0 << freq << band << "FT4" << true;

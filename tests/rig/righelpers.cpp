@@ -54,7 +54,7 @@ void selectNoProfile()
     RigProfilesManager::instance()->setCurProfile1(QString());
 }
 
-bool startRigctld(PeerProcess &peer, bool verbose)
+bool startRigctld(PeerProcess &peer, bool verbose, quint16 port)
 {
     QStringList args{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"), QStringLiteral("127.0.0.1"),
                      QStringLiteral("-t"), QStringLiteral("{port}"), QStringLiteral("-P"), QStringLiteral("RIG")};
@@ -63,7 +63,8 @@ bool startRigctld(PeerProcess &peer, bool verbose)
     // rigctld can close the descriptor of a client that connects just as another disconnects,
     // so a probe connection right before the rig's own would now and then cost the rig its
     // connection: wait for the listening socket instead.
-    return peer.start(QStringLiteral("rigctld"), args, PeerProcess::freeTcpPort(), PeerProcess::Readiness::TcpListen);
+    return peer.start(QStringLiteral("rigctld"), args, port > 0 ? port : PeerProcess::freeTcpPort(),
+                      PeerProcess::Readiness::TcpListen);
 }
 
 QStringList rigctl(quint16 port, const QStringList &command)
@@ -172,6 +173,9 @@ RigEventLog::RigEventLog(Rig *rig, QObject *parent)
     connect(rig, &Rig::rigConnected, this, [this] { add(QStringLiteral("rigConnected")); });
     connect(rig, &Rig::rigErrorPresent, this, [this](const QString &error, const QString &detail) {
         add(QStringLiteral("rigErrorPresent"), {error, detail});
+    });
+    connect(rig, &Rig::rigReconnecting, this, [this](const QString &error, const QString &detail) {
+        add(QStringLiteral("rigReconnecting"), {error, detail});
     });
     connect(rig, &Rig::rigStatusChanged, this,
             [this](const Rig::Status &s) { add(QStringLiteral("rigStatusChanged"), {QVariant::fromValue(s)}); });

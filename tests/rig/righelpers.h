@@ -28,9 +28,9 @@ void selectProfile(const RigProfile &profile);
 // Clears the selection.
 void selectNoProfile();
 
-// Starts "rigctld -m 1" with PTT over CAT on a free loopback port; verbose logs every call
-// the rig gets.
-bool startRigctld(PeerProcess &peer, bool verbose = false);
+// Starts "rigctld -m 1" with PTT over CAT on a free loopback port (or on the given one, to
+// bring a daemon back); verbose logs every call the rig gets.
+bool startRigctld(PeerProcess &peer, bool verbose = false, quint16 port = 0);
 
 // The output lines of "rigctl -m 2" with the command, run against the rigctld on 127.0.0.1:port.
 QStringList rigctl(quint16 port, const QStringList &command);

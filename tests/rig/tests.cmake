@@ -18,3 +18,5 @@ set_tests_properties(tst_flrigpeer PROPERTIES RESOURCE_LOCK "flrig_port_12345;xv
 tuvo_add_test(NAME tst_tcirigdrv LABEL rig SOURCES ${dir}/tst_tcirigdrv.cpp ${righelpers})
 tuvo_add_test(NAME tst_omnirigrigdrv LABEL rig SOURCES ${dir}/tst_omnirigrigdrv.cpp ${dir}/omnirigstandin.cpp
   ${dir}/omnirigstandin.h ${righelpers})
+# The worker against a rigctld stopped and let go again: short stalls pass, long ones reconnect.
+tuvo_add_test(NAME tst_riglink LABEL rig SOURCES ${dir}/tst_riglink.cpp ${righelpers})

@@ -78,8 +78,10 @@ QStringList callTexts(const XmlRpcScriptServer &server)
     return texts;
 }
 
-// A driver that has its mode list and has had one answer of every poll.
-std::unique_ptr<FlrigRigDrv> readyDriver(XmlRpcScriptServer &server, const RigProfile &profile)
+// A driver that has its mode list and has had one answer of every poll; the server it talks
+// to must be listening already (the caller's, named so the order is plain at the call).
+std::unique_ptr<FlrigRigDrv> readyDriver([[maybe_unused]] XmlRpcScriptServer &server,
+                                         const RigProfile &profile)
 {
     auto driver = std::make_unique<FlrigRigDrv>(profile);
     QSignalSpy ready(driver.get(), &GenericRigDrv::rigIsReady);

@@ -385,14 +385,22 @@ void TestHamlibRigDrv::softAndHardErrors()
     driver.checkErrorCounter();
     QCOMPARE(errors.count(), 1);
 
-    // Hard errors go out at once.
+    // Other hard errors go out at once.
     errors.clear();
-    for (const int kind : {RIG_EIO, RIG_ETIMEOUT, RIG_EPROTO, RIG_EINTERNAL}) {
+    QVERIFY(!driver.isRigRespOK(-RIG_EINTERNAL, QStringLiteral("Get Frequency Error")));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.last(), (QVariantList{"Get Frequency Error", QString::fromLocal8Bit(rigerror2(-RIG_EINTERNAL))}));
+
+    // A rig that does not answer may be busy for a moment: no report of its own, whatever the
+    // kind (the poll counts such cycles; a stalled rigctld shows it in tst_riglink).
+    QSignalSpy lost(&driver, &GenericRigDrv::linkLost);
+    for (const int kind : {RIG_ETIMEOUT, RIG_EIO, RIG_EPROTO}) {
         QVERIFY(!driver.isRigRespOK(-kind, QStringLiteral("Get Frequency Error")));
-        QCOMPARE(errors.last(),
-                 (QVariantList{"Get Frequency Error", QString::fromLocal8Bit(rigerror2(-kind))}));
+        QCOMPARE(driver.lastError(), QString::fromLocal8Bit(rigerror2(-kind)));
     }
-    QCOMPARE(errors.count(), 4);
+    driver.checkErrorCounter();
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(lost.count(), 0);
 }
 
 void TestHamlibRigDrv::commandGates_data()

@@ -29,13 +29,19 @@ Q_DECLARE_METATYPE(ProfileEdit)
 
 namespace {
 
+// Hamlib models: the dummy has no port at all; the IC-7300 has a serial port and a CI-V
+// address, the FT-991 a serial port without one.
+constexpr int dummyModel = 1;
+constexpr int ic7300Model = 3073;
+constexpr int ft991Model = 1035;
+
 // The profile of the worked example: a serial rig on COM3 at 19200 baud, 8N1, no handshake.
 RigProfile serialProfile()
 {
     RigProfile profile;
     profile.profile_name = QStringLiteral("Serial");
     profile.driver = Rig::HAMLIB_DRIVER;
-    profile.model = 1;
+    profile.model = ic7300Model;
     profile.rigctld_port = 4532;
     profile.port_pathname = QStringLiteral("COM3");
     profile.baudrate = 19200;
@@ -49,15 +55,14 @@ RigProfile serialProfile()
     return profile;
 }
 
-// A serial profile the dummy rig takes on rigctld's command line: the dummy refuses every
-// serial setting and a CI-V address, so only the port and speed remain.
+// The dummy rig shared from a serial profile (it has no port: its serial settings are not
+// passed on).
 RigProfile dummyShareProfile(quint16 port)
 {
     RigProfile profile = serialProfile();
+    profile.model = dummyModel;
     profile.port_pathname = QStringLiteral("/dev/null");
     profile.baudrate = 9600;
-    profile.databits = 0;
-    profile.stopbits = 0;
     profile.ptt_type = QStringLiteral("RIG");
     profile.rigctld_port = port;
     profile.share_rigctld = true;
@@ -119,7 +124,7 @@ void TestRigctldManager::buildArguments_data()
     QTest::addColumn<ProfileEdit>("edit");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList head{"-m", "1", "-t", "4532", "-T", "127.0.0.1"};
+    const QStringList head{"-m", "3073", "-t", "4532", "-T", "127.0.0.1"};
     const QStringList serial = head + QStringList{"-r", "COM3", "-s", "19200", "-C", "data_bits=8", "-C", "stop_bits=1"};
     const auto with = [](const QStringList &base, const QStringList &more) { return base + more; };
 
@@ -201,6 +206,26 @@ void TestRigctldManager::buildArguments_data()
     }) << with(serial, {"-C", "serial_parity=Odd", "-C", "serial_handshake=Hardware", "-C", "civaddr=94", "-C",
                         "dtr_state=OFF", "-C", "rts_state=ON", "-P", "DTR", "-p", "/dev/ttyUSB1", "-vv"});
 
+    // Models without a serial port refuse serial settings, models without a CI-V address that.
+    const ProfileEdit allSettings = [](RigProfile &p) {
+        p.parity = QStringLiteral("odd");
+        p.flowcontrol = QStringLiteral("hardware");
+        p.civaddr = 94;
+        p.dtr = QStringLiteral("low");
+        p.rts = QStringLiteral("high");
+        p.ptt_type = QStringLiteral("RIG");
+    };
+    QTest::newRow("dummy: port and speed only") << ProfileEdit([allSettings](RigProfile &p) {
+        allSettings(p);
+        p.model = dummyModel;
+    }) << QStringList{"-m", "1", "-t", "4532", "-T", "127.0.0.1", "-r", "COM3", "-s", "19200", "-P", "RIG"};
+    QTest::newRow("FT-991: serial settings without a CI-V address") << ProfileEdit([allSettings](RigProfile &p) {
+        allSettings(p);
+        p.model = ft991Model;
+    }) << QStringList{"-m", "1035", "-t", "4532", "-T", "127.0.0.1", "-r", "COM3", "-s", "19200", "-C", "data_bits=8",
+                      "-C", "stop_bits=1", "-C", "serial_parity=Odd", "-C", "serial_handshake=Hardware",
+                      "-C", "dtr_state=OFF", "-C", "rts_state=ON", "-P", "RIG"};
+
     QTest::newRow("PTT over CAT") << ProfileEdit([](RigProfile &p) { p.ptt_type = QStringLiteral("RIG"); })
                                   << with(serial, {"-P", "RIG"});
     QTest::newRow("no PTT") << ProfileEdit([](RigProfile &p) { p.ptt_type = QStringLiteral("None"); })
@@ -215,7 +240,7 @@ void TestRigctldManager::buildArguments_data()
         p.rigctld_args = QStringLiteral("-C \"a b\"");
     }) << with(serial, {"-C", "\"a", "b\""});
 
-    const QStringList noListen{"-m", "1", "-t", "4532", "-r", "COM3", "-s", "19200", "-C", "data_bits=8", "-C", "stop_bits=1"};
+    const QStringList noListen{"-m", "3073", "-t", "4532", "-r", "COM3", "-s", "19200", "-C", "data_bits=8", "-C", "stop_bits=1"};
     const QList<QStringList> listenArgs{{"-T", "0.0.0.0"}, {"-T0.0.0.0"}, {"-vT", "192.168.1.5"},
                                         {"--listen-addr=0.0.0.0"}, {"--listen-addr", "::"}, {"--listen", "0.0.0.0"}};
     for (const QStringList &args : listenArgs) {
@@ -388,8 +413,15 @@ void TestRigctldManager::refusals_data()
     QTest::newRow("rigctld 3.3.0") << "{dir}/rigctld-3" << "rigctld Hamlib 3.3.0" << none << false << false << mismatch;
     QTest::newRow("rigctld 5.0.0") << "{dir}/rigctld-5" << "rigctld Hamlib 5.0.0" << none << false << true << "";
     QTest::newRow("no version line") << "{dir}/rigctld-x" << "" << none << false << true << "";
-    QTest::newRow("data bits on the dummy") << "" << "" << ProfileEdit([](RigProfile &p) { p.databits = 8; }) << false
-                                            << false << "rigctld started but not responding on port {port}.";
+    QTest::newRow("serial settings on the dummy") << "" << "" << ProfileEdit([](RigProfile &p) {
+        p.databits = 8;
+        p.stopbits = 1;
+        p.parity = QStringLiteral("even");
+        p.civaddr = 148;
+    }) << false << true << "";
+    // A daemon that exits at once is told as such, with what it said last.
+    QTest::newRow("daemon exits") << "" << "" << ProfileEdit([](RigProfile &p) { p.rigctld_args = QStringLiteral("-C bogus=1"); })
+                                  << false << false << "rigctld exited with code 2: Invalid parameter";
     QTest::newRow("path that does not exist")
         << "{dir}/missing/rigctld" << "" << ProfileEdit([](RigProfile &p) { p.rigctld_args = QStringLiteral("-vv"); })
         << false << false

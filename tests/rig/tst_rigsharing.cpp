@@ -18,13 +18,15 @@ using namespace RigTest;
 
 namespace {
 
-// A shared serial profile of the dummy rig that rigctld takes: the dummy refuses every serial
-// setting and a CI-V address, so only the port path and speed reach the daemon.
+// A shared serial profile of the dummy rig as the settings dialog makes it, 8N1 included: the
+// dummy has no serial port, so its serial settings must not reach the daemon.
 RigProfile sharedDummyProfile(const QString &name, quint16 rigctldPort)
 {
     RigProfile profile = dummyProfile(name, 100);
     profile.port_pathname = QStringLiteral("/dev/null");
     profile.baudrate = 9600;
+    profile.databits = 8;
+    profile.stopbits = 1;
     profile.parity = QStringLiteral("no");
     profile.flowcontrol = QStringLiteral("none");
     profile.ptt_type = QStringLiteral("RIG");

@@ -395,6 +395,7 @@ void TestRigTables::spotCommand_data()
     QTest::addColumn<double>("freq");
     QTest::addColumn<int>("status");
     QTest::addColumn<quint64>("dupes");
+    QTest::addColumn<QColor>("given");   // invalid: the colour the window's table gives the spot
     QTest::addColumn<QString>("expected");
 
     const auto line = [](const QString &sequence, const QString &freq, const QString &call, const QString &color) {
@@ -403,25 +404,29 @@ void TestRigTables::spotCommand_data()
     };
 
     QTest::newRow("first command, new entity") << quint32(1) << "ok1abc" << 14.074 << int(DxccStatus::NewEntity)
-                                               << quint64(0)
+                                               << quint64(0) << QColor()
                                                << line("1", "14.074", "OK1ABC", "#FFFF3A09");
     QTest::newRow("second command, worked") << quint32(2) << "W1AW" << 7.0 << int(DxccStatus::Worked) << quint64(0)
-                                            << line("2", "7.000", "W1AW", "#FFFFA500");
+                                            << QColor() << line("2", "7.000", "W1AW", "#FFFFA500");
     QTest::newRow("a dupe takes the dupe colour") << quint32(3) << "W1AW" << 7.0 << int(DxccStatus::NewEntity)
-                                                  << quint64(2)
+                                                  << quint64(2) << QColor()
                                                   << line("3", "7.000", "W1AW", "#646D6D6D");
     QTest::newRow("unknown status: fallback colour") << quint32(4) << "DL1X" << 3.5 << int(DxccStatus::UnknownStatus)
-                                                     << quint64(0)
+                                                     << quint64(0) << QColor()
                                                      << line("4", "3.500", "DL1X", "#FFBBC2C3");
     QTest::newRow("blanks around the callsign") << quint32(5) << "  g4abc/p \t" << 144.174 << int(DxccStatus::Confirmed)
-                                                << quint64(0)
+                                                << quint64(0) << QColor()
                                                 << line("5", "144.174", "G4ABC/P", "#FFBBC2C3");
     QTest::newRow("placeholder inside the callsign stays text")
-        << quint32(6) << "X%5%4" << 21.0 << int(DxccStatus::UnknownStatus) << quint64(0)
+        << quint32(6) << "X%5%4" << 21.0 << int(DxccStatus::UnknownStatus) << quint64(0) << QColor()
         << line("6", "21.000", "X%5%4", "#FFBBC2C3");
     QTest::newRow("largest sequence number") << quint32(4294967295u) << "K1A" << 28.0
-                                                << int(DxccStatus::UnknownStatus) << quint64(0)
-                                                << line("4294967295", "28.000", "K1A", "#FFBBC2C3");
+                                             << int(DxccStatus::UnknownStatus) << quint64(0) << QColor()
+                                             << line("4294967295", "28.000", "K1A", "#FFBBC2C3");
+    // The colour the spot brought from the window is the one sent, whatever the table says now.
+    QTest::newRow("colour brought with the spot") << quint32(7) << "K1A" << 28.0 << int(DxccStatus::NewEntity)
+                                                 << quint64(0) << QColor(1, 2, 3, 4)
+                                                 << line("7", "28.000", "K1A", "#04010203");
 }
 
 void TestRigTables::spotCommand()
@@ -431,6 +436,7 @@ void TestRigTables::spotCommand()
     QFETCH(double, freq);
     QFETCH(int, status);
     QFETCH(quint64, dupes);
+    QFETCH(QColor, given);
     QFETCH(QString, expected);
 
     DxSpot spot;
@@ -439,6 +445,10 @@ void TestRigTables::spotCommand()
     spot.status = DxccStatus(status);
     spot.dupeCount = dupes;
     spot.dateTime = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    // As the window hands the spot to the rig.
+    spot = Rig::withStatusColor(spot);
+    if (given.isValid())
+        spot.statusColor = given;
     QCOMPARE(HamlibRigDrv::spotCommand(sequence, spot), expected);
 }
 

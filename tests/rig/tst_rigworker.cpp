@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <hamlib/rig.h>
@@ -358,28 +359,50 @@ void TestRigWorker::followsRigctld()
 
 void TestRigWorker::rigctldStopsWhilePolling()
 {
-    PeerProcess rigctld;
-    QVERIFY2(startRigctld(rigctld), qPrintable(rigctld.errorString()));
-    selectProfile(rigctldProfile(QStringLiteral("Going"), rigctld.port()));
+    Rig::setReconnectInterval(300);
+    const auto restore = qScopeGuard([] { Rig::setReconnectInterval(Rig::defaultReconnectIntervalMs); });
+    auto rigctld = std::make_unique<PeerProcess>();
+    QVERIFY2(startRigctld(*rigctld), qPrintable(rigctld->errorString()));
+    const quint16 port = rigctld->port();
+    selectProfile(rigctldProfile(QStringLiteral("Going"), port));
     RigOnThread worker;
     RigEventLog log(worker.rig);
 
     worker.rig->open();
     QTRY_VERIFY(log.count(QStringLiteral("rigStatusChanged")) > 0);
 
-    rigctld.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("rigDisconnected")), 1, 10000);
-    QVERIFY(log.indexOf(QStringLiteral("rigErrorPresent")) >= 0);
-    QVERIFY(log.indexOf(QStringLiteral("rigErrorPresent")) < log.indexOf(QStringLiteral("rigDisconnected")));
+    // The daemon goes: the link counts as lost, and the worker tries again, without a report.
+    rigctld->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("rigReconnecting")), 1, 20000);
+    QVERIFY(log.indexOf(QStringLiteral("rigDisconnected")) >= 0);
+    QVERIFY(log.indexOf(QStringLiteral("rigDisconnected")) < log.indexOf(QStringLiteral("rigReconnecting")));
     QVERIFY(!worker.rig->isRigConnected());
-    const RigEventLog::Event error = log.named(QStringLiteral("rigErrorPresent")).first();
-    QVERIFY(error.args.at(0).toString().endsWith(QLatin1String("Error")));
-    QVERIFY(!error.args.at(1).toString().isEmpty());
-
-    // Closed for good: no more reports.
+    const RigEventLog::Event lost = log.named(QStringLiteral("rigReconnecting")).first();
+    QVERIFY(lost.args.at(0).toString().endsWith(QLatin1String("Error")));
+    QVERIFY(!lost.args.at(1).toString().isEmpty());
+    // Attempts without a daemon tell nothing.
     log.clear();
-    QTest::qWait(1200);
+    QTest::qWait(4 * 300);
     QVERIFY2(log.events.isEmpty(), qPrintable(log.names().join(QLatin1Char(' '))));
+
+    // It is back on its port: so is the rig, by itself.
+    rigctld = std::make_unique<PeerProcess>();
+    QVERIFY2(startRigctld(*rigctld, false, port), qPrintable(rigctld->errorString()));
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("rigConnected")), 1, 20000);
+    QTRY_VERIFY(hasEvent(log, QStringLiteral("frequencyChanged"), {int(VFO1), 145.0, 145.0, 145.0}));
+    QCOMPARE(log.count(QStringLiteral("rigErrorPresent")), 0);
+
+    // Closed by the operator while it waits for the daemon: it stays closed.
+    rigctld->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("rigReconnecting")), 1, 20000);
+    worker.rig->close();
+    QTRY_COMPARE(log.names().constLast(), QStringLiteral("rigDisconnected"));
+    rigctld = std::make_unique<PeerProcess>();
+    QVERIFY2(startRigctld(*rigctld, false, port), qPrintable(rigctld->errorString()));
+    log.clear();
+    QTest::qWait(4 * 300);
+    QVERIFY2(log.events.isEmpty(), qPrintable(log.names().join(QLatin1Char(' '))));
+    QVERIFY(!worker.rig->isRigConnected());
 }
 
 void TestRigWorker::modelListsWhileRigsOpen()

@@ -6,12 +6,14 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
+#include "core/logparam.h"
 #include "core/startup.h"
 #include "data/data.h"
 #include "data/dxspot.h"
@@ -136,6 +138,18 @@ ConnectedDriver connectedDriver(TciTestServer &server, const RigProfile &profile
     return connected;
 }
 
+// Opens the worker's rig on the server, which starts as a TCI server does, and waits until the
+// rig is connected.
+bool openThroughWorker(TciTestServer &server, RigOnThread &worker, RigEventLog &log,
+                       const QString &modulations = standardModulations)
+{
+    worker.rig->open();
+    if (!QTest::qWaitFor([&] { return server.hasClient(); }, 5000))
+        return false;
+    server.start(modulations);
+    return QTest::qWaitFor([&] { return log.count(QStringLiteral("rigConnected")) == 1; }, 5000);
+}
+
 QString spotColor(DxccStatus status, bool dupe)
 {
     return QString::number(Data::statusToColor(status, dupe, QColor(187, 194, 195, 255)).rgba());
@@ -149,7 +163,24 @@ DxSpot spot(const QString &callsign, double freqMHz, BandPlan::BandPlanMode band
     s.bandPlanMode = bandMode;
     s.status = status;
     s.dupeCount = dupes;
-    return s;
+    // As the window hands a spot to the rig: with the colour of its status.
+    return Rig::withStatusColor(s);
+}
+
+// Stores the colour of a new entity and rebuilds the colour table, as Save in the settings does.
+void setNewEntityColour(const QColor &colour)
+{
+    LogParam::setQSOStatusColors({{QStringLiteral("newEntity"), colour.name(QColor::HexArgb)}});
+    Data::reloadQsoStatusColors();
+}
+
+QStringList spotFrames(const QStringList &frames)
+{
+    QStringList spots;
+    for (const QString &frame : frames)
+        if (frame.startsWith(QLatin1String("SPOT:")))
+            spots << frame;
+    return spots;
 }
 
 } // namespace
@@ -171,6 +202,8 @@ private slots:
     void throughTheWorker();
     void refusedConnection();
     void modeListReadFromAnotherThread();
+    void spotColourFromTheWindow_data();
+    void spotColourFromTheWindow();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -602,10 +635,7 @@ void TestTciRigDrv::modeListReadFromAnotherThread()
     selectProfile(tciProfile(server.port()));
     RigOnThread worker;
     RigEventLog log(worker.rig);
-    worker.rig->open();
-    QTRY_VERIFY(server.hasClient());
-    server.start(QStringLiteral("am,lsb,usb,cw,nfm,digl,digu,wfm"));
-    QTRY_COMPARE(log.count(QStringLiteral("rigConnected")), 1);
+    QVERIFY(openThroughWorker(server, worker, log, QStringLiteral("am,lsb,usb,cw,nfm,digl,digu,wfm")));
 
     // Every list that arrives is appended whole: a reader sees whole lists only.
     const QStringList one{"AM", "LSB", "USB", "CW", "NFM", "DIGL", "DIGU", "WFM"};
@@ -622,6 +652,53 @@ void TestTciRigDrv::modeListReadFromAnotherThread()
     }
     QTRY_COMPARE(worker.rig->getAvailableRawModes().size(), 401 * one.size());
     QCOMPARE(reads, 2000);
+}
+
+void TestTciRigDrv::spotColourFromTheWindow_data()
+{
+    QTest::addColumn<int>("spots");
+    QTest::addColumn<bool>("holdWorker");   // until every spot is handed over
+
+    QTest::newRow("colours changed before the rig thread takes the spot") << 1 << true;
+    QTest::newRow("colours reloaded in a loop while spots go to the rig") << 300 << false;
+}
+
+// The settings rebuild the colour table on the window's thread while spots go to the rig: each
+// spot is marked with the colour its status had when the window handed it over, and the rig
+// thread never reads the table (the script tests/rig/tsan_spotcolours.sh runs this under
+// ThreadSanitizer).
+void TestTciRigDrv::spotColourFromTheWindow()
+{
+    QFETCH(int, spots);
+    QFETCH(bool, holdWorker);
+
+    TciTestServer server;
+    QVERIFY(server.listen());
+    selectProfile(tciProfile(server.port()));
+    RigOnThread worker;
+    RigEventLog log(worker.rig);
+    QVERIFY(openThroughWorker(server, worker, log));
+
+    QSemaphore held;
+    if (holdWorker)
+        QMetaObject::invokeMethod(worker.rig, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    const QColor colours[] = {QColor(200, 10, 10), QColor(10, 10, 200)};
+    QStringList expected;
+    for (int i = 0; i < spots; ++i) {
+        const QColor handedOver = colours[i % 2];
+        setNewEntityColour(handedOver);
+        const QString callsign = QStringLiteral("K%1A").arg(i);
+        worker.rig->sendDXSpot(spot(callsign, 14.025, BandPlan::BAND_MODE_CW, DxccStatus::NewEntity, 0));
+        expected << QStringLiteral("SPOT:%1,CW,14025000,%2,%1;").arg(callsign).arg(handedOver.rgba());
+        // Saved again before the rig thread may have sent it.
+        setNewEntityColour(colours[(i + 1) % 2]);
+    }
+    held.release();
+    QTRY_COMPARE_WITH_TIMEOUT(spotFrames(server.frames).size(), spots, 20000);
+    QCOMPARE(spotFrames(server.frames), expected);
+
+    LogParam::setQSOStatusColors({});
+    Data::reloadQsoStatusColors();
 }
 
 QTEST_MAIN(TestTciRigDrv)

@@ -12,19 +12,21 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
-// Two neighbouring UDP ports that are free on every local address: the preferred one when it
-// is, else any. The driver sends to the first and listens on the second.
-inline quint16 freeUdpPortPair(quint16 preferred)
+// Two neighbouring UDP ports that are free on every local address. The driver sends to the
+// first and listens on the second. The ports come from the system's ephemeral range, never a
+// fixed number: test programs running at the same time would otherwise pick the same pair, one
+// after the other, and read each other's datagrams.
+inline quint16 freeUdpPortPair()
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         QUdpSocket first;
-        if (!first.bind(QHostAddress::Any, attempt == 0 ? preferred : 0))
+        if (!first.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress))
             continue;
         const quint16 port = first.localPort();
         if (port == 65535)
             continue;
         QUdpSocket second;
-        if (second.bind(QHostAddress::Any, port + 1))
+        if (second.bind(QHostAddress::Any, port + 1, QUdpSocket::DontShareAddress))
             return port;
     }
     return 0;

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <csignal>
+
 #include <hamlib/rig.h>
 
 #include "common/peerprocess.h"
@@ -111,18 +113,22 @@ private slots:
     void postponedHamlibErrors_data();
     void postponedHamlibErrors();
     void pstRotatorThroughWorker();
+    void lostRotctldComesBackWithTheTurn();
+    void shortStallChangesNothing();
+    void longStallReconnectsAfterwards();
     void shutdownOnWorkerThreadClosesAtOnce();
     void shutdownWithStoppedThreadOnlyWarns();
 
 private:
-    bool startRotctld();
+    // On a free port, or on the given one (a daemon started again).
+    bool startRotctld(quint16 port = 0);
     // Starts rotctld with a dummy rotator and makes a network profile for it current.
     bool selectDummyRotator();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<PeerProcess> m_rotctld;
     std::unique_ptr<QObject> m_listener;
-    QStringList m_events;                   // rotConnected, rotDisconnected, rotErrorPresent
+    QStringList m_events;                   // rotConnected, rotDisconnected, rotErrorPresent, rotReconnecting
     QList<QPair<double, double>> m_positions;
 };
 
@@ -154,12 +160,17 @@ void TestRotator::init()
             [this] { m_events << QStringLiteral("disconnected"); });
     connect(rotator, &Rotator::rotErrorPresent, m_listener.get(),
             [this](const QString &error, const QString &detail) { m_events << QStringLiteral("error:%1|%2").arg(error, detail); });
+    connect(rotator, &Rotator::rotReconnecting, m_listener.get(),
+            [this] { m_events << QStringLiteral("reconnecting"); });
     connect(rotator, &Rotator::positionChanged, m_listener.get(),
             [this](double azimuth, double elevation) { m_positions.append({azimuth, elevation}); });
 }
 
 void TestRotator::cleanup()
 {
+    if (m_rotctld && m_rotctld->pid() > 0)
+        ::kill(pid_t(m_rotctld->pid()), SIGCONT);
+    Rotator::setReconnectInterval(Rotator::defaultReconnectIntervalMs);
     Rotator::instance()->close();
     QVERIFY(flushWorker());
     m_listener.reset();
@@ -184,10 +195,11 @@ bool TestRotator::selectDummyRotator()
     return true;
 }
 
-bool TestRotator::startRotctld()
+bool TestRotator::startRotctld(quint16 port)
 {
     m_rotctld = std::make_unique<PeerProcess>();
-    const quint16 port = PeerProcess::freeTcpPort();
+    if (port == 0)
+        port = PeerProcess::freeTcpPort();
     if (!m_rotctld->start(QStringLiteral("rotctld"),
                           {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"), QStringLiteral("127.0.0.1"),
                            QStringLiteral("-t"), QStringLiteral("{port}")},
@@ -250,7 +262,7 @@ void TestRotator::sequences_data()
                                  << QStringList{"connected", "disconnected"};
     QTest::newRow("close while closed") << QStringList{"select Dummy", "close"} << QStringList{};
     QTest::newRow("lost rotctld") << QStringList{"select Dummy", "open", "await connected", "stop rotctld"}
-                                  << QStringList{"connected", "error:Get Possition Error|IO error", "disconnected"};
+                                  << QStringList{"connected", "disconnected", "reconnecting"};
     QTest::newRow("commands while closed") << QStringList{"select Dummy", "setPosition", "sendState"}
                                            << QStringList{};
     QTest::newRow("PSTRotator answer port in use") << QStringList{"select PstBusy", "open"}
@@ -270,7 +282,7 @@ void TestRotator::sequences()
     QFETCH(QStringList, expected);
 
     QVERIFY(startRotctld());
-    const quint16 busyPort = freeUdpPortPair(12000);
+    const quint16 busyPort = freeUdpPortPair();
     QUdpSocket busy;
     QVERIFY(busy.bind(QHostAddress::Any, busyPort + 1));
 
@@ -280,9 +292,9 @@ void TestRotator::sequences()
         hamlibNetworkProfile(QStringLiteral("Dummy2"), m_rotctld->port()),
         hamlibNetworkProfile(QStringLiteral("Dead"), PeerProcess::freeTcpPort()),
         RotProfile{QStringLiteral("NoDriver")},
-        pstProfile(QStringLiteral("PstSilent"), QStringLiteral("127.0.0.1"), freeUdpPortPair(12100)),
+        pstProfile(QStringLiteral("PstSilent"), QStringLiteral("127.0.0.1"), freeUdpPortPair()),
         pstProfile(QStringLiteral("PstBusy"), QStringLiteral("127.0.0.1"), busyPort),
-        pstProfile(QStringLiteral("PstIPv6"), QStringLiteral("::1"), freeUdpPortPair(12200)),
+        pstProfile(QStringLiteral("PstIPv6"), QStringLiteral("::1"), freeUdpPortPair()),
     };
     for (const RotProfile &profile : all)
         profiles->addProfile(profile.profile_name, profile);
@@ -405,7 +417,7 @@ void TestRotator::postponedHamlibErrors()
         const QString expectedText = QString::fromLocal8Bit(rigerror2(answers.first().mid(5).toInt())).trimmed();
         QTRY_VERIFY_WITH_TIMEOUT(m_events.size() > 1, 3 * errorReportMs);
         const qint64 sinceFirstFailure = server.firstQuery.elapsed();
-        QCOMPARE(m_events.mid(0, 2), (QStringList{"connected", "error:Get Possition Error|" + expectedText}));
+        QCOMPARE(m_events.mid(0, 2), (QStringList{"connected", "error:Get Position Error|" + expectedText}));
         // Not at the failing poll: at the error timer's tick, which started with it.
         QVERIFY2(sinceFirstFailure >= errorReportMs - 100, qPrintable(QString::number(sinceFirstFailure)));
         QTRY_COMPARE(m_events.last(), QStringLiteral("disconnected"));
@@ -421,7 +433,7 @@ void TestRotator::postponedHamlibErrors()
 
 void TestRotator::pstRotatorThroughWorker()
 {
-    const quint16 port = freeUdpPortPair(12000);
+    const quint16 port = freeUdpPortPair();
     PstResponder responder;
     QVERIFY(responder.listen(port));
     responder.answering = true;
@@ -452,6 +464,87 @@ void TestRotator::pstRotatorThroughWorker()
                               5000);
     QVERIFY(!Rotator::instance()->isRotConnected());
     QCOMPARE(Rotator::instance()->getAzimuth(), 123.4);
+}
+
+void TestRotator::lostRotctldComesBackWithTheTurn()
+{
+    Rotator::setReconnectInterval(300);
+    QVERIFY(selectDummyRotator());
+    const quint16 port = m_rotctld->port();
+    Rotator::instance()->open();
+    QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, 10000);
+
+    // The daemon goes: the link is lost and no box comes, only the reconnection.
+    m_rotctld->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "disconnected", "reconnecting"}), 10000);
+    QVERIFY(!Rotator::instance()->isRotConnected());
+    // A turn asked while it is away waits; attempts without a daemon tell nothing.
+    Rotator::instance()->setPosition(12, 0);
+    QVERIFY(flushWorker());
+    QTest::qWait(3 * 300);
+    QVERIFY(flushWorker());
+    QCOMPARE(m_events, (QStringList{"connected", "disconnected", "reconnecting"}));
+
+    // It is back on its port: the rotator opens again by itself and takes the turn.
+    QVERIFY(startRotctld(port));
+    QTRY_COMPARE_WITH_TIMEOUT(m_events.last(), QStringLiteral("connected"), 10000);
+    QCOMPARE(m_events.count(QStringLiteral("connected")), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(rotctldAzimuth(port), 12.0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_positions.isEmpty() && m_positions.last() == qMakePair(12.0, 0.0), 10000);
+
+    // Closed by the operator while reconnecting: no more attempts.
+    m_rotctld->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(m_events.last(), QStringLiteral("reconnecting"), 10000);
+    Rotator::instance()->close();
+    QVERIFY(flushWorker());
+    QTRY_COMPARE(m_events.last(), QStringLiteral("disconnected"));
+    QVERIFY(startRotctld(port));
+    QTest::qWait(3 * 300);
+    QVERIFY(flushWorker());
+    QCOMPARE(m_events.last(), QStringLiteral("disconnected"));
+    QVERIFY(!Rotator::instance()->isRotConnected());
+}
+
+void TestRotator::shortStallChangesNothing()
+{
+    QVERIFY(selectDummyRotator());
+    Rotator::instance()->open();
+    QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_positions.size(), 1, 5000);
+
+    // The daemon stops for 2 s, well within the time a busy rotator may take.
+    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGSTOP), 0);
+    QTest::qWait(2000);
+    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGCONT), 0);
+
+    // Nothing to see but a late reading: the rotator still turns and reports.
+    Rotator::instance()->setPosition(6, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_positions.last() == qMakePair(6.0, 0.0), 15000);
+    QCOMPARE(m_events, QStringList{"connected"});
+    QVERIFY(Rotator::instance()->isRotConnected());
+}
+
+void TestRotator::longStallReconnectsAfterwards()
+{
+    QVERIFY(selectDummyRotator());
+    const quint16 port = m_rotctld->port();
+    Rotator::instance()->open();
+    QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, 10000);
+
+    // A stall of 20 s (or as long as it takes the link to count as lost).
+    QElapsedTimer stall;
+    stall.start();
+    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGSTOP), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "disconnected", "reconnecting"}), 60000);
+    QVERIFY(!Rotator::instance()->isRotConnected());
+    // A turn asked meanwhile is sent when the rotator is back.
+    Rotator::instance()->setPosition(12, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(stall.elapsed() >= 20000, 25000);
+    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGCONT), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_events.last(), QStringLiteral("connected"), 30000);
+    QCOMPARE(m_events, (QStringList{"connected", "disconnected", "reconnecting", "connected"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rotctldAzimuth(port), 12.0, 20000);
 }
 
 void TestRotator::shutdownOnWorkerThreadClosesAtOnce()

@@ -222,7 +222,7 @@ void TestRotatorDrivers::capabilities()
 
 std::unique_ptr<PSTRotDrv> TestRotatorDrivers::openPst(PstResponder &responder, bool open)
 {
-    const quint16 port = freeUdpPortPair(12000);
+    const quint16 port = freeUdpPortPair();
     if (!port || !responder.listen(port))
         return nullptr;
     RotProfile profile;

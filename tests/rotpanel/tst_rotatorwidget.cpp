@@ -136,6 +136,7 @@ private slots:
     void withoutStationLocator_data();
     void withoutStationLocator();
     void redrawKeepsTheRequest();
+    void mapProjectedWhenFirstShown();
     void clicks_data();
     void clicks();
     void clicksThatRequestNothing();
@@ -580,6 +581,32 @@ void TestRotatorWidget::firstRotatorProfileBecomesCurrent()
     QCOMPARE(combo->currentText(), QStringLiteral("Attic"));
 }
 
+// The projected world picture is the costly part: a hidden panel has the scene with an empty
+// picture, and gets the projection around the station at its first showing.
+void TestRotatorWidget::mapProjectedWhenFirstShown()
+{
+    makePanel();
+    const auto picture = [this]() -> QGraphicsPixmapItem * {
+        for (QGraphicsItem *item : view()->scene()->items())
+            if (auto *pixmap = dynamic_cast<QGraphicsPixmapItem *>(item))
+                return pixmap;
+        return nullptr;
+    };
+    QCOMPARE(view()->scene()->items().size(), 6);
+    QVERIFY(picture());
+    QVERIFY(picture()->pixmap().isNull());
+    m_panel->redrawMap();
+    QVERIFY(picture()->pixmap().isNull());
+
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    QCOMPARE(picture()->pixmap().size(), QSize(1000, 1000));
+    // Shown, a new station draws its projection at once.
+    useStation(QStringLiteral("JO70"));
+    QVERIFY(picture());
+    QCOMPARE(picture()->pixmap().size(), QSize(1000, 1000));
+}
+
 void TestRotatorWidget::withoutStationLocator_data()
 {
     QTest::addColumn<QString>("locator");
@@ -625,6 +652,9 @@ void TestRotatorWidget::withoutStationLocator()
 void TestRotatorWidget::redrawKeepsTheRequest()
 {
     makePanel();
+    // Shown, so that the map is projected.
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
     m_panel->rotConnected();
     m_panel->setBearing(90);
     m_panel->positionChanged(89.0, 0);

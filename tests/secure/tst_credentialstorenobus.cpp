@@ -1,7 +1,9 @@
-// The credential store with no Secret Service reachable: every failure is shown to the user,
-// reads give an empty text and writes report failure.
+// The credential store with no Secret Service reachable: reads give an empty text and writes
+// report failure, without any box that would stop the caller; each failure is announced with
+// the entry asked for and the store's reason, which stays readable until a call succeeds.
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "common/dialoganswerer.h"
@@ -12,8 +14,8 @@ class TestCredentialStoreNoBus : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void failuresAreShown_data();
-    void failuresAreShown();
+    void failuresAreAnnounced_data();
+    void failuresAreAnnounced();
     void deleteStaysSilent();
     void unaskedUseOnlyLogs_data();
     void unaskedUseOnlyLogs();
@@ -31,33 +33,37 @@ void TestCredentialStoreNoBus::initTestCase()
     m_answerer = new DialogAnswerer(this);
 }
 
-void TestCredentialStoreNoBus::failuresAreShown_data()
+void TestCredentialStoreNoBus::failuresAreAnnounced_data()
 {
     QTest::addColumn<bool>("write");
-    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("storageKey");
 
-    QTest::newRow("read") << false << "Cannot get a password for eQSL from the Credential Store<p>";
-    QTest::newRow("write") << true << "Cannot save a password for eQSL to the Credential Store<p>";
+    QTest::newRow("read") << false << "eQSL";
+    QTest::newRow("write") << true << "LoTW";
+    QTest::newRow("read again") << false << "HamQTH";
 }
 
-void TestCredentialStoreNoBus::failuresAreShown()
+void TestCredentialStoreNoBus::failuresAreAnnounced()
 {
     QFETCH(bool, write);
-    QFETCH(QString, expectedText);
+    QFETCH(QString, storageKey);
     CredentialStore *store = CredentialStore::instance();
 
     m_answerer->clear();
+    QSignalSpy unreachable(store, &CredentialStore::storeUnreachable);
     if (write)
-        QCOMPARE(store->savePassword(QStringLiteral("eQSL"), QStringLiteral("op1"), QStringLiteral("secret")), 1);
+        QCOMPARE(store->savePassword(storageKey, QStringLiteral("op1"), QStringLiteral("secret")), 1);
     else
-        QCOMPARE(store->getPassword(QStringLiteral("eQSL"), QStringLiteral("op1")), QString());
+        QCOMPARE(store->getPassword(storageKey, QStringLiteral("op1")), QString());
 
-    QCOMPARE(m_answerer->answered().size(), 1);
-    const DialogAnswerer::Answered box = m_answerer->answered().at(0);
-    QCOMPARE(box.title, QStringLiteral("Tuvo Critical"));
-    QVERIFY2(box.text.startsWith(expectedText), qPrintable(box.text));
-    QVERIFY(box.text.size() > expectedText.size());   // the store's own reason follows
-    QVERIFY(!box.text.contains(QLatin1String("secret")));
+    // Nothing waits for an answer: no box at all, modal or not.
+    QVERIFY(m_answerer->answered().isEmpty());
+    QCOMPARE(unreachable.count(), 1);
+    QCOMPARE(unreachable.first().at(0).toString(), storageKey);
+    const QString reason = unreachable.first().at(1).toString();
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!reason.contains(QLatin1String("secret")));
+    QCOMPARE(store->unreachableReason(), reason);
 }
 
 void TestCredentialStoreNoBus::deleteStaysSilent()

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
 #include "securetestutil.h"
 
@@ -46,31 +47,33 @@ void TestDatabaseInspection::inspect_data()
     QTest::addColumn<bool>("hasPasswords");
     QTest::addColumn<QString>("error");
 
+    const int current = DBSchemaMigration::latestVersion;
     const QString packed = QStringLiteral("INSERT INTO log_param (name, value) VALUES ('sourceplatform', 'Windows')");
     const QString sealed =
         QStringLiteral("INSERT INTO log_param (name, value) VALUES ('security/encryptedpasswords', 'UE1HUgEB')");
 
     QTest::newRow("packed, with passwords")
-        << QStringList{packed, sealed} << "" << true << 39 << "Windows" << true << "";
-    QTest::newRow("packed, no passwords") << QStringList{packed} << "" << true << 39 << "Windows" << false << "";
+        << QStringList{packed, sealed} << "" << true << current << "Windows" << true << "";
+    QTest::newRow("packed, no passwords") << QStringList{packed} << "" << true << current << "Windows" << false << "";
     QTest::newRow("packed, empty password row")
         << QStringList{packed,
                        "INSERT INTO log_param (name, value) VALUES ('security/encryptedpasswords', '')"}
-        << "" << true << 39 << "Windows" << false << "";
-    QTest::newRow("never packed") << QStringList{} << "" << false << 39 << "" << false
+        << "" << true << current << "Windows" << false << "";
+    QTest::newRow("never packed") << QStringList{} << "" << false << current << "" << false
                                   << "Database is not Tuvo Export file";
     QTest::newRow("empty platform row")
-        << QStringList{"INSERT INTO log_param (name, value) VALUES ('sourceplatform', '')"} << "" << false << 39
+        << QStringList{"INSERT INTO log_param (name, value) VALUES ('sourceplatform', '')"} << "" << false << current
         << "" << false << "Database is not Tuvo Export file";
     QTest::newRow("older schema") << QStringList{packed, "DELETE FROM schema_versions",
                                                   "INSERT INTO schema_versions (version, updated) VALUES (20, datetime('now'))"} << ""
                                   << true << 20 << "Windows" << false << "";
-    QTest::newRow("version 40: too new")
-        << QStringList{packed, "INSERT INTO schema_versions (version, updated) VALUES (40, datetime('now'))"} << ""
-        << false << 40 << "" << false << "Database version too new (requires newer Tuvo version)";
+    QTest::newRow("one version too new")
+        << QStringList{packed, QStringLiteral("INSERT INTO schema_versions (version, updated) VALUES (%1, datetime('now'))")
+                                   .arg(current + 1)}
+        << "" << false << current + 1 << "" << false << "Database version too new (requires newer Tuvo version)";
     QTest::newRow("no schema_versions") << QStringList{"DROP TABLE schema_versions"} << "" << false << 0 << ""
                                         << false << "Not a valid Tuvo database";
-    QTest::newRow("versions but no log_param") << QStringList{} << "no-log-param" << true << 39 << "" << false << "";
+    QTest::newRow("versions but no log_param") << QStringList{} << "no-log-param" << true << current << "" << false << "";
     QTest::newRow("empty versions table") << QStringList{} << "empty-versions" << true << 0 << "" << false << "";
     QTest::newRow("not a database") << QStringList{} << "garbage" << false << 0 << "" << false
                                     << "Not a valid Tuvo database";
@@ -96,7 +99,8 @@ void TestDatabaseInspection::inspect()
         QVERIFY(makeDatabase(path, statements));
     } else if (special == QLatin1String("no-log-param")) {
         QVERIFY(makeDatabase(path, {"CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)",
-                                    "INSERT INTO schema_versions VALUES (39, datetime('now'))"}));
+                                    QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))")
+                                        .arg(DBSchemaMigration::latestVersion)}));
     } else if (special == QLatin1String("empty-versions")) {
         QVERIFY(makeDatabase(path, {"CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)"}));
     } else if (special == QLatin1String("garbage")) {

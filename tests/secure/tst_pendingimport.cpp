@@ -16,6 +16,7 @@
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
+#include "core/dbschemamigration.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
@@ -180,7 +181,7 @@ QString TestPendingImport::unpackToPending(const QString &pack)
     if (!FileCompressor::gunzipFile(pack, unpacked))
         return QStringLiteral("gunzip");
     const DatabaseInfo info = LogDatabase::instance()->inspectDatabase(unpacked);
-    if (!info.valid || info.version != 39 || info.platform != LogDatabase::currentPlatform() || !info.hasPasswords)
+    if (!info.valid || info.version != DBSchemaMigration::latestVersion || info.platform != LogDatabase::currentPlatform() || !info.hasPasswords)
         return QStringLiteral("inspection: ") + info.errorMessage;
 
     QByteArray container;
@@ -242,7 +243,7 @@ void TestPendingImport::moveToAnotherMachine()
         QCOMPARE(setting(QStringLiteral("test/marker")).toString(), QStringLiteral("source log"));
         QSqlQuery query;
         QVERIFY(query.exec(QStringLiteral("SELECT MAX(version) FROM schema_versions")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 39);
+        QCOMPARE(query.value(0).toInt(), DBSchemaMigration::latestVersion);
         QCOMPARE(setting(QStringLiteral("services/lotw/callbook/tqsl")).toString(), QStringLiteral("/usr/bin/tqsl"));
         QVERIFY(query.exec(QStringLiteral("SELECT port_pathname FROM rig_profiles WHERE profile_name = 'IC-7300'")));
         QVERIFY(query.next());
@@ -299,7 +300,9 @@ void TestPendingImport::failureLeavesLogAndPasswords()
     } else if (pending == QLatin1String("damaged")) {
         QVERIFY(writeFile(pendingPath, QByteArray("SQLite format 3\0", 16) + QByteArray(8192, 'x')));
     } else if (pending == QLatin1String("too-new")) {
-        QVERIFY(makeDatabase(pendingPath, {"INSERT INTO schema_versions (version, updated) VALUES (40, datetime('now'))"}));
+        QVERIFY(makeDatabase(pendingPath, {QStringLiteral("INSERT INTO schema_versions (version, updated) VALUES (%1, "
+                                                          "datetime('now'))")
+                                               .arg(DBSchemaMigration::latestVersion + 1)}));
     } else if (pending == QLatin1String("no-passphrase")) {
         store()->deleteImportPassphrase();
     } else if (pending == QLatin1String("wrong-passphrase")) {
@@ -327,6 +330,8 @@ void TestPendingImport::failureLeavesLogAndPasswords()
     }
     QVERIFY(!QFile::exists(PlatformParameterManager::pendingParamsFilePath()));
     QCOMPARE(store()->getImportPassphrase(), QString());
+    // The exchange is settled either way: nothing for the next start to undo or finish.
+    QCOMPARE(dataDirEntries().filter(QStringLiteral("import-state")), QStringList());
 
     // The target's passwords are untouched whenever the container did not open.
     QCOMPARE(store()->getPassword(QStringLiteral("LoTW"), QStringLiteral("op1")), QStringLiteral("target-lotw"));

@@ -5,7 +5,7 @@ tuvo_add_test(NAME tst_settingsdialog LABEL settingsdialog KEYRING SOURCES ${dir
 # size limit, a locked keyring).
 tuvo_add_test(NAME tst_settingssave LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingssave.cpp)
 # The same, through File > Settings of the built program on a display of its own.
-tuvo_add_test(NAME tst_settingssavedesktop LABEL settingsdialog KEYRING TIMEOUT 600
+tuvo_add_test(NAME tst_settingssavedesktop LABEL settingsdialog KEYRING
   SOURCES ${dir}/tst_settingssavedesktop.cpp)
 set_tests_properties(tst_settingssavedesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 # The shortcut table over the real main window.
@@ -16,5 +16,5 @@ set_tests_properties(tst_shortcuteditor PROPERTIES RESOURCE_LOCK fldigiport)
 # The benchmark of opening and saving the dialog, on a small log.
 add_test(NAME bench_settingsdialog COMMAND ${TUVO_TEST_WRAPPER} --keyring sh ${dir}/bench_settingsdialog.sh
          $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_settingsdialog PROPERTIES LABELS settingsdialog TIMEOUT 300
+set_tests_properties(bench_settingsdialog PROPERTIES LABELS settingsdialog TIMEOUT 150
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -83,7 +84,12 @@ std::unique_ptr<DialogAnswerer> answerDialogs(const std::shared_ptr<Answers> &an
             if (answers->file.isEmpty()) {
                 files->reject();
             } else {
-                files->selectFile(answers->file);
+                // The name goes into the dialog's line edit whole: selectFile() leaves the edit
+                // alone once it has the focus, and the dialog then has nothing to accept.
+                if (auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(answers->file);
+                else
+                    files->selectFile(answers->file);
                 // accept() is protected on the file dialog; its Open button is not.
                 QMetaObject::invokeMethod(files, "accept");
             }

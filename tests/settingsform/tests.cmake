@@ -52,7 +52,7 @@ tuvo_add_test(NAME tst_settingscwkeypage LABEL settingsform KEYRING SOURCES ${di
 target_compile_definitions(tst_settingscwkeypage PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # Rig, rotator and CW keyer profiles made on those pages, used by the built program under Xvfb
 # against real peers in a network of the test's own.
-tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform KEYRING TIMEOUT 600
+tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform KEYRING TIMEOUT 200
   SOURCES ${dir}/tst_settingsequipmentdesktop.cpp
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h
   ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
@@ -69,3 +69,5 @@ foreach(name tst_settingslookups tst_settingsservices tst_settingstqsl)
   target_include_directories(${name} PRIVATE ${dir})
 endforeach()
 target_compile_definitions(tst_settingslookups PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The real TQSL runs on an X display of its own, which must not race another test's for a number.
+set_tests_properties(tst_settingstqsl PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -250,7 +250,7 @@ void TestSettingsServices::optionSwitches_data()
     QTest::addColumn<bool>("shownOn");
     QTest::addColumn<bool>("shownEnabled");
 
-    for (const QString service : {QStringLiteral("clublog"), QStringLiteral("hrdlog")}) {
+    for (const QString &service : {QStringLiteral("clublog"), QStringLiteral("hrdlog")}) {
         const char *svc = service == QLatin1String("clublog") ? "Club Log" : "HRDLog";
         QTest::addRow("%s: complete, on", svc) << service << "OK1NAME" << "secret" << true << true << true;
         QTest::addRow("%s: complete, off", svc) << service << "OK1NAME" << "secret" << false << false << true;

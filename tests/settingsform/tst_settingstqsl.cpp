@@ -27,6 +27,8 @@ using namespace SettingsDialogFixture;
 namespace {
 
 const QString notFound = QStringLiteral("<span style=\"color: red;\">✗ Not found</span>");
+const QString notTqsl = QStringLiteral("<span style=\"color: red;\">✗ Not TQSL: no TQSL version answer</span>");
+const QString noAnswer = QStringLiteral("<span style=\"color: red;\">✗ No answer within 2 s</span>");
 
 QString found(const QString &version)
 {
@@ -106,6 +108,11 @@ void TestSettingsTqsl::initTestCase()
     QVERIFY(QDir().mkpath(m_emptyDir));
     // As the real one prints it, with its exit code.
     writeStub(QStringLiteral("tqsl"), QStringLiteral("echo 'TQSL Version 2.6.5 [unknown]'\nexit 255\n"));
+    // A file at the path that is no program at all.
+    QFile plain(m_stubDir + QStringLiteral("/plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QVERIFY(plain.write("not a program\n") > 0);
+    plain.close();
     writeStub(QStringLiteral("nomatch"), QStringLiteral("echo 'tqsl: unknown option'\nexit 1\n"));
     writeStub(QStringLiteral("slow"), QStringLiteral("touch '%1/slow.started'\nsleep 3\necho 'TQSL Version 2.6.5'\n"
                                                      "touch '%1/slow.done'\n")
@@ -138,8 +145,9 @@ void TestSettingsTqsl::versionLabel_data()
     QTest::newRow("explicit path") << "bin/tqsl" << false << found("2.6.5");
     QTest::newRow("explicit path with blanks") << "  bin/tqsl  " << false << found("2.6.5");
     QTest::newRow("empty path, found on the search path") << "" << true << found("2.6.5") + " (bin/tqsl)";
-    QTest::newRow("no match") << "bin/nomatch" << false << notFound;
-    QTest::newRow("answers after 3 s") << "bin/slow" << false << notFound;
+    QTest::newRow("no match") << "bin/nomatch" << false << notTqsl;
+    QTest::newRow("answers after 3 s") << "bin/slow" << false << noAnswer;
+    QTest::newRow("a file that is no program") << "bin/plain.txt" << false << notTqsl;
     QTest::newRow("nothing found") << "" << false << notFound;
     QTest::newRow("path that is no program") << "bin/none" << true << notFound;
 }
@@ -170,17 +178,22 @@ void TestSettingsTqsl::realTqsl()
     QVERIFY(m_xvfb.start(QStringLiteral("/usr/bin/Xvfb"),
                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
                          0, PeerProcess::Readiness::OutputLine, 10000, QStringLiteral("\n")));
-    // The display number is the line of digits; the server may warn on the same channel.
+    // The display number is the line of digits; the server may warn on the same channel first
+    // (another display starting at the same moment holds the number it tried).
     QString display;
-    for (const QString &line : QString::fromLatin1(m_xvfb.output()).split(QLatin1Char('\n'))) {
-        bool number = false;
-        line.trimmed().toInt(&number);
-        if (number) {
-            display = line.trimmed();
-            break;
+    const auto displayNamed = [&] {
+        for (const QString &line : QString::fromLatin1(m_xvfb.output()).split(QLatin1Char('\n'))) {
+            bool number = false;
+            line.trimmed().toInt(&number);
+            if (number && !line.trimmed().isEmpty()) {
+                display = line.trimmed();
+                return true;
+            }
         }
-    }
-    QVERIFY2(!display.isEmpty(), m_xvfb.output().constData());
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(displayNamed, 10000),
+             qPrintable(QStringLiteral("Xvfb named no display within 10 s: ") + QString::fromLocal8Bit(m_xvfb.output())));
     const QByteArray oldDisplay = qgetenv("DISPLAY");
     qputenv("DISPLAY", (QLatin1Char(':') + display).toLatin1());
     // The first start of TQSL is slow.

@@ -2,7 +2,11 @@
 // a termination signal: while every list download hangs on a local server that accepts and
 // never answers, while one trickles a byte at a time, while each fails at once on a closed port
 // (its failure warning waiting for an operator), and after the main window stands. Each time it
-// must end within a generous bound, with exit code 0, and the log must be whole.
+// must end within a generous bound, with exit code 0, and the log must be whole. The same holds
+// for a start as the root user without any desktop services (no session bus, so no Secret
+// Service), without the web engine's sandbox switch (no web views: the engine would refuse and
+// take the program down) and with it (the online map's engine running): there the window must
+// also have been painted with its layout, the online map's first paint and its web view behind.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +21,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <unistd.h>
 
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
@@ -108,16 +114,25 @@ void TestStartupShutdown::initTestCase()
 void TestStartupShutdown::endsOnTermination_data()
 {
     QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("session");   // "desktop", or as "root" with or without "sandbox-off"
 
-    QTest::newRow("downloads hang on a silent server") << QStringLiteral("silent");
-    QTest::newRow("downloads trickle a byte at a time") << QStringLiteral("trickle");
-    QTest::newRow("downloads refused, failure warning open") << QStringLiteral("refused");
-    QTest::newRow("no list addresses, main window up") << QStringLiteral("none");
+    QTest::newRow("downloads hang on a silent server") << QStringLiteral("silent") << QStringLiteral("desktop");
+    QTest::newRow("downloads trickle a byte at a time") << QStringLiteral("trickle") << QStringLiteral("desktop");
+    QTest::newRow("downloads refused, failure warning open") << QStringLiteral("refused") << QStringLiteral("desktop");
+    QTest::newRow("no list addresses, main window up") << QStringLiteral("none") << QStringLiteral("desktop");
+    QTest::newRow("root without sandbox switch or keyring: no web views") << QStringLiteral("none")
+                                                                         << QStringLiteral("root");
+    QTest::newRow("root, sandbox switched off, no keyring: web views run") << QStringLiteral("none")
+                                                                          << QStringLiteral("root sandbox-off");
 }
 
 void TestStartupShutdown::endsOnTermination()
 {
     QFETCH(QString, server);
+    QFETCH(QString, session);
+    const bool asRoot = session.startsWith(QLatin1String("root"));
+    if (asRoot && geteuid() != 0)
+        QSKIP("the web engine's refusal is the root user's");
 
     TestDatabase database;
     QVERIFY(database.isValid());
@@ -156,8 +171,17 @@ void TestStartupShutdown::endsOnTermination()
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
+    QProcessEnvironment environment = isolatedTuvoEnvironment(root);
+    if (asRoot) {
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        // Without a display D-Bus cannot be launched either: no keyring anywhere.
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (session.contains(QLatin1String("sandbox-off")))
+            environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    }
     QProcess tuvo;
-    tuvo.setProcessEnvironment(isolatedTuvoEnvironment(root));
+    tuvo.setProcessEnvironment(environment);
     tuvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("shutdown")});
     QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
@@ -176,8 +200,15 @@ void TestStartupShutdown::endsOnTermination()
     } else if (server == QLatin1String("refused")) {
         QTest::qWait(3000);
     } else {
+        // As root the layout line comes after the online map's first paint, and so after its web
+        // view was made or refused.
+        const QByteArray awaited = asRoot ? tuvoLayoutPaintedLine : tuvoPaintedLine;
         QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(tuvoPaintedLine), 120000);
+        QTRY_VERIFY2_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(awaited)
+                                      || tuvo.state() == QProcess::NotRunning,
+                                  "the painted window", 120000);
+        QVERIFY2(output.contains(tuvoPaintedLine), "tuvo ended before its window was painted");
+        QVERIFY2(output.contains(awaited), "tuvo ended before its window was painted with its layout");
     }
     QCOMPARE(tuvo.state(), QProcess::Running);
 

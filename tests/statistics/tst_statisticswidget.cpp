@@ -15,11 +15,13 @@
 #include <QJsonObject>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
+#include <QValueAxis>
 
 #include <memory>
 
@@ -110,6 +112,8 @@ private slots:
     void firstShowingDrawsYears();
     void barCharts_data();
     void barCharts();
+    void countAxisHasWholeNumberTicks_data();
+    void countAxisHasWholeNumberTicks();
     void distanceInMiles();
     void bigGridsquaresIgnoreFilters();
     void percents_data();
@@ -379,6 +383,56 @@ void TestStatisticsWidget::barCharts()
         chart.categories.sort();
     QCOMPARE(chart.categories, categories);
     QCOMPARE(chart.values, values);
+}
+
+void TestStatisticsWidget::countAxisHasWholeNumberTicks_data()
+{
+    QTest::addColumn<int>("count");   // contacts in the one hour drawn
+    QTest::addColumn<int>("step");    // between two ticks
+
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("2") << 2 << 1;
+    QTest::newRow("3") << 3 << 1;
+    QTest::newRow("5") << 5 << 1;
+    QTest::newRow("8") << 8 << 1;
+    QTest::newRow("9") << 9 << 1;
+    QTest::newRow("10") << 10 << 2;
+    QTest::newRow("11") << 11 << 2;
+    QTest::newRow("18") << 18 << 2;
+    QTest::newRow("19") << 19 << 5;
+    QTest::newRow("37") << 37 << 5;
+    QTest::newRow("46") << 46 << 10;
+    QTest::newRow("101") << 101 << 20;
+}
+
+// The count axis labels each tick with a whole number, none twice, and reaches the highest bar.
+void TestStatisticsWidget::countAxisHasWholeNumberTicks()
+{
+    QFETCH(int, count);
+    QFETCH(int, step);
+
+    const auto removeAgain = qScopeGuard([] { exec(QStringLiteral("DELETE FROM contacts WHERE callsign LIKE 'AXIS%'")); });
+    QVERIFY(exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO contacts (callsign, start_time, end_time, band, mode) "
+                                "SELECT 'AXIS' || i, '2031-02-03T05:00:00', '2031-02-03T05:01:00', '20m', 'CW' FROM n")
+                     .arg(count)));
+    setRange(QDateTime(QDate(2031, 2, 3), QTime(0, 0), Qt::UTC), QDateTime(QDate(2031, 2, 3), QTime(23, 59), Qt::UTC));
+    choose(0, 3);
+    QCOMPARE(bars().values.value(5), count);
+
+    QChart *chart = child<QChartView>("graphView")->chart();
+    const QList<QAbstractAxis *> axes = chart->axes(Qt::Vertical);
+    QCOMPARE(axes.size(), 1);
+    auto *axis = qobject_cast<QValueAxis *>(axes.first());
+    QVERIFY(axis);
+    QCOMPARE(axis->min(), 0.0);
+    QVERIFY2(axis->max() >= count, qPrintable(QString::number(axis->max())));
+    QVERIFY(axis->tickCount() >= 2 && axis->tickCount() <= 11);
+    const double shownStep = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    QCOMPARE(shownStep, double(step));
+    // The highest tick is the first one at or above the highest bar.
+    QVERIFY(axis->max() - step < count);
+    QCOMPARE(axis->labelFormat(), QStringLiteral("%d"));
 }
 
 void TestStatisticsWidget::distanceInMiles()

@@ -24,6 +24,11 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 # Map pages ask public tile servers: in a test no host name resolves (127.0.0.1 still answers).
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"}"
 unset DBUS_SESSION_BUS_ADDRESS
+# A hang fails early with a message naming where it was, well before the test runner's own
+# time-out: Qt Test names the test function that ran too long, tuvo-bench the mode and any box
+# left open.
+export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-120000}"
+export TUVO_BENCH_TIMEOUT_S="${TUVO_BENCH_TIMEOUT_S:-120}"
 
 if [ "$keyring" = 0 ]; then
   rc=0; "$@" || rc=$?

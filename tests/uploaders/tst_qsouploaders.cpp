@@ -462,7 +462,11 @@ void TestQSOUploaders::hrdlogAnswers_data()
     QTest::newRow("insert") << QByteArray("<?xml version=\"1.0\"?><HRDLog><insert>1</insert></HRDLog>") << QString();
     QTest::newRow("no error element, whatever else")
         << QByteArray("<HRDLog><message>Error? none</message><errors/></HRDLog>") << QString();
-    QTest::newRow("root named error") << QByteArray("<error>top</error>") << QString();
+    QTest::newRow("root in lower case") << QByteArray("<hrdlog><insert>1</insert></hrdlog>") << QString();
+    // A document of another kind says nothing about the contact, even when well-formed.
+    QTest::newRow("root named error") << QByteArray("<error>top</error>") << "The answer is not HRDLog's answer";
+    QTest::newRow("XHTML page") << QByteArray("<html><body><p>Maintenance</p></body></html>")
+                                << "The answer is not HRDLog's answer";
     QTest::newRow("error element") << QByteArray("<HRDLog><error>Invalid code</error></HRDLog>") << "Invalid code";
     QTest::newRow("nested error element, the first")
         << QByteArray("<HRDLog><a><error>first</error></a><error>second</error></HRDLog>") << "first";

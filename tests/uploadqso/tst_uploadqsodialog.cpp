@@ -48,6 +48,7 @@
 #include "service/lotw/lotwuploader.h"
 #include "service/qrzcom/qrzbase.h"
 #include "ui/uploadqsodialog.h"
+#include "uploads/multipartform.h"
 
 using namespace ProgressRun;
 
@@ -169,7 +170,10 @@ private slots:
     void lotwLocationWarning();
     void wavelogStationLabel();
 
+    void nothingToUpload_data();
     void nothingToUpload();
+    void batchRefusalMarksNothing_data();
+    void batchRefusalMarksNothing();
     void allServices_data();
     void allServices();
     void optionsMaps();
@@ -254,9 +258,7 @@ void TestUploadQSODialog::cleanup()
 
 void TestUploadQSODialog::serveAll()
 {
-    m_server->setHandler(QStringLiteral("/qslcard/ImportADIF.cfm"), [](const HttpFixtureServer::Request &) {
-        return Reply{200, "<html>Result: 1 out of 1 records added<BR>\r\n</html>"};
-    });
+    m_server->setHandler(QStringLiteral("/qslcard/ImportADIF.cfm"), UploadRequests::eqslAllAdded);
     m_server->setHandler(QStringLiteral("/putlogs.php"), [](const HttpFixtureServer::Request &) { return Reply{200, "OK"}; });
     m_server->setHandler(QStringLiteral("/NewEntry.aspx"), [](const HttpFixtureServer::Request &) {
         return Reply{200, "<HRDLog><insert>1</insert></HRDLog>"};
@@ -655,16 +657,109 @@ void TestUploadQSODialog::wavelogStationLabel()
 
 /* ------------------------------------------------------------------------ queue */
 
+void TestUploadQSODialog::nothingToUpload_data()
+{
+    QTest::addColumn<bool>("setUp");        // the services have their accounts
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("services checked, nothing to send") << true << QList<int>{2, 5} << "No QSO found to upload.";
+    QTest::newRow("no service checked") << true << QList<int>{}
+                                        << "No service is checked. Check the services to upload to.";
+    QTest::newRow("no service set up")
+        << false << QList<int>{}
+        << "No upload service is set up. Enter your account of LoTW, eQSL, Clublog, HRDLog, QRZ.com or Wavelog in "
+           "File > Settings, on the page Sync & QSL, then open this dialog again.";
+}
+
 void TestUploadQSODialog::nothingToUpload()
 {
+    QFETCH(bool, setUp);
+    QFETCH(QList<int>, checked);
+    QFETCH(QString, text);
+
+    if (!setUp) {
+        LotwBase::saveUsernamePassword(QString(), QString());
+        EQSLBase::saveUsernamePassword(QString(), QString());
+        ClubLogBase::saveUsernamePassword(QString(), QString());
+        HRDLogBase::saveUploadCode(QString(), QString());
+        QRZBase::saveLogbookAPIKey(QString(), QRZBase::getInternalAPIUsername());
+        CloudlogBase::saveLogbookAPIKey(QString());
+    }
+    const auto restore = qScopeGuard([setUp] {
+        if (setUp)
+            return;
+        LotwBase::saveUsernamePassword(QStringLiteral("ok1tst"), kLotwPassword);
+        EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), kEqslPassword);
+        ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kClublogPassword);
+        HRDLogBase::saveUploadCode(QStringLiteral("OK1TST"), kHrdCode);
+        QRZBase::saveLogbookAPIKey(kQrzKey, QRZBase::getInternalAPIUsername());
+        CloudlogBase::saveLogbookAPIKey(kWavelogKey);
+    });
     UploadQSODialog dialog;
-    checkOnly(dialog, {2, 5});
+    checkOnly(dialog, checked);
+    for (int id = 1; id <= 6; ++id)
+        QCOMPARE(serviceBox(dialog, id)->isEnabled(), setUp);
     dialog.show();
     DialogAnswerer answerer;
     upload(dialog);
     QVERIFY(answerer.waitForAnswered(1));
-    QCOMPARE(answerer.answered().first().text, QStringLiteral("No QSO found to upload."));
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Information"));
+    QCOMPARE(answerer.answered().first().text, text);
     QVERIFY(dialog.isVisible());
+}
+
+void TestUploadQSODialog::batchRefusalMarksNothing_data()
+{
+    QTest::addColumn<int>("service");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("answer");    // to a batch of three contacts, with HTTP 200
+    QTest::addColumn<QString>("column");       // the service's status column
+    QTest::addColumn<QString>("words");        // in the warning box
+
+    QTest::newRow("eQSL added none") << 2 << "/qslcard/ImportADIF.cfm"
+                                     << QByteArray("<html>Error: No such eQSL_User<BR>\r\nResult: 0 out of 3 records added<BR>\r\n</html>")
+                                     << "eqsl_qsl_sent" << "Error: No such eQSL_User\nResult: 0 out of 3 records added";
+    QTest::newRow("eQSL added two of three") << 2 << "/qslcard/ImportADIF.cfm"
+                                             << QByteArray("Warning: bad band<BR>\r\nResult: 2 out of 3 records added<BR>")
+                                             << "eqsl_qsl_sent" << "Warning: bad band\nResult: 2 out of 3 records added";
+    QTest::newRow("Clublog answered with a web page") << 3 << "/putlogs.php"
+                                                      << QByteArray("<!DOCTYPE html><html><body>Sign in</body></html>")
+                                                      << "clublog_qso_upload_status" << "not Club Log's answer";
+    QTest::newRow("HRDLog answered with a web page") << 4 << "/NewEntry.aspx"
+                                                     << QByteArray("<html><body><p>Maintenance</p></body></html>")
+                                                     << "hrdlog_qso_upload_status" << "not HRDLog's answer";
+}
+
+void TestUploadQSODialog::batchRefusalMarksNothing()
+{
+    QFETCH(int, service);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, column);
+    QFETCH(QString, words);
+
+    m_server->setHandler(path, [answer](const HttpFixtureServer::Request &) { return Reply{200, answer}; });
+    QList<qlonglong> ids;
+    for (const char *callsign : {"B1", "B2", "B3"})
+        ids << contact(QLatin1String(callsign));
+    UploadQSODialog dialog;
+    checkOnly(dialog, {service});
+    QCOMPARE(dialog.services().value(service).qsoIDs.size(), 3);
+    DialogAnswerer answerer;
+    QVERIFY(uploadAndWait(dialog, answerer));
+
+    for (qlonglong id : std::as_const(ids)) {
+        const QVariant status = contactValue(id, column);
+        QVERIFY2(status.toString() != QLatin1String("Y"), qPrintable(column + QStringLiteral(" marked sent")));
+    }
+    const auto shown = boxes(answerer);
+    QCOMPARE(shown.size(), 2);
+    const QString name = dialog.services().value(service).name;
+    QCOMPARE(shown.at(0).title, QStringLiteral("Tuvo Warning - ") + name);
+    QVERIFY2(shown.at(0).text.contains(words), qPrintable(shown.at(0).text));
+    QVERIFY2(shown.at(1).text.contains(QStringLiteral("Failed: ") + name), qPrintable(shown.at(1).text));
+    QVERIFY2(shown.at(1).text.contains(QLatin1String("Uploaded to: none")), qPrintable(shown.at(1).text));
 }
 
 void TestUploadQSODialog::allServices_data()

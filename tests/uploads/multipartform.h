@@ -92,6 +92,13 @@ inline QStringList adifFieldNames(const QString &adif, int record = 0)
     return names;
 }
 
+// eQSL's answer to an upload of which it added every record, as ImportADIF words it.
+inline HttpFixtureServer::Reply eqslAllAdded(const HttpFixtureServer::Request &request)
+{
+    const QByteArray records = QByteArray::number(request.body.toLower().count("<eor>"));
+    return {200, "<html>Result: " + records + " out of " + records + " records added<BR>\r\n</html>"};
+}
+
 } // namespace UploadRequests
 
 #endif // TESTS_UPLOADS_MULTIPARTFORM_H

@@ -116,15 +116,27 @@ void TestClubLogEdit::editDeletesTheOldEntry_data()
 {
     QTest::addColumn<QString>("changed");
     QTest::addColumn<QString>("inserted");   // in the insert's ADIF
-    QTest::newRow("callsign") << "callsign" << "<CALL:6>OK1NEW";
-    QTest::newRow("start time") << "start" << "<QSO_DATE:8>20240203";
-    QTest::newRow("band") << "band" << "<BAND:3>40m";
+    QTest::addColumn<int>("insertStatus");  // Club Log's HTTP status for the insert
+    QTest::addColumn<QString>("status");    // the contact's Club Log status afterwards; empty: nothing sent
+    QTest::newRow("callsign") << "callsign" << "<CALL:6>OK1NEW" << 200 << "Y";
+    QTest::newRow("start time") << "start" << "<QSO_DATE:8>20240203" << 200 << "Y";
+    QTest::newRow("band") << "band" << "<BAND:3>40m" << 200 << "Y";
+    // The old entry is gone from Club Log: the contact waits for the next batch.
+    QTest::newRow("callsign, insert refused") << "callsign" << "<CALL:6>OK1NEW" << 500 << "M";
+    // Club Log does not hold the name: its entry stays as it is.
+    QTest::newRow("name only") << "name" << "" << 200 << "";
 }
 
 void TestClubLogEdit::editDeletesTheOldEntry()
 {
     QFETCH(QString, changed);
     QFETCH(QString, inserted);
+    QFETCH(int, insertStatus);
+    QFETCH(QString, status);
+
+    m_server->setHandler(QStringLiteral("/realtime.php"), [insertStatus](const HttpFixtureServer::Request &) {
+        return Reply{insertStatus, "OK"};
+    });
 
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
@@ -152,6 +164,8 @@ void TestClubLogEdit::editDeletesTheOldEntry()
             edit->click();
         if (changed == QLatin1String("callsign"))
             dialog->findChild<QLineEdit *>(QStringLiteral("callsignEdit"))->setText(QStringLiteral("OK1NEW"));
+        else if (changed == QLatin1String("name"))
+            dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"))->setText(QStringLiteral("Pavel"));
         else if (changed == QLatin1String("start"))
             dialog->findChild<QDateTimeEdit *>(QStringLiteral("dateTimeOnEdit"))
                 ->setDateTime(QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0), Qt::UTC));
@@ -170,10 +184,35 @@ void TestClubLogEdit::editDeletesTheOldEntry()
     });
 
     QSignalSpy uploaded(uploader, &ClubLogUploader::uploadedQSO);
+    QSignalSpy failed(uploader, &ClubLogUploader::uploadError);
     emit table->doubleClicked(table->model()->index(0, LogbookModel::COLUMN_CALLSIGN));
     QVERIFY(saved);
-    QVERIFY(uploaded.wait());
-    QCOMPARE(uploaded.first().first().toLongLong(), id);
+    QSqlQuery read;
+    if (status.isEmpty()) {
+        // Nothing goes; a new contact logged after the edit is the next request.
+        QSqlQuery add;
+        QVERIFY(add.exec(QStringLiteral(
+            "INSERT INTO contacts (start_time, end_time, callsign, band, mode, freq, dxcc, station_callsign) VALUES "
+            "('2024-02-05T10:00:00.000Z', '2024-02-05T10:01:00.000Z', 'OK1NXT', '20m', 'CW', 14.025, 503, 'OK1TST')")));
+        QVERIFY(read.exec(QStringLiteral("SELECT * FROM contacts WHERE callsign = 'OK1NXT'")) && read.next());
+        uploader->insertQSOImmediately(read.record());
+        QVERIFY(uploaded.wait());
+        QCOMPARE(m_server->requests().size(), before + 1);
+        QCOMPARE(m_server->requests().at(before).target, QByteArray("/realtime.php"));
+        QVERIFY(adifItem(m_server->requests().at(before)).contains(QLatin1String("OK1NXT")));
+        QVERIFY(read.exec(QStringLiteral("SELECT clublog_qso_upload_status FROM contacts WHERE id = %1").arg(id)) && read.next());
+        QCOMPARE(read.value(0).toString(), QStringLiteral("Y"));
+        QVERIFY(m_log->showing(kPassword).isEmpty());
+        m_answerer->setDialogHandler({});
+        return;
+    }
+    if (insertStatus == 200) {
+        QVERIFY(uploaded.wait());
+        QCOMPARE(uploaded.first().first().toLongLong(), id);
+    } else {
+        QVERIFY(failed.wait());
+        QCOMPARE(uploaded.size(), 0);
+    }
 
     QCOMPARE(m_server->requests().size(), before + 2);
     const HttpFixtureServer::Request &deletion = m_server->requests().at(before);
@@ -185,12 +224,12 @@ void TestClubLogEdit::editDeletesTheOldEntry()
     const QString adif = adifItem(insertion);
     QVERIFY2(adif.contains(inserted, Qt::CaseInsensitive), qPrintable(adif));
 
-    // Club Log acknowledged the insert: the contact is marked sent again, today in UTC.
-    QSqlQuery read;
+    // Acknowledged: marked sent again, today in UTC; refused: modified, for the next batch.
     QVERIFY(read.exec(QStringLiteral("SELECT clublog_qso_upload_status, clublog_qso_upload_date = date('now') FROM contacts")));
     QVERIFY(read.next());
-    QCOMPARE(read.value(0).toString(), QStringLiteral("Y"));
-    QVERIFY(read.value(1).toBool());
+    QCOMPARE(read.value(0).toString(), status);
+    if (status == QLatin1String("Y"))
+        QVERIFY(read.value(1).toBool());
     QVERIFY(m_log->showing(kPassword).isEmpty());
     m_answerer->setDialogHandler({});
 }

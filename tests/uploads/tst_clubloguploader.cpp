@@ -26,6 +26,8 @@
 
 using namespace UploadRequests;
 
+Q_DECLARE_METATYPE(HttpFixtureServer::Reply)
+
 namespace {
 
 using Reply = HttpFixtureServer::Reply;
@@ -122,6 +124,11 @@ private slots:
     void editByStatus();
     void editDeletesThePreviousEntry();
     void failedDeleteSendsNoInsert();
+    void editClubLogDoesNotReceive();
+    void failedReinsertMarksModified_data();
+    void failedReinsertMarksModified();
+    void webPageIsNoAnswer_data();
+    void webPageIsNoAnswer();
     void deleteNamesTheEntry_data();
     void deleteNamesTheEntry();
     void realtimeAbort();
@@ -362,6 +369,98 @@ void TestClubLogUploader::failedDeleteSendsNoInsert()
     QVERIFY(contact(id).value(QStringLiteral("clublog_qso_upload_date")).isNull());
 }
 
+void TestClubLogUploader::editClubLogDoesNotReceive()
+{
+    // A name or a comment is not uploaded: Club Log's entry stays as it is.
+    ClubLogUploader uploader;
+    const qlonglong id = insertContact(QStringLiteral("OK1ABC"), QStringLiteral("Y"));
+    const QSqlRecord previous = contact(id);
+    QSqlRecord edited = previous;
+    edited.setValue(QStringLiteral("name"), QStringLiteral("Pavel"));
+    edited.setValue(QStringLiteral("comment"), QStringLiteral("changed"));
+    uploader.updateQSOImmediately(edited, previous);
+    sentinel(uploader);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().target, QByteArray("/realtime.php"));
+    QCOMPARE(contact(id).value(QStringLiteral("clublog_qso_upload_status")).toString(), QStringLiteral("Y"));
+
+    // An edit of a field it receives goes.
+    edited.setValue(QStringLiteral("rst_sent"), QStringLiteral("579"));
+    QSignalSpy uploaded(&uploader, &ClubLogUploader::uploadedQSO);
+    uploader.updateQSOImmediately(edited, previous);
+    QVERIFY(uploaded.wait());
+    QCOMPARE(m_server->requests().size(), 3);
+    QCOMPARE(m_server->requests().at(1).target, QByteArray("/delete.php"));
+}
+
+void TestClubLogUploader::failedReinsertMarksModified_data()
+{
+    QTest::addColumn<Reply>("insertAnswer");
+    QTest::addColumn<bool>("switchOff");     // upload immediately turned off once the delete is out
+    QTest::newRow("insert answered HTTP 500") << Reply{500, "busy"} << false;
+    QTest::newRow("insert answered with a web page") << Reply{200, "<html><body>Login</body></html>"} << false;
+    QTest::newRow("insert not sent") << Reply{200, "OK"} << true;
+}
+
+void TestClubLogUploader::failedReinsertMarksModified()
+{
+    QFETCH(Reply, insertAnswer);
+    QFETCH(bool, switchOff);
+
+    // The delete of the edit went through; the contact is off Club Log until an insert lands.
+    m_server->setHandler(QStringLiteral("/realtime.php"), [insertAnswer](const HttpFixtureServer::Request &) { return insertAnswer; });
+    if (switchOff) {
+        m_server->setHandler(QStringLiteral("/delete.php"), [](const HttpFixtureServer::Request &) {
+            ClubLogBase::saveUploadImmediatelyConfig(false);
+            return Reply{200, "OK"};
+        });
+    }
+    ClubLogUploader uploader;
+    const qlonglong id = insertContact(QStringLiteral("OK1ABC"), QStringLiteral("Y"));
+    QSignalSpy failed(&uploader, &ClubLogUploader::uploadError);
+    QSignalSpy uploaded(&uploader, &ClubLogUploader::uploadedQSO);
+    uploader.updateQSOImmediately(contact(id));
+    QTRY_COMPARE(contact(id).value(QStringLiteral("clublog_qso_upload_status")).toString(), QStringLiteral("M"));
+    QCOMPARE(uploaded.size(), 0);
+    QCOMPARE(failed.size(), switchOff ? 0 : 1);
+    QCOMPARE(m_server->requests().size(), switchOff ? 1 : 2);
+}
+
+void TestClubLogUploader::webPageIsNoAnswer_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::newRow("HTML document") << QByteArray("<!DOCTYPE html>\n<html><head><title>Sign in</title></head></html>");
+    QTest::newRow("bare markup") << QByteArray("  <html><body>Please log in</body></html>");
+    QTest::newRow("a body without html") << QByteArray("<body>Proxy error</body>");
+}
+
+void TestClubLogUploader::webPageIsNoAnswer()
+{
+    QFETCH(QByteArray, page);
+    for (const char *path : {"/realtime.php", "/putlogs.php"})
+        m_server->setHandler(QString::fromLatin1(path), [page](const HttpFixtureServer::Request &) { return Reply{200, page}; });
+
+    ClubLogUploader uploader;
+    QSignalSpy finished(&uploader, &ClubLogUploader::uploadFinished);
+    QSignalSpy failed(&uploader, &ClubLogUploader::uploadError);
+    QSignalSpy uploaded(&uploader, &ClubLogUploader::uploadedQSO);
+
+    // A batch: an error, not a finish.
+    const qlonglong batched = insertContact(QStringLiteral("OK1BAT"), QVariant());
+    uploader.uploadQSOList({contact(batched)}, {{"uploadCallsign", kStation}});
+    QVERIFY(failed.wait());
+    QCOMPARE(finished.size(), 0);
+    QVERIFY2(failed.last().first().toString().contains(QLatin1String("not Club Log's answer")),
+             qPrintable(failed.last().first().toString()));
+
+    // A new contact in real time: not marked sent.
+    const qlonglong id = insertContact(QStringLiteral("OK1NEW"), QVariant());
+    uploader.insertQSOImmediately(contact(id));
+    QVERIFY(failed.wait());
+    QCOMPARE(uploaded.size(), 0);
+    QVERIFY(contact(id).value(QStringLiteral("clublog_qso_upload_status")).isNull());
+}
+
 void TestClubLogUploader::deleteNamesTheEntry_data()
 {
     QTest::addColumn<QVariant>("start");
@@ -432,7 +531,7 @@ void TestClubLogUploader::batchForm_data()
     QTest::addColumn<bool>("clear");
     QTest::addColumn<QByteArray>("answer");
     QTest::newRow("clear") << true << QByteArray("Upload OK");
-    QTest::newRow("keep, any answer") << false << QByteArray("<html>whatever Club Log says</html>");
+    QTest::newRow("keep, any plain-text answer") << false << QByteArray("whatever Club Log says");
 }
 
 void TestClubLogUploader::batchForm()

@@ -113,9 +113,7 @@ void TestEQSLUploader::init()
 {
     m_server = std::make_unique<HttpFixtureServer>();
     QVERIFY(m_server->listen());
-    m_server->setHandler(kPath, [](const HttpFixtureServer::Request &) {
-        return Reply{200, "<html>Result: 2 out of 2 records added<BR>\r\n</html>"};
-    });
+    m_server->setHandler(kPath, eqslAllAdded);
     EQSLBase::setRootURL(m_server->url(QString()));
     m_log->clear();
 }
@@ -239,14 +237,27 @@ void TestEQSLUploader::answers_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("error");   // null: success
 
+    // The batch holds one record: it is sent only when eQSL counts it added.
     QTest::newRow("result") << 200 << QByteArray("Result: 1 out of 1 records added\n") << QString();
-    QTest::newRow("result and error") << 200 << QByteArray("Error: duplicate\r\nResult: 0 out of 1 records added")
+    QTest::newRow("result in a page") << 200 << QByteArray("<html><body>Result: 1 out of 1 records added<BR>\r\n</body></html>")
                                       << QString();
+    QTest::newRow("none added") << 200 << QByteArray("<html>Result: 0 out of 1 records added<BR>\r\n</html>")
+                                << "Result: 0 out of 1 records added";
+    QTest::newRow("result and error")
+        << 200 << QByteArray("Error: duplicate\r\nResult: 0 out of 1 records added") << "Error: duplicate\nResult: 0 out of 1 records added";
+    QTest::newRow("a duplicate eQSL holds")
+        << 200 << QByteArray("Warning: Y=2024 M=01 D=31 OK1ABC 20M SSB Bad record: Duplicate<BR>\r\nResult: 0 out of 1 records added<BR>")
+        << QString();
+    QTest::newRow("more records counted than sent") << 200 << QByteArray("Result: 2 out of 2 records added")
+                                                    << "Result: 2 out of 2 records added";
+    QTest::newRow("fewer records counted than sent") << 200 << QByteArray("Result: 0 out of 0 records added")
+                                                     << "Result: 0 out of 0 records added";
     QTest::newRow("error") << 200 << QByteArray("<html>Error: No match on eQSL_User/eQSL_Pswd\r\n</html>")
                            << "No match on eQSL_User/eQSL_Pswd";
     QTest::newRow("error and caution") << 200 << QByteArray("Caution: c\nError: e\n") << "e";
-    QTest::newRow("warning alone") << 200 << QByteArray("Warning: Y=2024 M=01 D=31 bad band\n") << QString();
-    QTest::newRow("warning and caution") << 200 << QByteArray("Caution: c\nWarning: w\n") << QString();
+    // Remarks without the count: whether the record was taken is not known.
+    QTest::newRow("warning alone") << 200 << QByteArray("Warning: Y=2024 M=01 D=31 bad band\n") << "Y=2024 M=01 D=31 bad band";
+    QTest::newRow("warning and caution") << 200 << QByteArray("Caution: c\nWarning: w\n") << "c";
     QTest::newRow("caution alone") << 200 << QByteArray("Caution: Duplicate QSO\n") << "Duplicate QSO";
     QTest::newRow("none") << 200 << QByteArray("<html>Thanks</html>") << "Unknown Reply from eQSL";
     QTest::newRow("empty") << 200 << QByteArray() << "Unknown Reply from eQSL";
@@ -296,7 +307,7 @@ void TestEQSLUploader::abort()
     uploader.abortRequest();
 
     // A second upload after the abort is answered; the aborted one never is.
-    m_server->setHandler(kPath, [](const HttpFixtureServer::Request &) { return Reply{200, "Result: ok"}; });
+    m_server->setHandler(kPath, eqslAllAdded);
     uploader.uploadQSOList({contact(QStringLiteral("OK1ABC"), QVariant(), QVariant())}, {});
     QVERIFY(finished.wait());
     QCOMPARE(finished.size(), 1);

@@ -718,8 +718,9 @@ void TestLogbookWidget::eqslImageErrorReported()
     // No stored card: the local stand-in of eQSL answers with its error line.
     HttpFixtureServer server;
     QVERIFY(server.listen());
+    // eQSL's words are shown as they are, markup and all.
     server.setHandler(QStringLiteral("/qslcard/GeteQSL.cfm"), [](const HttpFixtureServer::Request &) {
-        return HttpFixtureServer::Reply{200, "<html>Error: no card stored\n</html>"};
+        return HttpFixtureServer::Reply{200, "<html>Error: no card <b>stored</b>\n</html>"};
     });
     EQSLBase::setRootURL(server.url(QString()));
     makePanel();
@@ -730,8 +731,12 @@ void TestLogbookWidget::eqslImageErrorReported()
     QVERIFY(m_answerer->waitForAnswered(1));
     QTRY_COMPARE(messageBoxes(*m_answerer, QStringLiteral("Tuvo Error")), 1);
     bool found = false;
-    for (const auto &answered : m_answerer->answered())
-        found = found || answered.text == QLatin1String("eQSL Download Image failed: no card stored");
+    for (const auto &answered : m_answerer->answered()) {
+        if (answered.text == QLatin1String("eQSL Download Image failed: no card <b>stored</b>")) {
+            found = true;
+            QCOMPARE(answered.textFormat, Qt::PlainText);
+        }
+    }
     QVERIFY(found);
 }
 

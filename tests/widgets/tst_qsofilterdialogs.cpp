@@ -484,7 +484,7 @@ void TestQsoFilterDialogs::screenshots()
         const QImage image = detail.grab().toImage();
         QVERIFY(screenshot.save(image));
         QVERIFY(detail.width() >= 648);
-        for (const QString &name : {"filterLineEdit", "matchingCombo", "addConditionButton", "fieldNameCombo0",
+        for (const char *name : {"filterLineEdit", "matchingCombo", "addConditionButton", "fieldNameCombo0",
                                     "valueLineEdit0", "valueDateEdit1", "valueDateTimeEdit2", "removeButton3"}) {
             auto *widget = child<QWidget>(&detail, name);
             QVERIFY2(widget && widget->isVisible(), qPrintable(name));
@@ -505,7 +505,7 @@ void TestQsoFilterDialogs::screenshots()
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage image = dialog.grab().toImage();
         QVERIFY(screenshot.save(image));
-        for (const QString &name : {"filtersListView", "addFilterButton", "editFilterButton", "removeFilterButton"}) {
+        for (const char *name : {"filtersListView", "addFilterButton", "editFilterButton", "removeFilterButton"}) {
             auto *widget = child<QWidget>(&dialog, name);
             QVERIFY2(widget && widget->isVisible() && drawn(image, &dialog, widget), qPrintable(name));
         }

@@ -44,6 +44,11 @@ void GenericRigDrv::setSplit(bool on)
     qCDebug(lcParams) << on;
 }
 
+QColor GenericRigDrv::spotColor(const DxSpot &spot)
+{
+    return spot.statusColor.isValid() ? spot.statusColor : QColor(187, 194, 195, 255);
+}
+
 QString GenericRigDrv::modeFromTable(const QString &rawMode, QString &submode, const RawModeMapping *table,
                                      std::size_t count)
 {

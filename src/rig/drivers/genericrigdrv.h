@@ -1,6 +1,7 @@
 #ifndef RIG_DRIVERS_GENERICRIGDRV_H
 #define RIG_DRIVERS_GENERICRIGDRV_H
 
+#include <QColor>
 #include <QLatin1String>
 #include <QList>
 #include <QObject>
@@ -44,6 +45,9 @@ signals:
     void xitChanged(double offsetMHz);
     void keySpeedChanged(unsigned int wpm);
     void errorOccurred(QString error, QString errorDetail);
+    // The rig stopped answering for several reads in a row (not one late answer): the link is
+    // gone. The worker opens the driver again on its own where the link can come back.
+    void linkLost(QString error, QString errorDetail);
     // The rig told a new mode list after the driver became ready.
     void modesChanged();
 
@@ -72,6 +76,11 @@ public slots:
     virtual void sendDXSpot(const DxSpot &spot) = 0;
 
 protected:
+    // The colour a spot is marked with on the rig: the status colour it brought from the window
+    // (DxSpot::statusColor), grey without one. Never read from the colour table here: that is
+    // the window's, and the driver runs on the rig thread.
+    static QColor spotColor(const DxSpot &spot);
+
     // One row of a driver's table from the rig's own mode name to the logbook's mode and submode.
     struct RawModeMapping
     {

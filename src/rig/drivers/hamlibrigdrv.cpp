@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "core/debuglog.h"
-#include "data/data.h"
 #include "data/dxspot.h"
 
 TUVO_LOGGING_MODULE("tuvo.rig.driver.hamlibdrv")
@@ -43,6 +42,13 @@ bool isSoftError(int kind)
     default:
         return false;
     }
+}
+
+// Kinds of Hamlib error that mean the rig did not answer at all: it may be busy for a moment,
+// or the link to it is gone.
+bool isNoAnswerError(int kind)
+{
+    return kind == RIG_ETIMEOUT || kind == RIG_EIO || kind == RIG_EPROTO;
 }
 
 QString latin1Trimmed(const char *text)
@@ -128,6 +134,9 @@ bool HamlibRigDrv::open()
         // A network rig gets no PTT type, PTT sharing or CI-V address.
         setPortPath(rig->state.rigport.pathname,
                     rigProfile.hostname + QLatin1Char(':') + QString::number(rigProfile.netport));
+        if (rig->state.rigport.timeout > networkAnswerTimeoutMs
+            && setConf("timeout", QByteArray::number(networkAnswerTimeoutMs)) != RIG_OK)
+            qCWarning(lcRuntime) << "Cannot set the answer time-out";
         break;
     case RigProfile::SPECIAL_OMNIRIG_ATTACHED:
         lastErrorText = GenericRigDrv::tr("Unsupported Rig Driver");
@@ -263,6 +272,26 @@ RigCaps HamlibRigDrv::getCaps(int model)
     return caps;
 }
 
+bool HamlibRigDrv::usesSerialPort(int model)
+{
+    loadBackends();
+    const struct rig_caps *caps = rig_get_caps(rig_model_t(model));
+    return !caps || caps->port_type == RIG_PORT_SERIAL;
+}
+
+bool HamlibRigDrv::hasConfParam(int model, const char *name)
+{
+    loadBackends();
+    const struct rig_caps *caps = rig_get_caps(rig_model_t(model));
+    if (!caps || !caps->cfgparams)
+        return false;
+    for (const struct confparams *param = caps->cfgparams; param->name && param->token != RIG_CONF_END; ++param) {
+        if (std::strcmp(param->name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool HamlibRigDrv::isCIVAddrRig(const struct rig_caps *caps)
 {
     const QString manufacturer = QString::fromLatin1(caps->mfg_name);
@@ -331,6 +360,11 @@ bool HamlibRigDrv::isRigRespOK(int errorStatus, const QString &errorName, bool e
 
     qCDebug(lcParams) << errorStatus << errorName << emitError;
     lastErrorText = hamlibErrorString(errorStatus);
+    if (isNoAnswerError(std::abs(errorStatus))) {
+        // Counted by the poll: one late answer is no lost link.
+        unanswered = qMakePair(errorName, lastErrorText);
+        return false;
+    }
     if (!emitError)
         return false;
 
@@ -374,8 +408,21 @@ void HamlibRigDrv::checkRigStateChange()
     }
 
     qCDebug(lcRuntime) << "Getting Rig state";
+    unanswered.reset();
     checkChanges();
     forceSendState = false;
+    if (unanswered) {
+        // A rig (or its daemon) that is busy for a moment answers a later poll.
+        if (++unansweredPolls < pollsBeforeLinkLost) {
+            qCWarning(lcRuntime) << "No answer from the rig," << unansweredPolls << "poll(s) in a row";
+        } else {
+            qCWarning(lcRuntime) << "Link lost";
+            unansweredPolls = 0;
+            emit linkLost(unanswered->first, unanswered->second);
+        }
+    } else {
+        unansweredPolls = 0;
+    }
     // Restarted here, so a whole interval passes after a cycle however long its reads took.
     pollTimer->start(int(rigProfile.pollinterval));
     drvLock.unlock();
@@ -383,17 +430,20 @@ void HamlibRigDrv::checkRigStateChange()
 
 void HamlibRigDrv::checkChanges()
 {
-    if (!checkFreqChange())
+    // A read without an answer waited out the whole time-out: the rest of the cycle would wait
+    // as long for each read, so the cycle ends there.
+    if (!checkFreqChange() || unanswered)
         return;
     checkPTTChange();
-    if (!checkModeChange())
+    if (unanswered || !checkModeChange() || unanswered)
         return;
-    checkVFOChange();
-    checkSplitChange();
-    checkPWRChange();
-    checkRITChange();
-    checkXITChange();
-    checkKeySpeedChange();
+    for (void (HamlibRigDrv::*step)() : {&HamlibRigDrv::checkVFOChange, &HamlibRigDrv::checkSplitChange,
+                                         &HamlibRigDrv::checkPWRChange, &HamlibRigDrv::checkRITChange,
+                                         &HamlibRigDrv::checkXITChange, &HamlibRigDrv::checkKeySpeedChange}) {
+        (this->*step)();
+        if (unanswered)
+            return;
+    }
 }
 
 double HamlibRigDrv::getRITFreq() const
@@ -879,7 +929,7 @@ void HamlibRigDrv::stopMorse()
 
 QString HamlibRigDrv::spotCommand(quint32 sequence, const DxSpot &spot)
 {
-    const QColor color = Data::statusToColor(spot.status, spot.dupeCount != 0, QColor(187, 194, 195, 255));
+    const QColor color = spotColor(spot);
     const QString colorText = QString::asprintf("#%02X%02X%02X%02X", color.alpha(), color.red(),
                                                 color.green(), color.blue());
 

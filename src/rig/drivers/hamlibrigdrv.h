@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QPair>
 
+#include <optional>
+
 #include <hamlib/rig.h>
 
 #include "rig/drivers/genericrigdrv.h"
@@ -38,6 +40,12 @@ public:
     static QList<QPair<QString, QString>> getPTTTypeList();
     static RigCaps getCaps(int model);
 
+    // Whether the model talks over a serial port, so that serial settings apply to it; true for
+    // a model Hamlib does not know, which gets the settings as before.
+    static bool usesSerialPort(int model);
+    // Whether the model's own configuration has a parameter of this name ("civaddr").
+    static bool hasConfParam(int model, const char *name);
+
     static bool isCIVAddrRig(const struct rig_caps *caps);
     static bool isSmartSDRSliceRig(const struct rig_caps *caps);
     static int appendRigModel(const rig_model_t rigModel, rig_ptr_t data);
@@ -58,7 +66,13 @@ public:
     // Tests one Hamlib result. A failure sets the last error; with emitError it is reported:
     // hard kinds at once through errorOccurred, soft kinds (a rig that refuses or lacks a
     // function) only when still pending at the next error-timer timeout. A success under the
-    // same name withdraws a pending soft error.
+    // same name withdraws a pending soft error. A rig that does not answer (time-out, broken
+    // connection) may only be busy for a moment: such a failure is no error report; it ends
+    // the poll cycle, and linkLost comes when pollsBeforeLinkLost cycles in a row ended so.
+    static constexpr int pollsBeforeLinkLost = 3;
+    // Hamlib's wait for one answer of a rig on the network (its network rig waits 10 s): a
+    // daemon that stalls for longer than a few reads of this counts as lost.
+    static constexpr int networkAnswerTimeoutMs = 3000;
     bool isRigRespOK(int errorStatus, const QString &errorName, bool emitError = true);
     QString hamlibErrorString(int errorStatus);
 
@@ -139,6 +153,9 @@ private:
     double currTXFreq = 0;           // Hz; 0 while split is off
     QMutex drvLock;
     QHash<QString, QString> errorBuffer;   // pending soft errors: name -> Hamlib's text
+    int unansweredPolls = 0;               // poll cycles in a row that got no answer
+    // The read of this poll cycle that got no answer: its error name and Hamlib's text.
+    std::optional<QPair<QString, QString>> unanswered;
     QList<QString> modeList;               // Hamlib names of the rig's modes
 };
 

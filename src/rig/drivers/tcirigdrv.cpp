@@ -7,7 +7,6 @@
 
 #include "core/debuglog.h"
 #include "data/bandplan.h"
-#include "data/data.h"
 #include "data/dxspot.h"
 
 TUVO_LOGGING_MODULE("tuvo.rig.driver.tcidrv")
@@ -352,7 +351,7 @@ void TCIRigDrv::sendDXSpot(const DxSpot &spot)
     if (!rigProfile.dxspot2rig)
         return;
 
-    const QColor color = Data::statusToColor(spot.status, spot.dupeCount != 0, QColor(187, 194, 195, 255));
+    const QColor color = spotColor(spot);
     const quint64 freqHz = quint64(spot.freq * 1000000.0);
 
     QString submode;

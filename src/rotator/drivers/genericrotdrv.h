@@ -1,7 +1,10 @@
 #ifndef ROTATOR_DRIVERS_GENERICROTDRV_H
 #define ROTATOR_DRIVERS_GENERICROTDRV_H
 
+#include <optional>
+
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include "data/rotprofile.h"
@@ -24,6 +27,10 @@ public:
     virtual void stopTimers() = 0;
 
     QString lastError() const;
+    const RotProfile &profile() const { return rotProfile; }
+    // A turn that the rotator did not take because it did not answer: the worker sends it
+    // again once the rotator is back. Nothing by default.
+    virtual std::optional<QPair<double, double>> unsentTurn() const { return std::nullopt; }
     // Brings any azimuth into 0 (inclusive) .. 360 (exclusive).
     double normalizeAzimuth(double azimuth) const;
 
@@ -33,6 +40,9 @@ signals:
     void positioningChanged(double azimuth, double elevation);
     // A failure while open, for the user; the worker closes the driver on it.
     void errorOccurred(const QString &title, const QString &detail);
+    // The rotator stopped answering for several polls in a row: the link is gone. The worker
+    // opens the driver again on its own where the link can come back.
+    void linkLost(const QString &title, const QString &detail);
 
 protected:
     RotProfile rotProfile;

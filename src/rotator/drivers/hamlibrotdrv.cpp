@@ -20,8 +20,6 @@ namespace {
 std::atomic<int> pollIntervalMs{2000};
 std::atomic<int> errorReportIntervalMs{15000};
 
-// Hamlib's own wait for an answer, set at open.
-const char *const hamlibTimeoutMs = "5000";
 // Rotator controllers need a pause between commands.
 constexpr int commandSleepMs = 100;
 // A poll or the destructor waits no longer than this for the driver lock.
@@ -34,6 +32,13 @@ QMutexLocker<QMutex> lockDriver(QMutex &lock)
     QMutexLocker locker(&lock);
     qCDebug(lcRuntime) << "Using Rot Drv";
     return locker;
+}
+
+// Kinds of Hamlib error that mean the rotator did not answer at all: it may be busy for a
+// moment, or the link to it is gone.
+bool isNoAnswerError(int kind)
+{
+    return kind == RIG_ETIMEOUT || kind == RIG_EIO || kind == RIG_EPROTO;
 }
 
 } // namespace
@@ -215,11 +220,13 @@ bool HamlibRotDrv::open()
     if (timeoutToken == RIG_CONF_END) {
         qCDebug(lcRuntime) << "timeout token not found";
     } else {
-        const int status = rot_set_conf(rot, timeoutToken, hamlibTimeoutMs);
+        const int timeoutMs = rotProfile.getPortType() == RotProfile::NETWORK_ATTACHED ? networkAnswerTimeoutMs
+                                                                                       : serialAnswerTimeoutMs;
+        const int status = rot_set_conf(rot, timeoutToken, QByteArray::number(timeoutMs).constData());
         if (status != RIG_OK)
             qCDebug(lcRuntime) << "rot_set_conf(timeout) failed:" << QString::fromLocal8Bit(rigerror(status));
         else
-            qCDebug(lcRuntime) << "Rotator timeout set to 5000ms";
+            qCDebug(lcRuntime) << "Rotator timeout set to" << timeoutMs << "ms";
     }
 
     if (!isRotRespOK(rot_open(rot), tr("Rot Open Error"), false))
@@ -263,8 +270,19 @@ void HamlibRotDrv::setPosition(double azimuth, double elevation)
     const auto az = static_cast<azimuth_t>(*target);
     const auto el = static_cast<elevation_t>(elevation);
     qCDebug(lcRuntime) << "Set Az/El position" << az << el;
-    isRotRespOK(rot_set_position(rot, az, el), tr("Set Possition Error"), false);
+    const int status = rot_set_position(rot, az, el);
+    isRotRespOK(status, tr("Set Position Error"), false);
+    // A rotator that did not answer may be busy for a moment: the turn is kept for later.
+    if (isNoAnswerError(std::abs(status)))
+        pendingTurn = qMakePair(azimuth, elevation);
+    else
+        pendingTurn.reset();
     commandSleep();
+}
+
+std::optional<QPair<double, double>> HamlibRotDrv::unsentTurn() const
+{
+    return pendingTurn;
 }
 
 void HamlibRotDrv::stopTimers()
@@ -311,7 +329,7 @@ void HamlibRotDrv::checkAzEl()
 
     azimuth_t az = 0;
     elevation_t el = 0;
-    if (!isRotRespOK(rot_get_position(rot, &az, &el), tr("Get Possition Error"), true))
+    if (!isRotRespOK(rot_get_position(rot, &az, &el), tr("Get Position Error"), true))
         return;
 
     const double newAzimuth = normalizeAzimuth(static_cast<double>(az) + antennaOffset());
@@ -324,6 +342,22 @@ void HamlibRotDrv::checkAzEl()
         elevation = newElevation;
         qCDebug(lcRuntime) << "emitting POSITIONING changed";
         emit positioningChanged(azimuth, elevation);
+    }
+
+    // The rotator answers again: the turn it missed goes now. The driver lock is held.
+    if (pendingTurn) {
+        const QPair<double, double> turn = *pendingTurn;
+        qCDebug(lcRuntime) << "Sending the turn the rotator missed" << turn;
+        const std::optional<double> target = azimuthToSend(turn.first, antennaOffset(), rot->caps->min_az,
+                                                           rot->caps->max_az);
+        if (!target) {
+            pendingTurn.reset();
+            return;
+        }
+        const int status = rot_set_position(rot, static_cast<azimuth_t>(*target), static_cast<elevation_t>(turn.second));
+        isRotRespOK(status, tr("Set Position Error"), false);
+        if (!isNoAnswerError(std::abs(status)))
+            pendingTurn.reset();
     }
 }
 
@@ -347,8 +381,10 @@ bool HamlibRotDrv::isRotRespOK(int errorStatus, const QString &errorName, bool e
     qCDebug(lcParams) << errorStatus << errorName << emitError;
 
     if (errorStatus == RIG_OK) {
-        if (emitError)
+        if (emitError) {
             postponedErrors.remove(errorName);
+            unansweredPolls = 0;
+        }
         return true;
     }
 
@@ -360,6 +396,14 @@ bool HamlibRotDrv::isRotRespOK(int errorStatus, const QString &errorName, bool e
             if (!errorTimer->isActive()) {
                 qCDebug(lcRuntime) << "Starting Error Timer";
                 errorTimer->start(errorReportInterval);
+            }
+        } else if (isNoAnswerError(std::abs(errorStatus))) {
+            if (++unansweredPolls < pollsBeforeLinkLost) {
+                qCWarning(lcRuntime) << "No answer from the rotator," << unansweredPolls << "poll(s) in a row";
+            } else {
+                qCWarning(lcRuntime) << "Link lost";
+                unansweredPolls = 0;
+                emit linkLost(errorName, lastErrorText);
             }
         } else {
             qCDebug(lcRuntime) << "Hard Error";

@@ -56,6 +56,15 @@ public:
     void sendState() override;
     void setPosition(double azimuth, double elevation) override;
     void stopTimers() override;
+    std::optional<QPair<double, double>> unsentTurn() const override;
+
+    // A rotator that does not answer (time-out, broken connection) may only be busy for a
+    // moment: linkLost comes when this many polls failed so in a row.
+    static constexpr int pollsBeforeLinkLost = 3;
+    // Hamlib's wait for one answer of a rotator on the network; on a serial port the
+    // rotator's own wait applies, of at least serialAnswerTimeoutMs.
+    static constexpr int networkAnswerTimeoutMs = 3000;
+    static constexpr int serialAnswerTimeoutMs = 5000;
 
 private:
     void checkRotStateChange();
@@ -75,6 +84,9 @@ private:
     QMutex drvLock;
     bool forceSendState = false;
     QHash<QString, QString> postponedErrors;   // error title -> error text
+    int unansweredPolls = 0;                   // failed polls in a row for want of an answer
+    // A turn the rotator did not answer to, sent again after the next good poll.
+    std::optional<QPair<double, double>> pendingTurn;
     int pollInterval;
     int errorReportInterval;
 };

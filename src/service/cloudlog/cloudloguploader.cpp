@@ -147,7 +147,8 @@ void CloudlogUploader::uploadAdif(const QByteArray &data, uint stationID)
     if (currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
 
-    QNetworkRequest request = OnlineService::request(QUrl(getAPIEndpoint() + QStringLiteral("/api/qso")));
+    QNetworkRequest request = OnlineService::request(QUrl(getAPIEndpoint() + QStringLiteral("/api/qso")), QStringLiteral("Wavelog"),
+                                                     OnlineService::AnswerKind::Page);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = m_nam->post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
@@ -174,7 +175,7 @@ void CloudlogUploader::sendStationInfoReq()
     const QString key = getLogbookAPIKey();
     lastKey = key;
     const QUrl url(getAPIEndpoint() + QStringLiteral("/api/station_info/") + OnlineService::percentEncoded(key));
-    QNetworkReply *reply = m_nam->get(OnlineService::request(url));
+    QNetworkReply *reply = m_nam->get(OnlineService::request(url, QStringLiteral("Wavelog"), OnlineService::AnswerKind::Page));
     reply->setProperty(messageTypeProperty, stationMessageType);
 }
 
@@ -217,7 +218,7 @@ void CloudlogUploader::processReply(QNetworkReply *reply)
     qCDebug(lcRuntime) << "Received Message Type: " << messageType;
     qCDebug(lcRuntime) << "HTTP Code" << status;
     qCDebug(lcRuntime) << "Cloudlog URL" << maskedText(reply->request().url().toString());
-    qCDebug(lcRuntime) << "Response:" << maskedText(QString::fromUtf8(body));
+    qCDebug(lcRuntime).noquote() << "Response:" << OnlineService::answerForLog(maskedText(QString::fromUtf8(body)).toUtf8());
 
     if (messageType == uploadMessageType)
         processUploadAnswer(reply, status, body);
@@ -227,7 +228,11 @@ void CloudlogUploader::processReply(QNetworkReply *reply)
 
 void CloudlogUploader::processUploadAnswer(QNetworkReply *reply, int status, const QByteArray &body)
 {
-    const QString errorText = maskedText(reply->errorString());
+    // A transfer stopped for its size or time says so; Qt's own text would read "cancelled".
+    const QString stopped = reply->error() == QNetworkReply::OperationCanceledError
+                                ? OnlineService::replyStatus(reply).error
+                                : QString();
+    const QString errorText = stopped.isEmpty() ? maskedText(reply->errorString()) : stopped;
 
     if (status == 201 || status == 400) {
         const QVariantMap answer = parseResponse(body);

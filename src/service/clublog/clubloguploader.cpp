@@ -22,6 +22,8 @@ const char *const messageTypeProperty = "messageType";
 const char *const uploadCallsignProperty = "uploadCallsign";
 const char *const contactIdProperty = "contactID";
 const char *const dxcallProperty = "dxcall";
+// An insert that follows the delete of an edit: the contact is not on Club Log until it lands.
+const char *const reinsertProperty = "reinsert";
 
 const QString batchMessageType = QStringLiteral("uploadADIFFile");
 const QString insertMessageType = QStringLiteral("realtimeInsert");
@@ -36,6 +38,14 @@ QString utcStartText(const QVariant &value)
     if (start.timeSpec() == Qt::LocalTime && value.typeId() != QMetaType::QDateTime)
         start.setTimeSpec(Qt::UTC);
     return start.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Club Log answers in plain text. A web page in its place (a proxy's login, an error page
+// served with 200) says nothing about the upload, which must then count as failed.
+bool isWebPage(const QByteArray &body)
+{
+    const QByteArray head = body.left(1024).trimmed().toLower();
+    return head.startsWith('<') || head.contains("<html") || head.contains("<body");
 }
 
 } // namespace
@@ -65,6 +75,11 @@ ClubLogUploader::ClubLogUploader(QObject *parent)
                                             "clublog_qso_upload_date = strftime('%Y-%m-%d','now') "
                                             "WHERE id = :id AND callsign = :callsign")))
         qCWarning(lcRuntime) << "Update statement is not prepared" << statusQuery.lastError().text();
+    // A contact whose edit removed it from Club Log without putting it back: the next batch
+    // upload sends it again.
+    if (!modifiedQuery.prepare(QStringLiteral("UPDATE contacts SET clublog_qso_upload_status='M' "
+                                              "WHERE id = :id AND clublog_qso_upload_status = 'Y'")))
+        qCWarning(lcRuntime) << "Update statement is not prepared" << modifiedQuery.lastError().text();
 }
 
 ClubLogUploader::~ClubLogUploader()
@@ -126,7 +141,7 @@ void ClubLogUploader::uploadAdif(const QByteArray &data, const QString &uploadCa
     if (!activeReplies.isEmpty())
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
 
-    QNetworkReply *reply = m_nam->post(OnlineService::request(QUrl(batchUploadUrl)), multiPart);
+    QNetworkReply *reply = m_nam->post(OnlineService::request(QUrl(batchUploadUrl), QStringLiteral("Clublog"), OnlineService::AnswerKind::Page), multiPart);
     reply->setProperty(messageTypeProperty, batchMessageType);
     reply->setProperty(uploadCallsignProperty, uploadCallsign);
     multiPart->setParent(reply);
@@ -139,15 +154,15 @@ void ClubLogUploader::sendRealtimeRequest(OnlineUploadCommand command, const QSq
     postRealtime(command, record, record, uploadCallsign);
 }
 
-void ClubLogUploader::postRealtime(OnlineUploadCommand command, const QSqlRecord &record, const QSqlRecord &deleteKey,
-                                   const QString &uploadCallsign)
+QNetworkReply *ClubLogUploader::postRealtime(OnlineUploadCommand command, const QSqlRecord &record,
+                                             const QSqlRecord &deleteKey, const QString &uploadCallsign)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << command << uploadCallsign;
 
     if (!isUploadImmediatelyEnabled()) {
         qCDebug(lcRuntime) << "Instant Upload is disabled, no action";
-        return;
+        return nullptr;
     }
 
     const QString email = getEmail();
@@ -155,7 +170,7 @@ void ClubLogUploader::postRealtime(OnlineUploadCommand command, const QSqlRecord
     const QString apiKey = getApiKey();
     if (email.isEmpty() || uploadCallsign.isEmpty() || password.isEmpty() || apiKey.isEmpty()) {
         qCDebug(lcRuntime) << "Clublog account incomplete or no station callsign - nothing sent";
-        return;
+        return nullptr;
     }
 
     QUrlQuery form;
@@ -186,12 +201,12 @@ void ClubLogUploader::postRealtime(OnlineUploadCommand command, const QSqlRecord
         break;
     default:
         qCWarning(lcRuntime) << "Unsupported RT Command" << command;
-        return;
+        return nullptr;
     }
 
     qCDebug(lcRuntime) << Data::safeQueryString(form);
 
-    QNetworkRequest request = OnlineService::request(QUrl(target));
+    QNetworkRequest request = OnlineService::request(QUrl(target), QStringLiteral("Clublog"), OnlineService::AnswerKind::Record);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply *reply = m_nam->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
 
@@ -212,6 +227,7 @@ void ClubLogUploader::postRealtime(OnlineUploadCommand command, const QSqlRecord
         break;
     }
     activeReplies.append(reply);
+    return reply;
 }
 
 QString ClubLogUploader::generateUploadCallsign(const QSqlRecord &record)
@@ -244,6 +260,12 @@ void ClubLogUploader::updateQSOImmediately(const QSqlRecord &record, const QSqlR
 
     if (!mayBeOnClubLog(record))
         return;
+    // What Club Log holds is what it received: an edit of anything else (a name, a comment)
+    // leaves its entry as it is, and deleting and inserting it again could only lose it.
+    if (!previous.isEmpty() && generateADIF({record}) == generateADIF({previous})) {
+        qCDebug(lcRuntime) << "No field Club Log receives has changed - nothing to do";
+        return;
+    }
     // Club Log knows the entry by the values it was uploaded with: an edit of the callsign,
     // start time or band must delete the old entry, not look for the new one.
     postRealtime(UPDATE_QSO, record, previous.isEmpty() ? record : previous, generateUploadCallsign(record));
@@ -278,13 +300,23 @@ void ClubLogUploader::processReply(QNetworkReply *reply)
     activeReplies.removeAll(reply);
     reply->deleteLater();
 
-    const OnlineService::ReplyStatus status = OnlineService::replyStatus(reply);
+    OnlineService::ReplyStatus status = OnlineService::replyStatus(reply);
+    if (!status.failed) {
+        const QByteArray body = reply->readAll();
+        qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(body);
+        if (isWebPage(body)) {
+            status.failed = true;
+            status.error = tr("The answer is a web page, not Club Log's answer");
+        }
+    }
     if (status.failed) {
         qCDebug(lcRuntime) << "Clublog error URL " << status.address;
         qCDebug(lcRuntime) << "Clublog error" << status.error;
         qCDebug(lcRuntime) << "HTTP Status Code" << status.httpStatus;
         if (status.aborted)
             return;
+        if (reply->property(reinsertProperty).toBool())
+            markModified(reply->property(contactIdProperty));
         // Shown as plain text: the reason goes on a line of its own.
         emit uploadError(tr("Clublog Operation for Callsign %1 failed.\n%2")
                              .arg(reply->property(uploadCallsignProperty).toString(), status.error));
@@ -312,10 +344,24 @@ void ClubLogUploader::processReply(QNetworkReply *reply)
         }
         const QSqlRecord record = stored.value();
         updatesInProgress.erase(stored);
-        sendRealtimeRequest(INSERT_QSO, record, reply->property(uploadCallsignProperty).toString());
+        // The old entry is gone from Club Log: unless the edited one lands there, the contact
+        // counts as modified.
+        QNetworkReply *insert = postRealtime(INSERT_QSO, record, record, reply->property(uploadCallsignProperty).toString());
+        if (insert)
+            insert->setProperty(reinsertProperty, true);
+        else
+            markModified(record.value(QStringLiteral("id")));
     } else if (messageType != deleteMessageType) {
         qCWarning(lcRuntime) << "Unrecognized Clublog response" << messageType;
     }
+}
+
+void ClubLogUploader::markModified(const QVariant &contactId)
+{
+    qCDebug(lcRuntime) << "Contact" << contactId << "is not on Club Log: marked modified";
+    modifiedQuery.bindValue(QStringLiteral(":id"), contactId);
+    if (!modifiedQuery.exec())
+        qCWarning(lcRuntime) << "Cannot mark a contact modified for Club Log" << modifiedQuery.lastError().text();
 }
 
 #include "moc_clubloguploader.cpp"

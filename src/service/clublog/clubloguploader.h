@@ -18,11 +18,13 @@ class QNetworkReply;
 // or one contact at a time as the operator logs, edits and deletes (the main window's
 // instance, when upload immediately is on). An edit goes as a delete of the old entry and,
 // once that is answered, an insert of the edited contact; an acknowledged insert marks the
-// contact sent ('Y', today's UTC date) - the only database write of an uploader.
+// contact sent ('Y', today's UTC date), and an insert of an edit that fails or cannot be sent
+// marks it modified ('M'), so that a batch sends it again - the only database writes of an
+// uploader. An edit that changes nothing Club Log receives sends nothing.
 //
 // GUI thread only. Several requests may be in flight; each answer is matched to its contact
-// by the properties of its own reply. Club Log's answer text is never read: the network
-// error and the HTTP status decide.
+// by the properties of its own reply. The network error and the HTTP status decide; Club
+// Log's text is not read, but a web page in its place counts as a failure.
 class ClubLogUploader : public GenericQSOUploader, public ClubLogBase
 {
     Q_OBJECT
@@ -66,8 +68,11 @@ private:
 
     // The delete request of an update names the entry by deleteKey's callsign, start time and
     // band; everything else comes from record.
-    void postRealtime(OnlineUploadCommand command, const QSqlRecord &record, const QSqlRecord &deleteKey,
-                      const QString &uploadCallsign);
+    // The reply posted, or null when nothing was sent (switch off, account incomplete).
+    QNetworkReply *postRealtime(OnlineUploadCommand command, const QSqlRecord &record, const QSqlRecord &deleteKey,
+                                const QString &uploadCallsign);
+    // The contact's Club Log status 'Y' becomes 'M'.
+    void markModified(const QVariant &contactId);
     // "clublog_qso_upload_status" neither empty nor 'N': Club Log may hold the contact.
     static bool mayBeOnClubLog(const QSqlRecord &record);
 
@@ -76,6 +81,7 @@ private:
     const QString batchUploadUrl;
     QList<QNetworkReply *> activeReplies;
     QSqlQuery statusQuery;
+    QSqlQuery modifiedQuery;
     // Contact id -> the record to insert again once the delete of its edit is answered.
     QHash<quint64, QSqlRecord> updatesInProgress;
     const QRegularExpression bandLetters;

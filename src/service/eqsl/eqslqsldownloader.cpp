@@ -60,8 +60,17 @@ QNetworkReply *EQSLQSLDownloader::send(const QUrl &url, const char *messageType,
     qCDebug(lcRuntime) << OnlineService::maskedAddress(url);
     if (warnOverlap && currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
-    QNetworkReply *reply = m_nam->get(OnlineService::request(url));
+    // The inbox file is a report, read into a file as it arrives; the rest are pages and
+    // pictures.
+    const QLatin1String type(messageType);
+    const OnlineService::AnswerKind kind = type == QLatin1String("getADIF") ? OnlineService::AnswerKind::Report
+                                           : type == QLatin1String("downloadQSLImage")
+                                               ? OnlineService::AnswerKind::Picture
+                                               : OnlineService::AnswerKind::Page;
+    QNetworkReply *reply = m_nam->get(OnlineService::request(url, QStringLiteral("eQSL"), kind));
     reply->setProperty(messageTypeProperty, QString::fromLatin1(messageType));
+    if (kind == OnlineService::AnswerKind::Report)
+        receiveIntoFile(reply);
     currentReply = reply;
     return reply;
 }
@@ -210,12 +219,14 @@ void EQSLQSLDownloader::processReply(QNetworkReply *reply)
 
     const QString messageType = reply->property(messageTypeProperty).toString();
     qCDebug(lcRuntime) << "Received Message Type: " << messageType;
+    if (messageType == QLatin1String("getADIF")) {
+        processAdif(reply);
+        return;
+    }
     const QByteArray body = reply->readAll();
 
     if (messageType == QLatin1String("getADIFFileName"))
         processInboxPage(body);
-    else if (messageType == QLatin1String("getADIF"))
-        processAdif(body);
     else if (messageType == QLatin1String("getQSLImageFileName"))
         processCardPage(reply, body);
     else if (messageType == QLatin1String("downloadQSLImage"))
@@ -225,7 +236,7 @@ void EQSLQSLDownloader::processReply(QNetworkReply *reply)
 void EQSLQSLDownloader::processInboxPage(const QByteArray &body)
 {
     const QString page = QString::fromUtf8(body);
-    qCDebug(lcRuntime).noquote() << bodyForLog(body);
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(body);
 
     if (page.contains(QLatin1String("No such Username/Password found")) || page.contains(QLatin1String("No such Callsign found"))) {
         qCDebug(lcRuntime) << "Incorrect Password or QTHProfile Id";
@@ -247,22 +258,24 @@ void EQSLQSLDownloader::processInboxPage(const QByteArray &body)
     emit receiveQSLFailed(tr("ADIF file not found in eQSL response"));
 }
 
-void EQSLQSLDownloader::processAdif(const QByteArray &body)
+void EQSLQSLDownloader::processAdif(QNetworkReply *reply)
 {
-    qCDebug(lcRuntime) << "Reply size: " << body.size();
+    QString fileError;
+    QFile *inbox = receivedFile(reply, &fileError);
+    if (!inbox) {
+        emit receiveQSLFailed(fileError);
+        return;
+    }
+    qCDebug(lcRuntime) << "Reply size: " << inbox->size();
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(fileHead(*inbox, 1024));
 
-    const bool merged = mergeAdif(
-        body, [](LogFormat &format) { format.runQSLImport(LogFormat::EQSL); },
-        {[this] { emit receiveQSLStarted(); }, [this](qulonglong percent) { emit receiveQSLProgress(percent); },
-         [this](const QSLMergeStat &stats) { emit receiveQSLComplete(stats); }});
-    if (!merged)
-        emit receiveQSLFailed(tr("Cannot open temporary file"));
+    mergeConfirmations(*inbox, LogFormat::EQSL, QStringLiteral("eQSL"), false);
 }
 
 void EQSLQSLDownloader::processCardPage(QNetworkReply *reply, const QByteArray &body)
 {
     const QString page = QString::fromUtf8(body);
-    qCDebug(lcRuntime).noquote() << bodyForLog(body);
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(body);
 
     if (page.contains(QLatin1String("No such Username/Password found"))) {
         emit QSLImageError(tr("Incorrect Username or password"));
@@ -289,7 +302,7 @@ void EQSLQSLDownloader::processCardPage(QNetworkReply *reply, const QByteArray &
         emit QSLImageError(match.captured(1));
         return;
     }
-    qCInfo(lcRuntime).noquote() << page.left(2048);
+    qCInfo(lcRuntime).noquote() << OnlineService::answerForLog(body);
     emit QSLImageError(tr("Unknown Error"));
 }
 

@@ -55,7 +55,7 @@ private:
     void addCredentials(QUrlQuery &query) const;
 
     void processInboxPage(const QByteArray &body);
-    void processAdif(const QByteArray &body);
+    void processAdif(QNetworkReply *reply);
     void processCardPage(QNetworkReply *reply, const QByteArray &body);
     void processImage(QNetworkReply *reply, const QByteArray &body);
 

@@ -22,15 +22,53 @@ const char *const messageTypeProperty = "messageType";
 const QString uploadMessageType = QStringLiteral("uploadADIFFile");
 const QString qslmsgField = QStringLiteral("qslmsg");
 const QString commentField = QStringLiteral("comment");
+const char *const sentRecordsProperty = "sentRecords";
 
-// The rest of the line after the first "<word>: " of the answer, if there is one.
+// A line of the answer as text: eQSL ends its lines with "<BR>" and wraps them in a page.
+QString plainLine(const QString &line)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    QString text = line;
+    return text.remove(markup).trimmed();
+}
+
+// The rest of the line after the first "<word>: " of the answer, markup dropped, if there is
+// one.
 std::optional<QString> answerLine(const QString &body, const char *word)
 {
     const QRegularExpression expression(QStringLiteral("%1: ([^\r\n]*)").arg(QLatin1String(word)));
     const QRegularExpressionMatch match = expression.match(body);
     if (!match.hasMatch())
         return std::nullopt;
-    return match.captured(1);
+    return plainLine(match.captured(1));
+}
+
+// eQSL's remarks on the file (its "Error: ", "Warning: " and "Caution: " lines) and its
+// "Result: " line, in the answer's order, markup dropped: its own words for the user.
+QStringList answerLines(const QString &body)
+{
+    static const QRegularExpression line(QStringLiteral("(?:Error|Warning|Caution|Result): [^\r\n]*"));
+    QStringList lines;
+    QRegularExpressionMatchIterator it = line.globalMatch(body);
+    while (it.hasNext()) {
+        const QString text = plainLine(it.next().captured(0));
+        if (!text.isEmpty())
+            lines << text;
+    }
+    return lines;
+}
+
+// The records of an ADIF text as this program writes them: one "<eor>" each.
+qsizetype recordCount(const QByteArray &adif)
+{
+    static const QRegularExpression eor(QStringLiteral("<eor>"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype count = 0;
+    QRegularExpressionMatchIterator it = eor.globalMatch(QString::fromLatin1(adif));
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -111,8 +149,9 @@ void EQSLUploader::uploadAdif(const QByteArray &adif)
     if (currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
 
-    QNetworkReply *reply = m_nam->post(OnlineService::request(QUrl(uploadUrl)), multiPart);
+    QNetworkReply *reply = m_nam->post(OnlineService::request(QUrl(uploadUrl), QStringLiteral("eQSL"), OnlineService::AnswerKind::Page), multiPart);
     reply->setProperty(messageTypeProperty, uploadMessageType);
+    reply->setProperty(sentRecordsProperty, recordCount(adif));
     multiPart->setParent(reply);
     currentReply = reply;
 }
@@ -143,19 +182,43 @@ void EQSLUploader::processReply(QNetworkReply *reply)
     if (messageType != uploadMessageType)
         return;
 
-    const QString body = QString::fromUtf8(reply->readAll());
-    qCDebug(lcRuntime) << body;
+    const QByteArray answer = reply->readAll();
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(answer);
+    const QString body = QString::fromUtf8(answer);
 
-    if (answerLine(body, "Result")) {
-        emit uploadFinished();
+    // "Result: X out of Y records added": the batch is sent only when every record is on eQSL
+    // now - added, or there already (a duplicate remarked in a warning). Anything less is the
+    // service's refusal in its own words, and the upload dialog then marks nothing.
+    static const QRegularExpression result(QStringLiteral("Result: (\\d+) out of (\\d+) records? added"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch figures = result.match(body);
+    const QStringList words = answerLines(body);
+    if (figures.hasMatch()) {
+        const qlonglong added = figures.captured(1).toLongLong();
+        const qlonglong total = figures.captured(2).toLongLong();
+        const qlonglong sent = reply->property(sentRecordsProperty).toLongLong();
+        qlonglong duplicates = 0;
+        for (const QString &line : words) {
+            // A remark, not a refusal, on a record eQSL holds already.
+            const bool remark = line.startsWith(QLatin1String("Warning:")) || line.startsWith(QLatin1String("Caution:"));
+            if (remark && line.contains(QLatin1String("duplicate"), Qt::CaseInsensitive))
+                ++duplicates;
+        }
+        if (total == sent && added <= total && added + duplicates >= total) {
+            emit uploadFinished();
+            return;
+        }
+        qCInfo(lcRuntime) << "eQSL took" << added << "of" << total << "records," << sent << "were sent";
+        emit uploadError(words.join(QLatin1Char('\n')));
     } else if (const auto error = answerLine(body, "Error")) {
         emit uploadError(*error);
-    } else if (answerLine(body, "Warning")) {
-        emit uploadFinished();
     } else if (const auto caution = answerLine(body, "Caution")) {
         emit uploadError(*caution);
+    } else if (const auto warning = answerLine(body, "Warning")) {
+        // Remarks without the count: whether the records were taken is not known.
+        emit uploadError(*warning);
     } else {
-        qCInfo(lcRuntime) << "Unknown Reply " << body;
+        qCInfo(lcRuntime).noquote() << "Unknown Reply " << OnlineService::answerForLog(answer);
         emit uploadError(tr("Unknown Reply from eQSL"));
     }
 }

@@ -9,7 +9,9 @@
 class QNetworkReply;
 
 // Sends a batch of contacts to eQSL as one ADIF file, so that cards are issued for them. The
-// outcome is one uploadFinished or uploadError for the whole batch (none when aborted);
+// outcome is one uploadFinished or uploadError for the whole batch (none when aborted):
+// uploadFinished only when eQSL's "Result: X out of Y records added" counts every record sent
+// as added (or as a duplicate it holds already), uploadError with eQSL's own lines otherwise.
 // uploadedQSO is never emitted - the upload dialog marks the batch.
 //
 // GUI thread only; one request at a time is tracked.

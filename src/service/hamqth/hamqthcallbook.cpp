@@ -115,7 +115,7 @@ void HamQTHCallbook::sendRequest(const QUrl &url, const QString &callsign)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
     qCDebug(lcRuntime) << OnlineService::maskedAddress(url);
 
-    currentReply = m_nam->get(OnlineService::request(url));
+    currentReply = m_nam->get(OnlineService::request(url, QStringLiteral("HamQTH"), OnlineService::AnswerKind::Record));
     if (!callsign.isNull())
         currentReply->setProperty(queryCallsignProperty, callsign);
 }
@@ -135,7 +135,7 @@ void HamQTHCallbook::processReply(QNetworkReply *reply)
 
     const QVariant askedFor = reply->property(queryCallsignProperty);
     const QByteArray body = reply->readAll();
-    qCDebug(lcRuntime) << OnlineService::maskedXml(body, {QStringLiteral("session_id")});
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(OnlineService::maskedXml(body, {QStringLiteral("session_id")}));
 
     CallbookResponseData data;
     QXmlStreamReader xml(body);
@@ -178,9 +178,7 @@ void HamQTHCallbook::processReply(QNetworkReply *reply)
         data.*(element->field) = htmlToPlainText(text);
     }
 
-    // The picture is fetched over HTTPS whatever scheme the answer gives.
-    if (data.image_url.startsWith(QLatin1String("http://")))
-        data.image_url.replace(0, 4, QStringLiteral("https"));
+    data.image_url = securePictureUrl(data.image_url);
 
     if (!data.call.isEmpty()) {
         emit callsignResult(data);

@@ -33,15 +33,18 @@ void addField(QUrlQuery &form, const QString &name, const QString &value)
     form.addQueryItem(name, value.isNull() ? QStringLiteral("") : value);
 }
 
-// Whether the answer is well-formed XML; *errorText becomes the text of its first "error"
-// element below the root, and stays null when there is none.
-bool readAnswer(const QByteArray &body, QString *errorText)
+// Whether the answer is well-formed XML; *root becomes the name of its root element, and
+// *errorText the text of its first "error" element below the root, staying null when there is
+// none.
+bool readAnswer(const QByteArray &body, QString *root, QString *errorText)
 {
     QXmlStreamReader xml(body);
     int depth = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
+            if (depth == 0 && root->isEmpty())
+                *root = xml.name().toString();
             ++depth;
             if (depth > 1 && errorText->isNull() && xml.name() == QLatin1String("error")) {
                 *errorText = xml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -107,7 +110,7 @@ QNetworkReply *HRDLogUploader::post(const QString &url, const QString &form, con
     if (currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
 
-    QNetworkRequest request = OnlineService::request(QUrl(url));
+    QNetworkRequest request = OnlineService::request(QUrl(url), QStringLiteral("HRDLog"), OnlineService::AnswerKind::Page);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply *reply = m_nam->post(request, form.toUtf8());
     reply->setProperty(messageTypeProperty, messageType);
@@ -220,7 +223,7 @@ void HRDLogUploader::processReply(QNetworkReply *reply)
     const QString messageType = reply->property(messageTypeProperty).toString();
     qCDebug(lcRuntime) << "Received Message Type: " << messageType;
     const QByteArray body = reply->readAll();
-    qCDebug(lcRuntime) << body;
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(body);
 
     // The on-air answer says nothing the station needs.
     if (messageType == uploadMessageType)
@@ -231,12 +234,22 @@ void HRDLogUploader::processUploadAnswer(QNetworkReply *reply, const QByteArray 
 {
     const QVariant contactID = reply->property(contactIdProperty);
 
+    QString root;
     QString errorText;
-    if (!readAnswer(body, &errorText)) {
+    if (!readAnswer(body, &root, &errorText)) {
         qCWarning(lcRuntime) << "Failed to parse XML document from HRDLog";
         cancelUpload = true;
         inBatch = false;
         emit uploadError(tr("Response message malformed"));
+        return;
+    }
+    // HRDLog answers in an "HRDLog" document; any other (an XHTML page served with 200) says
+    // nothing about the contact.
+    if (root.compare(QLatin1String("HRDLog"), Qt::CaseInsensitive) != 0) {
+        qCWarning(lcRuntime) << "HRDLog answer with the root element" << root;
+        cancelUpload = true;
+        inBatch = false;
+        emit uploadError(tr("The answer is not HRDLog's answer"));
         return;
     }
 

@@ -20,7 +20,7 @@ TUVO_LOGGING_MODULE("tuvo.core.lotw")
 template class SecureServiceBase<LotwBase>;
 
 namespace {
-int g_versionTimeoutMs = 2000;
+int g_versionTimeoutMs = 10000;
 }
 
 QString LotwBase::getUsername()
@@ -127,26 +127,41 @@ TQSLVersion LotwBase::getTQSLVersion(const QString &path)
         return {};
     }
 
+    TQSLVersion failed;
+    if (QFileInfo(program).isAbsolute() && !QFileInfo::exists(program)) {
+        qCDebug(lcRuntime) << "TQSL not found at" << program;
+        return failed;
+    }
+
     // Destroying the process object stops a TQSL that has not ended.
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, {QStringLiteral("--version")});
+    if (!process.waitForStarted(g_versionTimeoutMs)) {
+        qCDebug(lcRuntime) << "tqsl --version did not start:" << process.errorString();
+        // A name without a folder that the search path does not know is simply not there.
+        failed.outcome = QFileInfo::exists(program) ? TQSLVersion::Outcome::NotTQSL : TQSLVersion::Outcome::NotFound;
+        return failed;
+    }
     if (!process.waitForFinished(g_versionTimeoutMs)) {
         qCDebug(lcRuntime) << "tqsl --version timed out";
-        return {};
+        failed.outcome = TQSLVersion::Outcome::NoAnswer;
+        return failed;
     }
 
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-    qCDebug(lcRuntime) << "tqsl version output:" << output;
+    qCDebug(lcRuntime) << "tqsl version output:" << output.left(300);
 
     static const QRegularExpression pattern(QStringLiteral("TQSL\\s+Version\\s+(\\d+)\\.(\\d+)\\.(\\d+)"));
     const QRegularExpressionMatch match = pattern.match(output);
     if (!match.hasMatch()) {
-        qCDebug(lcRuntime) << "Failed to parse TQSL version from output:" << output;
-        return {};
+        qCDebug(lcRuntime) << "Failed to parse TQSL version from output:" << output.left(300);
+        failed.outcome = TQSLVersion::Outcome::NotTQSL;
+        return failed;
     }
 
     TQSLVersion version;
+    version.outcome = TQSLVersion::Outcome::Found;
     version.major = match.captured(1).toInt();
     version.minor = match.captured(2).toInt();
     version.patch = match.captured(3).toInt();

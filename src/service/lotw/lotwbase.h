@@ -7,13 +7,20 @@
 
 #include "service/secureservicebase.h"
 
-// The installed TQSL's version; all three -1 when none could be read. A major below 0 means
-// TQSL was not found.
+// The installed TQSL's version; all three -1 when none could be read, and then outcome says why.
 struct TQSLVersion
 {
+    enum class Outcome
+    {
+        NotFound,   // no path given or found, or nothing at that path
+        NoAnswer,   // the program did not end within the time-out
+        NotTQSL,    // the program could not start or did not answer with a TQSL version
+        Found,
+    };
     int major = -1;
     int minor = -1;
     int patch = -1;
+    Outcome outcome = Outcome::NotFound;
 };
 
 // One station location the operator defined in TQSL.
@@ -58,7 +65,8 @@ public:
 
     // Runs "tqsl --version" and waits at most tqslVersionTimeoutMs for it: blocks the caller.
     static TQSLVersion getTQSLVersion(const QString &path);
-    // 2000 ms; TQSL needs close to that on its first start, so tests may lengthen it.
+    // 10 s: TQSL needs about 2 s on its first start, and longer on a busy machine; the settings
+    // ask it off the window's thread, so waiting costs the operator nothing.
     static int tqslVersionTimeoutMs();
     static void setTQSLVersionTimeoutMs(int timeoutMs);
 

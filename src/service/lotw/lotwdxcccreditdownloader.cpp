@@ -1,35 +1,27 @@
 #include "service/lotw/lotwdxcccreditdownloader.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include "core/debuglog.h"
 #include "logformat/logformat.h"
 #include "service/genericqsldownloader.h"
 #include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.lotw")
 
 namespace {
 
 constexpr qsizetype kLoginPageLimit = 10000;
-constexpr qsizetype kMessageLimit = 500;
-
-// "<", blanks, the tag name in any case, blanks, then ":" or ">".
-bool hasAdifTag(const QString &body, const QString &name)
-{
-    const QRegularExpression tag(QStringLiteral("<\\s*%1\\s*[:>]").arg(QRegularExpression::escape(name)),
-                                 QRegularExpression::CaseInsensitiveOption);
-    return tag.match(body).hasMatch();
-}
 
 } // namespace
 
 LotwDXCCCreditDownloader::LotwDXCCCreditDownloader(QObject *parent)
     : QObject(parent)
-    , m_nam(new QNetworkAccessManager(this))
+    , m_nam(new ServiceNetworkManager(this))
     , creditUrl(OnlineService::siteUrl(getRootURL(), QStringLiteral("/lotwuser/logbook/qslcards.php")))
 {
     TUVO_TRACE_ENTRY;
@@ -79,7 +71,8 @@ void LotwDXCCCreditDownloader::downloadCredits(const QString &entity)
 
     if (currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
-    currentReply = m_nam->get(OnlineService::request(url));
+    currentReply = m_nam->get(OnlineService::request(url, QStringLiteral("LoTW"), OnlineService::AnswerKind::Report));
+    GenericQSLDownloader::receiveIntoFile(currentReply);
 }
 
 void LotwDXCCCreditDownloader::abortDownload()
@@ -101,35 +94,37 @@ void LotwDXCCCreditDownloader::processReply(QNetworkReply *reply)
         return;
     }
 
-    const QByteArray body = reply->readAll();
-    qCDebug(lcRuntime) << "LoTW DXCC credit reply received, size:" << body.size();
-    qCDebug(lcRuntime).noquote() << GenericQSLDownloader::bodyForLog(body);
+    QString fileError;
+    QFile *report = GenericQSLDownloader::receivedFile(reply, &fileError);
+    if (!report) {
+        emit downloadFailed(fileError);
+        return;
+    }
+    const QByteArray head = GenericQSLDownloader::fileHead(*report, kLoginPageLimit);
+    qCDebug(lcRuntime) << "LoTW DXCC credit reply received, size:" << report->size();
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(head);
 
-    if (body.size() < kLoginPageLimit && body.contains("username/password you entered is not recognized")) {
+    if (report->size() < kLoginPageLimit && head.contains("username/password you entered is not recognized")) {
         emit downloadFailed(tr("Incorrect login or password"));
         return;
     }
 
-    const QString text = QString::fromLatin1(body);
-    if (!hasAdifTag(text, QStringLiteral("EOH"))) {
-        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
-        QString plain = text;
-        plain.remove(markup);
-        plain = plain.simplified();
-        emit downloadFailed(plain.isEmpty() ? tr("LoTW returned a non-ADIF response") : plain.left(kMessageLimit));
+    QString words;
+    switch (GenericQSLDownloader::checkReport(*report, true, &words)) {
+    case GenericQSLDownloader::ReportCheck::Report:
+        break;
+    case GenericQSLDownloader::ReportCheck::Page:
+        emit downloadFailed(words.isEmpty() ? tr("LoTW returned a non-ADIF response") : words);
         return;
-    }
-    if (!hasAdifTag(text, QStringLiteral("APP_LoTW_EOF"))) {
+    case GenericQSLDownloader::ReportCheck::Incomplete:
         emit downloadFailed(tr("Incomplete LoTW DXCC credit response"));
         return;
     }
 
-    const bool merged = GenericQSLDownloader::mergeAdif(
-        body, [](LogFormat &format) { format.runDXCCCreditImport(); },
+    GenericQSLDownloader::mergeAdif(
+        *report, [](LogFormat &format) { format.runDXCCCreditImport(); },
         {[this] { emit downloadStarted(); }, [this](qulonglong percent) { emit downloadProgress(percent); },
          [this](const QSLMergeStat &stats) { emit downloadComplete(stats); }});
-    if (!merged)
-        emit downloadFailed(tr("Cannot open temporary file"));
 }
 
 #include "moc_lotwdxcccreditdownloader.cpp"

@@ -1,5 +1,6 @@
 #include "service/lotw/lotwqsldownloader.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
@@ -58,7 +59,8 @@ void LotwQSLDownloader::get(QList<std::pair<QString, QString>> params)
 
     if (currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
-    currentReply = m_nam->get(OnlineService::request(url));
+    currentReply = m_nam->get(OnlineService::request(url, QStringLiteral("LoTW"), OnlineService::AnswerKind::Report));
+    receiveIntoFile(currentReply);
 }
 
 void LotwQSLDownloader::abortDownload()
@@ -80,21 +82,22 @@ void LotwQSLDownloader::processReply(QNetworkReply *reply)
         return;
     }
 
-    const QByteArray body = reply->readAll();
-    qCDebug(lcRuntime) << "Reply received, size: " << body.size();
-    qCDebug(lcRuntime).noquote() << bodyForLog(body);
+    QString fileError;
+    QFile *report = receivedFile(reply, &fileError);
+    if (!report) {
+        emit receiveQSLFailed(fileError);
+        return;
+    }
+    const QByteArray head = fileHead(*report, kLoginPageLimit);
+    qCDebug(lcRuntime) << "Reply received, size: " << report->size();
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(head);
 
-    if (body.size() < kLoginPageLimit && body.contains("Username/password incorrect")) {
+    if (report->size() < kLoginPageLimit && head.contains("Username/password incorrect")) {
         emit receiveQSLFailed(tr("Incorrect login or password"));
         return;
     }
-
-    const bool merged = mergeAdif(
-        body, [](LogFormat &format) { format.runQSLImport(LogFormat::LOTW); },
-        {[this] { emit receiveQSLStarted(); }, [this](qulonglong percent) { emit receiveQSLProgress(percent); },
-         [this](const QSLMergeStat &stats) { emit receiveQSLComplete(stats); }});
-    if (!merged)
-        emit receiveQSLFailed(tr("Cannot open temporary file"));
+    // A report cut short fails like a page in place of it.
+    mergeConfirmations(*report, LogFormat::LOTW, QStringLiteral("LoTW"), true);
 }
 
 #include "moc_lotwqsldownloader.cpp"

@@ -11,6 +11,8 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.service.potaapp.potaapp")
 
@@ -24,7 +26,7 @@ constexpr int transferTimeoutMs = 30000;
 
 PotaAppActivatorDownloader::PotaAppActivatorDownloader(QObject *parent)
     : QObject(parent)
-    , m_nam(new QNetworkAccessManager(this))
+    , m_nam(new ServiceNetworkManager(this))
     , m_apiUrl(LogParam::getPotaActivatorSpotsURL())
 {
     TUVO_TRACE_ENTRY;
@@ -49,7 +51,8 @@ void PotaAppActivatorDownloader::updateActivators()
         abortRequest();
     }
 
-    QNetworkRequest request{QUrl(m_apiUrl)};
+    QNetworkRequest request = OnlineService::request(QUrl(m_apiUrl), QStringLiteral("POTA"),
+                                                     OnlineService::AnswerKind::Page);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tuvo"));
     request.setTransferTimeout(transferTimeoutMs);
     m_currentReply = m_nam->get(request);

@@ -117,7 +117,7 @@ void QRZCallbook::post(const QUrlQuery &form, const QString &messageType, const 
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
     qCDebug(lcRuntime) << apiUrl << Data::safeQueryString(form);
 
-    QNetworkRequest request = OnlineService::request(QUrl(apiUrl));
+    QNetworkRequest request = OnlineService::request(QUrl(apiUrl), QStringLiteral("QRZ.com"), OnlineService::AnswerKind::Record);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     currentReply = m_nam->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
     currentReply->setProperty(messageTypeProperty, messageType);
@@ -144,7 +144,7 @@ void QRZCallbook::processReply(QNetworkReply *reply)
         return;
 
     const QByteArray body = reply->readAll();
-    qCDebug(lcRuntime) << OnlineService::maskedXml(body, {QStringLiteral("Key")});
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(OnlineService::maskedXml(body, {QStringLiteral("Key")}));
 
     const QString askedFor = reply->property(queryCallsignProperty).toString();
     CallbookResponseData data;
@@ -201,6 +201,7 @@ void QRZCallbook::processReply(QNetworkReply *reply)
     const QString base = parsed.isValid() ? parsed.getBase() : upper;
     if (!data.call.isEmpty() && !xref.isEmpty() && (xref == upper || xref == base))
         data = data.operatorFieldsFor(askedFor);
+    data.image_url = securePictureUrl(data.image_url);
 
     if (!data.call.isEmpty()) {
         emit callsignResult(data);

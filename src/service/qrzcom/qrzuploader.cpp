@@ -109,7 +109,7 @@ QNetworkReply *QRZUploader::actionInsert(const QString &key, const QByteArray &d
     if (currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
 
-    QNetworkRequest request = OnlineService::request(QUrl(apiUrl));
+    QNetworkRequest request = OnlineService::request(QUrl(apiUrl), QStringLiteral("QRZ.com"), OnlineService::AnswerKind::Record);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("User-Agent", QStringLiteral("Tuvo/%1").arg(QStringLiteral(TUVO_VERSION)).toUtf8());
     QNetworkReply *reply = m_nam->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
@@ -163,8 +163,9 @@ void QRZUploader::processReply(QNetworkReply *reply)
     if (messageType != insertMessageType)
         return;
 
-    const QString response = QString::fromUtf8(reply->readAll());
-    qCDebug(lcRuntime) << response;
+    const QByteArray answer = reply->readAll();
+    qCDebug(lcRuntime).noquote() << OnlineService::answerForLog(answer);
+    const QString response = QString::fromUtf8(answer);
     const QMap<QString, QString> data = parseActionResponse(response);
     const QString result = data.value(QStringLiteral("RESULT"), QStringLiteral("FAILED"));
 

@@ -38,12 +38,23 @@ const QStringList VHCChat::chatRooms = {
 
 namespace {
 
+// A chat line is "hhmmZ SENDER> TEXT". The sender (a callsign, often with a name) ends at the
+// first "> ": the text may hold ">" of its own ("144.300 -> 144.310 >") and keeps the blank
+// after the sender's ">". A line without any "> " ends its sender at the first ">".
 // Shared by every room; the prompt expression holds the room's user and room name and is built
 // per read.
-const QRegularExpression &chatLineRegEx()
+bool splitChatLine(const QString &line, QString &sender, QString &message)
 {
-    static const QRegularExpression re(QStringLiteral("([0-9]{4})Z (.*)>(.*)"));
-    return re;
+    static const QRegularExpression withBlank(QStringLiteral("([0-9]{4})Z (.*?)>( .*)"));
+    static const QRegularExpression withoutBlank(QStringLiteral("([0-9]{4})Z (.*?)>(.*)"));
+    QRegularExpressionMatch match = withBlank.match(line);
+    if (!match.hasMatch())
+        match = withoutBlank.match(line);
+    if (!match.hasMatch())
+        return false;
+    sender = match.captured(2);
+    message = match.captured(3);
+    return true;
 }
 
 const QRegularExpression &userLineRegEx()
@@ -313,12 +324,13 @@ void VHCChat::receiveData()
             continue;
         }
 
-        const QRegularExpressionMatch chatLine = chatLineRegEx().match(line);
-        if (chatLine.hasMatch()) {
+        QString sender;
+        QString text;
+        if (splitChatLine(line, sender, text)) {
             VHCChatMsg msg;
             msg.time = nowHHMM();
-            msg.sender = chatLine.captured(2);
-            msg.message = chatLine.captured(3);
+            msg.sender = sender;
+            msg.message = text;
             msg.grid = getUserInfo(msg.sender).grid;
             emit chatMsg(msg);
             if (!socket)
