@@ -273,36 +273,6 @@ bool TuvoDesktop::findMainWindow(int timeoutMs)
     return false;
 }
 
-QString TuvoDesktop::waitForNewWindow(const QStringList &known, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired() && isRunning()) {
-        for (const QString &id : visibleWindows()) {
-            if (!known.contains(id))
-                return id;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
-        QThread::msleep(windowPollMs);
-    }
-    m_error = QStringLiteral("no new window on %1").arg(m_display);
-    return QString();
-}
-
-QString TuvoDesktop::focusNewWindow(const QStringList &known, int timeoutMs)
-{
-    const QString id = waitForNewWindow(known, timeoutMs);
-    return !id.isEmpty() && focusWindow(id) ? id : QString();
-}
-
-bool TuvoDesktop::focusWindow(const QString &id)
-{
-    if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}).isNull()) {
-        m_error = QStringLiteral("cannot focus window ") + id;
-        return false;
-    }
-    return true;
-}
-
 bool TuvoDesktop::focusMainWindow()
 {
     if (m_window.isEmpty()) {

@@ -68,15 +68,6 @@ public:
     bool waitForWindow(const QString &titlePattern, int timeoutMs = 30000, bool shown = true);
     // Types the text into the window that has the keyboard.
     bool typeText(const QString &text);
-    // The program's windows shown now (X window ids).
-    QStringList shownWindows() { return visibleWindows(); }
-    // Waits until the program shows a window that is not among known (a menu, a dialog, a
-    // message box); its id, or an empty text with errorString().
-    QString waitForNewWindow(const QStringList &known, int timeoutMs = 30000);
-    // The same, and gives that window the keyboard.
-    QString focusNewWindow(const QStringList &known, int timeoutMs = 30000);
-    // Gives the keyboard to one of the program's windows.
-    bool focusWindow(const QString &id);
     // Gives the keyboard back to the main window (after a dialog closed, say).
     bool focusMainWindow();
 

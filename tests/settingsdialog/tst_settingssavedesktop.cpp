@@ -4,9 +4,6 @@
 // program lets go the same Save stores the settings.
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
@@ -53,6 +50,7 @@ void TestSettingsSaveDesktop::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
+    QVERIFY2(!qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").isEmpty(), "no session bus for the Secret Service");
 }
 
 void TestSettingsSaveDesktop::saveWhileAnotherProgramWrites()
@@ -82,15 +80,7 @@ void TestSettingsSaveDesktop::saveWhileAnotherProgramWrites()
     QCOMPARE(savedRows(), 0);
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&desktop] {
-        if (!QTest::currentTestFailed())
-            return;
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
-                             + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
-        QDir().mkpath(QFileInfo(path).path());
-        desktop.screenshot(path);
-        qWarning("kept %s; tuvo said:\n%s", qPrintable(path), desktop.output().right(20000).constData());
-    });
+    const auto evidence = qScopeGuard([&desktop] { desktop.keepEvidenceOfFailure(); });
     // The program's keyring is this test's: the dialog reads the service keys from it.
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"),
@@ -104,15 +94,8 @@ void TestSettingsSaveDesktop::saveWhileAnotherProgramWrites()
     QTRY_VERIFY_WITH_TIMEOUT(shell.output().contains("lock held"), 20000);
 
     // File > Settings, then Save (Enter: the dialog's default button).
-    QStringList known = desktop.shownWindows();
-    QVERIFY2(desktop.sendKeys({QStringLiteral("alt+f")}), qPrintable(desktop.errorString()));
-    const QString menu = desktop.waitForNewWindow(known);
-    QVERIFY2(!menu.isEmpty(), qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.sendKeys({QStringLiteral("s")}), qPrintable(desktop.errorString()));
-    known << menu;
-    const QString dialog = desktop.focusNewWindow(known);
-    QVERIFY2(!dialog.isEmpty(), qPrintable(desktop.errorString()));
-    known << dialog;
+    QVERIFY2(desktop.openFromMenu(QStringLiteral("alt+f"), QStringLiteral("s"), QStringLiteral("^Settings$")),
+             qPrintable(desktop.errorString()));
     QVERIFY(desktop.waitForOutput("SettingsDialog::SettingsDialog", 30000));
     QVERIFY2(desktop.sendKeys({QStringLiteral("Return")}), qPrintable(desktop.errorString()));
 
@@ -121,17 +104,18 @@ void TestSettingsSaveDesktop::saveWhileAnotherProgramWrites()
     QVERIFY2(desktop.waitForOutput("Settings not saved", 90000), desktop.output().right(4000).constData());
     QVERIFY2(lines(desktop.output(), "SettingsDialog::tryWritingLog") >= 10, desktop.output().right(4000).constData());
     QCOMPARE(savedRows(), 0);
-    const QString failure = desktop.focusNewWindow(known);
-    QVERIFY2(!failure.isEmpty(), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Tuvo Error$")), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.sendKeys({QStringLiteral("Return")}), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Tuvo Error$"), 30000, false), qPrintable(desktop.errorString()));
 
     // The other program lets go: the same dialog saves.
     shell.process().write("ROLLBACK;\n.quit\n");
     shell.process().closeWriteChannel();
     QVERIFY(shell.process().waitForFinished(10000));
-    QVERIFY2(desktop.focusWindow(dialog), qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Settings$")), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.sendKeys({QStringLiteral("Return")}), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.waitForOutput("Settings saved", 30000), desktop.output().right(4000).constData());
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Settings$"), 30000, false), qPrintable(desktop.errorString()));
     QTRY_COMPARE_WITH_TIMEOUT(savedRows(), 1, 10000);
     QCOMPARE(lines(desktop.output(), "Settings not saved"), 1);
 
