@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 
 namespace {
@@ -31,11 +32,15 @@ QString AwardDXCC::getSelectColumns(const QString &) const
 QString AwardDXCC::getFromClause(const QString &myEntity) const
 {
     const QString entity = sqlText(myEntity);
-    return QStringLiteral(" FROM (SELECT id, name, prefix FROM dxcc_entities_clublog WHERE deleted = 0"
-                          "        UNION        SELECT DISTINCT dxcc, b.name, b.prefix || ' (")
+    // Club Log's entities, else the country file's: the award counts the same without a Club
+    // Log key.
+    const QString entities = DxccEntitySql::table();
+    return QStringLiteral(" FROM (SELECT id, name, prefix FROM ") + entities
+           + QStringLiteral(" WHERE deleted = 0        UNION        SELECT DISTINCT dxcc, b.name,"
+                            " COALESCE(b.prefix, '') || ' (")
            + sqlText(QCoreApplication::translate("AwardsDialog", "DELETED"))
-           + QStringLiteral(")'              FROM source_contacts a INNER JOIN dxcc_entities_clublog b"
-                            " ON a.dxcc = b.id AND b.deleted = 1 where a.my_dxcc = '")
+           + QStringLiteral(")'              FROM source_contacts a INNER JOIN ") + entities
+           + QStringLiteral(" b ON a.dxcc = b.id AND b.deleted = 1 where a.my_dxcc = '")
            + entity
            + QStringLiteral("') d    LEFT OUTER JOIN source_contacts c ON (d.id = c.dxcc AND (c.id IS NULL OR c.my_dxcc = '")
            + entity + QStringLiteral("'))") + joinModes + u' ';
@@ -478,7 +483,8 @@ QString AwardWAAC::getSelectColumns(const QString &) const
 
 QString AwardWAAC::getFromClause(const QString &myEntity) const
 {
-    return QStringLiteral(" FROM dxcc_entities_oskv d   LEFT OUTER JOIN source_contacts c ON d.id = c.dxcc AND c.my_dxcc = '")
+    return QStringLiteral(" FROM (SELECT * FROM ") + DxccEntitySql::table(DxccEntitySql::Names::CountryFile)
+           + QStringLiteral(" WHERE deleted = 0) d   LEFT OUTER JOIN source_contacts c ON d.id = c.dxcc AND c.my_dxcc = '")
            + sqlText(myEntity) + QStringLiteral("' AND d.cont = 'AF' ") + joinModes;
 }
 

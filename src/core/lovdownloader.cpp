@@ -51,6 +51,25 @@ QString nonNull(const QString &text)
     return text.isNull() ? empty : text;
 }
 
+// The lists read line by line; a complete one ends with a line end.
+bool isLineList(LOVDownloader::SourceType type)
+{
+    return type != LOVDownloader::IOTALIST && type != LOVDownloader::CLUBLOGCTY;
+}
+
+// The row counts a new list may have against the list it replaces. Between two downloads a list
+// grows or shrinks by a few rows; one cut short in transfer, or an answer that is not the list,
+// lies far outside. Small lists (a stand-in, a handful of clubs) may change freely.
+qlonglong fewestPlausibleRows(qlonglong current)
+{
+    return current * 3 / 4 - 10;
+}
+
+qlonglong mostPlausibleRows(qlonglong current)
+{
+    return qMax(current * 2, current + 1000);
+}
+
 } // namespace
 
 struct LOVDownloader::LineListLayout
@@ -146,6 +165,7 @@ void LOVDownloader::update(const SourceType &type, bool force)
     qCDebug(lcParams) << type << force;
 
     abortRequested = false;
+    forced = force;
     const SourceDefinition sourceDef = sourceMapping.value(type);
     const QDir dir = LogDatabase::dataDir();
     const QDate lastUpdate = LogParam::getLOVLastUpdate(sourceDef.lastUpdateKey);
@@ -215,7 +235,7 @@ void LOVDownloader::processReply(QNetworkReply *reply)
         // The error code only: the error text of a reply names the address, key included.
         qCDebug(lcRuntime) << "HTTP Status Code" << status << reply->error();
         qCDebug(lcRuntime) << "Failed to download " << sourceDef.fileName;
-        emit finished(false);
+        finishList(sourceDef, false);
         return;
     }
 
@@ -227,7 +247,7 @@ void LOVDownloader::processReply(QNetworkReply *reply)
         const QByteArray inflated = FileCompressor::gunzip(body);
         if (inflated.isEmpty()) {
             qCWarning(lcRuntime) << "Cannot inflate" << sourceDef.fileName << "- incomplete or corrupt data";
-            emit finished(false);
+            finishList(sourceDef, false);
             return;
         }
         body = inflated;
@@ -240,19 +260,19 @@ void LOVDownloader::processReply(QNetworkReply *reply)
     // buffered one would be committed short without an error.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(body) != body.size()) {
         qCWarning(lcRuntime) << "Cannot write" << file.fileName() << file.errorString();
-        emit finished(false);
+        finishList(sourceDef, false);
         return;
     }
 
-    if (!importData(sourceDef, body)) {
+    if (!importData(sourceDef, body, true)) {
         file.cancelWriting();
-        emit finished(false);
+        finishList(sourceDef, false);
         return;
     }
 
     if (!file.commit()) {
         qCWarning(lcRuntime) << "Cannot write" << file.fileName() << file.errorString();
-        emit finished(false);
+        finishList(sourceDef, false);
         return;
     }
 
@@ -271,16 +291,41 @@ void LOVDownloader::loadData(const LOVDownloader::SourceDefinition &sourceDef)
     QFile file(LogDatabase::dataDir().filePath(sourceDef.fileName));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Cannot open" << file.fileName();
-        emit finished(false);
+        finishList(sourceDef, false);
         return;
     }
     const QByteArray data = file.readAll();
     file.close();
 
-    emit finished(importData(sourceDef, data));
+    finishList(sourceDef, importData(sourceDef, data, false));
 }
 
-bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArray &rawData)
+void LOVDownloader::finishList(const SourceDefinition &sourceDef, bool result)
+{
+    if (!result && sourceDef.type == CTY && !isTableFilled(sourceDef.tableName))
+        loadCountryFileSnapshot(sourceDef);
+    emit finished(result);
+}
+
+// Without the country tables no callsign finds its country, and no station profile can be made.
+// The copy shipped with the program fills them; neither the cached file nor the date changes, so
+// the next start downloads again and the list downloaded then replaces this one.
+void LOVDownloader::loadCountryFileSnapshot(const SourceDefinition &sourceDef)
+{
+    TUVO_TRACE_ENTRY;
+
+    QFile file(QStringLiteral(":/res/data/cty.csv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcRuntime) << "Cannot open the shipped country file";
+        return;
+    }
+    // A cancelled download ends here too: the snapshot is loaded all the same.
+    abortRequested = false;
+    if (importData(sourceDef, file.readAll(), false))
+        qCInfo(lcRuntime) << "The country tables were filled from the country file shipped with the program";
+}
+
+bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArray &rawData, bool downloaded)
 {
     TUVO_TRACE_ENTRY;
 
@@ -290,6 +335,25 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
         data = FileCompressor::gunzip(rawData);
         if (data.isEmpty()) {
             qCWarning(lcRuntime) << "Cannot inflate" << sourceDef.fileName << "- incomplete or corrupt data";
+            return false;
+        }
+    }
+
+    // A download that looks cut short or is not the list at all leaves the list in use; no date
+    // is stored then, so the next start tries again. A forced update takes any list that reads
+    // whole. A cached file was taken whole when it was downloaded.
+    rowsBefore = downloaded && !forced ? countRows(sourceDef.tableName) : -1;
+    if (downloaded && isLineList(sourceDef.type) && !data.isEmpty() && !data.endsWith('\n')) {
+        qCWarning(lcRuntime) << sourceDef.fileName << "does not end with a line end - cut short; the previous list is kept";
+        return false;
+    }
+    if (isLineList(sourceDef.type) && rowsBefore > 0) {
+        // Every row takes a line: far more lines than rows could be are refused before reading.
+        constexpr qlonglong headerLines = 2;
+        const qlonglong lines = data.count('\n');
+        if (lines > mostPlausibleRows(rowsBefore) + headerLines) {
+            qCWarning(lcRuntime) << sourceDef.fileName << "has" << lines << "lines against" << rowsBefore
+                                 << "rows in use - the previous list is kept";
             return false;
         }
     }
@@ -353,6 +417,17 @@ bool LOVDownloader::deleteTable(const QString &table)
     return true;
 }
 
+qlonglong LOVDownloader::countRows(const QString &table)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << table;
+
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
 bool LOVDownloader::isTableFilled(const QString &table)
 {
     TUVO_TRACE_ENTRY;
@@ -379,6 +454,12 @@ bool LOVDownloader::endImport(bool success, qlonglong rows, const QString &faile
     QSqlDatabase db = QSqlDatabase::database();
     if (success && rows == 0) {
         qCWarning(lcRuntime) << "The new list holds no rows - the previous list is kept";
+        success = false;
+    }
+    if (success && rowsBefore > 0
+        && (rows < fewestPlausibleRows(rowsBefore) || rows > mostPlausibleRows(rowsBefore))) {
+        qCWarning(lcRuntime) << "The new list holds" << rows << "rows against" << rowsBefore
+                             << "in use - the previous list is kept";
         success = false;
     }
     if (success && !db.commit()) {

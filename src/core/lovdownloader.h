@@ -18,10 +18,12 @@ class QTextStream;
 // default connection. Lives and works on the GUI thread.
 //
 // Every update() ends in exactly one of two ways: noUpdate() before update() returns, or
-// finished(result) later from the event loop. finished(false): the download failed or its
+// finished(result) later from the event loop. When the country file fails while its tables are
+// empty, the copy shipped with the program fills them before finished(false). finished(false): the download failed or its
 // content did not import (file, date and tables stay as they were), or the cache file could not
 // be written (no date is stored, so the next start downloads again). A list is never replaced
-// by one without rows.
+// by one without rows, by a line list that does not end with a line end, or (unless the update
+// is forced) by one with far fewer or far more rows than the list in use.
 class LOVDownloader : public QObject
 {
     Q_OBJECT
@@ -75,10 +77,16 @@ public slots:
 
 private:
     void download(const SourceDefinition &sourceDef);
-    bool importData(const SourceDefinition &sourceDef, const QByteArray &rawData);
+    // Ends the update of a list; a failed country file falls back to the shipped copy first.
+    void finishList(const SourceDefinition &sourceDef, bool result);
+    void loadCountryFileSnapshot(const SourceDefinition &sourceDef);
+    // downloaded: the data just came from the list's address, and must look like a whole list
+    // of about the size of the one in use.
+    bool importData(const SourceDefinition &sourceDef, const QByteArray &rawData, bool downloaded);
     bool parseData(const SourceDefinition &sourceDef, QTextStream &data);
     bool deleteTable(const QString &table);
     bool isTableFilled(const QString &table);
+    qlonglong countRows(const QString &table);
     void reportProgress(qlonglong position);
     bool endImport(bool success, qlonglong rows, const QString &failedMessage,
                    const QString &finishedMessage);
@@ -102,6 +110,8 @@ private:
     QNetworkAccessManager *nam = nullptr;
     QNetworkReply *currentReply = nullptr;
     bool abortRequested = false;
+    bool forced = false;          // the update under way was asked for whatever the list's age
+    qlonglong rowsBefore = -1;    // rows of the list being replaced; -1: not compared
     QRegularExpression ctySeparatorRegEx;
     QRegularExpression ctyPrefixRegEx;
 };

@@ -269,19 +269,26 @@ void MembershipQE::onFinishedListDownload(QNetworkReply *reply)
                               tr("Unexpected Club List download. Canceling next downloads"));
     }
 
-    bool failed = false;
+    // A list that could not be refreshed stays enabled with the members it had, and is fetched
+    // again at the next update (its stored version is unchanged). The operator hears of it once
+    // while the program runs, not at every later try that fails the same way.
+    QString failure;
     const int statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!reply->isFinished() || reply->error() != QNetworkReply::NoError || statusCode < 200 || statusCode >= 300) {
-        failed = true;
         qCWarning(lcRuntime) << "Network Error for club" << clubId << statusCode << reply->error();
-        warningBox(tr("Network error. Cannot download Club List for") + QLatin1Char(' ') + clubId);
+        failure = tr("Network error. Cannot download Club List for") + QLatin1Char(' ') + clubId;
     } else if (!importData(clubId, reply->readAll())) {
-        failed = true;
-        warningBox(tr("Unexpected Club List content for") + QLatin1Char(' ') + clubId);
+        failure = tr("Unexpected Club List content for") + QLatin1Char(' ') + clubId;
     }
 
-    if (failed)
-        removeClubsFromEnabledClubLists({{clubId, QString()}});
+    if (failure.isEmpty()) {
+        reportedFailures.remove(clubId);
+    } else if (!reportedFailures.contains(clubId)) {
+        reportedFailures.insert(clubId);
+        warningBox(failure);
+    } else {
+        qCInfo(lcRuntime) << "Club list still not refreshed:" << clubId;
+    }
 
     if (!plannedDownloads.isEmpty())
         plannedDownloads.removeFirst();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 
@@ -24,9 +25,9 @@ class QSqlQuery;
 //
 // Everything here runs on the GUI thread and the default connection, except the club status,
 // which a ClubStatusQuery computes on a thread of its own. Lists are fetched one at a time, in
-// the order planned; each replaces its club's rows in one transaction, and one that cannot be
-// fetched or read is switched off in the enabled lists (its old rows stay until the next update).
-// Failures are shown in message boxes without parent.
+// the order planned; each replaces its club's rows in one transaction. One that cannot be
+// fetched or read keeps its members and stays enabled, to be fetched again at the next update;
+// its failure is shown once per run, in a message box without parent.
 class MembershipQE : public QObject
 {
     Q_OBJECT
@@ -78,6 +79,7 @@ private:
     // (club ID, address); the head is the download in flight until its reply was handled.
     QList<std::pair<QString, QString>> plannedDownloads;
     QNetworkAccessManager *networkManager = nullptr;
+    QSet<QString> reportedFailures;   // clubs whose failed refresh the operator was told of
 };
 
 #endif // CORE_MEMBERSHIPQE_H

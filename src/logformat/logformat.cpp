@@ -396,6 +396,7 @@ struct LogFormat::ImportRun
         unsigned long recordNo;
         QString text;
         QString kind;
+        bool withoutCountryList;  // the record lacks entity details only the country list has
     };
     // A line of the import log, which is written to the caller's stream when the run ends: a
     // run that is rolled back then says so instead of listing contacts as imported.
@@ -455,16 +456,18 @@ struct LogFormat::ImportRun
     unsigned long importedWithoutCountryList = 0;
     unsigned long lastRecordWithoutCountryList = 0;
 
-    // A warning of the DXCC steps that only the missing country list caused: counted, and the
-    // record noted for the notice.
-    void countWithoutCountryList()
+    // A DXCC step that found no entity because the country list is missing: the record is noted
+    // when it lacks a detail the list would have given (a name, a zone, the continent). It counts
+    // for the notice, and as one warning, only once its contact is stored; a record that carries
+    // its details (the program's own export) needs no word.
+    void noteWithoutCountryList(std::initializer_list<std::initializer_list<int>> details)
     {
-        countSeverity(WARNING);
-        if (lastRecordWithoutCountryList != recordNo) {
-            lastRecordWithoutCountryList = recordNo;
-            ++importedWithoutCountryList;
+        for (const std::initializer_list<int> &alternatives : details) {
+            if (std::all_of(alternatives.begin(), alternatives.end(), [this](int column) { return isEmpty(column); }))
+                lastRecordWithoutCountryList = recordNo;
         }
     }
+    bool currentWithoutCountryList() const { return lastRecordWithoutCountryList == recordNo && recordNo != 0; }
 
     // Whether a line of this kind is still kept; else it is only counted. Every contact
     // imported keeps its line: the log lists what came into the log.
@@ -493,7 +496,7 @@ struct LogFormat::ImportRun
         if (heldLines.isEmpty())
             entries.append({text, kind});
         else
-            heldLines.append({0, text, kind});
+            heldLines.append({0, text, kind, false});
     }
     // The values of the current record by column, as the format and the run wrote them (a
     // QSqlRecord costs an allocation for every column read and written, and is made only when
@@ -827,6 +830,10 @@ unsigned long LogFormat::failImport(ImportRun &run, const QString &message)
     m_lastError = message;
     run.countSeverity(ERROR);
     run.inserted = 0;
+    // Nothing was stored: no contact lacks its details.
+    if (run.warnings)
+        *run.warnings -= std::min(*run.warnings, run.importedWithoutCountryList);
+    run.importedWithoutCountryList = 0;
     // Every contact listed as imported was rolled back with the rest: the log says at its top
     // that nothing was kept, and lists none as imported.
     run.entries.removeIf([](const ImportRun::LogEntry &entry) { return entry.kind == QLatin1String("Imported"); });
@@ -860,7 +867,8 @@ void LogFormat::writeImportLogEntries(ImportRun &run)
                            nullptr, int(std::min<unsigned long>(run.importedWithoutCountryList, INT_MAX)));
         }
         m_importNotices << notice;
-        run.log << severityPrefix(ERROR) << notice << '\n';
+        // An error where contacts were left out, a warning where all came in.
+        run.log << severityPrefix(run.rejectedWithoutCountryList > 0 ? ERROR : WARNING) << notice << '\n';
     }
 
     QHash<QString, qsizetype> lastOfKind;
@@ -939,6 +947,10 @@ void LogFormat::resolveHeldLines(ImportRun &run, const QList<ContactInserter::Ou
         const ContactInserter::Outcome *outcome = next < outcomes.size() ? &outcomes.at(next++) : nullptr;
         if (outcome && outcome->inserted) {
             ++run.inserted;
+            if (line.withoutCountryList) {
+                ++run.importedWithoutCountryList;
+                run.countSeverity(WARNING);
+            }
             const QString kind = QStringLiteral("Imported");
             if (run.takesLine(kind))
                 run.entries.append({importLine(line.recordNo, tr("Imported"), line.text), kind});
@@ -1112,7 +1124,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
         if (found->entity.dxcc == 0)
             found = &run.entity(run.entitiesClublog, dxcc, true);
         if (found->entity.dxcc == 0 && run.countryListEmpty) {
-            run.countWithoutCountryList();
+            run.noteWithoutCountryList({{c.country, c.countryIntl}, {c.cqz}, {c.ituz}, {c.cont}});
         } else if (found->entity.dxcc == 0) {
             writeImportLine(run, run.recordNo, WARNING, tr("DXCC Info is missing"));
         } else {
@@ -1165,7 +1177,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
         if (run.ownEntity.entity.dxcc != 0)
             fillMyDxcc(run.ownEntity);
         else if (run.countryListEmpty)
-            run.countWithoutCountryList();
+            run.noteWithoutCountryList({{c.myCountry, c.myCountryIntl}, {c.myCqZone}, {c.myItuZone}});
         else
             writeImportLine(run, run.recordNo, WARNING, tr("Cannot find My DXCC Entity Info"));
     };
@@ -1206,7 +1218,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
         if (own.entity.dxcc != 0)
             fillMyDxcc(own);
         else if (run.countryListEmpty)
-            run.countWithoutCountryList();
+            run.noteWithoutCountryList({{c.myCountry, c.myCountryIntl}, {c.myCqZone}, {c.myItuZone}});
         else
             writeImportLine(run, run.recordNo, WARNING, tr("Cannot find My DXCC Entity Info"));
     } else {
@@ -1252,7 +1264,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
     }
 
     // The record's last line waits for its insert, with every line after it.
-    run.heldLines.append({run.recordNo, importLineContact(run), QString()});
+    run.heldLines.append({run.recordNo, importLineContact(run), QString(), run.currentWithoutCountryList()});
     QList<ContactInserter::Outcome> outcomes;
     const bool transaction = run.inserter.add(run.recordNo, std::move(values), std::move(key), outcomes);
     resolveHeldLines(run, outcomes);

@@ -16,6 +16,7 @@
 #include "core/spotalert.h"
 #include "data/bandplan.h"
 #include "data/data.h"
+#include "data/dxccentitysql.h"
 #include "data/dxccstatus.h"
 #include "models/sqllistmodel.h"
 
@@ -95,8 +96,9 @@ void AlertRuleDetail::generateBandCheckboxes()
 void AlertRuleDetail::setupCountryBoxes()
 {
     for (SmartSearchBox *box : {m_ui->countryCombo, m_ui->spotterCountryCombo}) {
-        auto *model = new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name) FROM dxcc_entities_oskv "
-                                                      "ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
+        auto *model = new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name) FROM ")
+                                           + DxccEntitySql::table(DxccEntitySql::Names::CountryFile)
+                                           + QStringLiteral(" WHERE deleted = 0 ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
                                        tr("All"), box);
         while (model->canFetchMore(QModelIndex()))
             model->fetchMore(QModelIndex());

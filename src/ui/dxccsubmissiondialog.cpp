@@ -23,6 +23,7 @@
 
 #include "core/debuglog.h"
 #include "core/qsofiltermanager.h"
+#include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 #include "models/ownentitylist.h"
 #include "models/sqllistmodel.h"
@@ -455,8 +456,8 @@ void DXCCSubmissionDialog::refreshTable()
         + QStringLiteral("',   CASE WHEN bc.qsl_rcvd      = 'Y' THEN 'Y' ELSE '' END AS '") + header(tr("Paper"))
         + QStringLiteral("',   CASE WHEN sc.slot_submitted = 1   THEN 'Y' ELSE '' END AS '") + header(tr("Submitted"))
         + QStringLiteral("',   CASE WHEN sc.slot_granted   = 1   THEN 'Y' ELSE '' END AS '") + header(tr("Granted"))
-        + QStringLiteral("'  FROM ranked bc INNER JOIN dxcc_entities_clublog e ON bc.dxcc = e.id INNER JOIN "
-                         "slot_credits sc ON ")
+        + QStringLiteral("'  FROM ranked bc INNER JOIN ") + DxccEntitySql::table()
+        + QStringLiteral(" e ON bc.dxcc = e.id INNER JOIN slot_credits sc ON ")
         + join + QStringLiteral(" WHERE bc.rn = 1   AND ") + stateTest
         + QStringLiteral(" ORDER BY e.name COLLATE LOCALEAWARE ASC, bc.band ASC ");
 

@@ -23,6 +23,7 @@
 #include "core/membershipqe.h"
 #include "core/qsofiltermanager.h"
 #include "data/data.h"
+#include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 #include "models/logbookmodel.h"
 #include "models/sqllistmodel.h"
@@ -812,8 +813,9 @@ void LogbookWidget::setupFilterBoxes()
          new SqlListModel(QStringLiteral("SELECT name FROM bands ORDER BY start_freq"), tr("All Bands"), this), 0);
     fill(m_ui->modeSelectFilter, new SqlListModel(QStringLiteral("SELECT name FROM modes"), tr("All Modes"), this), 0);
     fill(m_ui->countrySelectFilter,
-         new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name) FROM dxcc_entities_clublog WHERE id IN "
-                                         "(SELECT DISTINCT dxcc FROM contacts) ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
+         new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name) FROM ") + DxccEntitySql::table()
+                              + QStringLiteral(" WHERE id IN (SELECT DISTINCT dxcc FROM contacts)"
+                                               " ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
                           tr("All Countries"), this),
          1);
     m_ui->clubSelectFilter->setHighlightNonDefault(true);

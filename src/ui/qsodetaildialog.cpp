@@ -28,6 +28,7 @@
 #include "core/membershipqe.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
+#include "data/dxccentitysql.h"
 #include "data/data.h"
 #include "data/gridsquare.h"
 #include "models/sqllistmodel.h"
@@ -432,12 +433,8 @@ void QSODetailDialog::prepareEditors()
     // falls back to the country file, so an entity missing there (all of them before the Club
     // Log list was first downloaded) is listed under its country-file name. A contact opened and
     // saved unchanged then shows its country and keeps it, without a warning.
-    const QString countryQuery = QStringLiteral(
-        "SELECT id, translate_to_locale(name), name FROM dxcc_entities_clublog"
-        " UNION ALL"
-        " SELECT id, translate_to_locale(name), name FROM dxcc_entities_oskv"
-        " WHERE id NOT IN (SELECT id FROM dxcc_entities_clublog)"
-        " ORDER BY 2 COLLATE LOCALEAWARE ASC;");
+    const QString countryQuery = QStringLiteral("SELECT id, translate_to_locale(name), name FROM ")
+                                 + DxccEntitySql::table() + QStringLiteral(" ORDER BY 2 COLLATE LOCALEAWARE ASC;");
     for (SmartSearchBox *box : {ui->countryBox, ui->myCountryBox}) {
         auto *countries = new SqlListModel(countryQuery, QStringLiteral(" "), this);
         box->setModel(countries);

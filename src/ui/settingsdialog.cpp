@@ -60,6 +60,7 @@
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
 #include "data/data.h"
+#include "data/dxccentitysql.h"
 #include "data/gridsquare.h"
 #include "data/hostsportstring.h"
 #include "data/rigprofile.h"
@@ -175,6 +176,10 @@ SettingsDialog::SettingsDialog(QWidget *parent)
 
     readSettings();
     setupEquipmentPages();
+
+    // On a first start the operator begins with the station profile, not on a button.
+    if (stationProfManager->profileNameList().isEmpty())
+        ui->stationProfileNameEdit->setFocus();
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -661,8 +666,10 @@ void SettingsDialog::setupStationPages()
 
     // Row 0 is the blank "no country"; then column 0 holds the entity id and column 2 the English
     // name that the profile stores. The whole list is read now, so that a search finds any row.
-    auto *countries = new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name), name  FROM "
-                                                      "dxcc_entities_oskv ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
+    // Current entities only; the compiled-in list stands in until a country file was loaded.
+    auto *countries = new SqlListModel(QStringLiteral("SELECT id, translate_to_locale(name), name  FROM ")
+                                           + DxccEntitySql::table(DxccEntitySql::Names::CountryFile)
+                                           + QStringLiteral(" WHERE deleted = 0 ORDER BY 2 COLLATE LOCALEAWARE ASC;"),
                                        QStringLiteral(" "), ui->stationCountryCombo);
     while (countries->canFetchMore())
         countries->fetchMore();

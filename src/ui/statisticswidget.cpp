@@ -32,6 +32,7 @@
 #include "core/debuglog.h"
 #include "core/qsofiltermanager.h"
 #include "data/gridsquare.h"
+#include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 #include "models/sqllistmodel.h"
 #include "ui/mappagecontroller.h"
@@ -607,9 +608,9 @@ QString StatisticsWidget::chartStatement(int mainIndex, int subIndex, const QStr
         switch (subIndex) {
         case 0:
             return QStringLiteral("SELECT translate_to_locale(COALESCE(d.name, c.dxcc)) as dxcc_display, COUNT(1) AS cnt "
-                                  "FROM ( SELECT * FROM contacts WHERE %1) c LEFT JOIN dxcc_entities_clublog d "
+                                  "FROM ( SELECT * FROM contacts WHERE %1) c LEFT JOIN %2 d "
                                   "ON c.dxcc = d.id GROUP BY dxcc_display ORDER BY cnt DESC LIMIT 10")
-                .arg(conditions);
+                .arg(conditions, DxccEntitySql::table());
         case 1:
             // The whole log, whatever the filters.
             return QStringLiteral("SELECT SUBSTR(gridsquare,1,4), COUNT(1) AS cnt FROM contacts WHERE gridsquare IS "

@@ -15,3 +15,5 @@ target_compile_definitions(tst_dxccsubmission PRIVATE TUVO_SCREENSHOT_DIR="${CMA
 # The submission list benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_dxcclist COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_dxcclist.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_dxcclist PROPERTIES LABELS awards TIMEOUT 150)
+# The entity lists of the views and pickers with and without the downloaded country lists.
+tuvo_add_test(NAME tst_entitylists LABEL awards SOURCES ${dir}/tst_entitylists.cpp ${dir}/awardtestlog.h)

@@ -76,7 +76,9 @@ void TestDesktopAwards::menuOpensAwards()
     QTest::qWait(500);
     QVERIFY2(desktop.sendKeys({QStringLiteral("a")}), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.waitForOutput("Selected own entity \"503\"", 30000), desktop.output().right(2000).constData());
-    QVERIFY2(desktop.waitForOutput("FROM (SELECT id, name, prefix FROM dxcc_entities_clublog", 30000),
+    QVERIFY2(desktop.waitForOutput("FROM (SELECT id, name, prefix FROM (SELECT id, name, prefix, deleted, cont FROM "
+                                   "dxcc_entities_clublog",
+                                   30000),
              desktop.output().right(2000).constData());
 
     QCOMPARE(desktop.stop(), 0);

@@ -2,11 +2,23 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
 
+
+#include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
+#include "core/logparam.h"
+#include "data/stationprofile.h"
 
 namespace {
 
@@ -15,7 +27,10 @@ constexpr int minimumMainWindowWidth = 600;
 
 } // namespace
 
-TuvoDesktop::TuvoDesktop()
+TuvoDesktop::TuvoDesktop(const QString &runAsUser)
+    : m_runAsUser(runAsUser)
+    , m_root(runAsUser.isEmpty() ? QDir::tempPath() + QStringLiteral("/tuvodesktop-XXXXXX")
+                                 : QStringLiteral("/tmp/tuvodesktop-XXXXXX"))
 {
     m_tuvo.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -29,6 +44,11 @@ TuvoDesktop::~TuvoDesktop()
 bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEnvironment, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    return launch(arguments, extraEnvironment) && waitForMainWindow(int(deadline.remainingTime()));
+}
+
+bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraEnvironment)
+{
     if (!m_root.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return false;
@@ -48,16 +68,113 @@ bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEn
     for (const QString &assignment : extraEnvironment)
         environment.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
     m_tuvo.setProcessEnvironment(environment);
-    m_tuvo.start(binary, arguments);
+    if (m_runAsUser.isEmpty()) {
+        m_tuvo.start(binary, arguments);
+    } else {
+        // Its home, settings and temporary files become the account's own; setpriv replaces
+        // itself with tuvo, so the process id stays tuvo's.
+        const passwd *account = ::getpwnam(m_runAsUser.toLocal8Bit().constData());
+        if (!account) {
+            m_error = QStringLiteral("no account ") + m_runAsUser;
+            return false;
+        }
+        QDirIterator entries(m_root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        QStringList owned{m_root.path()};
+        while (entries.hasNext())
+            owned << entries.next();
+        for (const QString &path : std::as_const(owned)) {
+            if (::chown(QFile::encodeName(path).constData(), account->pw_uid, account->pw_gid) != 0) {
+                m_error = QStringLiteral("cannot give %1 to %2").arg(path, m_runAsUser);
+                return false;
+            }
+        }
+        m_tuvo.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(account->pw_uid),
+                                                            QStringLiteral("--regid=%1").arg(account->pw_gid),
+                                                            QStringLiteral("--clear-groups"), binary}
+                                                    + arguments);
+    }
     if (!m_tuvo.waitForStarted(30000)) {
         m_error = QStringLiteral("tuvo did not start: ") + m_tuvo.errorString();
         return false;
     }
-    if (!waitForOutput(tuvoPaintedLine, int(deadline.remainingTime()))) {
-        m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
-        return false;
+    return true;
+}
+
+bool TuvoDesktop::waitForMainWindow(int timeoutMs, const QStringList &boxTitles)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!output().contains(tuvoPaintedLine)) {
+        if (deadline.hasExpired() || !isRunning()) {
+            m_error = QStringLiteral("no painted main window; tuvo said:\n") + QString::fromLocal8Bit(output());
+            return false;
+        }
+        if (!boxTitles.isEmpty())
+            answerBoxes(boxTitles);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        m_tuvo.waitForReadyRead(windowPollMs);
     }
     return findMainWindow(int(qMax<qint64>(deadline.remainingTime(), 5000)));
+}
+
+QString TuvoDesktop::windowTitle(const QString &window)
+{
+    return QString::fromUtf8(runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}))
+        .trimmed();
+}
+
+int TuvoDesktop::answerBoxes(const QStringList &titles)
+{
+    int answered = 0;
+    for (const QString &window : visibleWindows()) {
+        const QString title = windowTitle(window);
+        if (!titles.contains(title))
+            continue;
+        // Without a window manager the keyboard goes where the input focus is set.
+        if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                .isNull()
+            || !sendKeys({QStringLiteral("Return")}))
+            continue;
+        m_answered << title;
+        ++answered;
+    }
+    return answered;
+}
+
+bool TuvoDesktop::waitWhileWindowShows(const QString &title, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning()) {
+        const QStringList windows = visibleWindows();
+        if (std::none_of(windows.cbegin(), windows.cend(),
+                         [this, &title](const QString &window) { return windowTitle(window) == title; }))
+            return true;
+        if (deadline.hasExpired())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("the window titled \"%1\" stayed").arg(title);
+    return false;
+}
+
+bool TuvoDesktop::focusWindow(const QString &title, int timeoutMs, const QStringList &boxTitles)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && isRunning()) {
+        for (const QString &window : visibleWindows()) {
+            if (windowTitle(window) == title
+                && !runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+                        .isNull())
+                return true;
+        }
+        if (!boxTitles.isEmpty())
+            answerBoxes(boxTitles);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        QThread::msleep(windowPollMs);
+    }
+    m_error = QStringLiteral("no window titled \"%1\"; tuvo said:\n%2").arg(title, QString::fromLocal8Bit(output()));
+    return false;
 }
 
 bool TuvoDesktop::startDisplay(int timeoutMs)
@@ -113,6 +230,25 @@ bool TuvoDesktop::waitForVisibleWindows(const std::function<bool(int)> &countIsR
         QThread::msleep(windowPollMs);
     }
     return true;
+}
+
+QStringList TuvoDesktop::windowNames()
+{
+    QStringList windows = visibleWindows();
+    if (windows.removeAll(m_window) > 0)
+        windows.prepend(m_window);
+    QStringList names;
+    for (const QString &id : std::as_const(windows))
+        names << windowTitle(id);
+    return names;
+}
+
+bool TuvoDesktop::waitForMoreWindows(int count, int timeoutMs)
+{
+    if (waitForVisibleWindows([count](int now) { return now > count; }, timeoutMs))
+        return true;
+    m_error = QStringLiteral("no window opened; shown: ") + windowNames().join(QStringLiteral(", "));
+    return false;
 }
 
 bool TuvoDesktop::findMainWindow(int timeoutMs)
@@ -272,6 +408,17 @@ bool TuvoDesktop::screenshot(const QString &path)
     return !runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}).isNull();
 }
 
+void TuvoDesktop::keepEvidenceOfFailure()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
+                         + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(path).path());
+    screenshot(path);
+    qWarning("kept %s; tuvo said:\n%s", qPrintable(path), output().right(20000).constData());
+}
+
 int TuvoDesktop::stop(int timeoutMs)
 {
     int result = -1;
@@ -322,4 +469,26 @@ void TuvoDesktop::stopProcess(QProcess &process, int graceMs)
     }
     process.kill();
     process.waitForFinished(5000);
+}
+
+bool prepareDesktopLog(TestDatabase &database)
+{
+    if (!database.isValid())
+        return false;
+    StationProfile station;
+    station.profile_name = QStringLiteral("home");
+    station.callsign = QStringLiteral("OK1XYZ");
+    station.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(station.profile_name, station);
+    if (!StationProfilesManager::instance()->save())
+        return false;
+    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
+                                           "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
+                                           "LOV/pota_url", "LOV/membershipcontent_url"};
+    for (const char *key : listAddressKeys) {
+        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
+            return false;
+    }
+    return true;
 }

@@ -21,7 +21,9 @@
 class TuvoDesktop
 {
 public:
-    TuvoDesktop();
+    // runAsUser: the account tuvo runs as (started through setpriv); its private directories
+    // then lie below /tmp and belong to that account. Empty: the caller's own.
+    explicit TuvoDesktop(const QString &runAsUser = QString());
     ~TuvoDesktop();
 
     TuvoDesktop(const TuvoDesktop &) = delete;
@@ -30,6 +32,20 @@ public:
     // Starts Xvfb, then tuvo (the program TUVO_BINARY names) with the arguments, and waits
     // until its main window has been painted and mapped. False with errorString() otherwise.
     bool start(const QStringList &arguments, const QStringList &extraEnvironment = {}, int timeoutMs = 120000);
+    // The two halves of start(): Xvfb and tuvo started; then the wait for the main window,
+    // pressing Return meanwhile in every window whose title is one of boxTitles (the boxes a
+    // start may show before its main window).
+    bool launch(const QStringList &arguments, const QStringList &extraEnvironment = {});
+    bool waitForMainWindow(int timeoutMs, const QStringList &boxTitles = {});
+    // Presses Return once in each window of the program titled as one of titles that shows
+    // now; how many. Every title answered is kept in answeredBoxes().
+    int answerBoxes(const QStringList &titles);
+    QStringList answeredBoxes() const { return m_answered; }
+    // Waits until a window of the program with this title shows and gives it the keyboard,
+    // answering boxes titled as one of boxTitles meanwhile.
+    bool focusWindow(const QString &title, int timeoutMs, const QStringList &boxTitles = {});
+    // Waits until no window of the program with this title shows (a dialog closed).
+    bool waitWhileWindowShows(const QString &title, int timeoutMs);
     // Ends tuvo with a termination signal as a desktop would, waits for it, then ends Xvfb.
     // The exit code, or -1 when it had to be killed or crashed.
     int stop(int timeoutMs = 30000);
@@ -55,6 +71,14 @@ public:
     // Gives the keyboard back to the main window (after a dialog closed, say).
     bool focusMainWindow();
 
+    // The names (titles) of tuvo's windows that are mapped now, the main window's first.
+    QStringList windowNames();
+    // Waits until tuvo has more mapped windows than count (a menu or a dialog opened).
+    bool waitForMoreWindows(int count, int timeoutMs);
+    int windowCount() { return int(visibleWindows().size()); }
+    // The X ids of tuvo's mapped windows.
+    QStringList windowIds() { return visibleWindows(); }
+
     // Waits, running the caller's event loop, until tuvo's output holds the text.
     bool waitForOutput(const QByteArray &text, int timeoutMs);
     QByteArray output();
@@ -63,6 +87,9 @@ public:
     QString display() const { return m_display; }
     // A picture of the whole screen (for a failing test to keep).
     bool screenshot(const QString &path);
+    // When the running test function failed: keeps a picture of the screen as
+    // screenshots/FUNCTION.png beside the test program and prints the program's last output.
+    void keepEvidenceOfFailure();
     QString errorString() const { return m_error; }
 
 private:
@@ -76,8 +103,10 @@ private:
     bool waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs);
     // Runs an X client on the display; its standard output, or a null array on failure.
     QByteArray runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+    QString windowTitle(const QString &window);
     void stopProcess(QProcess &process, int graceMs);
 
+    QString m_runAsUser;
     QTemporaryDir m_root;
     QProcess m_xvfb;
     QProcess m_tuvo;
@@ -85,6 +114,13 @@ private:
     QString m_display;
     QString m_window;
     QString m_error;
+    QStringList m_answered;
 };
+
+class TestDatabase;
+
+// The test's log (open on the default connection) as a desktop run wants it: a station, so that
+// no first-run settings open, and no reference list to fetch. False when a step fails.
+bool prepareDesktopLog(TestDatabase &database);
 
 #endif // TESTS_TUVODESKTOP_H

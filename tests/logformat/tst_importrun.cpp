@@ -57,6 +57,8 @@ private slots:
     void linesOfAKindAreCapped_data();
     void linesOfAKindAreCapped();
     void emptyCountryListIsSaidOnce();
+    void summaryAgreesWithTheStoredRows_data();
+    void summaryAgreesWithTheStoredRows();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -946,12 +948,123 @@ void TestImportRun::emptyCountryListIsSaidOnce()
     QVERIFY2(notice.contains(QStringLiteral("1 contact(s) were imported without the details of their DXCC "
                                             "entities")),
              qPrintable(notice));
-    // Both of its DXCC steps lacked the list.
-    QCOMPARE(int(result.warnings), 2);
+    // Both of its DXCC steps lacked the list: one contact without its details, one warning, as
+    // the notice counts it.
+    QCOMPARE(int(result.warnings), 1);
     QCOMPARE(lines.constFirst(), QStringLiteral("Error - ") + notice);
     QVERIFY(lines.filter(QStringLiteral("DXCC Info is missing")).isEmpty());
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(1), QStringLiteral("[QSO#51]: Imported (2024-01-05; DL1AB; CW)"));
+}
+
+// Every count and notice of an import agrees with the contacts it stored: the imported count,
+// the contacts the notice says came without the details of their entities, the warnings and
+// errors (each listed on a line or counted by the notice), and the notice's own severity.
+void TestImportRun::summaryAgreesWithTheStoredRows_data()
+{
+    QTest::addColumn<QString>("file");   // "own export": the program's ADI export of what "foreign" stores
+    QTest::addColumn<QByteArray>("foreign");
+    QTest::addColumn<bool>("countryList");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<int>("withoutDetails");
+    QTest::addColumn<int>("notImported");   // said by the notice
+
+    const QByteArray three = dl1ab + station + "<EOR>\n"
+                             + QByteArray(dl1ab).replace("DL1AB", "G4ABC").replace("1200", "1300") + station
+                             + "<EOR>\n" + QByteArray(dl1ab).replace("DL1AB", "W1AW").replace("1200", "1400")
+                             + station + "<EOR>\n";
+    const QByteArray withNumbers = dl1ab + "<DXCC:3>230" + station + "<EOR>\n"
+                                   + QByteArray(dl1ab).replace("DL1AB", "G4ABC").replace("1200", "1300")
+                                   + "<DXCC:3>223<COUNTRY:7>England<CQZ:2>14<ITUZ:2>27<CONT:2>EU"
+                                   + "<MY_DXCC:3>503<MY_COUNTRY:14>Czech Republic<MY_CQ_ZONE:2>15<MY_ITU_ZONE:2>28"
+                                   + station + "<EOR>\n";
+    const QByteArray noStation = dl1ab + "<DXCC:3>230<EOR>\n";
+    const QByteArray mixed = withNumbers + QByteArray(dl1ab).replace("1200", "0900") + station + "<EOR>\n";
+
+    QTest::newRow("own export, with the country list") << "own export" << three << true << "" << 3 << 0 << 0;
+    QTest::newRow("own export, offline without the country list") << "own export" << three << false << "" << 3 << 0
+                                                                   << 0;
+    QTest::newRow("own export, offline, with a profile") << "own export" << three << false << "profile" << 3 << 0
+                                                          << 0;
+    QTest::newRow("foreign file without profile, with the list") << "foreign" << noStation << true << "fill" << 0 << 0
+                                                                 << 0;
+    QTest::newRow("foreign file without profile, offline") << "foreign" << noStation << false << "fill" << 0 << 0
+                                                           << 0;
+    QTest::newRow("offline: numbers without names") << "foreign" << withNumbers << false << "fill" << 2 << 1 << 0;
+    QTest::newRow("offline: numbers without names, with a profile")
+        << "foreign" << withNumbers << false << "fill;profile" << 2 << 1 << 0;
+    QTest::newRow("offline: one without its number") << "foreign" << mixed << false << "fill" << 2 << 1 << 1;
+    QTest::newRow("with the list: nothing to say") << "foreign" << mixed << true << "fill" << 3 << 0 << 0;
+}
+
+void TestImportRun::summaryAgreesWithTheStoredRows()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, foreign);
+    QFETCH(bool, countryList);
+    QFETCH(QString, options);
+    QFETCH(int, imported);
+    QFETCH(int, withoutDetails);
+    QFETCH(int, notImported);
+
+    QByteArray adi = foreign;
+    if (file == QLatin1String("own export")) {
+        QCOMPARE(int(import(foreign).imported), imported);
+        QByteArray exported;
+        QBuffer buffer(&exported);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QTextStream stream(&buffer);
+        AdiFormat format(stream, true);
+        QCOMPARE(format.runExport(), long(imported));
+        stream.flush();
+        adi = exported;
+        QVERIFY(clearContacts());
+    }
+
+    ImportResult result;
+    {
+        std::unique_ptr<EmptiedCountryList> emptied;
+        if (!countryList) {
+            emptied = std::make_unique<EmptiedCountryList>();
+            QVERIFY(emptied->isValid());
+        }
+        result = import(adi, options);
+    }
+
+    // What was stored.
+    QCOMPARE(int(result.imported), imported);
+    QCOMPARE(contactCount(), imported);
+    QCOMPARE(result.lines.filter(QRegularExpression(QStringLiteral("^\\[QSO#\\d+\\]: Imported "))).size(), imported);
+    QSqlQuery lacking(QStringLiteral(
+        "SELECT COUNT(*) FROM contacts WHERE COALESCE(country, country_intl, '') = '' OR cqz IS NULL"
+        " OR ituz IS NULL OR COALESCE(cont, '') = '' OR COALESCE(my_country, my_country_intl, '') = ''"
+        " OR my_cq_zone IS NULL OR my_itu_zone IS NULL"));
+    QVERIFY(lacking.next());
+    QCOMPARE(lacking.value(0).toInt(), withoutDetails);
+
+    // What the summary says of it.
+    const QString notice = result.notices.value(0);
+    QCOMPARE(result.notices.size(), withoutDetails + notImported > 0 ? 1 : 0);
+    const QString detailsText = QStringLiteral("%1 contact(s) were imported without the details").arg(withoutDetails);
+    QCOMPARE(notice.contains(detailsText), withoutDetails > 0);
+    QCOMPARE(notice.contains(QStringLiteral("were imported without the details")), withoutDetails > 0);
+    const QString rejectedText = QStringLiteral("%1 contact(s) without a DXCC entity number were not imported").arg(notImported);
+    QCOMPARE(notice.contains(rejectedText), notImported > 0);
+
+    // Each warning and error is on a line of its own, or counted by the notice.
+    const QStringList recordLines = result.lines.mid(result.notices.size());
+    const int warningLines = int(recordLines.filter(QStringLiteral("Warning - ")).size());
+    const int errorLines = int(recordLines.filter(QStringLiteral("Error - ")).size());
+    QCOMPARE(int(result.warnings), warningLines + withoutDetails);
+    QCOMPARE(int(result.errors), errorLines + notImported);
+    if (!notice.isEmpty()) {
+        // An error only where the notice tells of contacts left out.
+        QCOMPARE(result.lines.constFirst(),
+                 (notImported > 0 ? QStringLiteral("Error - ") : QStringLiteral("Warning - ")) + notice);
+    }
+    // Every record read has its "Imported" or its error line, besides its warnings.
+    QCOMPARE(int(result.imported) + errorLines, int(recordLines.size()) - warningLines);
 }
 
 QTEST_GUILESS_MAIN(TestImportRun)

@@ -10,6 +10,7 @@
 
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
+#include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "core/membershipqe.h"
@@ -89,7 +90,8 @@ private slots:
     void planDownloads_data();
     void planDownloads();
     void downloadsOneAtATimeInOrder();
-    void notFoundSwitchesTheListOff();
+    void failedDownloadKeepsTheListAndItsMembers_data();
+    void failedDownloadKeepsTheListAndItsMembers();
     void rejectedHeadersKeepTheOldRows_data();
     void rejectedHeadersKeepTheOldRows();
     void headerOnlyListEmptiesTheClub();
@@ -240,29 +242,64 @@ void TestMemberLists::downloadsOneAtATimeInOrder()
     QCOMPARE(m_server->requests().size(), 3);
 }
 
-void TestMemberLists::notFoundSwitchesTheListOff()
+// A list that cannot be fetched (a 404, a server that is down) stays enabled with the members it
+// had, is fetched again at every later update, and is reported once while the program runs.
+void TestMemberLists::failedDownloadKeepsTheListAndItsMembers_data()
 {
+    QTest::addColumn<int>("status");   // 0: nothing listens at the address
+
+    QTest::newRow("404") << 404;
+    QTest::newRow("500") << 500;
+    QTest::newRow("connection refused") << 0;
+}
+
+void TestMemberLists::failedDownloadKeepsTheListAndItsMembers()
+{
+    QFETCH(int, status);
+
     QVERIFY(addDirectoryEntry(QStringLiteral("GONE"), QStringLiteral("gone.txt"), QVariant("3")));
     QVERIFY(addDirectoryEntry(QStringLiteral("GOOD"), QStringLiteral("good.txt"), QVariant("3")));
     QVERIFY(storeVersion(QStringLiteral("GONE"), 2));
     QVERIFY(addMember(QStringLiteral("GONE"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
     m_server->setReply(listTarget(QStringLiteral("good.txt")), {200, memberList(3, {"OK1GUD,5,20200101,20301231"})});
-    LogParam::setEnabledMemberlists({QStringLiteral("GONE"), QStringLiteral("GOOD")});
+    QStringList enabled{QStringLiteral("GONE"), QStringLiteral("GOOD")};
+    QStringList versionsAfter{"GONE|2", "GOOD|3"};
+    if (status != 0) {
+        m_server->setReply(listTarget(QStringLiteral("gone.txt")), {status, "not here"});
+    } else {
+        // The whole repository is unreachable: only the list that has members is enabled.
+        enabled = QStringList{QStringLiteral("GONE")};
+        versionsAfter = QStringList{"GONE|2"};
+        const quint16 closedPort = PeerProcess::freeTcpPort();
+        QVERIFY(closedPort > 0);
+        QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"),
+                                          QStringLiteral("http://127.0.0.1:%1").arg(closedPort) + contentTarget));
+    }
+    LogParam::setEnabledMemberlists(enabled);
 
     MembershipQE service;
-    QVERIFY(update(service));
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(update(service));
+        // Said once, not at every later try.
+        QCOMPARE(boxes(*m_answerer), QStringList{"Tuvo Warning: Network error. Cannot download Club List for GONE"});
+        QCOMPARE(LogParam::getEnabledMemberlists(), enabled);
+        QCOMPARE(members(QStringLiteral("GONE")), QStringList{"OK1OLD|1|20000101|20991231"});
+        QCOMPARE(versions(), versionsAfter);
+    }
+    if (status == 0)
+        return;
 
-    QCOMPARE(m_server->requests().size(), 2);
-    QCOMPARE(boxes(*m_answerer), QStringList{"Tuvo Warning: Network error. Cannot download Club List for GONE"});
-    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("GOOD")});
-    // The switched-off list keeps its rows until the next update removes them.
-    QCOMPARE(members(QStringLiteral("GONE")), QStringList{"OK1OLD|1|20000101|20991231"});
     QCOMPARE(members(QStringLiteral("GOOD")), QStringList{"OK1GUD|5|20200101|20301231"});
-    QCOMPARE(versions(), (QStringList{"GONE|2", "GOOD|3"}));
-
+    // The first round fetched both lists; each later one tried the failed list again.
+    QCOMPARE(requestedTargets(*m_server),
+             (QStringList{listTarget("gone.txt"), listTarget("good.txt"), listTarget("gone.txt"),
+                          listTarget("gone.txt")}));
+    // Once it can be had, it replaces the old members.
+    m_server->setReply(listTarget(QStringLiteral("gone.txt")), {200, memberList(3, {"OK1NEW,7,20200101,20301231"})});
     QVERIFY(update(service));
-    QVERIFY(members(QStringLiteral("GONE")).isEmpty());
-    QCOMPARE(versions(), QStringList{"GOOD|3"});
+    QCOMPARE(members(QStringLiteral("GONE")), QStringList{"OK1NEW|7|20200101|20301231"});
+    QCOMPARE(versions(), (QStringList{"GONE|3", "GOOD|3"}));
+    QCOMPARE(boxes(*m_answerer).size(), 1);
 }
 
 void TestMemberLists::rejectedHeadersKeepTheOldRows_data()
@@ -296,7 +333,8 @@ void TestMemberLists::rejectedHeadersKeepTheOldRows()
     QCOMPARE(boxes(*m_answerer), QStringList{"Tuvo Warning: Unexpected Club List content for CLUB"});
     QCOMPARE(members(QStringLiteral("CLUB")), QStringList{"OK1OLD|1|20000101|20991231"});
     QCOMPARE(versions(), (QStringList{"CLUB|4", "NEXT|5"}));
-    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("NEXT")});
+    // It stays enabled and is fetched again at the next update.
+    QCOMPARE(LogParam::getEnabledMemberlists(), (QStringList{QStringLiteral("CLUB"), QStringLiteral("NEXT")}));
 }
 
 void TestMemberLists::headerOnlyListEmptiesTheClub()

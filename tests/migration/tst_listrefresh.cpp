@@ -285,10 +285,15 @@ void TestListRefresh::failedListsWarnOncePerList()
     QCOMPARE(m_labels.labels, allLabels);
     // A failure does not stop the lists after it.
     QCOMPARE(requestTargets(), nothingListening ? QStringList() : allTargets());
-    for (int index = 0; index < int(std::size(lists)); ++index) {
+    for (int index = 1; index < int(std::size(lists)); ++index) {
         const bool imported = !nothingListening && !failing.contains(index);
         QCOMPARE(count(QString::fromLatin1(lists[index].table)) > 0, imported);
     }
+    // The country tables are never left empty: a failed download gives the shipped copy, without
+    // a date, so that the next start downloads again.
+    QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
+    const bool countryFileFailed = nothingListening || failing.contains(0);
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")).isValid(), !countryFileFailed);
 }
 
 void TestListRefresh::userCancelAbortsTheDownload()
@@ -323,9 +328,10 @@ void TestListRefresh::userCancelAbortsTheDownload()
     QVERIFY(clicked);
     // Well before the transfer timeout: the click ended the download.
     QVERIFY(timer.elapsed() < 30000);
-    // What the user cancelled was not refreshed: the one warning names it.
+    // What the user cancelled was not refreshed: the one warning names it. The country tables
+    // were empty, so the shipped copy fills them.
     QCOMPARE(boxes(), QStringList{"Tuvo Warning|DXCC Entities Update Failed"});
-    QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 0);
+    QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
     QVERIFY(!LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")).isValid());
     // The lists after it run as usual.
     QCOMPARE(requestTargets(), allTargets());

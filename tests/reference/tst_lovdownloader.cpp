@@ -11,6 +11,7 @@
 #include "core/logparam.h"
 #include "core/lovdownloader.h"
 #include "common/httpfixtureserver.h"
+#include "common/peerprocess.h"
 #include "referencetables.h"
 
 using namespace ReferenceTables;
@@ -65,6 +66,72 @@ struct ListCase
     QByteArray goodContent;   // as served and as cached
 };
 
+// A list of the kind with the given number of rows, each row its own line (the Club Log list:
+// one entity a line), in the form the list is served in.
+QByteArray listOfRows(LOVDownloader::SourceType type, int rows)
+{
+    QByteArray list;
+    switch (type) {
+    case LOVDownloader::SOTASUMMITS:
+        list = "SOTA Summits List (Date=01/04/2026)\n"
+               "SummitCode,AssociationName,RegionName,SummitName,AltM,AltFt,GridRef1,GridRef2,Longitude,Latitude,"
+               "Points,BonusPoints,ValidFrom,ValidTo\n";
+        break;
+    case LOVDownloader::WWFFDIRECTORY:
+        list = "reference,status,name,program,dxcc,state,county,continent,iota,iaruLocator,latitude,longitude,"
+               "IUCNcat,validFrom,validTo\n";
+        break;
+    case LOVDownloader::POTADIRECTORY:
+        list = "reference,name,active,entityId,locationDesc,latitude,longitude,grid\n";
+        break;
+    case LOVDownloader::IOTALIST:
+        list = "[\n";
+        break;
+    case LOVDownloader::CLUBLOGCTY:
+        list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<clublog>\n<entities>\n";
+        break;
+    default:
+        break;
+    }
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        switch (type) {
+        case LOVDownloader::CTY:
+            list += "P" + n + ",Land " + n + "," + n + ",EU,14,27,50.00,-10.00,-1.0,P" + n + " =P" + n + "X;\n";
+            break;
+        case LOVDownloader::SATLIST:
+            list += "SAT-" + n + ";" + n + ";145.900;435.800;;FM;;active\n";
+            break;
+        case LOVDownloader::SOTASUMMITS:
+            list += "XX/YY-" + n + ",Land,Region,Summit " + n + ",100,328,1.0,2.0,1.0,2.0,1,0,01/01/2000,31/12/2099\n";
+            break;
+        case LOVDownloader::WWFFDIRECTORY:
+            list += "XXFF-" + n + ",active,Park " + n + ",XXFF,X,,,EU,,JO70,50.0,14.0,II,2000-01-01,\n";
+            break;
+        case LOVDownloader::POTADIRECTORY:
+            list += "XX-" + n + ",Park " + n + ",1,291,US-ME,44.3,-68.2,FN54\n";
+            break;
+        case LOVDownloader::IOTALIST:
+            list += QByteArray(i > 1 ? "," : "") + "{\"refno\": \"XX-" + n + "\", \"name\": \"Island " + n + "\"}\n";
+            break;
+        case LOVDownloader::MEMBERSHIPCONTENTLIST:
+            list += "CLUB" + n + ",Club " + n + ",club" + n + ".csv,20260301,100\n";
+            break;
+        case LOVDownloader::CLUBLOGCTY:
+            list += "<entity><adif>" + n + "</adif><name>LAND " + n + "</name><prefix>P" + n
+                    + "</prefix><deleted>false</deleted><cqz>14</cqz><cont>EU</cont></entity>\n";
+            break;
+        case LOVDownloader::UNDEF:
+            break;
+        }
+    }
+    if (type == LOVDownloader::IOTALIST)
+        list += "]\n";
+    if (type == LOVDownloader::CLUBLOGCTY)
+        list += "</entities>\n</clublog>\n";
+    return list;
+}
+
 } // namespace
 
 class TestLOVDownloader : public QObject
@@ -89,6 +156,10 @@ private slots:
     void listWithoutAddressIsSkipped();
     void clubLogKeyNeverLogged();
     void updateClearsAbortFlag();
+    void implausibleListKeepsTheOneInUse_data();
+    void implausibleListKeepsTheOneInUse();
+    void failedCountryFileFallsBackToTheShippedCopy_data();
+    void failedCountryFileFallsBackToTheShippedCopy();
 
 private:
     ListCase listCase(LOVDownloader::SourceType type) const;
@@ -474,6 +545,144 @@ void TestLOVDownloader::updateClearsAbortFlag()
     downloader.abortRequest();
     QCOMPARE(runUpdate(downloader, LOVDownloader::POTADIRECTORY), 1);
     QCOMPARE(count(QStringLiteral("pota_directory")), 3);
+}
+
+// A list far shorter or far longer than the one in use, or a line list cut inside a line, is
+// taken for a cut-short transfer or a wrong answer: the list in use, its cached file and its date
+// stay, so the next start tries again. Lists that changed by a few rows are taken; so is any
+// list that reads when the update is forced.
+void TestLOVDownloader::implausibleListKeepsTheOneInUse_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("servedRows");
+    QTest::addColumn<QString>("cut");   // "": whole; "line": cut inside the last line
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("taken");
+
+    constexpr int inUse = 400;
+    const QList<std::pair<int, const char *>> types{
+        {LOVDownloader::CTY, "country file"},       {LOVDownloader::SATLIST, "satellites"},
+        {LOVDownloader::SOTASUMMITS, "SOTA"},        {LOVDownloader::WWFFDIRECTORY, "WWFF"},
+        {LOVDownloader::IOTALIST, "IOTA"},           {LOVDownloader::POTADIRECTORY, "POTA"},
+        {LOVDownloader::MEMBERSHIPCONTENTLIST, "club content"}, {LOVDownloader::CLUBLOGCTY, "Club Log"}};
+    for (const auto &[type, name] : types) {
+        // The bounds: at least three quarters less ten rows, at most twice the rows in use or a
+        // thousand more, whichever is more.
+        const int fewest = inUse * 3 / 4 - 10;
+        const int most = std::max(inUse * 2, inUse + 1000);
+        for (const int rows : {inUse / 2, fewest - 1, fewest, inUse - 10, inUse + 50, most, most + 1, inUse * 10}) {
+            const bool taken = rows >= fewest && rows <= most;
+            QTest::addRow("%s, %d rows", name, rows) << type << rows << QString() << false << taken;
+        }
+        QTest::addRow("%s, half the rows, forced", name) << type << inUse / 2 << QString() << true << true;
+        if (type != LOVDownloader::IOTALIST && type != LOVDownloader::CLUBLOGCTY) {
+            QTest::addRow("%s, cut inside the last line", name) << type << inUse << "line" << false << false;
+            QTest::addRow("%s, cut inside the last line, forced", name) << type << inUse << "line" << true << false;
+        }
+    }
+}
+
+void TestLOVDownloader::implausibleListKeepsTheOneInUse()
+{
+    QFETCH(int, type);
+    QFETCH(int, servedRows);
+    QFETCH(QString, cut);
+    QFETCH(bool, force);
+    QFETCH(bool, taken);
+
+    constexpr int inUse = 400;
+    ListCase list = listCase(LOVDownloader::SourceType(type));
+    list.goodContent = listOfRows(list.type, inUse);
+    QVERIFY(seed(list, 40));
+    LOVDownloader downloader;
+    const LOVDownloader::SourceDefinition source = downloader.source(list.type);
+    QCOMPARE(count(source.tableName), inUse);
+
+    QByteArray served = listOfRows(list.type, servedRows);
+    if (cut == QLatin1String("line"))
+        served.chop(3);
+    QString target = list.target;
+    if (type == LOVDownloader::CLUBLOGCTY)
+        target += QStringLiteral("?api=") + clubLogKey;
+    m_server->setReply(target, {200, served, false});
+
+    QCOMPARE(runUpdate(downloader, list.type, force), taken ? 1 : 0);
+    QCOMPARE(m_server->requests().size(), 1);
+    if (taken) {
+        QCOMPARE(count(source.tableName), servedRows);
+        QCOMPARE(readFile(source.fileName), served);
+        QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), todayUtc());
+    } else {
+        QCOMPARE(count(source.tableName), inUse);
+        QCOMPARE(readFile(source.fileName), list.goodContent);
+        QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), daysAgo(40));
+    }
+}
+
+// While the country tables are empty, a country file that cannot be had is replaced by the copy
+// shipped with the program; no date is stored and nothing is cached, so the next start downloads
+// again, and the list downloaded then replaces the copy.
+void TestLOVDownloader::failedCountryFileFallsBackToTheShippedCopy_data()
+{
+    QTest::addColumn<int>("status");   // 0: nothing listens at the address
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("filled");   // the tables held a list before
+
+    QTest::newRow("connection refused") << 0 << QByteArray() << false;
+    QTest::newRow("404") << 404 << QByteArray("not here") << false;
+    QTest::newRow("HTML page in a 200 reply") << 200 << QByteArray("<html><body>Maintenance</body></html>\n") << false;
+    QTest::newRow("cut inside a line") << 200 << fixture(QStringLiteral("cty/cty.csv")).left(5000) << false;
+    QTest::newRow("404, tables filled") << 404 << QByteArray("not here") << true;
+}
+
+void TestLOVDownloader::failedCountryFileFallsBackToTheShippedCopy()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, filled);
+
+    const ListCase list = listCase(LOVDownloader::CTY);
+    if (filled)
+        QVERIFY(seed(list, 40));
+    if (status == 0) {
+        const quint16 closedPort = PeerProcess::freeTcpPort();
+        QVERIFY(closedPort > 0);
+        QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/cty_url"),
+                                          QStringLiteral("http://127.0.0.1:%1").arg(closedPort) + list.target));
+    } else {
+        m_server->setReply(list.target, {status, body, false});
+    }
+    const QDate dateBefore = LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update"));
+
+    {
+        LOVDownloader downloader;
+        QCOMPARE(runUpdate(downloader, LOVDownloader::CTY), 0);
+    }
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), dateBefore);
+    if (filled) {
+        QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")).size(), 1);
+        QCOMPARE(readFile(QStringLiteral("cty.csv")), list.goodContent);
+        return;
+    }
+    QCOMPARE(readFile(QStringLiteral("cty.csv")), QByteArray("<missing>"));
+    QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
+    QVERIFY(count(QStringLiteral("dxcc_prefixes_oskv")) > 5000);
+    QCOMPARE(value(QStringLiteral("SELECT name || '|' || cqz || '|' || ituz FROM dxcc_entities_oskv WHERE id = 230"))
+                 .toString(),
+             QStringLiteral("Fed. Rep. of Germany|14|28"));
+
+    // The next start reaches the provider: its list replaces the shipped one.
+    const QByteArray provided =
+        fixture(QStringLiteral("cty/cty.csv")).replace("Fed. Rep. of Germany", "Germany as provided");
+    QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/cty_url"), m_server->url(list.target)));
+    m_server->setReply(list.target, {200, provided, false});
+    LOVDownloader next;
+    QCOMPARE(runUpdate(next, LOVDownloader::CTY), 1);
+    QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
+    QCOMPARE(value(QStringLiteral("SELECT name FROM dxcc_entities_oskv WHERE id = 230")).toString(),
+             QStringLiteral("Germany as provided"));
+    QCOMPARE(readFile(QStringLiteral("cty.csv")), provided);
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), todayUtc());
 }
 
 QTEST_MAIN(TestLOVDownloader)

@@ -6,3 +6,6 @@ tuvo_add_test(NAME tst_splashscreen LABEL startup SOURCES ${dir}/tst_splashscree
 target_compile_definitions(tst_splashscreen PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The real program started with -d where it never ran: the debug file is made all the same.
 tuvo_add_test(NAME tst_debuglogfirststart LABEL startup TIMEOUT 180 SOURCES ${dir}/tst_debuglogfirststart.cpp)
+# The built program's first start without the internet under Xvfb, driven through its dialogs.
+tuvo_add_test(NAME tst_firststartoffline LABEL startup TIMEOUT 200 SOURCES ${dir}/tst_firststartoffline.cpp)
+set_tests_properties(tst_firststartoffline PROPERTIES RESOURCE_LOCK xvfb_display)
