@@ -7913,6 +7913,10 @@ The password will be needed to restore them later.</source>
         <source>Field &quot;%1&quot; is not UTF-8; it was read as Latin-1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Cannot read the user filter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LogbookModel</name>
