@@ -181,15 +181,20 @@ private slots:
     void screenshot();
 
 private:
-    static QString currentCallsign(const NewContactWidget &form) { return form.callsign; }
-    static CoordPrecision precision(const NewContactWidget &form) { return form.coordPrecision; }
-    static double distance(const NewContactWidget &form) { return form.qsoDistance; }
+    static QString currentCallsign(const NewContactWidget &form) { return form.workingState().callsign; }
+    static CoordPrecision precision(const NewContactWidget &form) { return form.workingState().coordPrecision; }
+    static double distance(const NewContactWidget &form) { return form.getQSODistance(); }
     static bool timing(const NewContactWidget &form) { return form.isQSOTimeStarted(); }
     static void setClock(NewContactWidget &form, const QDateTime *now)
     {
-        form.utcClock = [now] { return *now; };
+        form.setUtcClock([now] { return *now; });
     }
-    static void setZone(NewContactWidget &form, const QByteArray &zone) { form.partnerTimeZone = QTimeZone(zone); }
+    // A partner located in Tokyo, by a locator there.
+    void locateInTokyo(NewContactWidget &form)
+    {
+        type(form, QStringLiteral("DL1XYZ"));
+        child<QLineEdit>(form, "gridEdit")->setText(QStringLiteral("PM95"));
+    }
     static QString greeting(const NewContactWidget &form) { return form.getGreeting(); }
     static void tick(NewContactWidget &form) { form.updateTimeOff(); }
     static void addAddlFields(NewContactWidget &form, QSqlRecord &record, const StationProfile &profile)
@@ -197,7 +202,8 @@ private:
         form.addAddlFields(record, profile);
     }
     static void gridChanged(NewContactWidget &form) { form.gridChanged(); }
-    static void setDxccInfo(NewContactWidget &form) { form.setDxccInfo(form.callsign); }
+    // The entity of the callsign looked up again, as a change of the station profiles does.
+    static void setDxccInfo(NewContactWidget &form) { form.refreshStationProfileCombo(); }
     static void webLookup(NewContactWidget &form) { form.webLookup(); }
 
     void type(NewContactWidget &form, const QString &text)
@@ -653,7 +659,7 @@ void NewContactLookupTest::greeting()
     const QDateTime clock = utc(now.toLatin1().constData());
     setClock(form, &clock);
     if (located)
-        setZone(form, "Asia/Tokyo");
+        locateInTokyo(form);
     QCOMPARE(greeting(form), expected);
 }
 

@@ -164,17 +164,16 @@ private slots:
     void getters();
 
 private:
-    // Both bands of a split pair at once, without the mixed state between the two updates.
+    // Both bands of a split pair as the rig reports them, by way of 20 m, a band no satellite
+    // uses: no mixed pair of an old and a new band is seen between the two band updates.
     static void updateBands(NewContactWidget &form, double tx, double rx)
     {
-        form.txBand = BandPlan::freq2Band(tx);
-        form.rxBand = BandPlan::freq2Band(rx);
-        form.updateTXBand(tx);
-        form.updateRXBand(rx);
+        form.changeFrequency(VFO1, 14.1, 14.1, 14.1);
+        form.changeFrequency(VFO1, rx, rx, tx);
     }
     static bool timing(const NewContactWidget &form) { return form.isQSOTimeStarted(); }
     static void setManual(NewContactWidget &form, bool on) { form.setManualMode(on); }
-    static QString currentCallsign(const NewContactWidget &form) { return form.callsign; }
+    static QString currentCallsign(const NewContactWidget &form) { return form.workingState().callsign; }
 
     // A contact typed and saved from the form on 14.025 MHz.
     static void typeAndSave(NewContactWidget &form, const QString &callsign)
