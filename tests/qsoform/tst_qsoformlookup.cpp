@@ -171,8 +171,7 @@ private slots:
     void emptyStationCallsignBlocks();
     void savedFields_data();
     void savedFields();
-    void completion_data();
-    void completion();
+    void completionFromTheForm();
     void contactAddedIsStoredRow();
     void refusedInsertKeepsForm();
     void saveKeepsCarriedValues();
@@ -982,51 +981,11 @@ void NewContactLookupTest::savedFields()
         QCOMPARE(actual.toString(), stored.toString());
 }
 
-void NewContactLookupTest::completion_data()
+// What the form offers the completion of a record: its QSL sent choices, its power, the solar
+// indices of the conditions it was given, and the profile passed. The completion's own rules
+// are the record builder's tests.
+void NewContactLookupTest::completionFromTheForm()
 {
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QVariant>("given");     // already in the record; invalid for none
-    QTest::addColumn<QVariant>("expected");  // invalid for NULL
-
-    const QVariant none;
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QTest::newRow("prefix") << "pfx" << none << QVariant("DK9");
-    QTest::newRow("prefix given wins") << "pfx" << QVariant("XX1") << QVariant("XX1");
-    QTest::newRow("qsl sent from the box") << "qsl_sent" << none << QVariant("Y");
-    QTest::newRow("qsl sent date is today, local") << "qsl_sdate" << none << QVariant(today);
-    QTest::newRow("lotw sent from the box") << "lotw_qsl_sent" << none << QVariant("Q");
-    QTest::newRow("no lotw date") << "lotw_qslsdate" << none << none;
-    QTest::newRow("received always N") << "qsl_rcvd" << QVariant("Y") << QVariant("N");
-    QTest::newRow("dcl sent always N") << "dcl_qsl_sent" << QVariant("Y") << QVariant("N");
-    QTest::newRow("own locator upper case") << "my_gridsquare" << none << QVariant("JN89");
-    QTest::newRow("given own locator wins") << "my_gridsquare" << QVariant("JO70") << QVariant("JO70");
-    QTest::newRow("power from the form") << "tx_pwr" << none << QVariant(100.0);
-    QTest::newRow("power 0 takes the form's") << "tx_pwr" << QVariant(0.0) << QVariant(100.0);
-    QTest::newRow("power given wins") << "tx_pwr" << QVariant(5.0) << QVariant(5.0);
-    QTest::newRow("band from freq") << "band" << none << QVariant("20m");
-    QTest::newRow("station callsign upper") << "station_callsign" << none << QVariant("OK1TST");
-    QTest::newRow("operator from the callsign") << "operator" << none << QVariant("OK1TST");
-    QTest::newRow("own entity") << "my_dxcc" << none << QVariant(503);
-    QTest::newRow("own country with it") << "my_country_intl" << none << QVariant("Czech Republic");
-    QTest::newRow("own city") << "my_city_intl" << none << QVariant("Brno");
-    QTest::newRow("own name") << "my_name_intl" << none << QVariant("Jana");
-    QTest::newRow("own zone") << "my_cq_zone" << none << QVariant(15);
-    QTest::newRow("own summit upper case") << "my_sota_ref" << none << QVariant("OK/JM-001");
-    QTest::newRow("no pota in the profile") << "my_pota_ref" << none << none;
-    QTest::newRow("solar flux") << "sfi" << none << QVariant(150);
-    QTest::newRow("k index") << "k_index" << none << QVariant(2.5);
-    QTest::newRow("a index not current") << "a_index" << none << none;
-    QTest::newRow("given flux wins") << "sfi" << QVariant(90) << QVariant(90);
-    QTest::newRow("no rotator: no azimuth") << "ant_az" << QVariant(123.0) << QVariant(123.0);
-    QTest::newRow("distance replaced") << "distance" << QVariant(1.0) << QVariant(-1.0);
-}
-
-void NewContactLookupTest::completion()
-{
-    QFETCH(QString, column);
-    QFETCH(QVariant, given);
-    QFETCH(QVariant, expected);
-
     NewContactWidget form;
     PropConditions conditions;
     QTRY_VERIFY_WITH_TIMEOUT(conditions.isKIndexValid(), 10000);
@@ -1039,23 +998,16 @@ void NewContactLookupTest::completion()
     record.setValue(QStringLiteral("callsign"), QStringLiteral("DK9ZZ"));
     record.setValue(QStringLiteral("freq"), 14.025);
     record.setValue(QStringLiteral("gridsquare"), QStringLiteral("JO62QM"));
-    if (given.isValid())
-        record.setValue(column, given);
     addAddlFields(form, record, StationProfilesManager::instance()->getCurProfile1());
 
-    const QVariant actual = record.value(column);
-    if (!expected.isValid()) {
-        QVERIFY2(actual.isNull() || actual.toString().isEmpty(), qPrintable(actual.toString()));
-    } else if (column == QLatin1String("distance")) {
-        // JN89 to JO62QM: a fresh figure, not the one the record carried.
-        QVERIFY(actual.toDouble() > 100.0 && actual.toDouble() < 500.0);
-    } else if (column == QLatin1String("qsl_sdate")) {
-        QCOMPARE(actual.toDate(), QDate::currentDate());
-    } else if (expected.typeId() == QMetaType::Double) {
-        QCOMPARE(actual.toDouble(), expected.toDouble());
-    } else {
-        QCOMPARE(actual.toString(), expected.toString());
-    }
+    QCOMPARE(textOf(record, "qsl_sent"), QStringLiteral("Y"));
+    QCOMPARE(record.value(QStringLiteral("qsl_sdate")).toDate(), QDate::currentDate());
+    QCOMPARE(textOf(record, "lotw_qsl_sent"), QStringLiteral("Q"));
+    QCOMPARE(record.value(QStringLiteral("tx_pwr")).toDouble(), 100.0);
+    QCOMPARE(record.value(QStringLiteral("sfi")).toInt(), 150);
+    QCOMPARE(record.value(QStringLiteral("k_index")).toDouble(), 2.5);
+    QCOMPARE(textOf(record, "station_callsign"), QStringLiteral("OK1TST"));
+    QCOMPARE(textOf(record, "my_city_intl"), QStringLiteral("Brno"));
 }
 
 void NewContactLookupTest::contactAddedIsStoredRow()

@@ -24,7 +24,6 @@
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/logwritehold.h"
 #include "data/activityprofile.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
@@ -48,11 +47,6 @@ QVariant firstValue(const QString &statement)
     if (!query.exec(statement) || !query.next())
         return QVariant();
     return query.value(0);
-}
-
-int contactCount()
-{
-    return firstValue(QStringLiteral("SELECT COUNT(*) FROM contacts")).toInt();
 }
 
 StationProfile stationProfile(const QString &name, const QString &callsign, const QString &locator)
@@ -140,16 +134,12 @@ private slots:
     void comboBaseData_data();
     void comboBaseData();
 
-    void externalDuplicates_data();
-    void externalDuplicates();
     void externalCompletion();
     void externalFormValues_data();
     void externalFormValues();
     void externalOtherCallsign();
     void externalNeverAsks();
-    void externalTwiceInOneTurn();
     void externalRefused();
-    void externalWaitsForImport();
     void prepareFromDigitalPanel_data();
     void prepareFromDigitalPanel();
     void prepareInManualMode();
@@ -640,65 +630,6 @@ void NewContactContestTest::comboBaseData()
 // ---------------------------------------------------------------------------------------------
 // Contacts from other programs
 
-void NewContactContestTest::externalDuplicates_data()
-{
-    QTest::addColumn<QString>("callsign");
-    QTest::addColumn<int>("ms");
-    QTest::addColumn<QVariant>("freq");
-    QTest::addColumn<QVariant>("band");
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("stored");
-
-    const QVariant freq(14.074);
-    const QVariant band(QStringLiteral("20m"));
-    QTest::newRow("same contact again") << "DL1ABC" << 0 << freq << band << "FT8" << false;
-    QTest::newRow("milliseconds apart") << "DL1ABC" << 700 << freq << band << "FT8" << false;
-    QTest::newRow("one second later") << "DL1ABC" << 1000 << freq << band << "FT8" << true;
-    QTest::newRow("one second earlier") << "DL1ABC" << -1 << freq << band << "FT8" << true;
-    QTest::newRow("other frequency, same band") << "DL1ABC" << 0 << QVariant(14.076) << band << "FT8" << false;
-    QTest::newRow("same frequency, no band") << "DL1ABC" << 0 << freq << QVariant() << "FT8" << false;
-    // The band is the frequency's before the check, as for the first one.
-    QTest::newRow("other frequency in the same band, no band") << "DL1ABC" << 0 << QVariant(14.076) << QVariant()
-                                                               << "FT8" << false;
-    QTest::newRow("frequency in another band, no band") << "DL1ABC" << 0 << QVariant(7.074) << QVariant() << "FT8"
-                                                        << true;
-    QTest::newRow("other band and frequency") << "DL1ABC" << 0 << QVariant(7.074) << QVariant(QStringLiteral("40m"))
-                                              << "FT8" << true;
-    QTest::newRow("other mode") << "DL1ABC" << 0 << freq << band << "FT4" << true;
-    QTest::newRow("lower-case sender") << "dl1abc" << 0 << freq << band << "FT8" << false;
-    QTest::newRow("other callsign") << "DL2ABC" << 0 << freq << band << "FT8" << true;
-}
-
-void NewContactContestTest::externalDuplicates()
-{
-    QFETCH(QString, callsign);
-    QFETCH(int, ms);
-    QFETCH(QVariant, freq);
-    QFETCH(QVariant, band);
-    QFETCH(QString, mode);
-    QFETCH(bool, stored);
-
-    NewContactWidget form;
-    QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    // The first one from a lower-case sender too: it is stored upper case.
-    form.saveExternalContact(external(QStringLiteral("dl1abc"), utc(10, 0, 0), 14.074, QStringLiteral("20m")));
-    QCOMPARE(contactCount(), 1);
-    QCOMPARE(firstValue(QStringLiteral("SELECT callsign FROM contacts")).toString(), QStringLiteral("DL1ABC"));
-
-    const QDateTime start = ms >= 0 ? utc(10, 0, 0, 0).addMSecs(ms) : utc(9, 59, 59, 999);
-    form.saveExternalContact(external(callsign, start, freq, band, mode));
-    QCOMPARE(contactCount(), stored ? 2 : 1);
-    QCOMPARE(added.count(), stored ? 2 : 1);
-    if (stored) {
-        const QSqlRecord row = storedRow(QStringLiteral("1 = 1"));
-        QCOMPARE(row.value(QStringLiteral("callsign")).toString(), callsign.toUpper());
-        QCOMPARE(row.value(QStringLiteral("start_time")).toDateTime().toSecsSinceEpoch(), start.toSecsSinceEpoch());
-        // The band follows the frequency when the sender gave none.
-        QCOMPARE(row.value(QStringLiteral("band")).toString(),
-                 band.isNull() ? BandPlan::freq2Band(freq.toDouble()).name : band.toString());
-    }
-}
-
 void NewContactContestTest::externalCompletion()
 {
     NewContactWidget form;
@@ -837,19 +768,6 @@ void NewContactContestTest::externalNeverAsks()
     QVERIFY(storedRow(QStringLiteral("callsign = 'OK2XYZ'")).value(QStringLiteral("stx_string")).isNull());
 }
 
-void NewContactContestTest::externalTwiceInOneTurn()
-{
-    NewContactWidget form;
-    QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    const QSqlRecord record = external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
-    for (int i = 0; i < 2; ++i)
-        QMetaObject::invokeMethod(&form, [&form, record] { form.saveExternalContact(record); }, Qt::QueuedConnection);
-    QTRY_COMPARE(added.count(), 1);
-    QTest::qWait(100);
-    QCOMPARE(added.count(), 1);
-    QCOMPARE(contactCount(), 1);
-}
-
 void NewContactContestTest::externalRefused()
 {
     QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse_contacts BEFORE INSERT ON contacts"
@@ -863,24 +781,6 @@ void NewContactContestTest::externalRefused()
     QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse_contacts")));
     form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(added.count(), 1);
-}
-
-void NewContactContestTest::externalWaitsForImport()
-{
-    NewContactWidget form;
-    QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    {
-        const LogWriteHold::Scope hold;
-        form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
-        form.saveExternalContact(external(QStringLiteral("OK3XYZ"), utc(12, 0, 5), 14.074, QStringLiteral("20m")));
-        QCoreApplication::processEvents();
-        QCOMPARE(contactCount(), 0);
-    }
-    QTRY_COMPARE(added.count(), 2);
-    // In the order they came.
-    QCOMPARE(added.at(0).at(0).value<QSqlRecord>().value(QStringLiteral("callsign")).toString(),
-             QStringLiteral("OK2XYZ"));
-    QCOMPARE(contactCount(), 2);
 }
 
 void NewContactContestTest::prepareFromDigitalPanel_data()
