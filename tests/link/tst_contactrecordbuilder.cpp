@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTest>
@@ -27,18 +26,7 @@ namespace {
 
 StationProfile homeStation()
 {
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("Home");
-    profile.callsign = QStringLiteral("OK1TST");
-    profile.locator = QStringLiteral("JN89");
-    profile.operator_name = QStringLiteral("Jana");
-    profile.qth_name = QStringLiteral("Brno");
-    profile.dxcc = 503;
-    profile.country = QStringLiteral("Czech Republic");
-    profile.cqz = 15;
-    profile.ituz = 28;
-    profile.sota = QStringLiteral("ok/jm-001");
-    return profile;
+    return FormTestSetup::stationInBrno(QStringLiteral("OK1TST"), QStringLiteral("JN89"));
 }
 
 QSqlRecord contact(const QString &callsign)
@@ -76,13 +64,8 @@ void ContactRecordBuilderTest::initTestCase()
 {
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
-    m_solar = std::make_unique<HttpFixtureServer>();
-    QVERIFY(m_solar->listen());
-    QFile solar(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/solardata-noaindex.xml"));
-    QVERIFY(solar.open(QIODevice::ReadOnly));
-    m_solar->setReply(QStringLiteral("/solarxml.php"), HttpFixtureServer::Reply{200, solar.readAll(), false, {}, false});
-    FormTestSetup::noPropagationDownloads();
-    LogParam::setSolarDataRootURL(m_solar->url(QString()));
+    m_solar = FormTestSetup::serveSolarData();
+    QVERIFY(m_solar);
 }
 
 void ContactRecordBuilderTest::init()

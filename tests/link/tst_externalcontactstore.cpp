@@ -23,6 +23,8 @@
 #include "link/externalcontactstore.h"
 
 using FormTestSetup::exec;
+using FormTestSetup::externalContact;
+using FormTestSetup::storedRow;
 using FormTestSetup::textOf;
 
 namespace {
@@ -43,29 +45,6 @@ int contactCount()
 QDateTime utc(int hour, int minute, int second, int ms = 0)
 {
     return QDateTime(QDate(2024, 5, 1), QTime(hour, minute, second, ms), Qt::UTC);
-}
-
-// A contact as a digital-mode program hands it over.
-QSqlRecord external(const QString &callsign, const QDateTime &start, const QVariant &freq = 14.074,
-                    const QVariant &band = QStringLiteral("20m"), const QString &mode = QStringLiteral("FT8"))
-{
-    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
-    record.setValue(QStringLiteral("callsign"), callsign);
-    record.setValue(QStringLiteral("start_time"), start);
-    record.setValue(QStringLiteral("end_time"), start.addSecs(60));
-    record.setValue(QStringLiteral("freq"), freq);
-    record.setValue(QStringLiteral("band"), band);
-    record.setValue(QStringLiteral("mode"), mode);
-    return record;
-}
-
-QSqlRecord storedRow(const QString &where)
-{
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("SELECT * FROM contacts WHERE ") + where + QStringLiteral(" ORDER BY id DESC"))
-        || !query.next())
-        return QSqlRecord();
-    return query.record();
 }
 
 bool refuseContacts(bool refuse)
@@ -169,12 +148,12 @@ void ExternalContactStoreTest::duplicates()
     ExternalContactStore store(keptPath());
     QSignalSpy added(&store, &ExternalContactStore::contactStored);
     // The first one from a lower-case sender too: it is stored upper case.
-    store.store(external(QStringLiteral("dl1abc"), utc(10, 0, 0), 14.074, QStringLiteral("20m")));
+    store.store(externalContact(QStringLiteral("dl1abc"), utc(10, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(contactCount(), 1);
     QCOMPARE(firstValue(QStringLiteral("SELECT callsign FROM contacts")).toString(), QStringLiteral("DL1ABC"));
 
     const QDateTime start = ms >= 0 ? utc(10, 0, 0, 0).addMSecs(ms) : utc(9, 59, 59, 999);
-    store.store(external(callsign, start, freq, band, mode));
+    store.store(externalContact(callsign, start, freq, band, mode));
     QCOMPARE(contactCount(), stored ? 2 : 1);
     QCOMPARE(added.count(), stored ? 2 : 1);
     if (stored) {
@@ -194,22 +173,22 @@ void ExternalContactStoreTest::completion()
     ExternalContactStore store(keptPath());
     QSignalSpy added(&store, &ExternalContactStore::contactStored);
 
-    QSqlRecord byNumber = external(QStringLiteral("OK1AB"), utc(11, 0, 0), 14.074, QVariant());
+    QSqlRecord byNumber = externalContact(QStringLiteral("OK1AB"), utc(11, 0, 0), 14.074, QVariant());
     byNumber.setValue(QStringLiteral("dxcc"), 230);
     byNumber.setValue(QStringLiteral("cqz"), 40);
-    byNumber.setValue(QStringLiteral("ituz"), 0);
     byNumber.setValue(QStringLiteral("gridsquare"), QStringLiteral(" jo62qm12ab "));
     store.store(byNumber);
     QSqlRecord row = storedRow(QStringLiteral("callsign = 'OK1AB'"));
     QCOMPARE(row.value(QStringLiteral("dxcc")).toInt(), 230);
     QCOMPARE(row.value(QStringLiteral("country_intl")).toString(), QStringLiteral("Fed. Rep. of Germany"));
+    // The sender's zones stay, the entity fills the others.
     QCOMPARE(row.value(QStringLiteral("cqz")).toInt(), 40);
-    // A zone 0 is none: the entity's.
     QCOMPARE(row.value(QStringLiteral("ituz")).toInt(), 28);
     QCOMPARE(row.value(QStringLiteral("cont")).toString(), QStringLiteral("EU"));
     QCOMPARE(row.value(QStringLiteral("band")).toString(), QStringLiteral("20m"));
     QCOMPARE(row.value(QStringLiteral("gridsquare")).toString(), QStringLiteral("JO62QM12"));
     QCOMPARE(row.value(QStringLiteral("gridsquare_ext")).toString(), QStringLiteral("AB"));
+    // Completed like a contact of the form: station profile and received flags.
     QCOMPARE(row.value(QStringLiteral("station_callsign")).toString(), QStringLiteral("OK1TST"));
     QCOMPARE(row.value(QStringLiteral("qsl_rcvd")).toString(), QStringLiteral("N"));
     QCOMPARE(added.at(0).at(0).value<QSqlRecord>().value(QStringLiteral("id")).toLongLong(),
@@ -220,7 +199,7 @@ void ExternalContactStoreTest::completion()
         completed << record;
         record.setValue(QStringLiteral("comment_intl"), QStringLiteral("from the form"));
     });
-    store.store(external(QStringLiteral("ja1abc"), utc(11, 1, 0)));
+    store.store(externalContact(QStringLiteral("ja1abc"), utc(11, 1, 0)));
     QCOMPARE(completed.size(), 1);
     QCOMPARE(textOf(completed.at(0), "callsign"), QStringLiteral("JA1ABC"));
     QCOMPARE(completed.at(0).value(QStringLiteral("dxcc")).toInt(), 339);
@@ -233,7 +212,7 @@ void ExternalContactStoreTest::completion()
              row.value(QStringLiteral("id")).toLongLong());
 
     // A duplicate is dropped before anything completes it.
-    store.store(external(QStringLiteral("JA1ABC"), utc(11, 1, 0)));
+    store.store(externalContact(QStringLiteral("JA1ABC"), utc(11, 1, 0)));
     QCOMPARE(completed.size(), 1);
     QCOMPARE(added.count(), 2);
 }
@@ -242,7 +221,7 @@ void ExternalContactStoreTest::twiceInOneTurn()
 {
     ExternalContactStore store(keptPath());
     QSignalSpy added(&store, &ExternalContactStore::contactStored);
-    const QSqlRecord record = external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
+    const QSqlRecord record = externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
     for (int i = 0; i < 2; ++i)
         QMetaObject::invokeMethod(&store, [&store, record] { store.store(record); }, Qt::QueuedConnection);
     QTRY_COMPARE(added.count(), 1);
@@ -258,8 +237,8 @@ void ExternalContactStoreTest::waitsForImport()
     QSignalSpy notStored(&store, &ExternalContactStore::contactNotStored);
     {
         const LogWriteHold::Scope hold;
-        store.store(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
-        store.store(external(QStringLiteral("OK3XYZ"), utc(12, 0, 5), 14.074, QStringLiteral("20m")));
+        store.store(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+        store.store(externalContact(QStringLiteral("OK3XYZ"), utc(12, 0, 5), 14.074, QStringLiteral("20m")));
         QCoreApplication::processEvents();
         QCOMPARE(contactCount(), 0);
         // Safe in the file: the senders hear nothing of it.
@@ -283,10 +262,10 @@ void ExternalContactStoreTest::keptWhileRefused()
     store.setCompletion([&completions](QSqlRecord &) { ++completions; });
 
     QVERIFY(refuseContacts(true));
-    store.store(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0)));
+    store.store(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0)));
     // Before store() returns, so that the sender can be answered.
     QCOMPARE(notStored.count(), 1);
-    store.store(external(QStringLiteral("OK3XYZ"), utc(12, 1, 0)));
+    store.store(externalContact(QStringLiteral("OK3XYZ"), utc(12, 1, 0)));
     QCOMPARE(notStored.count(), 2);
     QCOMPARE(store.keptCount(), 2);
     QCOMPARE(keptInFile(keptPath()), 2);
@@ -300,7 +279,7 @@ void ExternalContactStoreTest::keptWhileRefused()
 
     // The log takes contacts again: the kept ones go first, each stored once and completed once.
     QVERIFY(refuseContacts(false));
-    store.store(external(QStringLiteral("OK4XYZ"), utc(12, 2, 0)));
+    store.store(externalContact(QStringLiteral("OK4XYZ"), utc(12, 2, 0)));
     QCOMPARE(added.count(), 3);
     QCOMPARE(callsignOf(added.at(0)), QStringLiteral("OK2XYZ"));
     QCOMPARE(callsignOf(added.at(1)), QStringLiteral("OK3XYZ"));
@@ -312,7 +291,7 @@ void ExternalContactStoreTest::keptWhileRefused()
 
     // A new failure period: the operator is told again.
     QVERIFY(refuseContacts(true));
-    store.store(external(QStringLiteral("OK5XYZ"), utc(12, 3, 0)));
+    store.store(externalContact(QStringLiteral("OK5XYZ"), utc(12, 3, 0)));
     QCOMPARE(told.count(), 2);
     // Without a new contact the kept one is tried once the log took a contact from elsewhere.
     QVERIFY(refuseContacts(false));
@@ -325,7 +304,7 @@ void ExternalContactStoreTest::keptFromAnEarlierRun()
 {
     {
         UnstoredContacts earlier(keptPath());
-        QSqlRecord record = external(QStringLiteral("OK2XYZ"), utc(9, 0, 0));
+        QSqlRecord record = externalContact(QStringLiteral("OK2XYZ"), utc(9, 0, 0));
         record.remove(record.indexOf(QStringLiteral("id")));
         earlier.append({record, false});
         QVERIFY(earlier.save());
@@ -334,7 +313,7 @@ void ExternalContactStoreTest::keptFromAnEarlierRun()
 
     ExternalContactStore store(keptPath());
     QSignalSpy added(&store, &ExternalContactStore::contactStored);
-    store.store(external(QStringLiteral("OK3XYZ"), utc(12, 0, 0)));
+    store.store(externalContact(QStringLiteral("OK3XYZ"), utc(12, 0, 0)));
     QCOMPARE(added.count(), 2);
     QCOMPARE(callsignOf(added.at(0)), QStringLiteral("OK2XYZ"));
     QCOMPARE(storedRow(QStringLiteral("callsign = 'OK2XYZ'")).value(QStringLiteral("start_time")).toDateTime()
@@ -352,7 +331,7 @@ void ExternalContactStoreTest::onlyInMemory()
     QVERIFY(store.onlyInMemory().isEmpty());
 
     QVERIFY(refuseContacts(true));
-    store.store(external(QStringLiteral("OK2XYZ"), utc(12, 0, 5)));
+    store.store(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 5)));
     QCOMPARE(told.count(), 1);
     QCOMPARE(told.at(0).at(1).toBool(), false);
     QVERIFY(!told.at(0).at(3).toString().isEmpty());

@@ -51,18 +51,7 @@ using FormTestSetup::useLayout;
 
 void useStation(const QString &callsign, const QString &locator, const QString &operatorCall = QString())
 {
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("Home");
-    profile.callsign = callsign;
-    profile.locator = locator;
-    profile.operator_callsign = operatorCall;
-    profile.operator_name = QStringLiteral("Jana");
-    profile.qth_name = QStringLiteral("Brno");
-    profile.dxcc = 503;
-    profile.country = QStringLiteral("Czech Republic");
-    profile.cqz = 15;
-    profile.ituz = 28;
-    profile.sota = QStringLiteral("ok/jm-001");
+    const StationProfile profile = FormTestSetup::stationInBrno(callsign, locator, operatorCall);
     FormTestSetup::useStations({profile}, profile.profile_name);
 }
 
@@ -221,13 +210,8 @@ void NewContactLookupTest::initTestCase()
 {
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
-    m_solar = std::make_unique<HttpFixtureServer>();
-    QVERIFY(m_solar->listen());
-    QFile solar(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/solardata-noaindex.xml"));
-    QVERIFY(solar.open(QIODevice::ReadOnly));
-    m_solar->setReply(QStringLiteral("/solarxml.php"), HttpFixtureServer::Reply{200, solar.readAll(), false, {}, false});
-    FormTestSetup::noPropagationDownloads();
-    LogParam::setSolarDataRootURL(m_solar->url(QString()));
+    m_solar = FormTestSetup::serveSolarData();
+    QVERIFY(m_solar);
 }
 
 void NewContactLookupTest::init()

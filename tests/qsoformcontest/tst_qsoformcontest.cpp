@@ -76,32 +76,11 @@ QDateTime utc(int hour, int minute, int second, int ms = 0)
     return QDateTime(QDate(2024, 5, 1), QTime(hour, minute, second, ms), Qt::UTC);
 }
 
-// A contact as a digital-mode program hands it over.
-QSqlRecord external(const QString &callsign, const QDateTime &start, const QVariant &freq, const QVariant &band,
-                    const QString &mode = QStringLiteral("FT8"))
-{
-    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
-    record.setValue(QStringLiteral("callsign"), callsign);
-    record.setValue(QStringLiteral("start_time"), start);
-    record.setValue(QStringLiteral("end_time"), start.addSecs(60));
-    record.setValue(QStringLiteral("freq"), freq);
-    record.setValue(QStringLiteral("band"), band);
-    record.setValue(QStringLiteral("mode"), mode);
-    return record;
-}
-
-QSqlRecord storedRow(const QString &where)
-{
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("SELECT * FROM contacts WHERE ") + where + QStringLiteral(" ORDER BY id DESC"))
-        || !query.next())
-        return QSqlRecord();
-    return query.record();
-}
-
 } // namespace
 
 using FormTestSetup::exec;
+using FormTestSetup::externalContact;
+using FormTestSetup::storedRow;
 using FormTestSetup::textOf;
 using FormTestSetup::useLayout;
 using FormTestSetup::useRigs;
@@ -635,37 +614,15 @@ void NewContactContestTest::externalCompletion()
     NewContactWidget form;
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
 
-    // Entity by number: the sender's zones stay, the country is the entity's.
-    QSqlRecord byNumber = external(QStringLiteral("OK1AB"), utc(11, 0, 0), 14.074, QVariant());
-    byNumber.setValue(QStringLiteral("dxcc"), 230);
-    byNumber.setValue(QStringLiteral("cqz"), 40);
-    byNumber.setValue(QStringLiteral("gridsquare"), QStringLiteral(" jo62qm12ab "));
-    form.saveExternalContact(byNumber);
-    QSqlRecord row = storedRow(QStringLiteral("callsign = 'OK1AB'"));
-    QCOMPARE(row.value(QStringLiteral("dxcc")).toInt(), 230);
-    QCOMPARE(row.value(QStringLiteral("country_intl")).toString(), QStringLiteral("Fed. Rep. of Germany"));
-    QCOMPARE(row.value(QStringLiteral("cqz")).toInt(), 40);
-    QCOMPARE(row.value(QStringLiteral("ituz")).toInt(), 28);
-    QCOMPARE(row.value(QStringLiteral("cont")).toString(), QStringLiteral("EU"));
-    QCOMPARE(row.value(QStringLiteral("band")).toString(), QStringLiteral("20m"));
-    QCOMPARE(row.value(QStringLiteral("gridsquare")).toString(), QStringLiteral("JO62QM12"));
-    QCOMPARE(row.value(QStringLiteral("gridsquare_ext")).toString(), QStringLiteral("AB"));
-    // Completed like a contact of the form: station profile and received flags.
-    QCOMPARE(row.value(QStringLiteral("station_callsign")).toString(), QStringLiteral("OK1TST"));
-    QCOMPARE(row.value(QStringLiteral("qsl_rcvd")).toString(), QStringLiteral("N"));
-
-    // Entity by callsign.
-    form.saveExternalContact(external(QStringLiteral("JA1ABC"), utc(11, 1, 0), 14.074, QStringLiteral("20m")));
-    row = storedRow(QStringLiteral("callsign = 'JA1ABC'"));
+    // Completed on the form's road as the store completes it (its own tests check how), and
+    // announced by the form with the row's own id.
+    form.saveExternalContact(externalContact(QStringLiteral("JA1ABC"), utc(11, 1, 0), 14.074, QStringLiteral("20m")));
+    QSqlRecord row = storedRow(QStringLiteral("callsign = 'JA1ABC'"));
     QCOMPARE(row.value(QStringLiteral("dxcc")).toInt(), 339);
-    QCOMPARE(row.value(QStringLiteral("cqz")).toInt(), 25);
-
-    // contactAdded carries the row's own id.
-    QCOMPARE(added.count(), 2);
-    QCOMPARE(added.at(1).at(0).value<QSqlRecord>().value(QStringLiteral("id")).toLongLong(),
-             row.value(QStringLiteral("id")).toLongLong());
+    QCOMPARE(row.value(QStringLiteral("station_callsign")).toString(), QStringLiteral("OK1TST"));
+    QCOMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).value<QSqlRecord>().value(QStringLiteral("id")).toLongLong(),
-             storedRow(QStringLiteral("callsign = 'OK1AB'")).value(QStringLiteral("id")).toLongLong());
+             row.value(QStringLiteral("id")).toLongLong());
 
     // The form's contest carries its sent exchange into the contact and advances.
     LogParam::setContestId(QStringLiteral("TEST"));
@@ -673,7 +630,7 @@ void NewContactContestTest::externalCompletion()
     child(form, "stxEdit")->setText(QStringLiteral("010"));
     child(form, "stx_stringEdit")->setText(QStringLiteral("15"));
     child(form, "srxEdit")->setText(QStringLiteral("077"));
-    form.saveExternalContact(external(QStringLiteral("W1AW"), utc(11, 2, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("W1AW"), utc(11, 2, 0), 14.074, QStringLiteral("20m")));
     row = storedRow(QStringLiteral("callsign = 'W1AW'"));
     QCOMPARE(row.value(QStringLiteral("stx")).toInt(), 10);
     QCOMPARE(row.value(QStringLiteral("stx_string")).toString(), QStringLiteral("15"));
@@ -715,7 +672,7 @@ void NewContactContestTest::externalFormValues()
     child(form, "stateEdit")->setText(QStringLiteral("BE"));
     child(form, "iotaEdit")->setText(QStringLiteral("EU-042"));
 
-    QSqlRecord record = external(QStringLiteral("DL1ABC"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
+    QSqlRecord record = externalContact(QStringLiteral("DL1ABC"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
     record.setValue(QStringLiteral("gridsquare"), recordGrid);
     record.setValue(QStringLiteral("ituz"), 28);
     form.saveExternalContact(record);
@@ -745,7 +702,7 @@ void NewContactContestTest::externalOtherCallsign()
     form.startContactTimer();
     child(form, "nameEdit")->setText(QStringLiteral("Hans"));
     child(form, "gridEdit")->setText(QStringLiteral("JO62QM"));
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     const QSqlRecord row = storedRow(QStringLiteral("callsign = 'OK2XYZ'"));
     QVERIFY(!row.isEmpty());
     QVERIFY(timing(form));
@@ -761,7 +718,7 @@ void NewContactContestTest::externalNeverAsks()
     child(form, "srxEdit")->setText(QStringLiteral("5"));
     child(form, "stx_stringEdit")->setText(QStringLiteral("599"));
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(added.count(), 1);
     QTest::qWait(200);
     QVERIFY(m_answerer->answered().isEmpty());
@@ -774,12 +731,12 @@ void NewContactContestTest::externalRefused()
                                 " BEGIN SELECT RAISE(ABORT, 'the log is closed'); END")));
     NewContactWidget form;
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(added.count(), 0);
     QTest::qWait(100);
     QVERIFY(m_answerer->answered().isEmpty());
     QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse_contacts")));
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(added.count(), 1);
 }
 
@@ -807,7 +764,7 @@ void NewContactContestTest::prepareFromDigitalPanel()
     LogParam::setContestId(QStringLiteral("TEST"));
     LogParam::setContestDupeDate(utc(0, 0, 0));
     NewContactWidget form;
-    form.saveExternalContact(external(QStringLiteral("DL1ABC"), utc(8, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("DL1ABC"), utc(8, 0, 0), 14.074, QStringLiteral("20m")));
     QVERIFY(exec(QStringLiteral("UPDATE contacts SET name_intl = 'Hans', gridsquare = 'JO62QM'")));
     child<QDoubleSpinBox>(form, "freqRXEdit")->setValue(14.074);
     child<QComboBox>(form, "modeEdit")->setCurrentText(QStringLiteral("FT8"));
