@@ -9545,6 +9545,14 @@ Submode: %2</source>
         <source>Keep Running</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read-only log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log %1 is open read-only: contacts and settings cannot be stored in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapPageController</name>
@@ -10212,10 +10220,6 @@ You can leave fields empty and configure them later in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The database was imported successfully, but the stored passwords could not be restored (decryption failed or the data is corrupted). All service passwords have been cleared and must be re-entered in Settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Could not connect to database.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -10257,6 +10261,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Chat Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database was imported successfully, but the passwords packed with it could not be restored (decryption failed or the data is corrupted). The passwords stored on this computer were left as they were; enter any that are missing in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@
 #include "core/debuglog.h"
 #include "core/fldigitcpserver.h"
 #include "core/logparam.h"
+#include "core/logdatabase.h"
 #include "core/membershipqe.h"
 #include "core/networknotification.h"
 #include "core/potaqe.h"
@@ -365,11 +367,24 @@ MainWindow::MainWindow(QWidget *parent)
             showCredentialStoreUnreachable(QString(), CredentialStore::instance()->unreachableReason());
         });
 
-    // On a first run the operator has not chosen any list yet: the settings come first.
+    // On a first run the operator has not chosen any list yet: the settings come first. A
+    // read-only log cannot take the club lists.
+    const bool readOnlyLog = LogDatabase::instance()->isReadOnly();
     if (StationProfilesManager::instance()->profileNameList().isEmpty())
         showSettingsOnFirstShow = true;
-    else
+    else if (!readOnlyLog)
         MembershipQE::instance()->updateLists();
+
+    // Nothing typed into a read-only log (a damaged one opened so, or a file this account may
+    // not write) can be stored: the window says so for as long as it is open.
+    if (readOnlyLog) {
+        setWindowTitle(tr("Read-only log"));
+        auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("Read-only log").toHtmlEscaped()), this);
+        label->setObjectName(QStringLiteral("readOnlyLogLabel"));
+        label->setToolTip(tr("The log %1 is open read-only: contacts and settings cannot be stored in it.")
+                              .arg(QDir::toNativeSeparators(LogDatabase::dbFilePath())));
+        ui->statusBar->addPermanentWidget(label);
+    }
 
     addAction(ui->actionSearchCallsign);
     addAction(ui->actionAddBandmapMark);
@@ -832,7 +847,8 @@ void MainWindow::showSettings()
     rigConnect();
     rotConnect();
     stationProfileChanged();
-    MembershipQE::instance()->updateLists();
+    if (!LogDatabase::instance()->isReadOnly())
+        MembershipQE::instance()->updateLists();
     saveUserDefinedShortcuts();
     emit settingsChanged();
 }
