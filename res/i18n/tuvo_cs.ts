@@ -7115,6 +7115,13 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>ExternalContactStore</name>
+    <message>
+        <source>An import holds the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FldigiTCPServer</name>
     <message>
         <source>Cannot listen on %1 port %2: %3</source>
@@ -7943,6 +7950,10 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>Field &quot;%1&quot; is not UTF-8; it was read as Latin-1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read the user filter %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9557,6 +9568,14 @@ Submode: %2</source>
         <source>Keep Running</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read-only log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log %1 is open read-only: contacts and settings cannot be stored in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapPageController</name>
@@ -9906,10 +9925,6 @@ Submode: %2</source>
         <source>The kept contacts cannot be written to %1 either (%2): they are lost if Tuvo ends before the log can be written.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>An import holds the log.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>OmnirigRigDrv</name>
@@ -10230,10 +10245,6 @@ You can leave fields empty and configure them later in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The database was imported successfully, but the stored passwords could not be restored (decryption failed or the data is corrupted). All service passwords have been cleared and must be re-entered in Settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Could not connect to database.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -10275,6 +10286,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Chat Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database was imported successfully, but the passwords packed with it could not be restored (decryption failed or the data is corrupted). The passwords stored on this computer were left as they were; enter any that are missing in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -12629,10 +12644,6 @@ Please install Hamlib or specify the path manually.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The key that Club Log issues to a logging program on request</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Immediately Upload</source>
         <translation type="unfinished"></translation>
     </message>
@@ -13073,10 +13084,6 @@ Please install Hamlib or specify the path manually.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Gridsquare has an invalid format</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>VUCC Grids have an invalid format (must be 2 or 4 Gridsquares separated by &apos;,&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -13411,6 +13418,142 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>No answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The application key that Club Log issues to the authors of logging programs, not to operators. Tuvo works without it: only uploads to Club Log and the download of its country list need it. It is kept in the credential store.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the credential store refused a password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program holds the log for writing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the log refused a write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WSJT-X Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Multicast TTL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: %1.&lt;p&gt;Nothing was stored. The dialog keeps what you typed: remove the cause and press Save again, or Cancel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Without one no contact can be logged. Close the settings anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define a Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 must be between %2 and %3, not %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>antenna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW keyer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rotator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rotator button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A %1 profile was filled in but not added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 profile &lt;b&gt;%2&lt;/b&gt; was filled in but not added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add it before the settings are saved, or discard it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Wavelog address begins with &lt;b&gt;http://&lt;/b&gt;: the API key would travel unencrypted to %1, readable by anyone on the way. Use an &lt;b&gt;https://&lt;/b&gt; address if the server offers one.&lt;p&gt;Save anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile Name must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Callsign must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridsquare has an invalid format (for example &quot;JO70&quot; or &quot;JO70fd&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CQZ must be between %1 and %2, not %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ITU must be between %1 and %2, not %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CI-V Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rig Sharing Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTT Port must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotator Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Button Bearing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW Keyer Port</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -27,6 +27,7 @@
 #include "app/apprestart.h"
 #include "app/listrefresh.h"
 #include "app/signalwatcher.h"
+#include "app/terminationrequest.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
@@ -52,6 +53,7 @@
 #include "rotator/drivers/hamlibrotdrv.h"
 #include "rotator/rotator.h"
 #include "service/callbookresponsedata.h"
+#include "service/clublog/clublogbase.h"
 #include "service/clubstatusquery.h"
 #include "service/vhcchat/vhcchat.h"
 #include "ui/mainwindow.h"
@@ -67,6 +69,8 @@ QThread *cwKeyerThread = nullptr;
 namespace {
 
 constexpr int workerStopTimeoutMs = 5000;
+// A logout sends SIGKILL a few seconds after SIGTERM; the program ends on its own before that.
+constexpr int terminationDeadlineMs = 10000;
 
 // With TUVO_STARTUP_TIMING set, one line goes to standard output once the main window has
 // been painted for the first time, and another once it has been painted with its stored
@@ -188,23 +192,6 @@ std::optional<LogDatabase::OpenMode> askHowToOpenDamagedLog(const LogDatabase &d
     default:
         return LogDatabase::OpenMode::ReadOnly;
     }
-}
-
-// Once the program is told to end during its start, a dialog of the start that waits for the
-// operator (a list's download progress, a failed download's warning) would hold it open for
-// ever, offscreen or with nobody at the desk: each one is closed as it comes, like the
-// operator's Cancel or OK, until the start is over.
-void dismissStartDialogs(QObject *owner)
-{
-    const auto closeModal = [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    };
-    closeModal();
-    auto *timer = new QTimer(owner);
-    timer->setInterval(100);
-    QObject::connect(timer, &QTimer::timeout, owner, closeModal);
-    timer->start();
 }
 
 } // namespace
@@ -436,27 +423,29 @@ int runApplication(int argc, char *argv[])
     applyDebugLevel(4);
     setupTranslator(&app, lang, translationFile);
 
-    // A termination signal closes the window like the operator would and ends the loop. One
-    // that comes during the start stops the reference list refresh, dismisses the start's
-    // dialogs and ends the program once the database step is over, before the main window is
-    // built; one that comes while the window is built closes it as soon as it stands.
-    bool terminationRequested = false;
+    // A termination signal (a logout, a plain kill) is remembered for the rest of the run. From
+    // then on every modal dialog is ended as the operator's Escape ends it, so that no dialog
+    // holds the program. During the start the reference list refresh stops and the program ends
+    // once the database step is over, before the main window is built; while the window is
+    // built it is closed as soon as it stands; in the main loop the loop ends once no modal
+    // dialog is left, and the window then closes as Quit closes it, layout and panels saved.
+    // Whatever still holds the program ends with it a few seconds later.
+    bool inMainLoop = false;
     QPointer<MainWindow> mainWindow;
-    QObject startDialogs;
-    SignalWatcher signalWatcher;
+    TerminationRequest termination;
+    SignalWatcher signalWatcher(nullptr, terminationDeadlineMs);
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
-        if (mainWindow) {
-            terminationRequested = true;
-            mainWindow->closeForTermination();
-            QApplication::closeAllWindows();
-            QCoreApplication::quit();
+        if (TerminationRequest::isRequested())
             return;
-        }
-        if (terminationRequested)
-            return;
-        terminationRequested = true;
-        DBSchemaMigration::stopListRefresh();
-        dismissStartDialogs(&startDialogs);
+        termination.request();
+        if (!mainWindow)
+            DBSchemaMigration::stopListRefresh();
+    });
+    QObject::connect(&termination, &TerminationRequest::settled, &app, [&inMainLoop] {
+        // Every loop is left, the nested ones of dialogs that were still ending included, and
+        // none opens again until the main loop has returned.
+        if (inMainLoop)
+            QCoreApplication::exit(0);
     });
 
     // Keyed by the product word alone, so copies in other namespaces are refused too.
@@ -477,22 +466,25 @@ int runApplication(int argc, char *argv[])
     createDataDirectory();
 
     LogDatabase *db = LogDatabase::instance();
+    // An exchange of the log that a kill stopped is undone or finished first, so that what
+    // follows sees either the pending file or a complete log, never a state in between.
+    const bool exchangeSettled = db->recoverInterruptedImport();
     if (db->hasPendingImport()) {
         showSplashMessage(&splash, QObject::tr("Importing Database"));
-        if (!db->processPendingImport()) {
+        if (!exchangeSettled || !db->processPendingImport()) {
             criticalBox(QMessageBox::tr("Failed to process pending database import."));
             return 1;
         }
         if (db->hasPasswordImportFailed()) {
             QMessageBox::warning(
                 nullptr, QMessageBox::tr("Tuvo Warning"),
-                QMessageBox::tr("The database was imported successfully, but the stored passwords could not be "
-                                "restored (decryption failed or the data is corrupted). All service passwords "
-                                "have been cleared and must be re-entered in Settings."));
+                QMessageBox::tr("The database was imported successfully, but the passwords packed with it could "
+                                "not be restored (decryption failed or the data is corrupted). The passwords "
+                                "stored on this computer were left as they were; enter any that are missing in "
+                                "Settings."));
         }
     } else {
         showSplashMessage(&splash, QObject::tr("Opening Database"));
-        db->recoverInterruptedImport();
         LogDatabase::OpenMode openMode = LogDatabase::OpenMode::ReadWrite;
         if (!db->checkIntegrity()) {
             const std::optional<LogDatabase::OpenMode> chosen = askHowToOpenDamagedLog(*db);
@@ -506,8 +498,9 @@ int runApplication(int argc, char *argv[])
         }
 
         showSplashMessage(&splash, QObject::tr("Backuping Database"));
-        // A damaged log gets no backup, so that the good ones stay as they are.
-        if (!db->isDamaged() && !DBSchemaMigration::backupAllQSOsToADX(false)) {
+        // A damaged log gets no backup, so that the good ones stay as they are; a read-only one
+        // does not change, and could not record the date of its backup either.
+        if (!db->isDamaged() && !db->isReadOnly() && !DBSchemaMigration::backupAllQSOsToADX(false)) {
             criticalBox(QMessageBox::tr("Could not export a Tuvo database to ADIF as a backup.<p>"
                                         "Try to export your log to ADIF manually"));
         }
@@ -517,13 +510,19 @@ int runApplication(int argc, char *argv[])
             criticalBox(QMessageBox::tr("Database migration failed."));
             return 1;
         }
+        db->removePackLeftovers();
     }
 
-    if (terminationRequested) {
+    if (TerminationRequest::isRequested()) {
         qCInfo(lcRuntime) << "Ended during the start";
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
         return 0;
     }
+
+    // Earlier versions kept the Club Log application key in clear in the log, where every pack
+    // carried it; until it is moved its readers still find it there.
+    if (!db->isReadOnly())
+        ClubLogBase::moveClearApiKeyToCredentialStore();
 
     showSplashMessage(&splash, QObject::tr("Starting Application"));
     // The workers read profiles from the first open on: the managers must exist by then.
@@ -551,12 +550,17 @@ int runApplication(int argc, char *argv[])
         window->setLayoutGeometry();
         window->checkNewVersion();
 
-        // A signal that came while the window was built has not closed it yet: it is closed as
-        // the operator would, so that its panels keep what they hold, and the loop never runs.
-        if (!terminationRequested)
+        // A request that came while the window was built keeps the loop from running. Either
+        // way the window that a request left open is closed as Quit closes it, so that its
+        // layout, its extra band maps and its panels' state are kept, only without a question
+        // nobody may be there to answer; Quit has closed it already.
+        if (!TerminationRequest::isRequested()) {
+            inMainLoop = true;
             result = QApplication::exec();
-        else if (window->isVisible())
-            window->close();
+            inMainLoop = false;
+        }
+        if (TerminationRequest::isRequested() && window->isVisible())
+            window->closeForTermination();
         mainWindow = nullptr;
     }
 

@@ -114,7 +114,7 @@ void CredentialStore::reportUnreachable(const QString &storageKey, const QString
     emit storeUnreachable(storageKey, m_unreachableReason);
 }
 
-QString CredentialStore::getPassword(const QString &storageKey, const QString &user)
+QString CredentialStore::getPassword(const QString &storageKey, const QString &user, FailureReport report)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << storageKey << user;
@@ -129,7 +129,7 @@ QString CredentialStore::getPassword(const QString &storageKey, const QString &u
         qCDebug(lcRuntime) << "Cannot get a password. Error " << job.errorString();
         if (cannotReachStore(job.error()))
             reportUnreachable(storageKey, job.errorString());
-        else
+        else if (report == FailureReport::MessageBox)
             showStoreError(tr("Cannot get a password for %1 from the Credential Store").arg(storageKey),
                            job.errorString());
         return QString();
@@ -138,7 +138,8 @@ QString CredentialStore::getPassword(const QString &storageKey, const QString &u
     return job.textData();
 }
 
-int CredentialStore::savePassword(const QString &storageKey, const QString &user, const QString &password)
+int CredentialStore::savePassword(const QString &storageKey, const QString &user, const QString &password,
+                                  FailureReport report)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << storageKey << user;
@@ -154,7 +155,7 @@ int CredentialStore::savePassword(const QString &storageKey, const QString &user
         qCWarning(lcRuntime) << "Cannot save a password. Error " << job.errorString();
         if (cannotReachStore(job.error()))
             reportUnreachable(storageKey, job.errorString());
-        else
+        else if (report == FailureReport::MessageBox)
             showStoreError(tr("Cannot save a password for %1 to the Credential Store").arg(storageKey),
                            job.errorString());
         return 1;

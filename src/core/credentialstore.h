@@ -19,14 +19,25 @@ public:
         ReplaceConfigured  // first delete every entry of the registered services' configured users
     };
 
+    // How a failure of the store (anything but a missing entry) shows: in a message box, or
+    // only in the debug log, for what runs without the operator asking (a list refreshed at
+    // start), where a box would stop the start or come out of nowhere.
+    enum class FailureReport
+    {
+        MessageBox,
+        LogOnly
+    };
+
     static CredentialStore *instance();
 
     // Empty when the entry is missing, an argument is empty or the store fails. A failing store
-    // is shown to the user in a box; a store that cannot be reached at all (no Secret Service)
-    // shows nothing here and emits storeUnreachable instead.
-    QString getPassword(const QString &storageKey, const QString &user);
+    // is shown to the user in a box (unless report says otherwise); a store that cannot be
+    // reached at all (no Secret Service) shows nothing here and emits storeUnreachable instead.
+    QString getPassword(const QString &storageKey, const QString &user,
+                        FailureReport report = FailureReport::MessageBox);
     // 0 when written; 1 when an argument is empty or the write failed (shown as for reads).
-    int savePassword(const QString &storageKey, const QString &user, const QString &password);
+    int savePassword(const QString &storageKey, const QString &user, const QString &password,
+                     FailureReport report = FailureReport::MessageBox);
     // Why the last read or write found no store to talk to; empty once one succeeded, or
     // before any was tried.
     QString unreachableReason() const;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -29,6 +30,9 @@ bool isInflateError(int rc)
 
 // One file-to-file run through zlib. Compression finishes the stream when the source ends;
 // decompression succeeds only when the first gzip member ends, and ignores what follows it.
+// The destination is written beside itself and takes its name only once every byte of it has
+// reached the disk: a full disk or a cancel leaves no cut-short file, and an earlier file of
+// that name stays as it was.
 bool runFileCodec(Direction direction, const QString &sourcePath, const QString &destPath,
                   const FileCompressor::ProgressCallback &progress, qint64 maxOutputBytes = -1)
 {
@@ -39,9 +43,9 @@ bool runFileCodec(Direction direction, const QString &sourcePath, const QString 
         qWarning() << "Cannot open source file:" << sourcePath;
         return false;
     }
-    QFile dest(destPath);
-    if (!dest.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning() << "Cannot create dest file:" << destPath;
+    QSaveFile dest(destPath);
+    if (!dest.open(QIODevice::WriteOnly)) {
+        qWarning() << "Cannot create dest file:" << destPath << dest.errorString();
         return false;
     }
     const qint64 total = source.size();
@@ -57,8 +61,7 @@ bool runFileCodec(Direction direction, const QString &sourcePath, const QString 
     const auto endCodec = [&] { compress ? deflateEnd(&stream) : inflateEnd(&stream); };
     const auto discard = [&] {
         endCodec();
-        dest.close();
-        dest.remove();
+        dest.cancelWriting();
         return false;
     };
 
@@ -117,6 +120,12 @@ bool runFileCodec(Direction direction, const QString &sourcePath, const QString 
             if (failed || rc != Z_STREAM_END)
                 return discard();
             endCodec();
+            // The last block still sits in the write buffer. The commit would not tell whether
+            // it fitted on the disk: the flush does.
+            if (!dest.flush() || !dest.commit()) {
+                qWarning() << "Cannot write dest file:" << destPath << dest.errorString();
+                return false;
+            }
             qCDebug(lcRuntime) << (compress ? "File compressed successfully" : "File decompressed successfully");
             return true;
         }

@@ -23,9 +23,10 @@ public:
     // stays within maxOutputBytes.
     static QByteArray gunzip(const QByteArray &data, qint64 maxOutputBytes = defaultGunzipLimit);
 
-    // File to file. On failure (cancel included) no destination file is left behind, except
-    // when the codec cannot be initialised, which leaves it empty. A decompression that would
-    // write more than maxOutputBytes (when not negative) fails like a corrupt stream.
+    // File to file. The destination appears only when it is complete and written to the disk;
+    // on any failure (cancel and a full disk included) the destination path keeps what it held
+    // before: nothing, or an earlier file of that name unchanged. A decompression that would write
+    // more than maxOutputBytes (when not negative) fails like a corrupt stream.
     static bool gunzipFile(const QString &sourcePath, const QString &destPath,
                            const ProgressCallback &progress = {}, qint64 maxOutputBytes = -1);
     static bool gzipFile(const QString &sourcePath, const QString &destPath,

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -79,10 +80,24 @@ bool LogDatabase::openDatabase(OpenMode mode)
         return false;
     }
 
+    // A file this account may not write opens all the same, read-only; it is then used as a
+    // read-only log, so that nothing at all tries to write into it.
+    if (!m_readOnly && connectionIsReadOnly()) {
+        qCWarning(lcRuntime).noquote() << "The log" << dbFilePath() << "cannot be written: it is open read-only";
+        m_readOnly = true;
+    }
+
     if (!setConnectionPragmas())
         return false;
 
     return createSQLFunctions();
+}
+
+bool LogDatabase::connectionIsReadOnly()
+{
+    sqlite3 *handle = nullptr;
+    return sqliteHandle(QSqlDatabase::database().driver(), &handle) && handle
+           && sqlite3_db_readonly(handle, "main") == 1;
 }
 
 bool LogDatabase::setConnectionPragmas()
@@ -98,8 +113,10 @@ bool LogDatabase::setConnectionPragmas()
         return false;
     }
 
-    // Switching the journal mode writes the file, which a read-only connection refuses.
-    if (QSqlDatabase::database().connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+    // Switching the journal mode writes the file, which a read-only connection refuses, whether
+    // it was asked for or the file cannot be written.
+    if (QSqlDatabase::database().connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))
+        || connectionIsReadOnly())
         return true;
 
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {
@@ -390,6 +407,123 @@ bool moveDatabaseFiles(const QString &from, const QString &to)
     return true;
 }
 
+// The exchange of the log for an imported one, kept on disk beside the log so that a start
+// after a kill finds the exchange where it stopped: written before the log is set aside, moved
+// on after the pending log took its place and once the import is complete, and removed only
+// when nothing is left to undo or finish. It names the set-aside log (empty when there was none).
+enum class SwapPhase { None, Swapping, Importing, Done, Unreadable };
+
+const QString swapStateFileName = QStringLiteral("tuvo.db.import-state");
+const QString keptPrefix = QStringLiteral("tuvo.db.before-import-");
+
+QString swapStatePath()
+{
+    return LogDatabase::dataDir().filePath(swapStateFileName);
+}
+
+QString phaseWord(SwapPhase phase)
+{
+    switch (phase) {
+    case SwapPhase::Swapping:
+        return QStringLiteral("swapping");
+    case SwapPhase::Importing:
+        return QStringLiteral("importing");
+    case SwapPhase::Done:
+        return QStringLiteral("done");
+    case SwapPhase::None:
+    case SwapPhase::Unreadable:
+        break;
+    }
+    return QString();
+}
+
+// Written whole and synced before it takes its name, so that a kill never leaves half of it.
+bool writeSwapState(SwapPhase phase, const QString &keptName)
+{
+    QSaveFile file(swapStatePath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcRuntime) << "Cannot write" << file.fileName() << file.errorString();
+        return false;
+    }
+    file.write((phaseWord(phase) + QLatin1Char('\n') + keptName + QLatin1Char('\n')).toUtf8());
+    if (!file.commit()) {
+        qCWarning(lcRuntime) << "Cannot write" << file.fileName() << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The phase and the set-aside log's file name; None without a state file, and for one that
+// names no phase (not written by an exchange: it is removed). Unreadable leaves every file to
+// the operator.
+SwapPhase readSwapState(QString *keptName)
+{
+    keptName->clear();
+    QFile file(swapStatePath());
+    if (!file.exists())
+        return SwapPhase::None;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCCritical(lcRuntime) << "Cannot read" << file.fileName() << file.errorString();
+        return SwapPhase::Unreadable;
+    }
+    const QStringList lines = QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'));
+    const QString name = lines.value(1).trimmed();
+    // Only a file of this directory with the set-aside name, whatever the file holds.
+    if (name.startsWith(keptPrefix) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')))
+        *keptName = name;
+    const QString word = lines.value(0).trimmed();
+    for (const SwapPhase phase : {SwapPhase::Swapping, SwapPhase::Importing, SwapPhase::Done}) {
+        if (word == phaseWord(phase))
+            return phase;
+    }
+    qCWarning(lcRuntime) << "Removing" << file.fileName() << "which records no step of an exchange";
+    file.close();
+    file.remove();
+    keptName->clear();
+    return SwapPhase::None;
+}
+
+void removeDatabaseFiles(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
+// Undoes an import that stopped while the imported log was being set up: the half-imported log
+// is kept as "tuvo.db.pending.failed" and the set-aside one at keptPath goes back in its place
+// (with keptPath empty there is none, and the imported log stays); what the unpack left for the
+// import goes. False, with the files left where they are, when one cannot be moved.
+bool undoHalfImport(const QString &keptPath)
+{
+    if (keptPath.isEmpty()) {
+        qCWarning(lcRuntime) << "An import of a database was interrupted; there is no earlier log to restore";
+    } else {
+        qCWarning(lcRuntime) << "An import of a database was interrupted; the log from before it is restored from"
+                             << keptPath;
+        const QString dbPath = LogDatabase::dbFilePath();
+        const QString failedPath = LogDatabase::pendingImportFilePath() + QStringLiteral(".failed");
+        if (QFile::exists(dbPath)) {
+            removeDatabaseFiles(failedPath);
+            if (!moveDatabaseFiles(dbPath, failedPath)) {
+                qCCritical(lcRuntime) << "Cannot set the half-imported database aside:" << dbPath;
+                return false;
+            }
+            qCWarning(lcRuntime) << "The half-imported database is kept as" << failedPath;
+        }
+        QFile::remove(dbPath + QStringLiteral("-wal"));
+        QFile::remove(dbPath + QStringLiteral("-shm"));
+        if (!moveDatabaseFiles(keptPath, dbPath)) {
+            qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as" << keptPath;
+            return false;
+        }
+    }
+    QFile::remove(PlatformParameterManager::pendingParamsFilePath());
+    CredentialStore::instance()->deleteImportPassphrase();
+    qCWarning(lcRuntime) << "The interrupted import is undone: its parameters and passphrase are removed";
+    return true;
+}
+
 void inspectDatabaseFile(const QString &dbPath, DatabaseInfo &info)
 {
     ScopedDbConnection connection(QStringLiteral("InspectDB"), dbPath);
@@ -458,42 +592,85 @@ bool LogDatabase::recoverInterruptedImport()
 {
     TUVO_TRACE_ENTRY;
 
-    // An import that ran to its end removed the log it had set aside; one that failed put it
-    // back. A log still set aside means the program stopped in between (a crash, a kill), and
-    // the file in its place is a half-imported one.
     const QString dbPath = dbFilePath();
-    const QString keptPrefix = QFileInfo(dbPath).fileName() + QStringLiteral(".before-import-");
+    const QString pendingPath = pendingImportFilePath();
+    QString keptName;
+    const SwapPhase phase = readSwapState(&keptName);
+    const QString keptPath = keptName.isEmpty() ? QString() : dataDir().filePath(keptName);
+    const bool hasKept = !keptPath.isEmpty() && QFile::exists(keptPath);
+
+    switch (phase) {
+    case SwapPhase::Swapping:
+        // The pending log had not become the log yet, or had just taken its place: everything
+        // goes back where the unpack left it, and the import starts again.
+        qCWarning(lcRuntime) << "An exchange of the log for an imported one was interrupted; it is undone";
+        if (QFile::exists(dbPath) && !QFile::exists(pendingPath)) {
+            // The imported file had taken the log's place but was never opened: it has no
+            // journal of its own.
+            if (!QFile::rename(dbPath, pendingPath)) {
+                qCCritical(lcRuntime) << "Cannot put the imported database back as" << pendingPath;
+                return false;
+            }
+        }
+        if (hasKept) {
+            if (QFile::exists(dbPath)) {
+                qCCritical(lcRuntime) << "Both" << dbPath << "and" << keptPath << "exist; left for the operator";
+                return false;
+            }
+            QFile::remove(dbPath + QStringLiteral("-shm"));
+            if (!moveDatabaseFiles(keptPath, dbPath)) {
+                qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as"
+                                      << keptPath;
+                return false;
+            }
+        }
+        QFile::remove(swapStatePath());
+        return true;
+    case SwapPhase::Importing:
+        if (!undoHalfImport(hasKept ? keptPath : QString()))
+            return false;
+        QFile::remove(swapStatePath());
+        return true;
+    case SwapPhase::Done:
+        // The import was complete; only the log from before it was still to go.
+        if (hasKept)
+            removeDatabaseFiles(keptPath);
+        if (hasKept && QFile::exists(keptPath)) {
+            qCWarning(lcRuntime) << "Cannot remove the database from before the import:" << keptPath;
+            return true;
+        }
+        QFile::remove(swapStatePath());
+        qCInfo(lcRuntime) << "The completed import is finished: the log from before it is removed";
+        return true;
+    case SwapPhase::Unreadable:
+        return false;
+    case SwapPhase::None:
+        break;
+    }
+
+    // Without a state file: a log set aside by an import of an older version. One that ran to
+    // its end removed the log it had set aside; one that failed put it back. A log still set
+    // aside means the program stopped in between.
     QStringList kept = dataDir().entryList({keptPrefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
     kept.removeIf([](const QString &name) {
         return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
     });
-    if (kept.isEmpty() || hasPendingImport())
+    if (kept.isEmpty())
         return true;
-
     // The names end in the time the import began: the last one is the log of the last import.
-    const QString keptPath = dataDir().filePath(kept.constLast());
-    const QString failedPath = pendingImportFilePath() + QStringLiteral(".failed");
-    qCWarning(lcRuntime) << "An import of a database was interrupted; the log from before it is restored from"
-                         << keptPath;
-    if (QFile::exists(dbPath)) {
-        QFile::remove(failedPath);
-        QFile::remove(failedPath + QStringLiteral("-wal"));
-        if (!moveDatabaseFiles(dbPath, failedPath)) {
-            qCCritical(lcRuntime) << "Cannot set the half-imported database aside:" << dbPath;
-            return false;
-        }
-        qCWarning(lcRuntime) << "The half-imported database is kept as" << failedPath;
+    const QString lastKept = dataDir().filePath(kept.constLast());
+    if (hasPendingImport()) {
+        // Stopped between the two moves: the pending file is still waiting, the log is set
+        // aside. It goes back, and the import runs again.
+        if (QFile::exists(dbPath))
+            return true;
+        qCWarning(lcRuntime) << "An import of a database was interrupted before it began; the log is put back from"
+                             << lastKept;
+        QFile::remove(dbPath + QStringLiteral("-shm"));
+        return moveDatabaseFiles(lastKept, dbPath);
     }
-    QFile::remove(dbPath + QStringLiteral("-wal"));
-    QFile::remove(dbPath + QStringLiteral("-shm"));
-    if (!moveDatabaseFiles(keptPath, dbPath)) {
-        qCCritical(lcRuntime) << "Cannot put the database from before the import back; it is kept as" << keptPath;
-        return false;
-    }
-    QFile::remove(PlatformParameterManager::pendingParamsFilePath());
-    CredentialStore::instance()->deleteImportPassphrase();
-    qCWarning(lcRuntime) << "The interrupted import is undone: its parameters and passphrase are removed";
-    return true;
+
+    return undoHalfImport(lastKept);
 }
 
 bool LogDatabase::processPendingImport()
@@ -528,31 +705,52 @@ bool LogDatabase::processPendingImport()
         return false;
     }
 
+    // An exchange that a start before this one could not undo is left as it is: a second one
+    // over it would lose the log the first one set aside.
+    QString unfinishedKept;
+    if (readSwapState(&unfinishedKept) != SwapPhase::None) {
+        qCCritical(lcRuntime) << "An earlier exchange of the log is unfinished:" << swapStatePath();
+        return false;
+    }
+
     // The current log is set aside, not deleted, until the imported one has opened and
-    // migrated; any failure before that puts it back.
+    // migrated; any failure before that puts it back. Each step of the exchange is written
+    // down before it is taken (see recoverInterruptedImport()).
     const QString dbPath = dbFilePath();
-    const QString keptPath =
-        dbPath + QStringLiteral(".before-import-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     const bool hadDatabase = QFile::exists(dbPath);
-    if (hadDatabase) {
+    const QString keptName =
+        hadDatabase ? keptPrefix + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"))
+                    : QString();
+    const QString keptPath = hadDatabase ? dataDir().filePath(keptName) : QString();
+    if (hadDatabase)
         checkpointDatabase(dbPath);
-        if (!moveDatabaseFiles(dbPath, keptPath)) {
-            qCWarning(lcRuntime) << "Cannot remove current database:" << dbPath;
-            return false;
-        }
+    if (!writeSwapState(SwapPhase::Swapping, keptName))
+        return false;
+    if (hadDatabase && !moveDatabaseFiles(dbPath, keptPath)) {
+        qCWarning(lcRuntime) << "Cannot remove current database:" << dbPath;
+        QFile::remove(swapStatePath());
+        return false;
     }
     QFile::remove(dbPath + QStringLiteral("-wal"));
     QFile::remove(dbPath + QStringLiteral("-shm"));
 
     const auto restoreCurrent = [&]() {
-        if (hadDatabase && !moveDatabaseFiles(keptPath, dbPath))
+        if (hadDatabase && !moveDatabaseFiles(keptPath, dbPath)) {
             qCCritical(lcRuntime) << "Cannot put the current database back; it is kept as" << keptPath;
+            return;
+        }
+        QFile::remove(swapStatePath());
     };
 
     if (!QFile::rename(pendingPath, dbPath)) {
         qCWarning(lcRuntime) << "Cannot rename pending database to current";
         restoreCurrent();
+        return false;
+    }
+    if (!writeSwapState(SwapPhase::Importing, keptName)) {
+        // Not a step further without the record of it.
+        if (QFile::rename(dbPath, pendingPath))
+            restoreCurrent();
         return false;
     }
     qCDebug(lcRuntime) << "Pending database moved to current";
@@ -607,10 +805,23 @@ bool LogDatabase::processPendingImport()
     LogParam::setLogId(logId);
     qCDebug(lcRuntime) << "New LogID generated:" << logId;
 
-    if (hadDatabase) {
-        QFile::remove(keptPath);
-        QFile::remove(keptPath + QStringLiteral("-wal"));
-    }
+    // From here on a start finishes this import instead of undoing it. Should the record fail,
+    // the set-aside log still goes: the import is complete.
+    writeSwapState(SwapPhase::Done, keptName);
+    if (hadDatabase)
+        removeDatabaseFiles(keptPath);
+    if (!hadDatabase || !QFile::exists(keptPath))
+        QFile::remove(swapStatePath());
     qCDebug(lcRuntime) << "Database import completed successfully";
     return true;
+}
+
+void LogDatabase::removePackLeftovers()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (m_readOnly)
+        return;
+    LogParam::removeEncryptedPasswords();
+    LogParam::removeSourcePlatform();
 }

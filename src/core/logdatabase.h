@@ -30,7 +30,8 @@ public:
     // REGEXP, "translate_to_locale" and the collation "LOCALEAWARE". ReadOnly opens it so that
     // SQLite refuses every write (for a damaged log) and leaves its journal mode as it is.
     bool openDatabase(OpenMode mode = OpenMode::ReadWrite);
-    // Whether the last openDatabase() opened the log read-only.
+    // Whether the last openDatabase() opened the log read-only: asked for, or because the file
+    // cannot be written by this account (then found by openDatabase() itself).
     bool isReadOnly() const { return m_readOnly; }
     // Switches foreign keys on (and checks that they took) and asks for the write-ahead journal
     // on the open default connection. Both belong to the connection, so every reopening needs
@@ -63,15 +64,25 @@ public:
     // the platform parameters and gives it a new log id. Until the imported file has opened and
     // migrated, the current log is only set aside; on failure it is put back and the pending file
     // is set aside as "tuvo.db.pending.failed", so that the next start opens the current log.
-    // Stored passwords are replaced only once the imported container has opened. True also when
-    // nothing is pending.
+    // Stored passwords are replaced only once the imported container has opened. Each step of
+    // the exchange is first written to "tuvo.db.import-state", which recoverInterruptedImport()
+    // reads. False without touching anything while an earlier exchange is unfinished. True also
+    // when nothing is pending.
     bool processPendingImport();
-    // After a stop in the middle of an import (no pending file, but the log set aside as
-    // "tuvo.db.before-import-<time>" still there): puts that log back in place, keeps the
-    // half-imported file as "tuvo.db.pending.failed", removes the pending parameters file and
-    // the kept passphrase, and logs what it did. True when there was nothing to do or all went
-    // back; false (with the files left for the operator) when a file could not be moved.
+    // Run at every start before the pending file is looked at: settles an exchange of the log
+    // that a crash or a kill stopped, from whatever step it reached. Stopped before the pending
+    // file took the log's place (or just after, before that step was recorded): both go back
+    // where the unpack left them and the import runs again. Stopped while the imported log was
+    // being opened, migrated and set up: the log from before is put back, the half-imported file
+    // kept as "tuvo.db.pending.failed", the pending parameters and the kept passphrase removed.
+    // Stopped after the import completed: the set-aside log is removed and the imported one
+    // stays. A log set aside by an older version without a record ("tuvo.db.before-import-<time>")
+    // is put back as before. True when there was nothing to do or all is settled; false (with
+    // the files left for the operator) when a file could not be moved.
     bool recoverInterruptedImport();
+    // A pack stopped by a kill leaves its sealed credentials and its platform name in the live
+    // log, where they belong to no pack: removes them. Nothing is written to a read-only log.
+    void removePackLeftovers();
     // Set when the last import could not restore the passwords; never reset during the run.
     bool hasPasswordImportFailed() const { return m_passwordImportFailed; }
 
@@ -87,6 +98,8 @@ public:
 
 private:
     LogDatabase();
+    // Whether SQLite holds the default connection's main database read-only.
+    static bool connectionIsReadOnly();
 
     bool m_passwordImportFailed = false;
     bool m_readOnly = false;

@@ -1989,9 +1989,9 @@ void LogParam::setClubLogUploadImmediately(bool enabled)
     setParam(QStringLiteral("services/clublog/logbook/uploadimmediately"), enabled);
 }
 
-// The generic store logs every value it reads and writes, so the key goes past it, and past
-// its cache, which only the generic store fills.
-QString LogParam::getClubLogApiKey()
+// The generic store logs every value it reads, so the key goes past it, and past its cache,
+// which only the generic store fills.
+QString LogParam::getLegacyClubLogApiKey()
 {
     TUVO_TRACE_ENTRY;
     QSqlQuery query;
@@ -2004,21 +2004,20 @@ QString LogParam::getClubLogApiKey()
     return query.value(0).toString().trimmed();
 }
 
-bool LogParam::setClubLogApiKey(const QString &key)
+bool LogParam::removeLegacyClubLogApiKey()
 {
     TUVO_TRACE_ENTRY;
     QSqlQuery query;
-    if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES (:nam, :val)")))
+    if (!query.prepare(QStringLiteral("DELETE FROM log_param WHERE name = :nam")))
         return false;
     query.bindValue(QStringLiteral(":nam"), clubLogApiKeyKey);
-    query.bindValue(QStringLiteral(":val"), key);
     QMutexLocker locker(&storeLock);
-    if (!query.exec()) {
-        qWarning() << "SET - Cannot store" << clubLogApiKeyKey;
-        return false;
-    }
     valueCache.remove(clubLogApiKeyKey);
     missCache.remove(clubLogApiKeyKey);
+    if (!query.exec()) {
+        qWarning() << "Cannot remove" << clubLogApiKeyKey << query.lastError().text();
+        return false;
+    }
     return true;
 }
 

@@ -314,10 +314,12 @@ public:
     static void setClubLogRegEmail(const QString &email);
     static bool getClubLogUploadImmediately();
     static void setClubLogUploadImmediately(bool enabled);
-    // The Club Log application key of the country-list download, empty by default. A secret:
-    // read and written without its value reaching the debug log.
-    static QString getClubLogApiKey();
-    static bool setClubLogApiKey(const QString &key);
+    // The Club Log application key as earlier versions kept it here, in clear; it now lives in
+    // the credential store (ClubLogBase). Read only to move it there once, then removed. A
+    // secret: read without its value reaching the debug log. Empty when there is none.
+    static QString getLegacyClubLogApiKey();
+    // True when no such row is left.
+    static bool removeLegacyClubLogApiKey();
     static QString getQRZUsername();
     static void setQRZUsername(const QString &username);
     static QStringList getQRZLogbookAPICallsigns();

@@ -284,4 +284,18 @@ QString QSOFilterManager::getWhereClause(const QString &filterName, const QStrin
     return QStringLiteral("(1 = 0)");
 }
 
+QString QSOFilterManager::userFilterCondition(const QString &filterName, const QString &tablePrefix,
+                                              const QLoggingCategory &category, bool *readable)
+{
+    const QString clause = getWhereClause(filterName, tablePrefix);
+    if (readable)
+        *readable = !clause.isEmpty();
+    if (!clause.isEmpty())
+        return clause;
+    // A bare "AND" would break the caller's statement and empty its view without a word; what
+    // the filter would have left out must not be taken in either.
+    qCWarning(category) << "Cannot read the user filter" << filterName << "- no contact is selected";
+    return QStringLiteral("(1 = 0)");
+}
+
 #include "moc_qsofiltermanager.cpp"

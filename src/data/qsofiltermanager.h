@@ -9,6 +9,7 @@
 
 #include "data/qsofilter.h"
 
+class QLoggingCategory;
 class QSqlQuery;
 class SqlListModel;
 
@@ -49,6 +50,13 @@ public:
     // cannot be read, which makes the caller's statement fail rather than select what the
     // filter would have excluded.
     static QString getWhereClause(const QString &filterName, const QString &tablePrefix);
+
+    // getWhereClause for a statement that must never take in what the filter leaves out: never
+    // empty, a filter that cannot be read selects none ("(1 = 0)") and a warning naming it goes
+    // to category, the caller's, so that the log tells which view lost its contacts. readable,
+    // when given, tells whether the filter could be read.
+    static QString userFilterCondition(const QString &filterName, const QString &tablePrefix,
+                                       const QLoggingCategory &category, bool *readable = nullptr);
 
     // Stores the filter under its name in one transaction: creates it, or replaces its matching
     // type (the row is updated in place) and all of its rules. False when anything failed, the

@@ -1378,8 +1378,9 @@ QString LogFormat::getWhereClause()
                                       ":stationProfileName AND %1)")
                            .arg(filterStationProfile.getContactInnerJoin());
     }
+    userFilterReadable = true;
     if (!userFilter.isEmpty())
-        whereClause << QSOFilterManager::getWhereClause(userFilter, QString());
+        whereClause << QSOFilterManager::userFilterCondition(userFilter, QString(), lcRuntime(), &userFilterReadable);
 
     return whereClause.join(QStringLiteral(" AND "));
 }
@@ -1489,6 +1490,9 @@ long LogFormat::runSelectExport(const QString *whereClause, const QList<std::pai
         return failExport(tr("Unknown column in the list of exported fields"));
     }
     const QString where = whereClause ? *whereClause : getWhereClause();
+    // A filter that cannot be read selects nothing: an empty file would pass for the export.
+    if (!whereClause && !userFilterReadable)
+        return failExport(tr("Cannot read the user filter %1").arg(userFilter));
     const QList<std::pair<QString, QVariant>> bindings = whereClause ? givenBindings : whereBindings();
     const QSqlDatabase db = QSqlDatabase::database();
     const QString columns = exportedFields.join(QStringLiteral(", "));

@@ -281,6 +281,7 @@ protected:
     QStringList whereClause;
     QStringList exportedFields;
     QString userFilter;
+    bool userFilterReadable = true;   // as the last getWhereClause found it
     bool potaOnly = false;
     bool fillMissingDxcc = false;
     DuplicateQSOCallback duplicateQSOCallback = nullptr;

@@ -22,12 +22,14 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
+#include "core/credentialstore.h"
 #include "core/csvreader.h"
 #include "core/debuglog.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "data/data.h"
+#include "service/clublog/clublogbase.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.lovdownloader")
 
@@ -92,24 +94,10 @@ LOVDownloader::LOVDownloader(QObject *parent)
 
     qRegisterMetaType<LOVDownloader::SourceDefinition>();
 
-    // The Club Log address carries the application key as its "api" query item; without a
-    // key there is no address and the list is skipped.
-    QString clubLogUrl;
-    const QString key = LogParam::getClubLogApiKey();
-    const QString clubLogBase = LogParam::getLOVSourceUrl(QStringLiteral("LOV/clublogcty_url"));
-    if (!key.isEmpty() && !clubLogBase.isEmpty()) {
-        QUrl url(clubLogBase, QUrl::TolerantMode);
-        QUrlQuery query(url);
-        query.removeAllQueryItems(QStringLiteral("api"));
-        query.addQueryItem(QStringLiteral("api"), QString::fromLatin1(QUrl::toPercentEncoding(key)));
-        url.setQuery(query);
-        clubLogUrl = url.toString(QUrl::FullyEncoded);
-    }
-
     struct Entry
     {
         SourceType type;
-        const char *urlKey;   // null: the Club Log address built above
+        const char *urlKey;   // null: the Club Log address, built when it is fetched
         const char *fileName;
         const char *lastUpdateKey;
         int validityDays;
@@ -128,7 +116,7 @@ LOVDownloader::LOVDownloader(QObject *parent)
         {CLUBLOGCTY, nullptr, "clublog_cty.xml", "LOV/last_clublogcty_update", 7, "dxcc_entities_clublog"},
     };
     for (const Entry &entry : entries) {
-        const QString url = entry.urlKey ? LogParam::getLOVSourceUrl(QString::fromLatin1(entry.urlKey)) : clubLogUrl;
+        const QString url = entry.urlKey ? LogParam::getLOVSourceUrl(QString::fromLatin1(entry.urlKey)) : QString();
         sourceMapping.insert(entry.type,
                              SourceDefinition{entry.type, url, QString::fromLatin1(entry.fileName),
                                               QString::fromLatin1(entry.lastUpdateKey),
@@ -166,7 +154,7 @@ void LOVDownloader::update(const SourceType &type, bool force)
 
     abortRequested = false;
     forced = force;
-    const SourceDefinition sourceDef = sourceMapping.value(type);
+    SourceDefinition sourceDef = sourceMapping.value(type);
     const QDir dir = LogDatabase::dataDir();
     const QDate lastUpdate = LogParam::getLOVLastUpdate(sourceDef.lastUpdateKey);
     const bool fresh = !force
@@ -176,9 +164,16 @@ void LOVDownloader::update(const SourceType &type, bool force)
                        && lastUpdate.daysTo(QDate::currentDate()) < sourceDef.validityDays;
 
     if (!fresh) {
+        // The Club Log address carries the application key, a secret read only when there is an
+        // address to fetch. The refresh runs unasked: a failing store is logged, not shown.
+        const bool clubLog = sourceDef.type == CLUBLOGCTY
+                             && !LogParam::getLOVSourceUrl(QStringLiteral("LOV/clublogcty_url")).isEmpty();
+        const QString clubLogKey = clubLog ? ClubLogBase::getApiKey(CredentialStore::FailureReport::LogOnly) : QString();
+        if (clubLog)
+            sourceDef.url = clubLogAddress(clubLogKey);
         if (sourceDef.url.isEmpty()) {
             // The Club Log address needs the application key: say which setting is missing.
-            if (sourceDef.type == CLUBLOGCTY && LogParam::getClubLogApiKey().isEmpty())
+            if (clubLog && clubLogKey.isEmpty())
                 qCWarning(lcRuntime) << "Clublog CTY.XML not downloaded: the Club Log application key is not set";
             else
                 qCInfo(lcRuntime) << "No address configured for" << sourceDef.fileName << "- skipped";
@@ -198,6 +193,20 @@ void LOVDownloader::update(const SourceType &type, bool force)
 
     qCDebug(lcRuntime) << "using cached " << sourceDef.fileName << dir.path();
     QTimer::singleShot(0, this, [this, sourceDef]() { loadData(sourceDef); });
+}
+
+QString LOVDownloader::clubLogAddress(const QString &key)
+{
+    // The key goes as the "api" query item; without a key there is no address.
+    const QString base = LogParam::getLOVSourceUrl(QStringLiteral("LOV/clublogcty_url"));
+    if (key.isEmpty() || base.isEmpty())
+        return QString();
+    QUrl url(base, QUrl::TolerantMode);
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("api"));
+    query.addQueryItem(QStringLiteral("api"), QString::fromLatin1(QUrl::toPercentEncoding(key)));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
 }
 
 void LOVDownloader::download(const SourceDefinition &sourceDef)

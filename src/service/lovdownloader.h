@@ -106,6 +106,9 @@ private:
     struct LineListLayout;
     bool parseLineList(const SourceDefinition &sourceDef, QTextStream &data, const LineListLayout &layout);
 
+    // The Club Log list's address with the application key; empty without key or address.
+    static QString clubLogAddress(const QString &key);
+
     QMap<SourceType, SourceDefinition> sourceMapping;
     QNetworkAccessManager *nam = nullptr;
     QNetworkReply *currentReply = nullptr;

@@ -21,16 +21,29 @@ public:
     virtual ~SecureServiceBase() = default;
 
 protected:
-    // Stores the secret for the new user name, whose setting writeUsername stores; a secret kept
-    // for another user name before is deleted, so that no orphaned entry stays behind. An empty
-    // secret stores nothing.
-    static void saveAccount(const QString &storageKey, const QString &oldUsername, const QString &newUsername,
+    // Stores the user name through writeUsername and the secret in the credential store under
+    // that name as the services read it (trimmed). An empty secret removes the entry of that
+    // name: a field emptied on purpose leaves no old secret in use. The entry of a former user
+    // name (also when the name is emptied) goes once the new one is stored, so that no orphaned
+    // entry stays behind; it stays when the store refused the new secret. False when the store
+    // refused it.
+    static bool saveAccount(const QString &storageKey, const QString &oldUsername, const QString &newUsername,
                             const QString &secret, void (*writeUsername)(const QString &))
     {
-        if (oldUsername != newUsername)
-            CredentialStore::instance()->deletePassword(storageKey, oldUsername);
         writeUsername(newUsername);
-        CredentialStore::instance()->savePassword(storageKey, newUsername, secret);
+        CredentialStore *store = CredentialStore::instance();
+        const QString user = newUsername.trimmed();
+        // Without a user name there is no account any more: only a former entry goes.
+        bool stored = true;
+        if (!user.isEmpty()) {
+            if (secret.isEmpty())
+                store->deletePassword(storageKey, user);
+            else
+                stored = store->savePassword(storageKey, user, secret) == 0;
+        }
+        if (stored && oldUsername.trimmed() != user)
+            store->deletePassword(storageKey, oldUsername.trimmed());
+        return stored;
     }
 
 private:

@@ -259,15 +259,9 @@ AwardFilterParams AwardsDialog::buildFilterParams() const
     params.notConfirmed = m_notConfirmedCheckBox->isChecked();
 
     if (m_userFilterComboBox->currentIndex() > 0) {
-        const QString filterName = m_userFilterComboBox->currentText();
-        QString clause = QSOFilterManager::getWhereClause(filterName, QString());
-        if (clause.isEmpty()) {
-            // A bare "AND" would break the statement and empty the table without a word; what
-            // the filter would have excluded must not be counted either.
-            qCWarning(lcRuntime) << "Cannot read the user filter" << filterName << "- no contact is counted";
-            clause = QStringLiteral("(1 = 0)");
-        }
-        params.userFilter = QStringLiteral("AND ") + clause;
+        params.userFilter = QStringLiteral("AND ")
+                            + QSOFilterManager::userFilterCondition(m_userFilterComboBox->currentText(), QString(),
+                                                                    lcRuntime());
     }
     return params;
 }

@@ -403,7 +403,7 @@ void CabrilloExportDialog::refreshCallsigns()
     QStringList conditions{QStringLiteral("1 = 1")};
     const bool userFilter = ui->userFilterCheckBox->isChecked() && !ui->userFilterCombo->currentText().isEmpty();
     if (userFilter)
-        conditions << QSOFilterManager::getWhereClause(ui->userFilterCombo->currentText(), QString());
+        conditions << QSOFilterManager::userFilterCondition(ui->userFilterCombo->currentText(), QString(), lcRuntime());
     const bool dateRange = ui->dateRangeCheckBox->isChecked();
     if (dateRange)
         conditions << QStringLiteral("(datetime(start_time) BETWEEN datetime(:start_date) AND datetime(:end_date))");
@@ -477,7 +477,7 @@ QString CabrilloExportDialog::buildWhereClause() const
         conditions << QStringLiteral(
             "(datetime(start_time) BETWEEN datetime(:export_start_date) AND datetime(:export_end_date))");
     if (ui->userFilterCheckBox->isChecked() && !ui->userFilterCombo->currentText().isEmpty())
-        conditions << QSOFilterManager::getWhereClause(ui->userFilterCombo->currentText(), QString());
+        conditions << QSOFilterManager::userFilterCondition(ui->userFilterCombo->currentText(), QString(), lcRuntime());
     if (bandFilterActive)
         conditions << QStringLiteral("freq BETWEEN :band_start_freq AND :band_end_freq");
     const QString mode = ui->catModeCombo->currentData().toString();

@@ -61,17 +61,10 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
     const QString passphrase = passwordDialog.getPassword();
     const bool deletePasswords = passwordDialog.getDeletePasswords();
 
-    if (!CredentialStore::instance()->exportPasswords(passphrase)) {
-        QMessageBox::warning(parent, packTitle(), tr("Failed to encrypt credentials."));
-        return;
-    }
-
     QString target = QFileDialog::getSaveFileName(parent, packTitle(), QDir::homePath(),
                                                   tr("Database files (*.dbe);;All files (*)"));
-    if (target.isEmpty()) {
-        removeTransientRows();
+    if (target.isEmpty())
         return;
-    }
     if (!target.endsWith(QStringLiteral(".dbe"), Qt::CaseInsensitive))
         target += QStringLiteral(".dbe");
 
@@ -80,13 +73,20 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
         QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/tuvo_pack_XXXXXX.db"));
         temp.setAutoRemove(false);
         if (!temp.open()) {
-            removeTransientRows();
             QMessageBox::warning(parent, packTitle(), tr("Failed to create temporary file."));
             return;
         }
         tempPath = temp.fileName();
     }
 
+    // The sealed credentials and the platform name are in the live log only from here to the
+    // end of the copy, never while a dialog waits for the operator; a kill in between leaves
+    // them to the next start, which removes them.
+    if (!CredentialStore::instance()->exportPasswords(passphrase)) {
+        QFile::remove(tempPath);
+        QMessageBox::warning(parent, packTitle(), tr("Failed to encrypt credentials."));
+        return;
+    }
     const bool copied = LogDatabase::instance()->atomicCopy(tempPath);
     removeTransientRows();
     if (!copied) {
@@ -98,8 +98,8 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
     const bool compressed = FileCompressorProgress::gzipFileWithProgress(tempPath, target, parent,
                                                                  tr("Compressing database..."));
     QFile::remove(tempPath);
+    // A failed compression leaves the target as it was: an earlier pack of that name stays.
     if (!compressed) {
-        QFile::remove(target);
         QMessageBox::warning(parent, packTitle(), tr("Failed to compress the database."));
         return;
     }

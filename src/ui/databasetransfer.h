@@ -19,7 +19,8 @@ class DatabaseTransfer
 public:
     // Writes a "*.dbe" pack where the operator chooses. The live database keeps no sealed
     // credentials or platform name afterwards, whatever the outcome; stored credentials are
-    // deleted only after a complete pack, and only when the operator asked for it.
+    // deleted only after a complete pack, and only when the operator asked for it. The pack
+    // takes the chosen name only when it is complete: an earlier file there survives a failure.
     static void showDumpDB(QWidget *parent);
 
     // Lets the operator pick and prove a pack, adjusts its machine-specific settings when it

@@ -393,14 +393,8 @@ void DXCCSubmissionDialog::refreshTable()
         const QString filterName = ui->userFilterComboBox->currentText();
         // Qualified with the contacts' alias: the mode table joined beside them also has "id",
         // "name" and "dxcc", and a filter on one of those would be ambiguous and fail.
-        QString clause = QSOFilterManager::getWhereClause(filterName, QStringLiteral("c"));
-        if (clause.isEmpty()) {
-            // A bare "AND" would break the statement and empty the list without a word; what
-            // the filter would have left out must not be listed either.
-            qCWarning(lcRuntime) << "Cannot read the user filter" << filterName << "- no contact is listed";
-            clause = QStringLiteral("(1 = 0)");
-        }
-        userFilter = QStringLiteral("AND ") + clause;
+        userFilter = QStringLiteral("AND ")
+                     + QSOFilterManager::userFilterCondition(filterName, QStringLiteral("c"), lcRuntime());
     }
 
     const QString credit = scope != SCOPE_ENTITY ? QStringLiteral("DXCC_BAND")

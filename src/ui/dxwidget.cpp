@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,9 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTcpSocket>
 #include <QToolButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -30,12 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
@@ -45,6 +37,7 @@
 #include "data/callsign.h"
 #include "data/data.h"
 #include "data/dxserverstring.h"
+#include "data/dxspotcomment.h"
 #include "data/stationprofile.h"
 #include "link/externalcontactcheck.h"
 #include "models/dxtablemodel.h"
@@ -87,75 +80,6 @@ const bool credentialsRegistered = [] {
 
 constexpr QRegularExpression::PatternOptions caseless = QRegularExpression::CaseInsensitiveOption;
 
-// Comment keywords and the mode each names, in the order they are tried.
-struct ModeKeywords
-{
-    QStringList words;
-    BandPlan::BandPlanMode mode;
-};
-
-const QList<ModeKeywords> &modeKeywords()
-{
-    static const QList<ModeKeywords> table{
-        {{QStringLiteral("CW"), QStringLiteral("<CW>")}, BandPlan::BAND_MODE_CW},
-        {{QStringLiteral("FT8"), QStringLiteral("<FT8>")}, BandPlan::BAND_MODE_FT8},
-        {{QStringLiteral("FT4"), QStringLiteral("<FT4>")}, BandPlan::BAND_MODE_FT4},
-        {{QStringLiteral("FT2"), QStringLiteral("<FT2>")}, BandPlan::BAND_MODE_FT2},
-        {{QStringLiteral("MSK144"), QStringLiteral("RTTY"), QStringLiteral("SSTV"), QStringLiteral("PACKET")},
-         BandPlan::BAND_MODE_DIGITAL},
-        {{QStringLiteral("SSB"), QStringLiteral("<SSB>")}, BandPlan::BAND_MODE_PHONE},
-        {{QStringLiteral("USB")}, BandPlan::BAND_MODE_USB},
-        {{QStringLiteral("LSB")}, BandPlan::BAND_MODE_LSB},
-        {{QStringLiteral("<FM>")}, BandPlan::BAND_MODE_PHONE},
-    };
-    return table;
-}
-
-const QRegularExpression &wwffPattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"((?:^|\s)([A-Za-z0-9]{1,3}[Ff]{2})[- ]?(\d{1,4})(?:\s|$))"), caseless);
-    return pattern;
-}
-
-const QRegularExpression &sotaPattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"((?:^|\s)([A-Za-z0-9]{1,3}/[A-Za-z]{2})-?(\d{1,3})(?:\s|$))"), caseless);
-    return pattern;
-}
-
-// How the value of a split pattern turns into the TX frequency.
-enum class SplitKind
-{
-    Absolute,    // MHz, or kHz above 1000
-    UpValue,
-    ValueUp,
-    DownValue,
-    ValueDown,
-    BareUp
-};
-
-struct SplitPattern
-{
-    QRegularExpression pattern;
-    SplitKind kind;
-};
-
-const QList<SplitPattern> &splitPatterns()
-{
-    static const QList<SplitPattern> patterns{
-        {QRegularExpression(QStringLiteral(R"(\b(?:QSX|LISTENING|LSN)\s+(\d+\.?\d*)\b)"), caseless), SplitKind::Absolute},
-        {QRegularExpression(QStringLiteral(R"(\bUP\s*(\d+(?:\.\d+)?)(?:\s*[-/]\s*\d+(?:\.\d+)?)?\b)"), caseless),
-         SplitKind::UpValue},
-        {QRegularExpression(QStringLiteral(R"(\b(\d+(?:\.\d+)?)\s*UP\b)"), caseless), SplitKind::ValueUp},
-        {QRegularExpression(QStringLiteral(R"(\b(?:DN|DOWN|DWN)\s*(\d+(?:\.\d+)?)\b)"), caseless), SplitKind::DownValue},
-        {QRegularExpression(QStringLiteral(R"(\b(\d+(?:\.\d+)?)\s*(?:DN|DOWN|DWN)\b)"), caseless), SplitKind::ValueDown},
-        {QRegularExpression(QStringLiteral(R"(\bUP\b)"), caseless), SplitKind::BareUp},
-    };
-    return patterns;
-}
-
 // An empty text never passes a filter, whatever its pattern would match.
 bool containsMatch(const QRegularExpression &pattern, const QString &text)
 {
@@ -177,6 +101,8 @@ DxWidget::DxWidget(QWidget *parent)
     Q_UNUSED(credentialsRegistered);
 
     m_ui->setupUi(this);
+    m_client = new DxClusterClient(this);
+    m_client->setObjectName(QStringLiteral("clusterClient"));
     // The console runs for days: the oldest lines go.
     m_ui->log->setMaximumBlockCount(maxConsoleBlocks);
 
@@ -272,9 +198,30 @@ DxWidget::DxWidget(QWidget *parent)
     panelMenu->addMenu(m_continentMenu);
     m_ui->menuButton->setMenu(panelMenu);
 
-    m_reconnectTimer.setInterval(defaultReconnectIntervalMs);
-    m_reconnectTimer.setSingleShot(true);
-    connect(&m_reconnectTimer, &QTimer::timeout, this, &DxWidget::connectCluster);
+    // The connection's events; the retry goes to the server the combo box names then.
+    connect(m_client, &DxClusterClient::reconnectDue, this, &DxWidget::connectCluster);
+    connect(m_client, &DxClusterClient::connected, this, &DxWidget::connected);
+    connect(m_client, &DxClusterClient::disconnected, this, &DxWidget::clusterDisconnected);
+    connect(m_client, &DxClusterClient::connectionFailed, this, &DxWidget::reportConnectionFailure);
+    connect(m_client, &DxClusterClient::clusterRecognised, this, &DxWidget::updateCommandsMenu);
+    connect(m_client, &DxClusterClient::commandsAvailable, m_ui->commandButton, [this] {
+        m_ui->commandButton->setEnabled(true);
+    });
+    connect(m_client, &DxClusterClient::passwordSent, this, &DxWidget::activateCurrPasswordIcon);
+    connect(m_client, &DxClusterClient::callsignRejected, this, [] {
+        QMessageBox::warning(nullptr, tr("DXC Server Error"), tr("An invalid callsign"), QMessageBox::Ok);
+    });
+    connect(m_client, &DxClusterClient::passwordRejected, this, [] {
+        QMessageBox::warning(nullptr, tr("DX Cluster Password"), tr("Invalid Password"), QMessageBox::Ok);
+    });
+    connect(m_client, &DxClusterClient::consoleLines, this, &DxWidget::showConsoleLines);
+    connect(m_client, &DxClusterClient::spotReceived, this, &DxWidget::processDxSpot);
+    connect(m_client, &DxClusterClient::wcyReceived, this, &DxWidget::addWCYSpot);
+    connect(m_client, &DxClusterClient::wwvReceived, this, &DxWidget::addWWVSpot);
+    connect(m_client, &DxClusterClient::toAllReceived, this, &DxWidget::addToAllSpot);
+    m_client->setPasswordPrompt([this](const QString &peerName, quint16 peerPort, const QString &user) {
+        return askPassword(peerName, peerPort, user);
+    });
 
     // Painting the shown rows costs several times the enrichment of a spot: at skimmer rates
     // the panel would spend its time repainting rows that move on before anyone reads them.
@@ -290,6 +237,9 @@ DxWidget::DxWidget(QWidget *parent)
 DxWidget::~DxWidget()
 {
     disconnectCluster(false);
+    // The client outlives the form by a moment: nothing of it reaches the panel any more.
+    m_client->disconnect(this);
+    m_client->setPasswordPrompt({});
     delete m_ui;
     m_ui = nullptr;
 }
@@ -397,52 +347,24 @@ bool DxWidget::spotPassesFilters(const DxSpot &spot) const
 
 BandPlan::BandPlanMode DxWidget::modeGroupFromComment(const QString &comment) const
 {
-    const QStringList parts = comment.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const ModeKeywords &row : modeKeywords()) {
-        for (const QString &word : row.words) {
-            for (const QString &part : parts) {
-                if (part.compare(word, Qt::CaseInsensitive) == 0)
-                    return row.mode;
-            }
-        }
-    }
-    return BandPlan::BAND_MODE_UNKNOWN;
+    return DxSpotComment::modeGroup(comment);
 }
 
 QString DxWidget::refFromComment(const QString &comment, bool &found, const QRegularExpression &pattern,
                                  const QString &refName, int digits) const
 {
-    const QRegularExpressionMatch match = pattern.match(comment);
-    if (!match.hasMatch())
-        return QString();
-
-    found = true;
-    const QString ref = match.captured(1).toUpper() + QLatin1Char('-')
-                        + match.captured(2).rightJustified(digits, QLatin1Char('0'));
-    qCDebug(lcRuntime) << refName << ":" << ref << "in comment:" << comment;
-    return ref;
+    return DxSpotComment::reference(comment, found, pattern, refName, digits);
 }
 
 void DxWidget::wwffRefFromComment(DxSpot &spot) const
 {
-    spot.containsWWFF = spot.comment.contains(QLatin1String("WWFF"), Qt::CaseInsensitive);
-    spot.wwffRef = refFromComment(spot.comment, spot.containsWWFF, wwffPattern(), QStringLiteral("WWFF"), 4);
+    DxSpotComment::readWwff(spot);
 }
 
 void DxWidget::potaRefFromComment(DxSpot &spot) const
 {
-    spot.containsPOTA = spot.comment.contains(QLatin1String("POTA"), Qt::CaseInsensitive);
-    if (spot.dxcc.dxcc == 0)
-        return;
-
-    QString countryCode = Data::instance()->dxccFlag(spot.dxcc.dxcc);
-    if (countryCode == QLatin1String("england") || countryCode == QLatin1String("scotland")
-        || countryCode == QLatin1String("wales"))
-        countryCode = QStringLiteral("GB");
-
-    spot.potaRef = refFromComment(spot.comment, spot.containsPOTA, potaPattern(countryCode),
-                                  QStringLiteral("POTA_alternative"), 4);
-    if (spot.containsPOTA)
+    DxSpotComment::readPota(spot, spot.dxcc.dxcc == 0 ? QString() : Data::instance()->dxccFlag(spot.dxcc.dxcc));
+    if (spot.dxcc.dxcc == 0 || spot.containsPOTA)
         return;
 
     const POTASpot activator = PotaQE::instance()->findReferenceId(Callsign(spot.callsign), spot.freq);
@@ -456,86 +378,17 @@ void DxWidget::potaRefFromComment(DxSpot &spot) const
 
 void DxWidget::sotaRefFromComment(DxSpot &spot) const
 {
-    spot.containsSOTA = spot.comment.contains(QLatin1String("SOTA"), Qt::CaseInsensitive);
-    // Digital-mode comments carry locators and reports that read like summit references.
-    if (spot.comment.contains(QLatin1String("FT8"), Qt::CaseInsensitive)
-        || spot.comment.contains(QLatin1String("FT4"), Qt::CaseInsensitive))
-        return;
-    spot.sotaRef = refFromComment(spot.comment, spot.containsSOTA, sotaPattern(), QStringLiteral("SOTA"), 3);
+    DxSpotComment::readSota(spot);
 }
 
 void DxWidget::iotaRefFromComment(DxSpot &spot) const
 {
-    spot.containsIOTA = spot.comment.contains(QLatin1String("IOTA"), Qt::CaseInsensitive);
-    if (spot.dxcc.cont.isEmpty())
-        return;
-    spot.iotaRef = refFromComment(spot.comment, spot.containsIOTA, iotaPattern(spot.dxcc.cont),
-                                  QStringLiteral("IOTA"), 3);
-}
-
-const QRegularExpression &DxWidget::potaPattern(const QString &countryCode) const
-{
-    auto it = m_potaPatterns.find(countryCode);
-    if (it == m_potaPatterns.end()) {
-        const QString pattern = QStringLiteral(R"((?:^|\s)(%0)-(\d{1,5})(?:\s|@|$))")
-                                    .replace(QLatin1String("%0"), QRegularExpression::escape(countryCode));
-        it = m_potaPatterns.insert(countryCode, QRegularExpression(pattern, caseless));
-    }
-    return *it;
-}
-
-const QRegularExpression &DxWidget::iotaPattern(const QString &continent) const
-{
-    auto it = m_iotaPatterns.find(continent);
-    if (it == m_iotaPatterns.end()) {
-        const QString pattern = QStringLiteral(R"((?:^|\s)(%0)[- ]?(\d{1,3})(?:\s|$))")
-                                    .replace(QLatin1String("%0"), QRegularExpression::escape(continent));
-        it = m_iotaPatterns.insert(continent, QRegularExpression(pattern, caseless));
-    }
-    return *it;
+    DxSpotComment::readIota(spot);
 }
 
 void DxWidget::splitFreqFromComment(DxSpot &spot) const
 {
-    if (spot.comment.isEmpty() || spot.freq <= 0.0)
-        return;
-
-    for (const SplitPattern &split : splitPatterns()) {
-        const QRegularExpressionMatch match = split.pattern.match(spot.comment);
-        if (!match.hasMatch())
-            continue;
-        const double value = split.kind == SplitKind::BareUp ? 1.0 : match.captured(1).toDouble();
-        if (value <= 0.0)
-            continue;
-
-        switch (split.kind) {
-        case SplitKind::Absolute:
-            spot.freqTX = value > 1000.0 ? value / 1000.0 : value;
-            qCDebug(lcRuntime) << "Split absolute TX:" << spot.freqTX << "from:" << spot.comment;
-            break;
-        case SplitKind::UpValue:
-            spot.freqTX = spot.freq + value / 1000.0;
-            qCDebug(lcRuntime) << "Split UP" << value << "kHz, TX:" << spot.freqTX;
-            break;
-        case SplitKind::ValueUp:
-            spot.freqTX = spot.freq + value / 1000.0;
-            qCDebug(lcRuntime) << "Split" << value << "UP kHz, TX:" << spot.freqTX;
-            break;
-        case SplitKind::DownValue:
-            spot.freqTX = spot.freq - value / 1000.0;
-            qCDebug(lcRuntime) << "Split DOWN" << value << "kHz, TX:" << spot.freqTX;
-            break;
-        case SplitKind::ValueDown:
-            spot.freqTX = spot.freq - value / 1000.0;
-            qCDebug(lcRuntime) << "Split" << value << "DOWN kHz, TX:" << spot.freqTX;
-            break;
-        case SplitKind::BareUp:
-            spot.freqTX = spot.freq + 0.001;
-            qCDebug(lcRuntime) << "Split bare UP, TX:" << spot.freqTX;
-            break;
-        }
-        return;
-    }
+    DxSpotComment::readSplit(spot);
 }
 
 // ---- Filters
@@ -960,7 +813,7 @@ void DxWidget::setTunedFrequency(VFOID vfoid, double vfoFreq, double ritFreq, do
 
 void DxWidget::setReconnectInterval(int intervalMs)
 {
-    m_reconnectTimer.setInterval(intervalMs);
+    m_client->setReconnectInterval(intervalMs);
 }
 
 void DxWidget::serverComboSetup()
@@ -1030,7 +883,7 @@ void DxWidget::toggleConnect()
 {
     TUVO_TRACE_ENTRY;
 
-    if ((m_socket && m_socket->isOpen()) || m_reconnectAttempts != 0) {
+    if (m_client->isOpen() || m_client->reconnectAttempts() != 0) {
         disconnectCluster(false);
         return;
     }
@@ -1048,33 +901,14 @@ void DxWidget::connectCluster()
 {
     TUVO_TRACE_ENTRY;
 
-    m_currServerString = std::make_unique<DxServerString>(m_ui->serverSelect->currentText(), DxClusterCredentials::defaultUser());
-    if (!m_currServerString->isValid()) {
-        qWarning() << "DX Server address is not valid";
+    const bool retry = m_client->reconnectAttempts() != 0;
+    if (!m_client->open(m_ui->serverSelect->currentText(), DxClusterCredentials::defaultUser()))
         return;
-    }
-    qCDebug(lcRuntime) << "username:" << m_currServerString->getUsername() << "host:"
-                       << m_currServerString->getHostname() << "port:" << m_currServerString->getPort();
-
-    if (m_socket) {   // a retry that overlaps a connection still open
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-    }
-    m_socket = new QTcpSocket(this);
-    m_socket->setObjectName(QStringLiteral("clusterSocket"));
-    // What the panel has not read yet stays with the server beyond this.
-    m_socket->setReadBufferSize(socketBufferBytes);
-    m_inbox.clear();
-    m_cuttingLine = false;
-    connect(m_socket, &QTcpSocket::readyRead, this, &DxWidget::receive);
-    connect(m_socket, &QTcpSocket::connected, this, &DxWidget::connected);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &DxWidget::socketError);
 
     m_ui->connectButton->setEnabled(false);
     m_ui->connectButton->setText(tr("Connecting..."));
 
-    if (m_reconnectAttempts == 0) {
+    if (!retry) {
         m_ui->log->clear();
         if (!getKeepQSOs()) {
             m_ui->dxTable->clearSelection();
@@ -1085,108 +919,67 @@ void DxWidget::connectCluster()
         }
         m_ui->dxTable->repaint();
     }
-
-    m_socket->connectToHost(m_currServerString->getHostname(), quint16(m_currServerString->getPort()),
-                            QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    m_loginState = 1;
 }
-
-namespace {
-
-// A lost peer shows after about 10 s of silence plus a few 5 s probes instead of the system's
-// two hours. False when the system refuses one of the options.
-bool enableKeepAlive(qintptr descriptor)
-{
-    const int on = 1;
-    const int idleSec = 10;
-    const int intervalSec = 5;
-    const int fd = int(descriptor);
-    return setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0
-           && setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSec, sizeof idleSec) == 0
-           && setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSec, sizeof intervalSec) == 0;
-}
-
-} // namespace
 
 void DxWidget::connected()
 {
     TUVO_TRACE_ENTRY;
 
-    if (!m_socket) {
+    if (!m_client->hasSocket()) {
         qWarning() << "Socket is not opened";
         return;
     }
-    if (!enableKeepAlive(m_socket->socketDescriptor()))
-        qWarning() << "setsockopt(TCP keep-alive) failed with err#" << errno;
 
     m_ui->commandEdit->setEnabled(true);
     m_ui->connectButton->setEnabled(true);
     m_ui->connectButton->setText(tr("Disconnect"));
     m_ui->commandEdit->setPlaceholderText(tr("DX Cluster Command"));
     m_ui->serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: green}"));
-    m_loginState = 2;
     saveDXCServers();
 }
 
 void DxWidget::disconnectCluster(bool tryReconnect)
 {
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << tryReconnect;
+    m_client->close(tryReconnect);
+}
 
-    m_reconnectTimer.stop();
+void DxWidget::clusterDisconnected(bool retrying)
+{
     m_ui->commandEdit->clear();
     m_ui->commandEdit->setEnabled(false);
     m_ui->commandButton->setEnabled(false);
     m_ui->connectButton->setEnabled(true);
 
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->close();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
-    m_inbox.clear();
-    m_cuttingLine = false;
-
-    if (m_reconnectAttempts < 3 && tryReconnect) {
-        ++m_reconnectAttempts;
-        m_reconnectTimer.start();
+    if (retrying) {
         m_ui->commandEdit->setPlaceholderText(tr("DX Cluster is temporarily unavailable"));
     } else {
-        m_reconnectAttempts = 0;
         m_ui->commandEdit->setPlaceholderText(QString());
         m_ui->connectButton->setText(tr("Connect"));
         m_ui->serverSelect->setStyleSheet(QStringLiteral("QComboBox {color: red}"));
     }
-
-    m_loginState = 0;
-    m_clusterType = 0;
-    m_currServerString.reset();
     clearAllPasswordIcons();
 }
 
 void DxWidget::socketError(QAbstractSocket::SocketError error)
 {
-    TUVO_TRACE_ENTRY;
+    m_client->handleSocketError(error);
+}
 
-    bool reconnect = m_reconnectAttempts > 0;
+void DxWidget::reportConnectionFailure(QAbstractSocket::SocketError error)
+{
     QString message = tr("Cannot connect to DXC Server <p>Reason <b>: ");
-    qCDebug(lcRuntime) << error;
-
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
         message += tr("Connection Refused");
         break;
     case QAbstractSocket::RemoteHostClosedError:
         message += tr("Host closed the connection");
-        reconnect = m_loginState != 3 && m_loginState != 4;
         break;
     case QAbstractSocket::HostNotFoundError:
         message += tr("Host not found");
         break;
     case QAbstractSocket::SocketTimeoutError:
         message += tr("Timeout");
-        reconnect = true;
         break;
     case QAbstractSocket::NetworkError:
         message += tr("Network Error");
@@ -1196,21 +989,14 @@ void DxWidget::socketError(QAbstractSocket::SocketError error)
         break;
     }
     message += QStringLiteral("</b></p>");
-    qInfo() << "Detailed Error: " << error;
-
-    const bool duringLogin = m_loginState == 3 || m_loginState == 4;
-    // Decided before the box: its event loop may deliver more of the socket.
-    const bool report = !duringLogin && (!reconnect || m_reconnectAttempts == 3);
-    disconnectCluster(reconnect);
-    if (report)
-        QMessageBox::warning(nullptr, tr("DXC Server Connection Error"), message, QMessageBox::Ok);
+    QMessageBox::warning(nullptr, tr("DXC Server Connection Error"), message, QMessageBox::Ok);
 }
 
 void DxWidget::serverSelectChanged(int index)
 {
     qCDebug(lcParams) << index;
 
-    if (((m_socket && m_socket->isOpen()) || m_reconnectAttempts != 0) && index >= 0) {
+    if ((m_client->isOpen() || m_client->reconnectAttempts() != 0) && index >= 0) {
         disconnectCluster(false);
         connectCluster();
     }
@@ -1230,7 +1016,7 @@ void DxWidget::actionConnectOnStartup()
     TUVO_TRACE_ENTRY;
 
     saveAutoconnectServer(m_ui->actionConnectOnStartup->isChecked());
-    if (m_ui->actionConnectOnStartup->isChecked() && !m_socket)
+    if (m_ui->actionConnectOnStartup->isChecked() && !m_client->hasSocket())
         toggleConnect();
 }
 
@@ -1261,325 +1047,53 @@ void DxWidget::actionDeleteServer()
 
 void DxWidget::receive()
 {
-    TUVO_TRACE_ENTRY;
-
-    m_receivePassQueued = false;
-    m_reconnectAttempts = 0;
-    if (!m_socket || !m_currServerString) {
-        qCDebug(lcRuntime) << "socket or connection string is null";
-        return;
-    }
-    // A password dialog or the key store answers in an event loop of its own, which delivers
-    // the next readyRead here: the running call reads it afterwards, in order.
-    if (m_receiving)
-        return;
-    const QScopedValueRollback<bool> guard(m_receiving, true);
-
-    // One pass reads a bounded amount and handles lines for a bounded time, then lets the
-    // window work; what is left waits for the next pass. A server that sends megabytes, with
-    // or without line ends, never holds the window for long.
-    QElapsedTimer pass;
-    pass.start();
-    QStringList console;
-    bool connectionKept = true;
-    while (connectionKept && !pass.hasExpired(receivePassMs)) {
-        if (nextLineEnd(m_inbox, 0) < 0) {
-            const QByteArray data = m_socket->read(readChunkBytes);
-            if (data.isEmpty())
-                break;
-            m_inbox += data;
-        }
-        connectionKept = handleInbox(pass, console);
-    }
-    if (!console.isEmpty())
-        m_ui->log->appendPlainText(console.join(QLatin1Char('\n')));
-
-    if (connectionKept && !isConnectionGone() && !m_receivePassQueued
-        && (m_socket->bytesAvailable() > 0 || nextLineEnd(m_inbox, 0) >= 0)) {
-        m_receivePassQueued = true;
-        QMetaObject::invokeMethod(this, &DxWidget::receive, Qt::QueuedConnection);
-    }
+    m_client->receive();
 }
 
-namespace {
-
-bool isLineSeparator(char c)
+void DxWidget::showConsoleLines(const QList<DxClusterClient::ConsoleLine> &lines)
 {
-    return c == '\a' || c == '\n' || c == '\r';
+    QStringList text;
+    for (const DxClusterClient::ConsoleLine &line : lines) {
+        text << line.text;
+        if (line.cut)
+            text << tr("[The line above was longer than %1 bytes: the rest of it was dropped.]").arg(maxLineBytes);
+    }
+    m_ui->log->appendPlainText(text.join(QLatin1Char('\n')));
 }
 
-} // namespace
-
-qsizetype DxWidget::nextLineEnd(const QByteArray &bytes, qsizetype from)
+DxClusterClient::PasswordAnswer DxWidget::askPassword(const QString &peerName, quint16 peerPort, const QString &user)
 {
-    for (qsizetype i = from; i < bytes.size(); ++i) {
-        if (isLineSeparator(bytes.at(i)))
-            return i;
-    }
-    return -1;
+    const QString message = QStringLiteral("<b>") + tr("Security Notice") + QStringLiteral(":</b> ")
+                            + tr("The password can be sent via an unsecured channel") + QStringLiteral("<br/><br/>")
+                            + QStringLiteral("<b>") + tr("Server") + QStringLiteral(":</b> ") + peerName
+                            + QLatin1Char(':') + QString::number(peerPort) + QStringLiteral("<br/>")
+                            + QStringLiteral("<b>") + tr("Username") + QStringLiteral("</b>: ") + user;
+    InputPasswordDialog dialog(tr("DX Cluster Password"), message, this);
+    DxClusterClient::PasswordAnswer answer;
+    answer.accepted = dialog.exec() == QDialog::Accepted;
+    answer.password = dialog.getPassword();
+    answer.remember = dialog.getRememberPassword();
+    return answer;
 }
 
-qsizetype DxWidget::pendingLineBytes() const
+// ---- Reports
+
+void DxWidget::addWCYSpot(const WCYSpot &spot)
 {
-    qsizetype last = m_inbox.size() - 1;
-    while (last >= 0 && !isLineSeparator(m_inbox.at(last)))
-        --last;
-    return m_inbox.size() - 1 - last;
+    emit newWCYSpot(spot);
+    m_wcyTableModel->addEntry(spot);
 }
 
-bool DxWidget::handleInbox(const QElapsedTimer &pass, QStringList &console)
+void DxWidget::addWWVSpot(const WWVSpot &spot)
 {
-    // Only whole lines are handled; the bytes after the last separator wait for the next read,
-    // so that neither a line nor a UTF-8 character cut by the network is taken apart.
-    qsizetype start = 0;
-    bool connectionKept = true;
-    while (connectionKept) {
-        const qsizetype end = nextLineEnd(m_inbox, start);
-        if (end < 0)
-            break;
-        if (m_cuttingLine) {
-            // The end of a line that was cut: its rest is dropped.
-            m_cuttingLine = false;
-        } else if (end - start > maxLineBytes) {
-            console << cutLine(m_inbox.mid(start, maxLineBytes));
-        } else if (end > start) {
-            connectionKept = processLine(QString::fromUtf8(m_inbox.constData() + start, end - start), console);
-        }
-        start = end + 1;
-        if (pass.hasExpired(receivePassMs))
-            break;
-    }
-    m_inbox.remove(0, start);
-    if (!connectionKept)
-        return false;
-    if (nextLineEnd(m_inbox, 0) >= 0)
-        return !isConnectionGone();   // more whole lines for the next pass
-
-    // An unfinished line: a server that never ends it must not grow the buffer, and what it
-    // sends before the next line end is no line of the cluster.
-    if (m_cuttingLine) {
-        m_inbox.clear();
-    } else if (m_inbox.size() > maxLineBytes) {
-        console << cutLine(m_inbox.left(maxLineBytes));
-        m_inbox.clear();
-        m_cuttingLine = true;
-    } else if (!m_inbox.isEmpty() && m_loginState >= 2 && m_loginState <= 4) {
-        // Login prompts end without a line end: the login steps see an unfinished line at once.
-        switch (loginStep(QString::fromUtf8(m_inbox))) {
-        case LoginStep::Consumed:
-            m_inbox.clear();
-            break;
-        case LoginStep::Aborted:
-            m_inbox.clear();
-            return false;
-        case LoginStep::NotConsumed:
-            break;
-        }
-    }
-    return !isConnectionGone();
+    emit newWWVSpot(spot);
+    m_wwvTableModel->addEntry(spot);
 }
 
-QStringList DxWidget::cutLine(const QByteArray &start) const
+void DxWidget::addToAllSpot(const ToAllSpot &spot)
 {
-    qCWarning(lcRuntime) << "A line longer than" << maxLineBytes << "bytes was cut";
-    return {QString::fromUtf8(start),
-            tr("[The line above was longer than %1 bytes: the rest of it was dropped.]").arg(maxLineBytes)};
-}
-
-bool DxWidget::isConnectionGone() const
-{
-    return !m_socket || !m_currServerString;
-}
-
-bool DxWidget::processLine(const QString &line, QStringList &console)
-{
-    qCDebug(lcRuntime) << m_loginState << line;
-
-    if (line.isEmpty())
-        return true;
-    switch (loginStep(line)) {
-    case LoginStep::Consumed:
-        return !isConnectionGone();
-    case LoginStep::Aborted:
-        return false;
-    case LoginStep::NotConsumed:
-        break;
-    }
-    classifyLine(line);
-    console << line;
-    return !isConnectionGone();
-}
-
-DxWidget::LoginStep DxWidget::loginStep(const QString &line)
-{
-    static const QRegularExpression enterCall(QStringLiteral("enter your call(sign)?:"));
-
-    if (m_loginState == 2) {
-        if (line.startsWith(QLatin1String("login"), Qt::CaseInsensitive) || enterCall.match(line).hasMatch()) {
-            m_socket->write((m_currServerString->getUsername() + QStringLiteral("\r\n")).toUtf8());
-            m_loginState = 3;
-            qCDebug(lcRuntime) << "Login sent";
-            return LoginStep::Consumed;
-        }
-        if (line.contains(QLatin1String("Running CC Cluster software"), Qt::CaseInsensitive)) {
-            m_clusterType = 2;
-            qCDebug(lcRuntime) << "CC Cluster Detected";
-            updateCommandsMenu();
-            return LoginStep::Consumed;
-        }
-    }
-    if (m_loginState == 3) {
-        if (line.contains(QLatin1String("is an invalid callsign"))) {
-            QMessageBox::warning(nullptr, tr("DXC Server Error"), tr("An invalid callsign"), QMessageBox::Ok);
-            return isConnectionGone() ? LoginStep::Aborted : LoginStep::Consumed;
-        }
-        if (line.startsWith(QLatin1String("password"), Qt::CaseInsensitive))
-            return sendPassword();
-    }
-    if (m_loginState == 4 && line.startsWith(QLatin1String("sorry"), Qt::CaseInsensitive)) {
-        if (m_currServerString->isValid())
-            CredentialStore::instance()->deletePassword(m_currServerString->getPasswordStorageKey(),
-                                                        m_currServerString->getUsername());
-        QMessageBox::warning(nullptr, tr("DX Cluster Password"), tr("Invalid Password"), QMessageBox::Ok);
-        return isConnectionGone() ? LoginStep::Aborted : LoginStep::Consumed;
-    }
-    if (m_loginState == 3 || m_loginState == 4) {
-        if (line.contains(QLatin1String("dxspider"), Qt::CaseInsensitive)) {
-            m_loginState = 5;
-            m_clusterType = 1;
-            qCDebug(lcRuntime) << "dxspider Detected";
-            updateCommandsMenu();
-            m_ui->commandButton->setEnabled(true);
-            return LoginStep::Consumed;
-        }
-        if (m_clusterType == 2) {
-            m_loginState = 5;
-            m_ui->commandButton->setEnabled(true);
-        }
-    }
-    return LoginStep::NotConsumed;
-}
-
-DxWidget::LoginStep DxWidget::sendPassword()
-{
-    QString password;
-    if (m_currServerString->isValid())
-        password = CredentialStore::instance()->getPassword(m_currServerString->getPasswordStorageKey(),
-                                                            m_currServerString->getUsername());
-    if (isConnectionGone())
-        return LoginStep::Aborted;
-
-    if (password.isEmpty()) {
-        const QString message = QStringLiteral("<b>") + tr("Security Notice") + QStringLiteral(":</b> ")
-                                + tr("The password can be sent via an unsecured channel") + QStringLiteral("<br/><br/>")
-                                + QStringLiteral("<b>") + tr("Server") + QStringLiteral(":</b> ") + m_socket->peerName()
-                                + QLatin1Char(':') + QString::number(m_socket->peerPort()) + QStringLiteral("<br/>")
-                                + QStringLiteral("<b>") + tr("Username") + QStringLiteral("</b>: ")
-                                + m_currServerString->getUsername();
-        InputPasswordDialog dialog(tr("DX Cluster Password"), message, this);
-        if (dialog.exec() != QDialog::Accepted) {
-            disconnectCluster(false);
-            return LoginStep::Aborted;
-        }
-        if (isConnectionGone())
-            return LoginStep::Aborted;
-        password = dialog.getPassword();
-        if (dialog.getRememberPassword() && !password.isEmpty() && m_currServerString->isValid()) {
-            CredentialStore::instance()->savePassword(m_currServerString->getPasswordStorageKey(),
-                                                      m_currServerString->getUsername(), password);
-            if (isConnectionGone())
-                return LoginStep::Aborted;
-        }
-    }
-
-    activateCurrPasswordIcon();
-    m_socket->write((password + QStringLiteral("\r\n")).toUtf8());
-    m_loginState = 4;
-    qCDebug(lcRuntime) << "Password sent";
-    return LoginStep::Consumed;
-}
-
-// ---- Line protocol
-
-void DxWidget::classifyLine(const QString &line)
-{
-    static const QRegularExpression spotLine(
-        QStringLiteral(R"(^DX de ([a-zA-Z0-9\/]+).*:\s+([0-9|.]+)\s+([a-zA-Z0-9\/]+)[^\s]*\s+(.*)\s+(\d{4}Z))"), caseless);
-    static const QRegularExpression wcyLine(
-        QStringLiteral(R"(^(WCY de) +([A-Z0-9\-#]*) +<(\d{2})> *: +K=(\d{1,3}) expK=(\d{1,3}) A=(\d{1,3}) R=(\d{1,3}) SFI=(\d{1,3}) SA=([a-zA-Z]{1,3}) GMF=([a-zA-Z]{1,3}) Au=([a-zA-Z]{2}) *$)"),
-        caseless);
-    static const QRegularExpression wwvLine(
-        QStringLiteral(R"(^(WWV de) +([A-Z0-9\-#]*) +<(\d{2})Z?> *: *SFI=(\d{1,3}), A=(\d{1,3}), K=(\d{1,3}), (.*\b) *-> *(.*\b) *$)"),
-        caseless);
-    static const QRegularExpression toAllLine(QStringLiteral(R"(^(To ALL de) +([A-Z0-9\-#]*)\s?(<(\d{4})Z>)?[ :]+(.*)?$)"),
-                                              caseless);
-    static const QRegularExpression listingLine(
-        QStringLiteral(R"(^\s{0,8}([0-9|.]+)\s+([a-zA-Z0-9\/]+)[^\s]*\s+(.*)\s+(\d{4}Z) (.*)<([a-zA-Z0-9\/]+)>$)"), caseless);
-
-    if (line.startsWith(QLatin1String("DX"))) {
-        if (m_loginState == 3 || m_loginState == 4)
-            m_loginState = 5;
-        const QRegularExpressionMatch match = spotLine.match(line);
-        if (match.hasMatch())
-            processDxSpot(match.captured(1), match.captured(2), match.captured(3), match.captured(4), QDateTime());
-        return;
-    }
-    if (line.startsWith(QLatin1String("WCY de"))) {
-        const QRegularExpressionMatch match = wcyLine.match(line);
-        if (!match.hasMatch())
-            return;
-        WCYSpot spot;
-        spot.time = QDateTime::currentDateTimeUtc();
-        spot.K = match.captured(4).toUShort();
-        spot.expK = match.captured(5).toUShort();
-        spot.A = match.captured(6).toUShort();
-        spot.R = match.captured(7).toUShort();
-        spot.SFI = match.captured(8).toUShort();
-        spot.SA = match.captured(9);
-        spot.GMF = match.captured(10);
-        spot.Au = match.captured(11);
-        emit newWCYSpot(spot);
-        m_wcyTableModel->addEntry(spot);
-        return;
-    }
-    if (line.startsWith(QLatin1String("WWV de"))) {
-        const QRegularExpressionMatch match = wwvLine.match(line);
-        if (!match.hasMatch())
-            return;
-        WWVSpot spot;
-        spot.time = QDateTime::currentDateTimeUtc();
-        spot.SFI = match.captured(4).toUShort();
-        spot.A = match.captured(5).toUShort();
-        spot.K = match.captured(6).toUShort();
-        spot.info1 = match.captured(7);
-        spot.info2 = match.captured(8);
-        emit newWWVSpot(spot);
-        m_wwvTableModel->addEntry(spot);
-        return;
-    }
-    if (line.startsWith(QLatin1String("To ALL de"))) {
-        const QRegularExpressionMatch match = toAllLine.match(line);
-        if (!match.hasMatch())
-            return;
-        ToAllSpot spot;
-        spot.time = QDateTime::currentDateTimeUtc();
-        spot.spotter = match.captured(2);
-        spot.dxcc_spotter = Data::instance()->lookupDxcc(spot.spotter);
-        spot.message = match.captured(5);
-        emit newToAllSpot(spot);
-        m_toAllTableModel->addEntry(spot);
-        return;
-    }
-    const QRegularExpressionMatch match = listingLine.match(line);
-    if (match.hasMatch()) {
-        // The answer's time is UTC clock time; a text that does not parse gives an invalid
-        // time, and processDxSpot stamps the spot with now.
-        QDateTime time = QDateTime::fromString(match.captured(3) + QLatin1Char(' ') + match.captured(4),
-                                               QStringLiteral("d-MMM-yyyy hhmm'Z'"));
-        if (time.isValid())
-            time.setTimeSpec(Qt::UTC);
-        processDxSpot(match.captured(6), match.captured(1), match.captured(2), match.captured(5), time);
-    }
+    emit newToAllSpot(spot);
+    m_toAllTableModel->addEntry(spot);
 }
 
 // ---- Commands
@@ -1588,8 +1102,7 @@ void DxWidget::sendCommand(const QString &command, bool switchToConsole)
 {
     TUVO_TRACE_ENTRY;
 
-    if (m_socket && m_socket->isOpen())
-        m_socket->write(command.toLatin1() + "\r\n");
+    m_client->sendCommand(command);
     if (switchToConsole)
         m_ui->viewModeCombo->setCurrentIndex(ConsolePage);
 }
@@ -1639,10 +1152,10 @@ void DxWidget::updateCommandsMenu()
 {
     TUVO_TRACE_ENTRY;
 
-    if (m_clusterType == 1) {
+    if (clusterType() == DxClusterClient::DXSpider) {
         m_commandsMenu->addAction(m_ui->actionShowHFStats);
         m_commandsMenu->addAction(m_ui->actionShowVHFStats);
-    } else if (m_clusterType == 2) {
+    } else if (clusterType() == DxClusterClient::CCCluster) {
         if (m_ui->commandButton->defaultAction() == m_ui->actionShowHFStats
             || m_ui->commandButton->defaultAction() == m_ui->actionShowVHFStats)
             m_ui->commandButton->setDefaultAction(m_ui->actionSpotQSO);

@@ -3,7 +3,6 @@
 #define UI_DXWIDGET_H_INCLUDED
 
 #include <QAbstractSocket>
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
@@ -11,28 +10,23 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
-
-#include <memory>
 
 #include "data/dxspot.h"
 #include "data/toallspot.h"
 #include "data/wcyspot.h"
 #include "data/wwvspot.h"
+#include "link/dxclusterclient.h"
 #include "rig/rig.h"
 #include "ui/shutdownawarewidget.h"
 
-class DxServerString;
 class DxTableModel;
 class NewContactWidget;
 class QAction;
 class QActionGroup;
-class QElapsedTimer;
 class QLabel;
 class QMenu;
 class QTableView;
-class QTcpSocket;
 class RepaintHolder;
 class SearchFilterProxyModel;
 class ToAllTableModel;
@@ -44,10 +38,11 @@ namespace Ui {
 class DxWidget;
 }
 
-// The DX-cluster panel. It keeps one telnet-style connection to a cluster server: logs in (a
-// stored password is sent without asking), reconnects after a lost connection (three times,
-// 10 s apart), turns the server's lines into spots, solar reports and announcements, and sends
-// the operator's commands. Every spot handed to processDxSpot is enriched from the log and the
+// The DX-cluster panel. Its DxClusterClient keeps one telnet-style connection to a cluster
+// server: logs in (a stored password is sent without asking; the panel asks for a missing one),
+// reconnects after a lost connection (three times, 10 s apart), turns the server's lines into
+// spots, solar reports and announcements; the panel shows them and sends the operator's
+// commands. Every spot handed to processDxSpot is enriched from the log and the
 // reference lists (band, mode, entities, status, clubs, contest dupes, references, split) and
 // announced with newSpot; the spots that pass the operator's filters and are no repeat enter the
 // spot table and are announced again with newFilteredSpot. The panel also shows the searchable
@@ -71,18 +66,16 @@ public:
     static QList<CredentialDescriptor> credentialDescriptors();
     static void setCredentialDescriptors(const QList<CredentialDescriptor> &descriptors);
 
-    // ---- Enrichment steps of processDxSpot
-    // The mode a blank-separated keyword of the comment names (whole words, any case); 0 for none.
+    // ---- Enrichment steps of processDxSpot: the comment readers of DxSpotComment
     BandPlan::BandPlanMode modeGroupFromComment(const QString &comment) const;
-    // The first match of the pattern as capture 1 upper-cased, "-" and capture 2 padded with
-    // zeros to digits (never cut); sets found on a match and leaves it alone otherwise.
     QString refFromComment(const QString &comment, bool &found, const QRegularExpression &pattern,
                            const QString &refName, int digits) const;
     void wwffRefFromComment(DxSpot &spot) const;
+    // Without a reference of the entity's programme in the comment, the activator list of the
+    // POTA spot service names the park.
     void potaRefFromComment(DxSpot &spot) const;
     void sotaRefFromComment(DxSpot &spot) const;
     void iotaRefFromComment(DxSpot &spot) const;
-    // The frequency the DX station listens on, from "QSX 14030", "UP 2", "5 DN" and the like.
     void splitFreqFromComment(DxSpot &spot) const;
 
     // ---- Filters
@@ -109,28 +102,22 @@ public:
     // Indexes of the spot table's hidden columns, ascending.
     QList<int> hiddenDxTableColumns() const;
 
-    // ---- Connection
+    // ---- Connection (DxClusterClient)
     // Where the login stands: 0 disconnected, 1 connecting, 2 connected, 3 user name sent,
     // 4 password sent, 5 logged in.
-    int loginState() const { return m_loginState; }
+    int loginState() const { return m_client->loginState(); }
     // The cluster software of this connection: 0 not recognised, 1 DXSpider, 2 CC Cluster.
-    int clusterType() const { return m_clusterType; }
-    // Bytes of an unfinished line kept for the next read; never more than maxLineBytes.
-    qsizetype pendingLineBytes() const;
-    // A cluster line is well under 100 bytes. A longer one (junk, or a server that sends no
-    // line ends) is cut: its start goes to the console with a note, the rest up to the next
-    // line end is dropped.
-    static constexpr qsizetype maxLineBytes = 4 * 1024;
-    // Each pass over the connection's text reads at most readChunkBytes and handles lines for
-    // about receivePassMs, then lets the window work; the rest follows in later passes.
-    static constexpr qsizetype readChunkBytes = 64 * 1024;
-    static constexpr int receivePassMs = 20;
-    // What the connection may hold that the panel has not read; beyond it the server waits.
-    static constexpr qsizetype socketBufferBytes = 256 * 1024;
+    int clusterType() const { return m_client->clusterType(); }
+    qsizetype pendingLineBytes() const { return m_client->pendingLineBytes(); }
+    // A cut line's start goes to the console with a note.
+    static constexpr qsizetype maxLineBytes = DxClusterClient::maxLineBytes;
+    static constexpr qsizetype readChunkBytes = DxClusterClient::readChunkBytes;
+    static constexpr int receivePassMs = DxClusterClient::receivePassMs;
+    static constexpr qsizetype socketBufferBytes = DxClusterClient::socketBufferBytes;
     // The console keeps the newest lines only.
     static constexpr int maxConsoleBlocks = 2000;
     // The wait before an automatic reconnection (10 s unless changed).
-    static constexpr int defaultReconnectIntervalMs = 10000;
+    static constexpr int defaultReconnectIntervalMs = DxClusterClient::defaultReconnectIntervalMs;
     void setReconnectInterval(int intervalMs);
 
     // ---- Repaints under a flood of spots
@@ -145,9 +132,12 @@ public:
 
 public slots:
     void toggleConnect();
+    // One reading pass of the connection.
     void receive();
     void send();
+    // What the panel shows once the connection is made.
     void connected();
+    // The connection's reaction to the error: a retry, or a disconnect reported in a box.
     void socketError(QAbstractSocket::SocketError error);
     void viewModeChanged(int index);
     void entryDoubleClicked(const QModelIndex &index);
@@ -200,14 +190,6 @@ signals:
     void newFilteredSpot(DxSpot spot);
 
 private:
-    // What the login steps did with a line.
-    enum class LoginStep
-    {
-        NotConsumed,
-        Consumed,
-        Aborted   // the connection went away: the rest of the read is dropped
-    };
-
     void connectCluster();
     void disconnectCluster(bool tryReconnect);
     void serverComboSetup();
@@ -217,24 +199,18 @@ private:
     void saveAutoconnectServer(bool autoconnect);
     void clearAllPasswordIcons();
     void activateCurrPasswordIcon();
-    // The first line end in bytes at or after from; -1 for none.
-    static qsizetype nextLineEnd(const QByteArray &bytes, qsizetype from);
-    // Handles the whole lines of the inbox while the pass has time, and an unfinished line
-    // that is too long or a login prompt; console gets the lines to show. False when the
-    // connection went away meanwhile.
-    bool handleInbox(const QElapsedTimer &pass, QStringList &console);
-    // The console lines of a line cut after maxLineBytes.
-    QStringList cutLine(const QByteArray &start) const;
-    bool processLine(const QString &line, QStringList &console);
-    LoginStep loginStep(const QString &line);
-    LoginStep sendPassword();
-    void classifyLine(const QString &line);
     void sendCommand(const QString &command, bool switchToConsole);
     void updateCommandsMenu();
-    bool isConnectionGone() const;
 
-    const QRegularExpression &potaPattern(const QString &countryCode) const;
-    const QRegularExpression &iotaPattern(const QString &continent) const;
+    // What the panel shows of the connection's events.
+    void clusterDisconnected(bool retrying);
+    void reportConnectionFailure(QAbstractSocket::SocketError error);
+    DxClusterClient::PasswordAnswer askPassword(const QString &peerName, quint16 peerPort, const QString &user);
+    void showConsoleLines(const QList<DxClusterClient::ConsoleLine> &lines);
+    void addWCYSpot(const WCYSpot &spot);
+    void addWWVSpot(const WWVSpot &spot);
+    void addToAllSpot(const ToAllSpot &spot);
+
     void buildTrendMenu();
     QString trendContinent() const;
     void saveWidgetSetting();
@@ -262,17 +238,7 @@ private:
     WWVTableModel *m_wwvTableModel = nullptr;
     ToAllTableModel *m_toAllTableModel = nullptr;
 
-    // Connection state.
-    QTcpSocket *m_socket = nullptr;                        // null while disconnected
-    std::unique_ptr<DxServerString> m_currServerString;    // the server of the current or last attempt
-    int m_loginState = 0;
-    int m_clusterType = 0;
-    quint8 m_reconnectAttempts = 0;                        // since the connection was last lost
-    QTimer m_reconnectTimer;
-    QByteArray m_inbox;                 // read and not yet handled: lines, then an unfinished one
-    bool m_cuttingLine = false;         // dropping the rest of a line that was cut
-    bool m_receiving = false;           // a dialog's event loop must not read in the middle of a read
-    bool m_receivePassQueued = false;   // a later pass over the connection's text is queued
+    DxClusterClient *m_client = nullptr;   // child: the connection and its line protocol
 
     DxTableModel *m_dxTableModel = nullptr;
     SearchFilterProxyModel *m_searchProxy = nullptr;
@@ -291,10 +257,6 @@ private:
     int m_dedupFreqKHz = 5;
     QSet<QString> m_dxMemberFilter;
     int m_enabledBandCount = 0;
-
-    // The entity-dependent reference patterns, made once per country code and continent.
-    mutable QHash<QString, QRegularExpression> m_potaPatterns;
-    mutable QHash<QString, QRegularExpression> m_iotaPatterns;
 
     // Trend state.
     TrendData m_trendData;

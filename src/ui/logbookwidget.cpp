@@ -339,16 +339,8 @@ void LogbookWidget::filterTable()
     }
 
     if (m_ui->userSelectFilter->currentIndex() != 0) {
-        const QString filterName = m_ui->userSelectFilter->currentText();
-        const QString clause = QSOFilterManager::getWhereClause(filterName, QString());
-        if (clause.isEmpty()) {
-            // An empty condition would break the statement and empty the table without a word;
-            // what the filter would have excluded must not show either.
-            qCWarning(lcRuntime) << "Cannot read the user filter" << filterName << "- no contact is shown";
-            conditions << QStringLiteral("(1 = 0)");
-        } else {
-            conditions << clause;
-        }
+        conditions << QSOFilterManager::userFilterCondition(m_ui->userSelectFilter->currentText(), QString(),
+                                                            lcRuntime());
     }
 
     if (!m_conditionFilter.isEmpty())

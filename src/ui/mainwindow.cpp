@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
@@ -31,35 +32,36 @@
 #include <algorithm>
 #include <functional>
 
-#include "logformat/adifrecoverymanager.h"
-#include "link/alertevaluator.h"
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
-#include "link/fldigitcpserver.h"
+#include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "service/membershipqe.h"
-#include "link/networknotification.h"
-#include "service/potaqe.h"
-#include "service/propconditions.h"
-#include "data/qsofilter.h"
-#include "data/qsofiltermanager.h"
-#include "service/releasecheck.h"
-#include "link/spotalert.h"
-#include "link/wsjtxudpreceiver.h"
 #include "cwkey/cwkeyer.h"
 #include "data/activityprofile.h"
+#include "data/antprofile.h"
 #include "data/bandplan.h"
 #include "data/cwkeyprofile.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
+#include "data/qsofilter.h"
+#include "data/qsofiltermanager.h"
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"
-#include "data/antprofile.h"
 #include "data/stationprofile.h"
+#include "link/alertevaluator.h"
+#include "link/fldigitcpserver.h"
+#include "link/networknotification.h"
+#include "link/spotalert.h"
+#include "link/wsjtxudpreceiver.h"
+#include "logformat/adifrecoverymanager.h"
 #include "models/logbookmodel.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "service/clublog/clubloguploader.h"
+#include "service/membershipqe.h"
+#include "service/potaqe.h"
+#include "service/propconditions.h"
+#include "service/releasecheck.h"
 #include "ui/component/paletteiconengine.h"
 #include "ui/databasetransfer.h"
 #include "ui/devtoolsdialog.h"
@@ -364,11 +366,24 @@ MainWindow::MainWindow(QWidget *parent)
             showCredentialStoreUnreachable(QString(), CredentialStore::instance()->unreachableReason());
         });
 
-    // On a first run the operator has not chosen any list yet: the settings come first.
+    // On a first run the operator has not chosen any list yet: the settings come first. A
+    // read-only log cannot take the club lists.
+    const bool readOnlyLog = LogDatabase::instance()->isReadOnly();
     if (StationProfilesManager::instance()->profileNameList().isEmpty())
         showSettingsOnFirstShow = true;
-    else
+    else if (!readOnlyLog)
         MembershipQE::instance()->updateLists();
+
+    // Nothing typed into a read-only log (a damaged one opened so, or a file this account may
+    // not write) can be stored: the window says so for as long as it is open.
+    if (readOnlyLog) {
+        setWindowTitle(tr("Read-only log"));
+        auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("Read-only log").toHtmlEscaped()), this);
+        label->setObjectName(QStringLiteral("readOnlyLogLabel"));
+        label->setToolTip(tr("The log %1 is open read-only: contacts and settings cannot be stored in it.")
+                              .arg(QDir::toNativeSeparators(LogDatabase::dbFilePath())));
+        ui->statusBar->addPermanentWidget(label);
+    }
 
     addAction(ui->actionSearchCallsign);
     addAction(ui->actionAddBandmapMark);
@@ -831,7 +846,8 @@ void MainWindow::showSettings()
     rigConnect();
     rotConnect();
     stationProfileChanged();
-    MembershipQE::instance()->updateLists();
+    if (!LogDatabase::instance()->isReadOnly())
+        MembershipQE::instance()->updateLists();
     saveUserDefinedShortcuts();
     emit settingsChanged();
 }

@@ -842,15 +842,9 @@ QString QSLPrintLabelDialog::buildWhereClause() const
     if (ui->qslSentCheckBox->isChecked())
         conditions << QStringLiteral("upper(qsl_sent) = upper(:qslSent)");
     if (ui->userFilterCheckBox->isChecked()) {
-        const QString name = ui->userFilterComboBox->currentText();
-        const QString clause = QSOFilterManager::getWhereClause(name, QString());
-        if (clause.isEmpty()) {
-            // Without its condition the labels, and then the marking, would cover the whole log.
-            qCWarning(lcRuntime) << "Cannot read the user filter" << name << "- no contact is selected";
-            conditions << QStringLiteral("(1 = 0)");
-        } else {
-            conditions << clause;
-        }
+        // Without its condition the labels, and then the marking, would cover the whole log.
+        conditions << QSOFilterManager::userFilterCondition(ui->userFilterComboBox->currentText(), QString(),
+                                                            lcRuntime());
     }
     return conditions.join(QStringLiteral(" AND "));
 }

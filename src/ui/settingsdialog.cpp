@@ -13,12 +13,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFutureWatcher>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QNetworkInterface>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -26,6 +30,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMessageBox>
 #include <QModelIndex>
@@ -47,16 +52,14 @@
 
 #include "core/adifrecoveryconfig.h"
 #include "core/credentialstore.h"
-#include "service/genericcallbook.h"
-#include "service/membershipqe.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
-#include "link/networknotification.h"
-#include "link/wsjtxudpreceiver.h"
+#include "core/logwritetransaction.h"
+#include "core/sqllistmodel.h"
 #include "cwkey/drivers/cwwinkey.h"
 #include "data/antprofile.h"
-#include "data/callsign.h"
 #include "data/bandmapguide.h"
+#include "data/callsign.h"
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
 #include "data/data.h"
@@ -67,21 +70,25 @@
 #include "data/rotprofile.h"
 #include "data/rotusrbuttonsprofile.h"
 #include "data/stationprofile.h"
-#include "core/sqllistmodel.h"
+#include "link/networknotification.h"
+#include "link/wsjtxudpreceiver.h"
 #include "rig/rig.h"
 #include "rig/rigcaps.h"
-#include "rotator/rotator.h"
 #include "rotator/drivers/rotcaps.h"
+#include "rotator/rotator.h"
 #include "service/cloudlog/cloudlogbase.h"
 #include "service/clublog/clublogbase.h"
 #include "service/eqsl/eqslbase.h"
+#include "service/genericcallbook.h"
 #include "service/hamqth/hamqthbase.h"
 #include "service/hrdlog/hrdlogbase.h"
 #include "service/lotw/lotwbase.h"
+#include "service/membershipqe.h"
 #include "service/qrzcom/qrzbase.h"
 #include "service/vhcchat/vhcchat.h"
 #include "ui/bandmapguidedialog.h"
 #include "ui/bandmapwidget.h"
+#include "ui/component/boundedspinbox.h"
 #include "ui/component/checkboxdelegate.h"
 #include "ui/component/comboformatdelegate.h"
 #include "ui/component/multiselectcompleter.h"
@@ -89,10 +96,10 @@
 #include "ui/component/serialportvalidator.h"
 #include "ui/component/unitformatdelegate.h"
 #include "ui/mainwindow.h"
+#include "ui/passworddelegate.h"
 #include "ui/rigctldadvanceddialog.h"
 #include "ui/rigtypemodel.h"
 #include "ui/rottypemodel.h"
-#include "ui/passworddelegate.h"
 #include "ui/shortcutdelegate.h"
 #include "ui/shortcuteditormodel.h"
 #include "ui/uppercaseuniquedelegate.h"
@@ -104,6 +111,7 @@ namespace {
 // Main tab indexes of the form.
 constexpr int stationTabIndex = 0;
 constexpr int equipmentTabIndex = 1;
+constexpr int syncQslTabIndex = 4;
 constexpr int networkTabIndex = 8;
 
 // Equipment sub-tab indexes.
@@ -111,6 +119,14 @@ constexpr int antennaSubTabIndex = 0;
 constexpr int cwSubTabIndex = 1;
 constexpr int rigSubTabIndex = 2;
 constexpr int rotSubTabIndex = 3;
+
+// The Wavelog page of the Sync && QSL tab.
+constexpr int wavelogSubTabIndex = 5;
+
+// How long Save waits for another program's hold on the log, asking again at this interval;
+// the window answers meanwhile.
+constexpr int lockWaitMs = 10000;
+constexpr int lockRetryMs = 100;
 
 // An IPv4 multicast address: first octet 224 to 239, no leading zeros.
 const QRegularExpression &multicastAddressRegEx()
@@ -157,6 +173,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     TUVO_TRACE_ENTRY;
 
     rememberProfiles();
+    stationProfileStored = !stationProfManager->profileNameList().isEmpty();
     // Every way the dialog closes passes here; only a save keeps the profile edits.
     connect(this, &QDialog::finished, this, &SettingsDialog::restoreProfilesUnlessSaved);
 
@@ -322,17 +339,45 @@ void SettingsDialog::readSettings()
     readServicePages();
 }
 
-void SettingsDialog::writeSettings()
+bool SettingsDialog::writeSettings()
 {
     TUVO_TRACE_ENTRY;
 
-    stationProfManager->save();
-    rigProfManager->save();
-    rotProfManager->save();
-    rotUsrButtonsProfManager->save();
-    antProfManager->save();
-    cwKeyProfManager->save();
-    cwShortcutProfManager->save();
+    const SecretPlan plan = planSecrets();
+    if (!storeNewSecrets(plan)) {
+        saveFailure = tr("the credential store refused a password");
+        return false;
+    }
+    LogWriteTransaction transaction;
+    const LogWriteTransaction::Begin begun = transaction.begin();
+    if (begun != LogWriteTransaction::Begin::Started) {
+        saveFailure = begun == LogWriteTransaction::Begin::Busy ? tr("another program holds the log for writing")
+                                                                : transaction.errorText();
+        undoNewSecrets(plan);
+        qCWarning(lcRuntime) << "Settings not saved:" << saveFailure;
+        return false;
+    }
+    return completeSave(transaction, plan);
+}
+
+bool SettingsDialog::writeLogRows()
+{
+    TUVO_TRACE_ENTRY;
+
+    {
+        // The rest of the program hears of the profiles once they are committed.
+        const QSignalBlocker station(stationProfManager);
+        const QSignalBlocker rig(rigProfManager);
+        const QSignalBlocker rot(rotProfManager);
+        const QSignalBlocker rotButtons(rotUsrButtonsProfManager);
+        const QSignalBlocker ant(antProfManager);
+        const QSignalBlocker cwKey(cwKeyProfManager);
+        const QSignalBlocker cwShortcut(cwShortcutProfManager);
+        if (!stationProfManager->save() || !rigProfManager->save() || !rotProfManager->save()
+            || !rotUsrButtonsProfManager->save() || !antProfManager->save() || !cwKeyProfManager->save()
+            || !cwShortcutProfManager->save())
+            return false;
+    }
 
     // The callbook and service pages store their rows with their own operations.
 
@@ -354,17 +399,48 @@ void SettingsDialog::writeSettings()
     NetworkNotification::saveNotifSpotAlertAddrs(ui->notifSpotAlertEdit->text());
     NetworkNotification::saveNotifRigStateAddrs(ui->notifRigEdit->text());
 
+    writeServicePages();
+    writeStationPages();
+    return true;
+}
+
+bool SettingsDialog::completeSave(LogWriteTransaction &transaction, const SecretPlan &plan)
+{
+    TUVO_TRACE_ENTRY;
+
+    const bool written = writeLogRows();
+    if (!written || !transaction.commit()) {
+        saveFailure = written ? transaction.errorText() : tr("the log refused a write");
+        transaction.rollback();
+        // Nothing read inside the transaction may outlive it.
+        LogParam::clearCache();
+        undoNewSecrets(plan);
+        qCWarning(lcRuntime) << "Settings not saved:" << saveFailure;
+        return false;
+    }
+    settingsWritten = true;
+
+    // What waited for the commit.
+    emit stationProfManager->profileChanged(stationProfManager->getCurProfile1().profile_name);
+    emit rigProfManager->profileChanged(rigProfManager->getCurProfile1().profile_name);
+    emit rotProfManager->profileChanged(rotProfManager->getCurProfile1().profile_name);
+    emit rotUsrButtonsProfManager->profileChanged(rotUsrButtonsProfManager->getCurProfile1().profile_name);
+    emit antProfManager->profileChanged(antProfManager->getCurProfile1().profile_name);
+    emit cwKeyProfManager->profileChanged(cwKeyProfManager->getCurProfile1().profile_name);
+    emit cwShortcutProfManager->profileChanged(cwShortcutProfManager->getCurProfile1().profile_name);
+
+    // The display preferences live outside the log.
     locale.setUse24hFormat(ui->timeFormat24RadioButton->isChecked());
     locale.setUseSystemDateFormat(ui->dateFormatSystemRadioButton->isChecked());
     // Going back to the system format keeps the last custom format for the next time.
     if (!ui->dateFormatSystemRadioButton->isChecked())
         locale.setCustomDateFormatString(ui->dateFormatStringEdit->text());
     locale.setUseMetricFormat(ui->unitFormatMetricRadioButton->isChecked());
-    writeServicePages();
 
     Data::reloadQsoStatusColors();
-    writeStationPages();
-    settingsWritten = true;
+    removeOldSecrets(plan);
+    qCDebug(lcRuntime) << "Settings saved";
+    return true;
 }
 
 void SettingsDialog::warn(const QString &text)
@@ -375,6 +451,14 @@ void SettingsDialog::warn(const QString &text)
 void SettingsDialog::save()
 {
     TUVO_TRACE_ENTRY;
+
+    // One save at a time: waiting for the credential store or the log runs events, among them
+    // another click or an Enter that auto-repeats.
+    if (saving)
+        return;
+
+    if (!settleUnaddedProfiles())
+        return;
 
     if (stationProfManager->profileNameList().isEmpty()) {
         warn(tr("Please, define at least one Station Locations Profile"));
@@ -408,6 +492,12 @@ void SettingsDialog::save()
         return;
     }
 
+    if (refuseOutOfRange({{ui->wsjtPortSpin, tr("WSJT-X Port"), true},
+                          {ui->wsjtMulticastTTLSpin, tr("Multicast TTL"), ui->wsjtMulticastCheckbox->isChecked()}})) {
+        ui->tabWidget->setCurrentIndex(networkTabIndex);
+        return;
+    }
+
     if (ui->wsjtMulticastCheckbox->isChecked() && !ui->wsjtMulticastAddressEdit->hasAcceptableInput()) {
         ui->tabWidget->setCurrentIndex(networkTabIndex);
         warn(tr("WSJTX Multicast is enabled but the Address is not a multicast address."));
@@ -423,19 +513,163 @@ void SettingsDialog::save()
         }
     }
 
-    writeSettings();
+    if (!confirmPlainHttpKey())
+        return;
+
+    startSaving();
+}
+
+void SettingsDialog::startSaving()
+{
+    TUVO_TRACE_ENTRY;
+
+    setSaving(true);
+    savePlan = planSecrets();
+    if (!storeNewSecrets(savePlan)) {
+        failSaving(tr("the credential store refused a password"));
+        return;
+    }
+    lockWait.start();
+    tryWritingLog();
+}
+
+void SettingsDialog::tryWritingLog()
+{
+    TUVO_TRACE_ENTRY;
+
+    LogWriteTransaction transaction;
+    const LogWriteTransaction::Begin begun = transaction.begin();
+    if (begun == LogWriteTransaction::Begin::Busy) {
+        // Another program writes: asked again shortly, with the window answering meanwhile.
+        if (lockWait.elapsed() < lockWaitMs) {
+            QTimer::singleShot(lockRetryMs, this, &SettingsDialog::tryWritingLog);
+            return;
+        }
+        undoNewSecrets(savePlan);
+        qCWarning(lcRuntime) << "Settings not saved: the log stayed locked" << transaction.errorText();
+        failSaving(tr("another program holds the log for writing"));
+        return;
+    }
+    if (begun == LogWriteTransaction::Begin::Failed) {
+        undoNewSecrets(savePlan);
+        qCWarning(lcRuntime) << "Settings not saved:" << transaction.errorText();
+        failSaving(transaction.errorText());
+        return;
+    }
+    if (!completeSave(transaction, savePlan)) {
+        failSaving(saveFailure);
+        return;
+    }
+    setSaving(false);
     accept();
+}
+
+void SettingsDialog::setSaving(bool on)
+{
+    saving = on;
+    // Nothing to click and nothing to type while the stores are written.
+    ui->buttonBox->setEnabled(!on);
+    ui->tabWidget->setEnabled(!on);
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void SettingsDialog::failSaving(const QString &reason)
+{
+    setSaving(false);
+    QMessageBox::critical(this, tr("Tuvo Error"),
+                          tr("The settings could not be saved: %1.<p>Nothing was stored. The dialog keeps what you "
+                             "typed: remove the cause and press Save again, or Cancel.")
+                              .arg(reason.toHtmlEscaped()));
 }
 
 void SettingsDialog::cancelled()
 {
     TUVO_TRACE_ENTRY;
 
-    if (stationProfManager->profileNameList().isEmpty()) {
-        warn(tr("Please, define at least one Station Locations Profile"));
+    if (mayLeaveWithoutSaving())
+        reject();
+}
+
+void SettingsDialog::reject()
+{
+    TUVO_TRACE_ENTRY;
+
+    // A save under way ends the dialog itself.
+    if (saving)
+        return;
+    QDialog::reject();
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the Cancel button.
+    if (event->matches(QKeySequence::Cancel)) {
+        cancelled();
         return;
     }
-    reject();
+    QDialog::keyPressEvent(event);
+}
+
+void SettingsDialog::closeEvent(QCloseEvent *event)
+{
+    // The window's close button asks as Cancel does. A close the program itself asks for (the
+    // end of the program on a termination signal) is not held up by a question.
+    if (saving || (event->spontaneous() && !mayLeaveWithoutSaving())) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool SettingsDialog::mayLeaveWithoutSaving()
+{
+    if (saving)
+        return false;
+    // The profiles as they were when the dialog opened are what a close without saving leaves.
+    if (stationProfileStored || settingsWritten)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"),
+                    tr("Please, define at least one Station Locations Profile") + QStringLiteral("<p>")
+                        + tr("Without one no contact can be logged. Close the settings anyway?"),
+                    QMessageBox::Close | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Close)->setText(tr("Close Anyway"));
+    box.button(QMessageBox::Cancel)->setText(tr("Define a Profile"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Close;
+}
+
+bool SettingsDialog::refuseEmpty(const QList<std::pair<QLineEdit *, QString>> &required)
+{
+    for (const auto &[edit, message] : required) {
+        if (!edit->text().isEmpty())
+            continue;
+        // The placeholder stays as the mark; the message says which field it is.
+        edit->setPlaceholderText(tr("Must not be empty"));
+        edit->setFocus();
+        warn(message);
+        return true;
+    }
+    return false;
+}
+
+bool SettingsDialog::refuseOutOfRange(const QList<std::tuple<BoundedSpinBox *, QString, bool>> &boxes)
+{
+    for (const auto &[box, label, used] : boxes) {
+        if (!used || !box->holdsOutOfRange())
+            continue;
+        box->setFocus();
+        warn(tr("%1 must be between %2 and %3, not %4.")
+                 .arg(label)
+                 .arg(box->lowest())
+                 .arg(box->maximum())
+                 .arg(box->text().trimmed()));
+        return true;
+    }
+    return false;
 }
 
 void SettingsDialog::setValidationResultColor(QLineEdit *edit)
@@ -519,6 +753,144 @@ void SettingsDialog::onDeleteAllPasswords()
     reject();
 }
 
+bool SettingsDialog::settleUnaddedProfiles()
+{
+    TUVO_TRACE_ENTRY;
+
+    const auto anyText = [](const QList<QLineEdit *> &edits) {
+        return std::any_of(edits.begin(), edits.end(), [](const QLineEdit *edit) { return !edit->text().isEmpty(); });
+    };
+    const auto anyBearing = [](const QList<QSpinBox *> &spins) {
+        return std::any_of(spins.begin(), spins.end(), [](const QSpinBox *spin) { return spin->value() != spin->minimum(); });
+    };
+
+    // The pages in the order of their tabs. A form counts as filled in once it holds anything
+    // the operator typed or chose beyond its empty state.
+    struct ProfileForm
+    {
+        QString kind;
+        QPushButton *addButton;
+        QLineEdit *nameEdit;
+        int equipmentTab; // -1: the Station tab
+        std::function<bool()> filled;
+        void (SettingsDialog::*add)();
+        void (SettingsDialog::*clear)();
+    };
+    const ProfileForm forms[] = {
+        {tr("station"), ui->stationAddProfileButton, ui->stationProfileNameEdit, -1,
+         [&] {
+             return anyText({ui->stationProfileNameEdit, ui->stationCallsignEdit, ui->stationLocatorEdit,
+                             ui->stationOperatorEdit, ui->stationOperatorCallsignEdit, ui->stationQTHEdit,
+                             ui->stationIOTAEdit, ui->stationSOTAEdit, ui->stationPOTAEdit, ui->stationSIGEdit,
+                             ui->stationSIGInfoEdit, ui->stationVUCCEdit, ui->stationWWFFEdit, ui->stationCQZEdit,
+                             ui->stationITUEdit, ui->stationCountyEdit, ui->stationDarcDokEdit})
+                    || ui->stationCountryCombo->currentIndex() > 0;
+         },
+         &SettingsDialog::addStationProfile, &SettingsDialog::clearStationProfileForm},
+        {tr("antenna"), ui->antAddProfileButton, ui->antProfileNameEdit, antennaSubTabIndex,
+         [&] {
+             return anyText({ui->antProfileNameEdit}) || !ui->antDescEdit->toPlainText().isEmpty()
+                    || ui->antAzBeamWidthSpinBox->value() != 0 || ui->antAzOffsetSpinBox->value() != 0;
+         },
+         &SettingsDialog::addAntProfile, &SettingsDialog::clearAntProfileForm},
+        {tr("CW keyer"), ui->cwAddProfileButton, ui->cwProfileNameEdit, cwSubTabIndex,
+         [&] { return anyText({ui->cwProfileNameEdit, ui->cwPortEdit, ui->cwHostNameEdit}); },
+         &SettingsDialog::addCWKeyProfile, &SettingsDialog::clearCWKeyProfileForm},
+        {tr("CW shortcut"), ui->cwShortcutAddProfileButton, ui->cwShortcutProfileNameEdit, cwSubTabIndex,
+         [&] {
+             return anyText(QList<QLineEdit *>{ui->cwShortcutProfileNameEdit} + cwShortcutLabelEdits()
+                            + cwShortcutMacroEdits());
+         },
+         &SettingsDialog::addCWShortcutProfile, &SettingsDialog::clearCWShortcutProfileForm},
+        {tr("rig"), ui->rigAddProfileButton, ui->rigProfileNameEdit, rigSubTabIndex,
+         [&] { return anyText({ui->rigProfileNameEdit, ui->rigPortEdit, ui->rigHostNameEdit, ui->rigPTTPortEdit}); },
+         &SettingsDialog::addRigProfile, &SettingsDialog::clearRigProfileForm},
+        {tr("rotator"), ui->rotAddProfileButton, ui->rotProfileNameEdit, rotSubTabIndex,
+         [&] { return anyText({ui->rotProfileNameEdit, ui->rotPortEdit, ui->rotHostNameEdit}); },
+         &SettingsDialog::addRotProfile, &SettingsDialog::clearRotProfileForm},
+        {tr("rotator button"), ui->rotUsrButtonAddProfileButton, ui->rotUsrButtonProfileNameEdit, rotSubTabIndex,
+         [&] {
+             return anyText(QList<QLineEdit *>{ui->rotUsrButtonProfileNameEdit} + rotUsrButtonLabelEdits())
+                    || anyBearing(rotUsrButtonBearingSpins());
+         },
+         &SettingsDialog::addRotUsrButtonsProfile, &SettingsDialog::clearRotUsrButtonsProfileForm},
+    };
+
+    const QString addText = tr("Add");
+    for (const ProfileForm &form : forms) {
+        // A loaded profile ("Modify") has a check of its own.
+        if (form.addButton->text() != addText || !form.filled())
+            continue;
+
+        ui->tabWidget->setCurrentIndex(form.equipmentTab < 0 ? stationTabIndex : equipmentTabIndex);
+        if (form.equipmentTab >= 0)
+            ui->equipmentTabWidget->setCurrentIndex(form.equipmentTab);
+
+        const QString name = form.nameEdit->text();
+        const QString what = name.isEmpty() ? tr("A %1 profile was filled in but not added.").arg(form.kind)
+                                            : tr("The %1 profile <b>%2</b> was filled in but not added.")
+                                                  .arg(form.kind, name.toHtmlEscaped());
+        QMessageBox box(QMessageBox::Question, tr("Tuvo Warning"),
+                        what + QStringLiteral("<p>") + tr("Add it before the settings are saved, or discard it?"),
+                        QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Yes)->setText(tr("Add"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+
+        if (answer == QMessageBox::Yes) {
+            (this->*form.add)();
+            // A refused add keeps the form and has said why: the operator goes back to it.
+            if (form.filled())
+                return false;
+        } else if (answer == QMessageBox::Discard) {
+            (this->*form.clear)();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SettingsDialog::confirmPlainHttpKey()
+{
+    TUVO_TRACE_ENTRY;
+
+    // Asked when the address or the key was changed here, not at every later save.
+    const QString key = ui->wavelogApiKeyEdit->text();
+    const QString endpoint = ui->wavelogAddQSOEndpointEdit->text().trimmed();
+    const bool changed = endpoint != CloudlogBase::getAPIEndpoint().trimmed()
+                         || std::any_of(secretFields.cbegin(), secretFields.cend(), [this](const SecretField &field) {
+                                return field.secretEdit == ui->wavelogApiKeyEdit && field.changed();
+                            });
+    if (key.isEmpty() || !changed)
+        return true;
+    const QUrl url(endpoint, QUrl::TolerantMode);
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || url.host().isEmpty())
+        return true;
+
+    // This computer: its names and every address of its own.
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive)
+        || host.compare(QHostInfo::localHostName(), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    if (!address.isNull() && (address.isLoopback() || QNetworkInterface::allAddresses().contains(address)))
+        return true;
+
+    ui->tabWidget->setCurrentIndex(syncQslTabIndex);
+    ui->tabWidget_2->setCurrentIndex(wavelogSubTabIndex);
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("Tuvo Warning"),
+        tr("The Wavelog address begins with <b>http://</b>: the API key would travel unencrypted to %1, "
+           "readable by anyone on the way. Use an <b>https://</b> address if the server offers one.<p>Save "
+           "anyway?")
+            .arg(host.toHtmlEscaped()),
+        QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel);
+    return answer == QMessageBox::Save;
+}
+
 // The pages whose behaviour comes later: each slot writes one debug line.
 
 
@@ -574,6 +946,23 @@ public:
         }
         const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+};
+
+// A zone number: every few digits pass while typed, also beyond the range, so that the page can
+// refuse a number out of range with the range rather than drop the key that made it.
+class ZoneValidator : public QIntValidator
+{
+public:
+    using QIntValidator::QIntValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = QIntValidator::validate(input, pos);
+        if (state != Invalid)
+            return state;
+        static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+        return digits.match(input).hasMatch() ? Intermediate : Invalid;
     }
 };
 
@@ -676,8 +1065,8 @@ void SettingsDialog::setupStationPages()
     ui->stationCountryCombo->setModel(countries);
     ui->stationCountryCombo->setModelColumn(1);
 
-    ui->stationCQZEdit->setValidator(new QIntValidator(Data::getCQZMin(), Data::getCQZMax(), ui->stationCQZEdit));
-    ui->stationITUEdit->setValidator(new QIntValidator(Data::getITUZMin(), Data::getITUZMax(), ui->stationITUEdit));
+    ui->stationCQZEdit->setValidator(new ZoneValidator(Data::getCQZMin(), Data::getCQZMax(), ui->stationCQZEdit));
+    ui->stationITUEdit->setValidator(new ZoneValidator(Data::getITUZMin(), Data::getITUZMax(), ui->stationITUEdit));
     ui->stationCallsignEdit->setValidator(
         new QRegularExpressionValidator(Callsign::callsignRegEx(), ui->stationCallsignEdit));
     ui->stationOperatorCallsignEdit->setValidator(
@@ -731,13 +1120,11 @@ void SettingsDialog::addStationProfile()
 {
     TUVO_TRACE_ENTRY;
 
-    // Empty required fields are only marked; the first one stops the add.
-    for (QLineEdit *required : {ui->stationProfileNameEdit, ui->stationCallsignEdit, ui->stationLocatorEdit}) {
-        if (required->text().isEmpty()) {
-            required->setPlaceholderText(tr("Must not be empty"));
-            return;
-        }
-    }
+    // The first empty required field stops the add.
+    if (refuseEmpty({{ui->stationProfileNameEdit, tr("Profile Name must not be empty")},
+                     {ui->stationCallsignEdit, tr("Callsign must not be empty")},
+                     {ui->stationLocatorEdit, tr("Gridsquare must not be empty")}}))
+        return;
     if (!ui->stationCallsignEdit->hasAcceptableInput()) {
         warn(tr("Callsign has an invalid format"));
         return;
@@ -747,7 +1134,7 @@ void SettingsDialog::addStationProfile()
         return;
     }
     if (!ui->stationLocatorEdit->hasAcceptableInput()) {
-        warn(tr("Gridsquare has an invalid format"));
+        warn(tr("Gridsquare has an invalid format (for example \"JO70\" or \"JO70fd\")"));
         return;
     }
     if (!ui->stationVUCCEdit->text().isEmpty() && !ui->stationVUCCEdit->hasAcceptableInput()) {
@@ -763,8 +1150,22 @@ void SettingsDialog::addStationProfile()
         warn(tr("CQZ must not be empty"));
         return;
     }
+    if (!ui->stationCQZEdit->hasAcceptableInput()) {
+        warn(tr("CQZ must be between %1 and %2, not %3.")
+                 .arg(Data::getCQZMin())
+                 .arg(Data::getCQZMax())
+                 .arg(ui->stationCQZEdit->text()));
+        return;
+    }
     if (ui->stationITUEdit->text().isEmpty()) {
         warn(tr("ITU must not be empty"));
+        return;
+    }
+    if (!ui->stationITUEdit->hasAcceptableInput()) {
+        warn(tr("ITU must be between %1 and %2, not %3.")
+                 .arg(Data::getITUZMin())
+                 .arg(Data::getITUZMax())
+                 .arg(ui->stationITUEdit->text()));
         return;
     }
 
@@ -1024,10 +1425,8 @@ void SettingsDialog::addAntProfile()
 {
     TUVO_TRACE_ENTRY;
 
-    if (ui->antProfileNameEdit->text().isEmpty()) {
-        ui->antProfileNameEdit->setPlaceholderText(tr("Must not be empty"));
+    if (refuseEmpty({{ui->antProfileNameEdit, tr("Profile Name must not be empty")}}))
         return;
-    }
     ui->antAddProfileButton->setText(tr("Add"));
 
     AntProfile profile;
@@ -1791,10 +2190,14 @@ void SettingsDialog::addRigProfile()
 {
     TUVO_TRACE_ENTRY;
 
-    if (ui->rigProfileNameEdit->text().isEmpty()) {
-        ui->rigProfileNameEdit->setPlaceholderText(tr("Must not be empty"));
+    if (refuseEmpty({{ui->rigProfileNameEdit, tr("Profile Name must not be empty")}}))
         return;
-    }
+    if (refuseOutOfRange({{ui->rigNetPortSpin, tr("Rig Port"),
+                           ui->rigStackedWidget->currentIndex() == rigPortNetworkIndex},
+                          {ui->rigPollIntervalSpinBox, tr("Poll Interval"), ui->rigPollIntervalSpinBox->isEnabled()},
+                          {ui->rigCIVAddrSpinBox, tr("CI-V Address"), ui->rigCIVAddrSpinBox->isVisibleTo(this)},
+                          {ui->rigSharePortSpinBox, tr("Rig Sharing Port"), ui->rigShareCheckBox->isChecked()}}))
+        return;
 
     if (portRefused(ui->rigPortEdit)) {
         warn(tr("Rig port must be a valid COM port.<br>For Windows use COMxx, for unix-like OS use a path to "
@@ -1804,10 +2207,9 @@ void SettingsDialog::addRigProfile()
 
     const bool serialPage = ui->rigStackedWidget->currentIndex() == rigPortSerialIndex;
     const int pttType = ui->rigPTTTypeCombo->currentIndex();
-    if (serialPage && pttType != 0 && pttType != 1 && ui->rigPTTPortEdit->text().isEmpty()) {
-        ui->rigPTTPortEdit->setPlaceholderText(tr("Must not be empty"));
+    if (serialPage && pttType != 0 && pttType != 1
+        && refuseEmpty({{ui->rigPTTPortEdit, tr("PTT Port must not be empty")}}))
         return;
-    }
 
     if (serialPage && portRefused(ui->rigPTTPortEdit)) {
         warn(tr("Rig PTT port must be a valid COM port.<br>For Windows use COMxx, for unix-like OS use a path to "
@@ -2092,10 +2494,11 @@ void SettingsDialog::addRotProfile()
 {
     TUVO_TRACE_ENTRY;
 
-    if (ui->rotProfileNameEdit->text().isEmpty()) {
-        ui->rotProfileNameEdit->setPlaceholderText(tr("Must not be empty"));
+    if (refuseEmpty({{ui->rotProfileNameEdit, tr("Profile Name must not be empty")}}))
         return;
-    }
+    if (refuseOutOfRange({{ui->rotNetPortSpin, tr("Rotator Port"),
+                           ui->rotStackedWidget->currentIndex() == rotPortNetworkIndex}}))
+        return;
 
     if (portRefused(ui->rotPortEdit)) {
         warn(tr("Rotator port must be a valid COM port.<br>For Windows use COMxx, for unix-like OS use a path to "
@@ -2196,10 +2599,13 @@ void SettingsDialog::addRotUsrButtonsProfile()
 {
     TUVO_TRACE_ENTRY;
 
-    if (ui->rotUsrButtonProfileNameEdit->text().isEmpty()) {
-        ui->rotUsrButtonProfileNameEdit->setPlaceholderText(tr("Must not be empty"));
+    if (refuseEmpty({{ui->rotUsrButtonProfileNameEdit, tr("Profile Name must not be empty")}}))
         return;
-    }
+    QList<std::tuple<BoundedSpinBox *, QString, bool>> typedBearings;
+    for (QSpinBox *spin : rotUsrButtonBearingSpins())
+        typedBearings.append({qobject_cast<BoundedSpinBox *>(spin), tr("Button Bearing"), true});
+    if (refuseOutOfRange(typedBearings))
+        return;
 
     if (ui->rotUsrButtonAddProfileButton->text() == tr("Modify"))
         ui->rotUsrButtonAddProfileButton->setText(tr("Add"));
@@ -2351,10 +2757,12 @@ void SettingsDialog::addCWKeyProfile()
 {
     TUVO_TRACE_ENTRY;
 
-    if (ui->cwProfileNameEdit->text().isEmpty()) {
-        ui->cwProfileNameEdit->setPlaceholderText(tr("Must not be empty"));
+    if (refuseEmpty({{ui->cwProfileNameEdit, tr("Profile Name must not be empty")}}))
         return;
-    }
+    if (refuseOutOfRange({{ui->cwNetPortSpin, tr("CW Keyer Port"),
+                           ui->cwStackedWidget->currentIndex() == cwNetworkPageIndex},
+                          {ui->cwDefaulSpeed, tr("Default Speed"), ui->cwDefaulSpeed->isEnabled()}}))
+        return;
 
     if (portRefused(ui->cwPortEdit)) {
         warn(tr("CW Keyer port must be a valid COM port.<br>For Windows use COMxx, for unix-like OS use a path to "
@@ -2499,10 +2907,8 @@ void SettingsDialog::addCWShortcutProfile()
 {
     TUVO_TRACE_ENTRY;
 
-    if (ui->cwShortcutProfileNameEdit->text().isEmpty()) {
-        ui->cwShortcutProfileNameEdit->setPlaceholderText(tr("Must not be empty"));
+    if (refuseEmpty({{ui->cwShortcutProfileNameEdit, tr("Profile Name must not be empty")}}))
         return;
-    }
 
     if (ui->cwShortcutAddProfileButton->text() == tr("Modify"))
         ui->cwShortcutAddProfileButton->setText(tr("Add"));
@@ -2627,6 +3033,7 @@ void SettingsDialog::setupServicePages()
     connect(ui->tqslPathEdit, &QLineEdit::textChanged, tqslVersionTimer, qOverload<>(&QTimer::start));
 
     generateMembershipCheckboxes();
+    setupSecretFields();
 }
 
 void SettingsDialog::readServicePages()
@@ -2677,14 +3084,18 @@ void SettingsDialog::readServicePages()
     ui->vhcPasswordEdit->setText(VHCChat::getPasswd());
 
     loadQsoStatusColors();
+    rememberLoadedSecrets();
 }
 
 void SettingsDialog::writeServicePages()
 {
     TUVO_TRACE_ENTRY;
 
-    HamQTHBase::saveUsernamePassword(ui->hamQthUsernameEdit->text(), ui->hamQthPasswordEdit->text());
-    QRZBase::saveUsernamePassword(ui->qrzUsernameEdit->text(), ui->qrzPasswordEdit->text());
+    // The user names; the secrets go to the credential store around the log's transaction.
+    for (const SecretField &field : std::as_const(secretFields)) {
+        if (field.writeUser)
+            field.writeUser(field.user());
+    }
 
     // No current secondary (a stored one equal to the primary) is written as no choice.
     LogParam::setPrimaryCallbook(ui->primaryCallbookCombo->currentData(Qt::UserRole).toString());
@@ -2693,25 +3104,20 @@ void SettingsDialog::writeServicePages()
     LogParam::setSecondaryCallbook(secondary.isNull() ? QStringLiteral("") : secondary);
     LogParam::setCallbookWebLookupURL(ui->webLookupURLEdit->text());
 
-    LotwBase::saveUsernamePassword(ui->lotwUsernameEdit->text(), ui->lotwPasswordEdit->text());
     LotwBase::saveTQSLPath(ui->tqslPathEdit->text().trimmed());
 
-    ClubLogBase::saveUsernamePassword(ui->clublogEmailEdit->text(), ui->clublogPasswordEdit->text());
     ClubLogBase::saveUploadImmediatelyConfig(ui->clublogUploadImmediatelyCheckbox->isChecked());
-    LogParam::setClubLogApiKey(ui->clublogApiKeyEdit->text().trimmed());
+    // A key changed here is in the credential store by now: no copy in clear stays behind.
+    if (std::any_of(secretFields.cbegin(), secretFields.cend(), [this](const SecretField &field) {
+            return field.secretEdit == ui->clublogApiKeyEdit && field.changed();
+        }))
+        LogParam::removeLegacyClubLogApiKey();
 
-    EQSLBase::saveUsernamePassword(ui->eqslUsernameEdit->text(), ui->eqslPasswordEdit->text());
-
-    HRDLogBase::saveUploadCode(ui->hrdlogCallsignEdit->text(), ui->hrdlogUploadCodeEdit->text());
     HRDLogBase::saveOnAirEnabled(ui->hrdlogOnAirCheckBox->isChecked());
 
-    QRZBase::saveLogbookAPIKey(ui->qrzApiKeyEdit->text(), QRZBase::getInternalAPIUsername());
     saveQRZAPICallsignTable();
 
     CloudlogBase::setAPIEndpoint(ui->wavelogAddQSOEndpointEdit->text());
-    CloudlogBase::saveLogbookAPIKey(ui->wavelogApiKeyEdit->text());
-
-    VHCChat::saveUsernamePassword(ui->vhcUsernameEdit->text(), ui->vhcPasswordEdit->text());
 
     // Without the directory (no download yet) there was nothing to choose: the stored choice
     // stays for the next start that has it.
@@ -2725,6 +3131,153 @@ void SettingsDialog::writeServicePages()
     }
 
     saveQsoStatusColors();
+}
+
+// ---- Secrets of the service pages
+
+QString SettingsDialog::SecretField::user() const
+{
+    return userEdit ? userEdit->text().trimmed() : fixedUser;
+}
+
+QString SettingsDialog::SecretField::secret() const
+{
+    return trimmed ? secretEdit->text().trimmed() : secretEdit->text();
+}
+
+void SettingsDialog::setupSecretFields()
+{
+    // An account: a typed user name, stored in the log, and its secret.
+    const auto account = [this](QLatin1String key, QLineEdit *user, QLineEdit *secret,
+                                void (*writeUser)(const QString &)) {
+        secretFields.append({QString(key), user, QString(), secret, false, writeUser, {}, {}});
+    };
+    // A key of the program or of a logbook, under a fixed user name.
+    const auto key = [this](QLatin1String storageKey, const QString &user, QLineEdit *secret, bool trimmed) {
+        secretFields.append({QString(storageKey), nullptr, user, secret, trimmed, nullptr, {}, {}});
+    };
+    account(HamQTHBase::SECURE_STORAGE_KEY, ui->hamQthUsernameEdit, ui->hamQthPasswordEdit, &LogParam::setHamQTHUsername);
+    account(QRZBase::SECURE_STORAGE_KEY, ui->qrzUsernameEdit, ui->qrzPasswordEdit, &LogParam::setQRZUsername);
+    account(LotwBase::SECURE_STORAGE_KEY, ui->lotwUsernameEdit, ui->lotwPasswordEdit, &LogParam::setLotwUsername);
+    account(ClubLogBase::SECURE_STORAGE_KEY, ui->clublogEmailEdit, ui->clublogPasswordEdit,
+            &LogParam::setClubLogRegEmail);
+    key(ClubLogBase::APP_KEY_STORAGE_KEY, ClubLogBase::appKeyUser(), ui->clublogApiKeyEdit, true);
+    account(EQSLBase::SECURE_STORAGE_KEY, ui->eqslUsernameEdit, ui->eqslPasswordEdit, &LogParam::setEqslUsername);
+    account(HRDLogBase::SECURE_STORAGE_KEY, ui->hrdlogCallsignEdit, ui->hrdlogUploadCodeEdit,
+            &LogParam::setHRDLogRegCallsign);
+    key(QRZBase::SECURE_STORAGE_API_KEY, QRZBase::getInternalAPIUsername(), ui->qrzApiKeyEdit, false);
+    key(CloudlogBase::SECURE_STORAGE_KEY, CloudlogBase::apiKeyUser(), ui->wavelogApiKeyEdit, false);
+    account(VHCChat::credentialStorageKey, ui->vhcUsernameEdit, ui->vhcPasswordEdit, &LogParam::setVHCChatUsername);
+}
+
+void SettingsDialog::rememberLoadedSecrets()
+{
+    for (SecretField &field : secretFields) {
+        field.loadedUser = field.user();
+        field.loadedSecret = field.secret();
+    }
+    loadedQrzKeys = qrzKeyRows();
+}
+
+QList<std::pair<QString, QString>> SettingsDialog::qrzKeyRows() const
+{
+    QList<std::pair<QString, QString>> rows;
+    const QAbstractItemModel *model = ui->qrzCallsignApiKeyTableView->model();
+    if (!model)
+        return rows;
+    QStringList seen;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString callsign = model->index(row, QRZ_KEY_CALLSIGN).data(Qt::EditRole).toString().trimmed();
+        const QString key = model->index(row, QRZ_KEY_API_KEY).data(Qt::EditRole).toString();
+        // A row without a callsign or without a key is dropped.
+        if (callsign.isEmpty() || key.isEmpty() || seen.contains(callsign))
+            continue;
+        seen << callsign;
+        rows.append({callsign, key});
+    }
+    return rows;
+}
+
+SettingsDialog::SecretPlan SettingsDialog::planSecrets() const
+{
+    // Only what the form changed touches the credential store.
+    SecretPlan plan;
+    for (const SecretField &field : secretFields) {
+        if (!field.changed())
+            continue;
+        const QString user = field.user();
+        const QString secret = field.secret();
+        const QString previous = user == field.loadedUser ? field.loadedSecret : QString();
+        if (!user.isEmpty() && !secret.isEmpty())
+            plan.writes.append({field.storageKey, user, secret, previous});
+        // An emptied field takes the stored secret away; so does a user name given up.
+        if (!user.isEmpty() && secret.isEmpty())
+            plan.removals.append({field.storageKey, user, QString(), previous});
+        if (!field.loadedUser.isEmpty() && field.loadedUser != user)
+            plan.removals.append({field.storageKey, field.loadedUser, QString(), field.loadedSecret});
+    }
+
+    const QString qrzKeys = QString(QRZBase::SECURE_STORAGE_API_KEY);
+    const QList<std::pair<QString, QString>> rows = qrzKeyRows();
+    QStringList listed;
+    for (const auto &[callsign, key] : rows) {
+        listed << callsign;
+        QString previous;
+        for (const auto &[loadedCallsign, loadedKey] : loadedQrzKeys) {
+            if (loadedCallsign == callsign)
+                previous = loadedKey;
+        }
+        if (previous != key)
+            plan.writes.append({qrzKeys, callsign, key, previous});
+    }
+    for (const auto &[callsign, key] : loadedQrzKeys) {
+        if (!listed.contains(callsign))
+            plan.removals.append({qrzKeys, callsign, QString(), key});
+    }
+    return plan;
+}
+
+bool SettingsDialog::storeNewSecrets(const SecretPlan &plan)
+{
+    TUVO_TRACE_ENTRY;
+
+    CredentialStore *store = CredentialStore::instance();
+    for (int i = 0; i < plan.writes.size(); ++i) {
+        const SecretChange &change = plan.writes.at(i);
+        if (change.storageKey == QLatin1String(QRZBase::SECURE_STORAGE_API_KEY))
+            qCDebug(lcRuntime) << "Saving a new QRZ callsign API" << change.user;
+        if (store->savePassword(change.storageKey, change.user, change.secret) != 0) {
+            // The store has said why. What was written before it goes back as it was.
+            undoNewSecrets({plan.writes.first(i), {}});
+            return false;
+        }
+    }
+    return true;
+}
+
+void SettingsDialog::undoNewSecrets(const SecretPlan &plan)
+{
+    TUVO_TRACE_ENTRY;
+
+    CredentialStore *store = CredentialStore::instance();
+    for (const SecretChange &change : plan.writes) {
+        if (change.previous.isEmpty())
+            store->deletePassword(change.storageKey, change.user);
+        else
+            store->savePassword(change.storageKey, change.user, change.previous);
+    }
+}
+
+void SettingsDialog::removeOldSecrets(const SecretPlan &plan)
+{
+    TUVO_TRACE_ENTRY;
+
+    CredentialStore *store = CredentialStore::instance();
+    for (const SecretChange &change : plan.removals) {
+        if (change.storageKey == QLatin1String(QRZBase::SECURE_STORAGE_API_KEY))
+            qCDebug(lcRuntime) << "Deleting QRZ Callsign API" << change.user;
+        store->deletePassword(change.storageKey, change.user);
+    }
 }
 
 // ---- QSO status colours
@@ -3145,46 +3698,10 @@ void SettingsDialog::saveQRZAPICallsignTable()
 {
     TUVO_TRACE_ENTRY;
 
-    const QAbstractItemModel *model = ui->qrzCallsignApiKeyTableView->model();
-    if (!model)
-        return;
-
-    // The listed keys are written first and checked; only when all of them are stored are the
-    // keys of callsigns no longer listed deleted. A store failing half-way so loses no key.
-    const QStringList stored = QRZBase::getLogbookAPIAddlCallsigns();
-    QStringList listed;
-    bool allWritten = true;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QString callsign = model->index(row, QRZ_KEY_CALLSIGN).data(Qt::EditRole).toString().trimmed();
-        const QString key = model->index(row, QRZ_KEY_API_KEY).data(Qt::EditRole).toString();
-        // A row without a callsign or without a key is dropped.
-        if (callsign.isEmpty() || key.isEmpty() || listed.contains(callsign))
-            continue;
-        qCDebug(lcRuntime) << "Saving a new QRZ callsign API" << callsign;
-        QRZBase::saveLogbookAPIKey(key, callsign);
-        if (QRZBase::getLogbookAPIKey(callsign) == key) {
-            listed << callsign;
-        } else {
-            qCWarning(lcRuntime) << "The QRZ callsign API key could not be stored for" << callsign;
-            allWritten = false;
-            if (stored.contains(callsign))
-                listed << callsign; // its earlier key may still be there
-        }
-    }
-
-    for (const QString &callsign : stored) {
-        if (listed.contains(callsign))
-            continue;
-        if (!allWritten) {
-            // Nothing is deleted after a failure: the operator can save again.
-            listed << callsign;
-            continue;
-        }
-        qCDebug(lcRuntime) << "Deleting QRZ Callsign API" << callsign;
-        QRZBase::saveLogbookAPIKey(QString(), callsign);
-    }
-
-    QRZBase::setLogbookAPIAddlCallsigns(listed);
+    QStringList callsigns;
+    for (const auto &[callsign, key] : qrzKeyRows())
+        callsigns << callsign;
+    QRZBase::setLogbookAPIAddlCallsigns(callsigns);
 }
 
 // ---- Club membership lists

@@ -4,10 +4,12 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QList>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "core/loglocale.h"
@@ -23,6 +25,8 @@ class QSpinBox;
 class QCheckBox;
 class QPushButton;
 class QTimer;
+class BoundedSpinBox;
+class LogWriteTransaction;
 struct TQSLVersion;
 class QSqlTableModel;
 class AntProfilesManager;
@@ -45,6 +49,11 @@ class SettingsDialog;
 // change the main window's actions at once; the main window keeps or undoes them when the dialog
 // closes. Profile edits change the process-wide managers at once, so every close that does not
 // save puts back the profiles as they were when the dialog opened.
+//
+// Save stores the log's rows in one transaction, all or nothing, and the secrets that changed in
+// the credential store around it. One save runs at a time: while it waits for the credential
+// store or for another program's write lock, the dialog takes no input; a failure is said and
+// the dialog stays open with what was typed.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -54,10 +63,19 @@ public:
 
     // Fills the whole form from the stores; run once by the constructor.
     void readSettings();
-    // Stores the whole form; run only by save() once its checks pass.
-    void writeSettings();
+    // Stores the whole form without waiting for another writer of the log; run by save() once
+    // its checks pass. False when anything could not be stored: then the log holds what it held
+    // before, the secrets the form changed are put back, and the failure is logged.
+    bool writeSettings();
     // Red text while the edit's validator refuses its input, the normal text colour otherwise.
     void setValidationResultColor(QLineEdit *edit);
+
+    // Refused while a save is under way, which ends the dialog itself.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 public slots:
     // The button box
@@ -166,6 +184,80 @@ private:
     void restoreProfilesUnlessSaved();
     bool askDangerous(const QString &title, const QString &text);
     static void warn(const QString &text);
+    // Warns about the first box that holds a number outside its range, with the range, and
+    // shows it; the boxes that are not in use (false) are left alone. True when one was refused.
+    bool refuseOutOfRange(const QList<std::tuple<BoundedSpinBox *, QString, bool>> &boxes);
+    // Empty required fields: marked "Must not be empty", the first one named in a warning.
+    bool refuseEmpty(const QList<std::pair<QLineEdit *, QString>> &required);
+
+    // A profile form filled in but never added: asks whether to add it, discard it or go back
+    // to it, page by page. False when the save must stop.
+    bool settleUnaddedProfiles();
+    // Asks before an API key goes over plain http to another computer; false: not saved.
+    bool confirmPlainHttpKey();
+    // The operator's ways of leaving without saving (Cancel, Escape, the window's close button)
+    // follow one rule: without any stored station profile they ask first. True: leave.
+    bool mayLeaveWithoutSaving();
+
+    // ---- Saving
+    // A secret of the credential store as one service field holds it: the user name it is kept
+    // under (typed, or fixed for a key of the program or of a logbook) and what the form showed
+    // when it opened.
+    struct SecretField
+    {
+        QString storageKey;
+        QLineEdit *userEdit = nullptr; // null: fixedUser
+        QString fixedUser;
+        QLineEdit *secretEdit = nullptr;
+        bool trimmed = false;
+        void (*writeUser)(const QString &) = nullptr; // the log's setting of the user name
+        QString loadedUser;
+        QString loadedSecret;
+
+        QString user() const;
+        QString secret() const;
+        bool changed() const { return user() != loadedUser || secret() != loadedSecret; }
+    };
+    struct SecretChange
+    {
+        QString storageKey;
+        QString user;
+        QString secret; // empty: the entry is removed
+        QString previous; // what the entry held when the dialog opened, for putting it back
+    };
+    // What a save does in the credential store: writes before the log is written, removals
+    // after it is committed.
+    struct SecretPlan
+    {
+        QList<SecretChange> writes;
+        QList<SecretChange> removals;
+    };
+    void setupSecretFields();
+    void rememberLoadedSecrets();
+    SecretPlan planSecrets() const;
+    QList<std::pair<QString, QString>> qrzKeyRows() const;
+    bool storeNewSecrets(const SecretPlan &plan);
+    void undoNewSecrets(const SecretPlan &plan);
+    void removeOldSecrets(const SecretPlan &plan);
+    // The log's rows of the whole form, inside the transaction.
+    bool writeLogRows();
+    // Writes and commits in the started transaction, then finishes the save; false, with
+    // everything put back, on failure.
+    bool completeSave(LogWriteTransaction &transaction, const SecretPlan &plan);
+    void startSaving();
+    void tryWritingLog();
+    void setSaving(bool on);
+    void failSaving(const QString &reason);
+
+    bool saving = false;
+    SecretPlan savePlan;
+    QElapsedTimer lockWait;
+    QString saveFailure;
+    QList<SecretField> secretFields;
+    QList<std::pair<QString, QString>> loadedQrzKeys;
+    // Whether a station profile was stored when the dialog opened: what a close without saving
+    // leaves.
+    bool stationProfileStored = false;
     // Removes each selected row of the view from its model and calls remover with the row's name;
     // the list is not rebuilt from the manager.
     static void removeSelectedProfiles(QListView *view,
@@ -297,6 +389,7 @@ private:
     // Asks TQSL for its version off the window's thread; the label changes when it answers.
     void updateTQSLVersionLabel();
     void generateQRZAPICallsignTable();
+    // The table's callsigns, inside the save's transaction; their keys are stored around it.
     void saveQRZAPICallsignTable();
     void showTQSLVersion(const QString &path, bool autoDetected, const TQSLVersion &version);
 

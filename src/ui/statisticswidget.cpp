@@ -494,16 +494,7 @@ QStringList StatisticsWidget::filterConditions() const
     }
 
     if (userFilterCombo->currentIndex() > 0) {
-        const QString filterName = userFilterCombo->currentText();
-        const QString clause = QSOFilterManager::getWhereClause(filterName, QString());
-        if (clause.isEmpty()) {
-            // A bare " AND " would break every statement and show empty charts without a word;
-            // what the filter would have excluded must not be counted either.
-            qCWarning(lcRuntime) << "Cannot read the user filter" << filterName << "- no contact is counted";
-            conditions << QStringLiteral("(1 = 0)");
-        } else {
-            conditions << clause;
-        }
+        conditions << QSOFilterManager::userFilterCondition(userFilterCombo->currentText(), QString(), lcRuntime());
     }
     return conditions;
 }

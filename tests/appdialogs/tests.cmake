@@ -6,6 +6,8 @@ tuvo_add_test(NAME tst_loaddatabasedialog LABEL appdialogs SOURCES ${dir}/tst_lo
 # A failing screenshot test keeps its picture here.
 target_compile_definitions(tst_loaddatabasedialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 tuvo_add_test(NAME tst_databasetransfer LABEL appdialogs KEYRING SOURCES ${dir}/tst_databasetransfer.cpp ${appdialogs_util})
+# The pack's target on a small tmpfs of the test's own mount namespace.
+tuvo_add_test(NAME tst_packfulldisk LABEL appdialogs KEYRING SOURCES ${dir}/tst_packfulldisk.cpp ${appdialogs_util})
 tuvo_add_test(NAME tst_devtoolsdialog LABEL appdialogs SOURCES ${dir}/tst_devtoolsdialog.cpp ${appdialogs_util})
 target_compile_definitions(tst_devtoolsdialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 tuvo_add_test(NAME tst_releasecheck LABEL appdialogs SOURCES ${dir}/tst_releasecheck.cpp ${appdialogs_util})

@@ -24,7 +24,6 @@
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/platformparametermanager.h"
-#include "core/scopeddbconnection.h"
 #include "packfixture.h"
 #include "secure/securetestutil.h"
 #include "ui/databasetransfer.h"
@@ -44,16 +43,6 @@ QVariant liveRow(const QString &name)
     return query.exec() && query.next() ? query.value(0) : QVariant();
 }
 
-QVariant fileRow(const QString &dbPath, const QString &name)
-{
-    ScopedDbConnection connection(QStringLiteral("check"), dbPath);
-    if (!connection.open())
-        return {};
-    QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), name);
-    return query.exec() && query.next() ? query.value(0) : QVariant();
-}
 } // namespace
 
 class TestDatabaseTransfer : public QObject
@@ -147,8 +136,12 @@ void TestDatabaseTransfer::pack()
     DialogAnswerer answerer;
     answerer.setMessageBoxButton(QMessageBox::Ok);
     const QByteArray oldTmp = qgetenv("TMPDIR");
+    bool rowsWhileChoosing = false;
     answerer.setDialogHandler([&](QDialog *shown) {
         if (qobject_cast<QFileDialog *>(shown)) {
+            // A kill while the operator chooses must find nothing of the pack in the live log.
+            rowsWhileChoosing = liveRow(QStringLiteral("security/encryptedpasswords")).isValid()
+                                || liveRow(QStringLiteral("sourceplatform")).isValid();
             QCOMPARE(shown->windowTitle(), QStringLiteral("Pack Data & Settings"));
             if (tempDir == QLatin1String("bad"))
                 qputenv("TMPDIR", "/proc");   // a directory no one can create files in, root included
@@ -172,6 +165,7 @@ void TestDatabaseTransfer::pack()
         QVERIFY2(answerer.answered().last().text.startsWith(message), qPrintable(answerer.answered().last().text));
     }
 
+    QVERIFY2(!rowsWhileChoosing, "the sealed credentials were in the live log while the target was chosen");
     // On every path the live log keeps neither transient row, and no temporary file stays.
     QVERIFY(!liveRow(QStringLiteral("security/encryptedpasswords")).isValid());
     QVERIFY(!liveRow(QStringLiteral("sourceplatform")).isValid());
@@ -190,8 +184,8 @@ void TestDatabaseTransfer::pack()
     // The pack is gzip of a database that holds both rows, sealing the stored secret.
     const QString unpacked = out.filePath(QStringLiteral("unpacked.db"));
     QVERIFY(FileCompressor::gunzipFile(out.filePath(written), unpacked));
-    QCOMPARE(fileRow(unpacked, QStringLiteral("sourceplatform")).toString(), LogDatabase::currentPlatform());
-    QVERIFY(!fileRow(unpacked, QStringLiteral("security/encryptedpasswords")).toByteArray().isEmpty());
+    QCOMPARE(TestDatabase::storedSetting(unpacked, QStringLiteral("sourceplatform")).toString(), LogDatabase::currentPlatform());
+    QVERIFY(!TestDatabase::storedSetting(unpacked, QStringLiteral("security/encryptedpasswords")).toByteArray().isEmpty());
     const DatabaseInfo info = LogDatabase::instance()->inspectDatabase(unpacked);
     QVERIFY(info.valid);
     QVERIFY(info.hasPasswords);

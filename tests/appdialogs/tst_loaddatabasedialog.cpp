@@ -1,6 +1,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "common/filesizelimit.h"
 #include "common/testdatabase.h"
 #include "core/dbschemamigration.h"
 #include "core/filecompressor.h"
@@ -37,6 +39,7 @@ private slots:
     void temporaryFileLifetime();
     void browseCancelKeepsPack();
     void bombStopsAtLimit();
+    void temporaryDiskFull();
     void screenshot();
 
 private:
@@ -336,6 +339,33 @@ void TestLoadDatabaseDialog::bombStopsAtLimit()
         QVERIFY2(FileCompressorProgress::gunzipFileWithProgress(packed, out, nullptr, QStringLiteral("x"), limit),
                  qPrintable(QString::number(limit)));
         QCOMPARE(QFileInfo(out).size(), 8LL * 1024 * 1024);
+    }
+}
+
+// The unpacked log does not fit into the temporary directory (its disk full): cut anywhere,
+// in its last bytes too, it is never taken for a loadable log, and nothing of it stays.
+void TestLoadDatabaseDialog::temporaryDiskFull()
+{
+    const QString path = pack(QStringLiteral("full.dbe"), packedOn(LogDatabase::currentPlatform()));
+    QVERIFY(!path.isEmpty());
+    const QString whole = m_dir.filePath(QStringLiteral("whole.db"));
+    QVERIFY(FileCompressor::gunzipFile(path, whole));
+    const qint64 unpackedSize = QFileInfo(whole).size();
+    QVERIFY(QFile::remove(whole));
+
+    for (const qint64 missing : {1LL, 100LL, 4096LL, 5000LL, 70000LL, unpackedSize / 2}) {
+        const QStringList before = tempFiles();
+        LoadDatabaseDialog dialog;
+        LoadParts parts(dialog);
+        {
+            const FileSizeLimit limit(rlim_t(unpackedSize - missing));
+            QVERIFY(limit.isValid());
+            dialog.loadFile(path);
+        }
+        QVERIFY2(parts.status->text() == failure(QStringLiteral("Cannot decompress database file")),
+                 qPrintable(QStringLiteral("%1 bytes short: %2").arg(missing).arg(parts.status->text())));
+        QVERIFY(!parts.load->isEnabled());
+        QCOMPARE(tempFiles(), before);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -26,9 +27,11 @@
 #include "common/filesizelimit.h"
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "importexport/modalscript.h"
 #include "logformat/logformathelpers.h"
+#include "models/logbookmodel.h"
 #include "ui/cabrilloexportdialog.h"
 #include "ui/cabrillotemplatedialog.h"
 
@@ -103,6 +106,7 @@ private slots:
     void transmitterIdFollowsOperatorCategory();
     void callsignChangeRefillsStationTexts();
     void refusalsInOrder();
+    void unreadableUserFilterOffersNoCallsign();
     void managerAcceptedReloadsCancelledKeeps();
     void exportsSeededTemplateLineByLine();
     void writeFailureKeepsEarlierFile();
@@ -433,6 +437,40 @@ void TestCabrilloExportDialog::refusalsInOrder()
     QCOMPARE(countNow(dialog), QStringLiteral("QSO(s): 0"));
     QVERIFY(!QFile::exists(outPath(QStringLiteral("refused.log"))));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+// A user filter whose rules cannot be read selects no contact: no callsign is offered and the
+// log tells why, where a broken statement used to fail without a word.
+void TestCabrilloExportDialog::unreadableUserFilterOffersNoCallsign()
+{
+    seedStations();
+    QSOFilter filter;
+    filter.filterName = QStringLiteral("CW only");
+    filter.rules = {{LogbookModel::COLUMN_MODE, 0, QStringLiteral("CW")}};
+    QVERIFY(QSOFilterManager::instance()->save(filter));
+    const auto removeFilter = qScopeGuard([] { QSOFilterManager::instance()->remove(QStringLiteral("CW only")); });
+    CabrilloExportDialog dialog;
+    const CabrilloExportDialog::Form &ui = dialog.form();
+    ui.userFilterCombo->setCurrentText(QStringLiteral("CW only"));
+    QCOMPARE(ui.userFilterCombo->currentText(), QStringLiteral("CW only"));
+
+    LogRecorder recorder;
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE qso_filter_operators RENAME TO qso_filter_operators_away")));
+    ui.userFilterCheckBox->setChecked(true);
+    const QString count = countNow(dialog);
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE qso_filter_operators_away RENAME TO qso_filter_operators")));
+
+    QCOMPARE(ui.callsignCombo->count(), 0);
+    QCOMPARE(count, QStringLiteral("QSO(s): 0"));
+    QVERIFY(!recorder.matching(QStringLiteral("tuvo.ui.cabrilloexportdialog.runtime"),
+                               QStringLiteral("Cannot read the user filter"))
+                 .isEmpty());
+
+    // Readable again: the filter's contacts count.
+    ui.userFilterCheckBox->setChecked(false);
+    ui.userFilterCheckBox->setChecked(true);
+    QCOMPARE(comboTexts(ui.callsignCombo), (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("OK1XYZ")}));
 }
 
 void TestCabrilloExportDialog::managerAcceptedReloadsCancelledKeeps()

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "app/startup.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
+#include "core/scopeddbconnection.h"
 
 TestDatabase::TestDatabase(bool migrate)
     : m_oldDataHome(qgetenv("XDG_DATA_HOME"))
@@ -57,4 +59,15 @@ void TestDatabase::useDataDir(const QString &dir)
 {
     // The data directory follows XDG_DATA_HOME, read anew on every call.
     qputenv("XDG_DATA_HOME", dir.toUtf8());
+}
+
+QVariant TestDatabase::storedSetting(const QString &dbPath, const QString &name)
+{
+    ScopedDbConnection connection(QStringLiteral("storedSetting"), dbPath);
+    if (!connection.open())
+        return {};
+    QSqlQuery query(connection.database());
+    query.prepare(QStringLiteral("SELECT value FROM log_param WHERE name = :name"));
+    query.bindValue(QStringLiteral(":name"), name);
+    return query.exec() && query.next() ? query.value(0) : QVariant();
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 // A fresh data directory holding a new, migrated database on the default connection. The
 // data directory of the program points into it for the object's lifetime. From the first one
@@ -25,6 +26,10 @@ public:
 
     // Points the program's data directory at dir without opening anything.
     static void useDataDir(const QString &dir);
+
+    // The value of a settings row of the log file at dbPath, read on a connection of its own
+    // (a file another program may hold open); null without such a row or file.
+    static QVariant storedSetting(const QString &dbPath, const QString &name);
 
 private:
     QTemporaryDir m_dir;

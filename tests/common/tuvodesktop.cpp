@@ -3,15 +3,22 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
 
 
+#include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
+#include "core/logparam.h"
+#include "data/stationprofile.h"
 
 namespace {
 
@@ -20,7 +27,10 @@ constexpr int minimumMainWindowWidth = 600;
 
 } // namespace
 
-TuvoDesktop::TuvoDesktop()
+TuvoDesktop::TuvoDesktop(const QString &runAsUser)
+    : m_runAsUser(runAsUser)
+    , m_root(runAsUser.isEmpty() ? QDir::tempPath() + QStringLiteral("/tuvodesktop-XXXXXX")
+                                 : QStringLiteral("/tmp/tuvodesktop-XXXXXX"))
 {
     m_tuvo.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -58,7 +68,32 @@ bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraE
     for (const QString &assignment : extraEnvironment)
         environment.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
     m_tuvo.setProcessEnvironment(environment);
-    m_tuvo.start(binary, arguments);
+    if (m_runAsUser.isEmpty()) {
+        m_tuvo.start(binary, arguments);
+    } else {
+        // Its home, settings and temporary files become the account's own; setpriv replaces
+        // itself with tuvo, so the process id stays tuvo's.
+        const passwd *account = ::getpwnam(m_runAsUser.toLocal8Bit().constData());
+        if (!account) {
+            m_error = QStringLiteral("no account ") + m_runAsUser;
+            return false;
+        }
+        QDirIterator entries(m_root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        QStringList owned{m_root.path()};
+        while (entries.hasNext())
+            owned << entries.next();
+        for (const QString &path : std::as_const(owned)) {
+            if (::chown(QFile::encodeName(path).constData(), account->pw_uid, account->pw_gid) != 0) {
+                m_error = QStringLiteral("cannot give %1 to %2").arg(path, m_runAsUser);
+                return false;
+            }
+        }
+        m_tuvo.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(account->pw_uid),
+                                                            QStringLiteral("--regid=%1").arg(account->pw_gid),
+                                                            QStringLiteral("--clear-groups"), binary}
+                                                    + arguments);
+    }
     if (!m_tuvo.waitForStarted(30000)) {
         m_error = QStringLiteral("tuvo did not start: ") + m_tuvo.errorString();
         return false;
@@ -195,6 +230,25 @@ bool TuvoDesktop::waitForVisibleWindows(const std::function<bool(int)> &countIsR
         QThread::msleep(windowPollMs);
     }
     return true;
+}
+
+QStringList TuvoDesktop::windowNames()
+{
+    QStringList windows = visibleWindows();
+    if (windows.removeAll(m_window) > 0)
+        windows.prepend(m_window);
+    QStringList names;
+    for (const QString &id : std::as_const(windows))
+        names << windowTitle(id);
+    return names;
+}
+
+bool TuvoDesktop::waitForMoreWindows(int count, int timeoutMs)
+{
+    if (waitForVisibleWindows([count](int now) { return now > count; }, timeoutMs))
+        return true;
+    m_error = QStringLiteral("no window opened; shown: ") + windowNames().join(QStringLiteral(", "));
+    return false;
 }
 
 bool TuvoDesktop::findMainWindow(int timeoutMs)
@@ -415,4 +469,26 @@ void TuvoDesktop::stopProcess(QProcess &process, int graceMs)
     }
     process.kill();
     process.waitForFinished(5000);
+}
+
+bool prepareDesktopLog(TestDatabase &database)
+{
+    if (!database.isValid())
+        return false;
+    StationProfile station;
+    station.profile_name = QStringLiteral("home");
+    station.callsign = QStringLiteral("OK1XYZ");
+    station.locator = QStringLiteral("JO70FD");
+    StationProfilesManager::instance()->addProfile(station.profile_name, station);
+    if (!StationProfilesManager::instance()->save())
+        return false;
+    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
+                                           "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
+                                           "LOV/pota_url", "LOV/membershipcontent_url"};
+    for (const char *key : listAddressKeys) {
+        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
+            return false;
+    }
+    return true;
 }

@@ -21,7 +21,9 @@
 class TuvoDesktop
 {
 public:
-    TuvoDesktop();
+    // runAsUser: the account tuvo runs as (started through setpriv); its private directories
+    // then lie below /tmp and belong to that account. Empty: the caller's own.
+    explicit TuvoDesktop(const QString &runAsUser = QString());
     ~TuvoDesktop();
 
     TuvoDesktop(const TuvoDesktop &) = delete;
@@ -69,6 +71,14 @@ public:
     // Gives the keyboard back to the main window (after a dialog closed, say).
     bool focusMainWindow();
 
+    // The names (titles) of tuvo's windows that are mapped now, the main window's first.
+    QStringList windowNames();
+    // Waits until tuvo has more mapped windows than count (a menu or a dialog opened).
+    bool waitForMoreWindows(int count, int timeoutMs);
+    int windowCount() { return int(visibleWindows().size()); }
+    // The X ids of tuvo's mapped windows.
+    QStringList windowIds() { return visibleWindows(); }
+
     // Waits, running the caller's event loop, until tuvo's output holds the text.
     bool waitForOutput(const QByteArray &text, int timeoutMs);
     QByteArray output();
@@ -96,6 +106,7 @@ private:
     QString windowTitle(const QString &window);
     void stopProcess(QProcess &process, int graceMs);
 
+    QString m_runAsUser;
     QTemporaryDir m_root;
     QProcess m_xvfb;
     QProcess m_tuvo;
@@ -105,5 +116,11 @@ private:
     QString m_error;
     QStringList m_answered;
 };
+
+class TestDatabase;
+
+// The test's log (open on the default connection) as a desktop run wants it: a station, so that
+// no first-run settings open, and no reference list to fetch. False when a step fails.
+bool prepareDesktopLog(TestDatabase &database);
 
 #endif // TESTS_TUVODESKTOP_H

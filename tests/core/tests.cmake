@@ -9,3 +9,4 @@ add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<
 set_tests_properties(xvfb_start PROPERTIES LABELS core TIMEOUT 120 RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_sqlitestatement LABEL core SOURCES ${dir}/tst_sqlitestatement.cpp)
 tuvo_add_test(NAME tst_tablewatch LABEL core SOURCES ${dir}/tst_tablewatch.cpp)
+tuvo_add_test(NAME tst_terminationrequest LABEL core SOURCES ${dir}/tst_terminationrequest.cpp)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,8 +31,10 @@
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
+#include "core/credentialstore.h"
 #include "core/dbschemamigration.h"
 #include "core/logparam.h"
+#include "core/passwordcipher.h"
 #include "cwkey/cwkeyer.h"
 #include "data/data.h"
 #include "rig/rig.h"
@@ -344,6 +347,10 @@ private slots:
     void firstStartOnFreshMachine();
     void damagedLogAtStart_data();
     void damagedLogAtStart();
+    void interruptedExchangeSettles_data();
+    void interruptedExchangeSettles();
+    void packLeftoversRemovedAtStart();
+    void passwordRestoreFailureSaysWhatHappened();
 
     void translationFileWinsOverSearch();
     void dataDirectoryTranslationBeatsResource();
@@ -615,6 +622,18 @@ void TestStartup::firstStartOnFreshMachine()
     QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
                           QStringLiteral("SELECT count(*) || '|' || min(version) || '|' || max(version) FROM schema_versions")),
              QStringList{QStringLiteral("%1|1|%1").arg(DBSchemaMigration::latestVersion)});
+
+    // The Club Log application key an earlier version kept in clear served the download and
+    // then moved to the credential store: no copy is left in the log, which a pack would carry.
+    QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"),
+                          QStringLiteral("SELECT count(*) FROM log_param WHERE name = 'services/clublog/apikey'")),
+             QStringList{QStringLiteral("0")});
+    QProcess lookup;
+    lookup.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
+                                                 QStringLiteral("Tuvo:ClublogAppKey"), QStringLiteral("user"),
+                                                 QStringLiteral("Tuvo:ClublogAppKey:application")});
+    QVERIFY(lookup.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(lookup.readAllStandardOutput()), clubLogKey);
 }
 
 namespace {
@@ -723,6 +742,163 @@ void TestStartup::damagedLogAtStart()
     // Read-only or quit: not a byte of the damaged file changed.
     if (expectedWrite != QLatin1String("WRITE ok"))
         QCOMPARE(fileHash(dbPath), damaged);
+}
+
+namespace {
+
+// A log as an unpack leaves it to be imported: at the current schema version, with the rows of
+// a pack, holding one marker row named name.
+QStringList packedLog(const QString &name)
+{
+    return QStringList{QStringLiteral("CREATE TABLE marker (name TEXT)"),
+                       QStringLiteral("INSERT INTO marker VALUES ('%1')").arg(name),
+                       QStringLiteral("CREATE TABLE schema_versions (version INTEGER PRIMARY KEY, updated TEXT)"),
+                       QStringLiteral("INSERT INTO schema_versions VALUES (%1, datetime('now'))")
+                           .arg(DBSchemaMigration::latestVersion)}
+           + listAddressSettings(QString())
+           + QStringList{QStringLiteral("INSERT INTO log_param VALUES ('sourceplatform', 'Linux')")};
+}
+
+const QString keptLogName = QStringLiteral("tuvo.db.before-import-20240105120000000");
+
+} // namespace
+
+// The exchange of the log for an imported one, stopped by a kill at each of its steps (the files
+// as the kill leaves them, made by hand): two starts later the newest complete log is in use,
+// and nothing of the exchange is left over.
+void TestStartup::interruptedExchangeSettles_data()
+{
+    QTest::addColumn<QString>("dbFile");        // what is in tuvo.db: old, imported, half, none
+    QTest::addColumn<bool>("keptOld");          // the old log set aside under its time
+    QTest::addColumn<bool>("pending");          // the unpacked log still waiting as tuvo.db.pending
+    QTest::addColumn<QString>("record");        // the record of the exchange; empty: none
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<bool>("failedKept");       // the half-imported log kept as tuvo.db.pending.failed
+
+    const QString swapping = QStringLiteral("swapping\n") + keptLogName;
+    QTest::newRow("recorded, nothing moved yet") << "old" << false << true << swapping << "imported" << false;
+    QTest::newRow("old log set aside, pending not moved in") << "none" << true << true << swapping << "imported"
+                                                             << false;
+    QTest::newRow("pending moved in, not yet recorded") << "imported" << true << false << swapping << "imported"
+                                                        << false;
+    QTest::newRow("imported log being set up") << "half" << true << false << QStringLiteral("importing\n") + keptLogName
+                                               << "old" << true;
+    QTest::newRow("import complete, old log not yet removed")
+        << "imported" << true << false << QStringLiteral("done\n") + keptLogName << "imported" << false;
+    QTest::newRow("first import on this machine being set up")
+        << "half" << false << false << QStringLiteral("importing\n") << "half" << false;
+    QTest::newRow("record naming no step") << "old" << false << false << "left by something else" << "old" << false;
+    // What an older version leaves when killed between its two moves: no record at all.
+    QTest::newRow("unrecorded, stopped between the two moves") << "none" << true << true << QString() << "imported"
+                                                               << false;
+}
+
+void TestStartup::interruptedExchangeSettles()
+{
+    QFETCH(QString, dbFile);
+    QFETCH(bool, keptOld);
+    QFETCH(bool, pending);
+    QFETCH(QString, record);
+    QFETCH(QString, inUse);
+    QFETCH(bool, failedKept);
+
+    QTemporaryDir home;
+    const QString dir = appDataDir(home.path());
+    QVERIFY(QDir().mkpath(dir));
+    const QStringList oldLog = QStringList{QStringLiteral("CREATE TABLE marker (name TEXT)"),
+                                           QStringLiteral("INSERT INTO marker VALUES ('old')")}
+                               + listAddressSettings(QString());
+    if (dbFile == QLatin1String("old"))
+        QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"), oldLog));
+    else if (dbFile != QLatin1String("none"))
+        QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db"), packedLog(dbFile)));
+    if (keptOld)
+        QVERIFY(writeDatabase(dir + QLatin1Char('/') + keptLogName, oldLog));
+    if (pending)
+        QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"), packedLog(QStringLiteral("imported"))));
+    if (!record.isEmpty()) {
+        QFile state(dir + QStringLiteral("/tuvo.db.import-state"));
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        QVERIFY(state.write(record.toUtf8() + '\n') > 0);
+    }
+
+    for (const char *start : {"first start", "second start"}) {
+        Child child(home.path(), "normal");
+        const ChildResult result = child.finish();
+        if (result.exitCode != 0 || !boxes(result).isEmpty())
+            qWarning().noquote() << start << "output:" << QString::fromUtf8(result.output.right(4000));
+        QVERIFY2(boxes(result).isEmpty(), start);
+        QVERIFY2(result.exitCode == 0, start);
+        QVERIFY2(databaseRows(dir + QStringLiteral("/tuvo.db"), QStringLiteral("SELECT name FROM marker"))
+                     == QStringList{inUse},
+                 start);
+    }
+    QStringList leftOver = QDir(dir).entryList({QStringLiteral("tuvo.db.*")}, QDir::Files);
+    leftOver.removeIf([](const QString &name) { return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")); });
+    QCOMPARE(leftOver, failedKept ? QStringList{QStringLiteral("tuvo.db.pending.failed")} : QStringList());
+    if (failedKept) {
+        QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db.pending.failed"), QStringLiteral("SELECT name FROM marker")),
+                 QStringList{QStringLiteral("half")});
+    }
+}
+
+// A kill during a pack left the sealed credentials and the platform name in the live log: the
+// next start removes them.
+void TestStartup::packLeftoversRemovedAtStart()
+{
+    QTemporaryDir home;
+    QVERIFY(prepareMigratedLog(home.path()));
+    const QString dbPath = appDataDir(home.path()) + QStringLiteral("/tuvo.db");
+    QVERIFY(writeDatabase(dbPath, {"INSERT INTO log_param (name, value) VALUES ('security/encryptedpasswords', 'UE1HUg==')",
+                                   "INSERT INTO log_param (name, value) VALUES ('sourceplatform', 'Linux')"}));
+
+    Child child(home.path(), "normal");
+    const ChildResult result = child.finish();
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(databaseRows(dbPath, QStringLiteral("SELECT name FROM log_param WHERE name IN "
+                                                 "('security/encryptedpasswords', 'sourceplatform')")),
+             QStringList());
+}
+
+// The passphrase kept by the unpack does not open the packed passwords: the import goes on, the
+// passwords stored on this computer stay, and the warning says so.
+void TestStartup::passwordRestoreFailureSaysWhatHappened()
+{
+    QTemporaryDir home;
+    const QString dir = appDataDir(home.path());
+    QVERIFY(QDir().mkpath(dir));
+    QByteArray sealed;
+    QVERIFY(PasswordCipher::encrypt(QStringLiteral("pack pass"), QByteArrayLiteral("{\"credentials\":[],\"padding\":\"\"}"),
+                                    sealed));
+    QVERIFY(writeDatabase(dir + QStringLiteral("/tuvo.db.pending"),
+                          packedLog(QStringLiteral("imported"))
+                              << QStringLiteral("INSERT INTO log_param VALUES ('security/encryptedpasswords', '%1')")
+                                     .arg(QString::fromLatin1(sealed.toBase64()))));
+
+    // The child runs as "Tuvo", and so reads and writes the credentials of that name.
+    const QString ownName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
+    const auto restoreName = qScopeGuard([&ownName] { QCoreApplication::setApplicationName(ownName); });
+    CredentialStore *store = CredentialStore::instance();
+    QVERIFY(store->saveImportPassphrase(QStringLiteral("not the pack's passphrase")));
+    QCOMPARE(store->savePassword(QStringLiteral("LoTW"), QStringLiteral("op1"), QStringLiteral("stored here")), 0);
+    const auto forget = qScopeGuard([store] {
+        store->deletePassword(QStringLiteral("LoTW"), QStringLiteral("op1"));
+        store->deleteImportPassphrase();
+    });
+
+    Child child(home.path(), "normal");
+    const ChildResult result = child.finish();
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(boxes(result),
+             QStringList{QStringLiteral("Tuvo Warning|The database was imported successfully, but the passwords packed "
+                                        "with it could not be restored (decryption failed or the data is corrupted). "
+                                        "The passwords stored on this computer were left as they were; enter any that "
+                                        "are missing in Settings.")});
+    QCOMPARE(store->getPassword(QStringLiteral("LoTW"), QStringLiteral("op1")), QStringLiteral("stored here"));
+    QCOMPARE(store->getImportPassphrase(), QString());
+    QCOMPARE(databaseRows(dir + QStringLiteral("/tuvo.db"), QStringLiteral("SELECT name FROM marker")),
+             QStringList{QStringLiteral("imported")});
 }
 
 QString TestStartup::compileQm(const QString &tsName, const QString &outPath)

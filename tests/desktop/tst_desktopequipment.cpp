@@ -19,12 +19,10 @@
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
-#include "core/logparam.h"
 #include "core/scopeddbconnection.h"
 #include "cwkey/drivers/cwkey.h"
 #include "data/cwkeyprofile.h"
 #include "data/rigprofile.h"
-#include "data/stationprofile.h"
 #include "privatenetwork.h"
 #include "rig/righelpers.h"
 
@@ -33,39 +31,14 @@ namespace {
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("desktop");
 
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
-
 // A sidetone no default gives: cwdaemon's log shows it only when the program sent it.
 constexpr int keyerSidetoneHz = 733;
 
-// A log with a station, no reference lists to fetch, and the test's database on the default
-// connection until close().
-bool prepareLog(TestDatabase &database)
-{
-    if (!database.isValid())
-        return false;
-    StationProfile station;
-    station.profile_name = QStringLiteral("home");
-    station.callsign = QStringLiteral("OK1XYZ");
-    station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    if (!StationProfilesManager::instance()->save())
-        return false;
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
-    for (const char *key : listAddressKeys) {
-        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
-            return false;
-    }
-    return true;
-}
-
-// A log as prepareLog makes it whose current rig profile follows the rigctld on the port,
-// closed for the program to open.
+// A log as prepareDesktopLog makes it whose current rig profile follows the rigctld on the
+// port, closed for the program to open.
 bool prepareRigLog(TestDatabase &database, quint16 port)
 {
-    if (!prepareLog(database))
+    if (!prepareDesktopLog(database))
         return false;
     const RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), port, 200);
     RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
@@ -106,17 +79,10 @@ class TestDesktopEquipment : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
 
     void connectCWKeyerReachesCwdaemon();
     void rigFollowsRigctld();
     void rigComesBackWithRigctld();
-
-private:
-    // Keeps a picture of the screen and the program's output when the test failed.
-    void keepEvidence(TuvoDesktop &desktop);
-
-    QString m_evidence;
 };
 
 void TestDesktopEquipment::initTestCase()
@@ -124,24 +90,6 @@ void TestDesktopEquipment::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
-}
-
-void TestDesktopEquipment::cleanup()
-{
-    if (!m_evidence.isEmpty())
-        qInfo("kept %s", qPrintable(m_evidence));
-    m_evidence.clear();
-}
-
-void TestDesktopEquipment::keepEvidence(TuvoDesktop &desktop)
-{
-    if (!QTest::currentTestFailed())
-        return;
-    m_evidence = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/")
-                 + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(m_evidence).path());
-    desktop.screenshot(m_evidence);
-    qWarning("tuvo said:\n%s", desktop.output().right(20000).constData());
 }
 
 void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
@@ -156,7 +104,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, keyPort, QAbstractSocket::DontShareAddress), 10000);
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareDesktopLog(database));
     CWKeyProfile key;
     key.profile_name = QStringLiteral("cwdaemon");
     key.model = CWKey::CWDAEMON_KEYER;
@@ -171,7 +119,7 @@ void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
     database.close();
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
 
     // Equipment > Connect CW Keyer.
@@ -195,7 +143,7 @@ void TestDesktopEquipment::rigFollowsRigctld()
 
     // The frequency the form and the rig panel are given shows in their entry lines.
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
                                            "tuvo.ui.rigwidget.function.parameters.debug=true")}),
@@ -240,7 +188,7 @@ void TestDesktopEquipment::rigComesBackWithRigctld()
     QVERIFY(prepareRigLog(database, port));
 
     TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { keepEvidence(desktop); });
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
                            {QStringLiteral("QT_LOGGING_RULES=tuvo.ui.newcontactwidget.function.parameters.debug=true;"
                                            "tuvo.ui.rigwidget.function.entered.debug=true;"

@@ -30,6 +30,7 @@
 
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
+#include "common/privatemounts.h"
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
 #include "core/logdatabase.h"
@@ -41,22 +42,6 @@
 namespace {
 
 const QString warningText = QStringLiteral("could not be stored in the log");
-
-// A mount namespace of the test's own, so that its tmpfs is seen by nothing else. Before any
-// thread starts.
-bool enterPrivateMounts(QString *why)
-{
-    // Without root, a user namespace of the test's own grants the right to mount a tmpfs.
-    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-        *why = QStringLiteral("unshare: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        *why = QStringLiteral("private mounts: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    return true;
-}
 
 // A contact as the WSJT-X receiver hands it over, begun at that minute.
 QSqlRecord wsjtxContact(const QString &callsign, int minute)

@@ -15,3 +15,7 @@ tuvo_add_test(NAME tst_dxclusterflood LABEL dxcluster SOURCES ${dir}/tst_dxclust
 # The spot-memory benchmark over a few simulated minutes: it must run in CI, its figures are not checked.
 add_test(NAME bench_spotmemory COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_spotmemory.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_spotmemory PROPERTIES LABELS dxcluster TIMEOUT 300)
+# The comment readers and the cluster connection on their own, without a panel.
+tuvo_add_test(NAME tst_dxspotcomment LABEL dxcluster SOURCES ${dir}/tst_dxspotcomment.cpp)
+tuvo_add_test(NAME tst_dxclusterclient LABEL dxcluster KEYRING SOURCES ${dir}/tst_dxclusterclient.cpp
+  ${dir}/clusterserver.cpp ${dir}/clusterserver.h)

@@ -36,6 +36,7 @@ private slots:
     void fieldSubsetOfList();
     void failedStatementIsAFailure_data();
     void failedStatementIsAFailure();
+    void unreadableUserFilterIsAFailure();
     void fullDiskIsAFailure_data();
     void fullDiskIsAFailure();
     void queryExportWritesAsListExport_data();
@@ -381,6 +382,32 @@ void TestExportRun::failedStatementIsAFailure()
     QCOMPARE(format.runExport(), -1L);
     QVERIFY(!format.lastError().isEmpty());
     QCOMPARE(format.summary(), QStringList{"start"});
+}
+
+// A filter whose rules cannot be read selects nothing, and the export says so rather than
+// writing a file without contacts.
+void TestExportRun::unreadableUserFilterIsAFailure()
+{
+    QVERIFY(insertContact(contact("A", "2024-01-01T00:00:00.000Z")) > 0);
+    QVERIFY(storeFilter(QStringLiteral("twenty"), 0, {{QStringLiteral("band"), 0, QStringLiteral("20m")}}));
+    QString text;
+    QTextStream stream(&text);
+    RecordingFormat format(stream);
+    applyFilters(format, QStringLiteral("user=twenty"));
+
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE qso_filter_operators RENAME TO qso_filter_operators_away")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot prepare select statement")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read the user filter")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Export failed")));
+    const long exported = format.runExport();
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE qso_filter_operators_away RENAME TO qso_filter_operators")));
+
+    QCOMPARE(exported, -1L);
+    QVERIFY2(format.lastError().contains(QLatin1String("twenty")), qPrintable(format.lastError()));
+    QCOMPARE(format.summary(), QStringList{"start"});
+    // Readable again: the same object exports the contact.
+    QCOMPARE(format.runExport(), 1L);
 }
 
 void TestExportRun::fullDiskIsAFailure_data()

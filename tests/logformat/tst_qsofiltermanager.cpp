@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "data/qsofiltermanager.h"
 
@@ -27,6 +28,8 @@ private slots:
     void searchedTextTakenLiterally();
     void unknownFilterSelectsNothing_data();
     void unknownFilterSelectsNothing();
+    void userFilterCondition_data();
+    void userFilterCondition();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -239,6 +242,70 @@ void TestQsoFilterManager::unknownFilterSelectsNothing()
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE ") + condition));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 0);
+}
+
+namespace {
+Q_LOGGING_CATEGORY(lcCaller, "tuvo.test.caller.runtime")
+}
+
+void TestQsoFilterManager::userFilterCondition_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("unreadable");   // the operator table is away while the condition is built
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("ownWarning");   // of the manager itself
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("readable") << "f" << "" << false << "( ( band = ('20m') ) )" << true << "" << 1;
+    QTest::newRow("readable, with the table's name") << "f" << "contacts" << false
+                                                     << "( ( contacts.band = ('20m') ) )" << true << "" << 1;
+    QTest::newRow("stored without rules") << "empty" << "" << false << "(1 = 1)" << true << "" << 1;
+    QTest::newRow("not stored") << "gone" << "" << false << "(1 = 0)" << true << "User filter not found" << 0;
+    QTest::newRow("rules cannot be read") << "f" << "" << true << "(1 = 0)" << false << "Cannot prepare" << 0;
+    QTest::newRow("prefix that is no name") << "f" << "c;" << false << "(1 = 0)" << false << "Not a table name" << 0;
+}
+
+// The guarded condition: what the filter selects, or nothing with a warning in the caller's
+// category, never an empty text that would break the caller's statement.
+void TestQsoFilterManager::userFilterCondition()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, prefix);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, condition);
+    QFETCH(bool, readable);
+    QFETCH(QString, ownWarning);
+    QFETCH(int, selected);
+
+    QVERIFY(storeFilter(0, {QStringLiteral("band|0|20m")}));
+    QSqlQuery query;
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO qso_filters (filter_name, matching_type) VALUES ('empty', 0)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode) VALUES "
+                                      "('DL1A', '2024-01-01T00:00:00.000Z', '20m', 'CW')")));
+    if (!ownWarning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + ownWarning));
+    if (!readable)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read the user filter")));
+
+    LogRecorder log;
+    if (unreadable)
+        QVERIFY(query.exec(QStringLiteral("ALTER TABLE qso_filter_operators RENAME TO qso_filter_operators_away")));
+    bool wasReadable = !readable;
+    const QString actual = QSOFilterManager::userFilterCondition(name, prefix, lcCaller(), &wasReadable);
+    if (unreadable)
+        QVERIFY(query.exec(QStringLiteral("ALTER TABLE qso_filter_operators_away RENAME TO qso_filter_operators")));
+
+    QCOMPARE(actual, condition);
+    QCOMPARE(wasReadable, readable);
+    const QList<LogRecorder::Line> warned = log.matching(QStringLiteral("tuvo.test.caller.runtime"));
+    QCOMPARE(warned.size(), readable ? 0 : 1);
+    if (!readable)
+        QCOMPARE(warned.constFirst().message, QStringLiteral("Cannot read the user filter \"%1\" - no contact is selected").arg(name));
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE ") + actual));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), selected);
 }
 
 QTEST_GUILESS_MAIN(TestQsoFilterManager)

@@ -1,7 +1,7 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_codemigration LABEL migration SOURCES ${dir}/tst_codemigration.cpp)
 target_link_libraries(tst_codemigration PRIVATE referencetest)
-tuvo_add_test(NAME tst_listrefresh LABEL migration SOURCES ${dir}/tst_listrefresh.cpp)
+tuvo_add_test(NAME tst_listrefresh LABEL migration KEYRING SOURCES ${dir}/tst_listrefresh.cpp)
 target_link_libraries(tst_listrefresh PRIVATE referencetest)
 tuvo_add_test(NAME tst_contactbackup LABEL migration SOURCES ${dir}/tst_contactbackup.cpp)
 target_link_libraries(tst_contactbackup PRIVATE referencetest)

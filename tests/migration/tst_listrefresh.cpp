@@ -21,6 +21,7 @@
 #include "common/testdatabase.h"
 #include "core/dbschemamigration.h"
 #include "core/logparam.h"
+#include "service/clublog/clublogbase.h"
 #include "reference/referencetables.h"
 
 using namespace ReferenceTables;
@@ -141,7 +142,7 @@ void TestListRefresh::init()
     m_server = std::make_unique<HttpFixtureServer>();
     QVERIFY(m_server->listen());
     pointListsAt(QUrl(m_server->url(QString())).port());
-    QVERIFY(LogParam::setClubLogApiKey(clubLogKey));
+    QVERIFY(ClubLogBase::saveApiKey(clubLogKey));
 
     m_answerer = std::make_unique<DialogAnswerer>();
     // The progress dialogs end by themselves; boxes get their default button.

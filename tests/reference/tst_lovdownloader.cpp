@@ -5,13 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/httpfixtureserver.h"
+#include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
+#include "service/clublog/clublogbase.h"
 #include "service/lovdownloader.h"
-#include "common/httpfixtureserver.h"
-#include "common/peerprocess.h"
 #include "referencetables.h"
 
 using namespace ReferenceTables;
@@ -193,7 +194,7 @@ void TestLOVDownloader::init()
                               "LOV/iota_url", "LOV/pota_url", "LOV/membershipcontent_url", "LOV/clublogcty_url"};
     for (int type = 0; type <= LOVDownloader::CLUBLOGCTY; ++type)
         QVERIFY(LogParam::setLOVSourceUrl(keys.at(type), m_server->url(listCase(LOVDownloader::SourceType(type)).target)));
-    QVERIFY(LogParam::setClubLogApiKey(clubLogKey));
+    QVERIFY(ClubLogBase::saveApiKey(clubLogKey));
 }
 
 void TestLOVDownloader::cleanup()
@@ -488,7 +489,8 @@ void TestLOVDownloader::listWithoutAddressIsSkipped_data()
     QTest::newRow("club content by default") << int(LOVDownloader::MEMBERSHIPCONTENTLIST)
                                              << "LOV/membershipcontent_url" << true;
     QTest::newRow("country file emptied") << int(LOVDownloader::CTY) << "LOV/cty_url" << false;
-    QTest::newRow("Club Log without key") << int(LOVDownloader::CLUBLOGCTY) << "services/clublog/apikey" << true;
+    // The key lives in the credential store: "remove" empties it there.
+    QTest::newRow("Club Log without key") << int(LOVDownloader::CLUBLOGCTY) << "" << true;
 }
 
 void TestLOVDownloader::listWithoutAddressIsSkipped()
@@ -497,7 +499,9 @@ void TestLOVDownloader::listWithoutAddressIsSkipped()
     QFETCH(QString, key);
     QFETCH(bool, remove);
 
-    if (remove) {
+    if (remove && key.isEmpty()) {
+        QVERIFY(ClubLogBase::saveApiKey(QString()));
+    } else if (remove) {
         QVERIFY(exec(QStringLiteral("DELETE FROM log_param WHERE name = '%1'").arg(key)));
         LogParam::clearCache();
     } else {

@@ -17,6 +17,8 @@ private slots:
     void failuresAreAnnounced_data();
     void failuresAreAnnounced();
     void deleteStaysSilent();
+    void unaskedUseOnlyLogs_data();
+    void unaskedUseOnlyLogs();
 
 private:
     DialogAnswerer *m_answerer = nullptr;
@@ -69,6 +71,30 @@ void TestCredentialStoreNoBus::deleteStaysSilent()
     m_answerer->clear();
     CredentialStore::instance()->deletePassword(QStringLiteral("eQSL"), QStringLiteral("op1"));
     CredentialStore::instance()->deleteImportPassphrase();
+    QVERIFY(m_answerer->answered().isEmpty());
+}
+
+// What runs without the operator asking (a list refreshed at start) must not stop on a box.
+void TestCredentialStoreNoBus::unaskedUseOnlyLogs_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::newRow("read") << false;
+    QTest::newRow("write") << true;
+}
+
+void TestCredentialStoreNoBus::unaskedUseOnlyLogs()
+{
+    QFETCH(bool, write);
+    CredentialStore *store = CredentialStore::instance();
+    const auto quietly = CredentialStore::FailureReport::LogOnly;
+
+    m_answerer->clear();
+    if (write)
+        QCOMPARE(store->savePassword(QStringLiteral("ClublogAppKey"), QStringLiteral("application"),
+                                     QStringLiteral("secret"), quietly),
+                 1);
+    else
+        QCOMPARE(store->getPassword(QStringLiteral("ClublogAppKey"), QStringLiteral("application"), quietly), QString());
     QVERIFY(m_answerer->answered().isEmpty());
 }
 

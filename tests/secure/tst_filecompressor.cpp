@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRandomGenerator>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/filesizelimit.h"
 #include "core/filecompressor.h"
 #include "ui/filecompressorprogress.h"
 #include "securetestutil.h"
@@ -70,6 +72,8 @@ private slots:
     void brokenInput_data();
     void brokenInput();
     void memoryLimit();
+    void diskFull_data();
+    void diskFull();
 
     void callbackCancels_data();
     void callbackCancels();
@@ -191,7 +195,73 @@ void TestFileCompressor::brokenInput()
     QVERIFY(writeFile(path("broken.dbe"), data));
     QVERIFY(writeFile(path("out.db"), "an older file"));
     QVERIFY(!FileCompressor::gunzipFile(path("broken.dbe"), path("out.db")));
-    QVERIFY(!QFile::exists(path("out.db")));
+    // The file that was there stays as it was, and nothing is left beside it.
+    QCOMPARE(readFile(path("out.db")), QByteArray("an older file"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList{"broken.dbe", "out.db"}));
+}
+
+void TestFileCompressor::diskFull_data()
+{
+    QTest::addColumn<bool>("compress");
+    QTest::addColumn<qint64>("missing");        // bytes of the complete output that do not fit
+    QTest::addColumn<bool>("earlierFile");      // a file of the destination's name exists before
+
+    // A full disk cuts the output at any point: in its last bytes, still in the write buffer
+    // when the file is closed, in the middle, or at once.
+    const qint64 shorts[] = {1, 10, 100, 1000, 4096, 10000, 16384, 40000, 100000};
+    for (const bool compress : {true, false}) {
+        for (const qint64 missing : shorts) {
+            QTest::addRow("%s, %lld byte(s) short", compress ? "compress" : "decompress", missing)
+                << compress << missing << false;
+        }
+        QTest::addRow("%s, nothing fits", compress ? "compress" : "decompress") << compress << qint64(-1) << false;
+        QTest::addRow("%s, 1 byte short, earlier file kept", compress ? "compress" : "decompress")
+            << compress << qint64(1) << true;
+        QTest::addRow("%s, 5000 bytes short, earlier file kept", compress ? "compress" : "decompress")
+            << compress << qint64(5000) << true;
+    }
+}
+
+void TestFileCompressor::diskFull()
+{
+    QFETCH(bool, compress);
+    QFETCH(qint64, missing);
+    QFETCH(bool, earlierFile);
+
+    // Packing random bytes gives more than it reads; unpacking text gives far more than it
+    // reads: either way only the output meets the limit. Both sizes leave a last block small
+    // enough to wait in the write buffer until the file is closed.
+    const QByteArray content = compress ? randomBytes(4 * 65536 + 100) : textBytes(2 * 1024 * 1024 + 5000);
+    QVERIFY(writeFile(path("source"), compress ? content : gzipTool({QStringLiteral("-c")}, content)));
+    const auto run = [&](const QString &dest) {
+        return compress ? FileCompressor::gzipFile(path("source"), dest)
+                        : FileCompressor::gunzipFile(path("source"), dest);
+    };
+    QVERIFY(run(path("complete")));
+    const qint64 completeSize = QFileInfo(path("complete")).size();
+    QVERIFY(QFile::remove(path("complete")));
+    const QByteArray earlier = "an earlier pack of the same name";
+    if (earlierFile)
+        QVERIFY(writeFile(path("out"), earlier));
+
+    bool ok = true;
+    {
+        const FileSizeLimit limit(rlim_t(missing < 0 ? 0 : completeSize - missing));
+        QVERIFY(limit.isValid());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^(Write error|Cannot write dest file)")));
+        ok = run(path("out"));
+    }
+    QVERIFY2(!ok, "a cut-short output was reported as complete");
+    if (earlierFile)
+        QCOMPARE(readFile(path("out")), earlier);
+    else
+        QVERIFY(!QFile::exists(path("out")));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             earlierFile ? (QStringList{"out", "source"}) : QStringList{"source"});
+
+    // With room again the same call writes the whole file.
+    QVERIFY(run(path("out")));
+    QCOMPARE(QFileInfo(path("out")).size(), completeSize);
 }
 
 void TestFileCompressor::memoryLimit()

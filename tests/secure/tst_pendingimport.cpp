@@ -330,6 +330,8 @@ void TestPendingImport::failureLeavesLogAndPasswords()
     }
     QVERIFY(!QFile::exists(PlatformParameterManager::pendingParamsFilePath()));
     QCOMPARE(store()->getImportPassphrase(), QString());
+    // The exchange is settled either way: nothing for the next start to undo or finish.
+    QCOMPARE(dataDirEntries().filter(QStringLiteral("import-state")), QStringList());
 
     // The target's passwords are untouched whenever the container did not open.
     QCOMPARE(store()->getPassword(QStringLiteral("LoTW"), QStringLiteral("op1")), QStringLiteral("target-lotw"));

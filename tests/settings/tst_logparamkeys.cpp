@@ -404,8 +404,9 @@ void TestLogParamKeys::everyKey_data()
                L::setClubLogRegEmail);
     keyRow<bool>(s("services/clublog/logbook/uploadimmediately"),
                  L::getClubLogUploadImmediately, L::setClubLogUploadImmediately, false, true);
-    trimmedRow(s("services/clublog/apikey"), L::getClubLogApiKey,
-               [](const QString &v) { L::setClubLogApiKey(v); });
+    // Only read now, to move it to the credential store: an earlier version wrote it.
+    trimmedRow(s("services/clublog/apikey"), L::getLegacyClubLogApiKey,
+               [](const QString &v) { RawSettings::write(s("services/clublog/apikey"), v); });
     trimmedRow(s("services/qrzcom/callbook/username"), L::getQRZUsername, L::setQRZUsername);
     keyRow<QStringList>(s("services/qrzcom/logbook/apicallsigns"), L::getQRZLogbookAPICallsigns,
                         L::setQRZLogbookAPICallsigns, {}, {s("K1ABC"), s("K1ABC/P")});

@@ -1,6 +1,13 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The settings dialog on a real log and keyring.
 tuvo_add_test(NAME tst_settingsdialog LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingsdialog.cpp)
+# Save against faults made for real (another program's write lock, a read-only log, a file
+# size limit, a locked keyring).
+tuvo_add_test(NAME tst_settingssave LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingssave.cpp)
+# The same, through File > Settings of the built program on a display of its own.
+tuvo_add_test(NAME tst_settingssavedesktop LABEL settingsdialog KEYRING
+  SOURCES ${dir}/tst_settingssavedesktop.cpp)
+set_tests_properties(tst_settingssavedesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 # The shortcut table over the real main window.
 tuvo_add_test(NAME tst_shortcuteditor LABEL settingsdialog KEYRING SOURCES ${dir}/tst_shortcuteditor.cpp)
 target_compile_definitions(tst_shortcuteditor PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QDoubleSpinBox>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -25,8 +28,10 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
@@ -37,6 +42,13 @@
 #include "core/credentialstore.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
+#include "cwkey/drivers/cwkey.h"
+#include "data/antprofile.h"
+#include "data/cwkeyprofile.h"
+#include "data/cwshortcutprofile.h"
+#include "data/rigprofile.h"
+#include "data/rotprofile.h"
+#include "data/rotusrbuttonsprofile.h"
 #include "data/stationprofile.h"
 #include "link/networknotification.h"
 #include "link/wsjtxudpreceiver.h"
@@ -181,6 +193,15 @@ QString selectedStationRow()
     return names.join(QLatin1Char(','));
 }
 
+// What the window's close button sends: a close event that comes from the window system.
+void closeByWindowButton(QWidget &window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    // Delivered as the application delivers such an event, which keeps it spontaneous.
+    static_cast<QObject &>(window).event(&event);
+}
+
 int contactCount()
 {
     QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM contacts"));
@@ -235,6 +256,10 @@ private slots:
     void cancelWritesNothing();
     void customDateFormatOnlyWithCustom();
     void pendingProfileEdit();
+    void unaddedProfile_data();
+    void unaddedProfile();
+    void numbersOutOfRange_data();
+    void numbersOutOfRange();
     void multicastAddress_data();
     void multicastAddress();
     void forwardLoop_data();
@@ -309,17 +334,69 @@ void TestSettingsDialog::noStationProfile()
 
     m_answerer->clear();
     dialog.save();
+    QCOMPARE(messageBoxes().size(), 1);
+    QCOMPARE(messageBoxes().first().title, QStringLiteral("Tuvo Warning"));
+    QCOMPARE(messageBoxes().first().text, QStringLiteral("Please, define at least one Station Locations Profile"));
+    QCOMPARE(finished.count(), 0);
+
+    // Cancel, Escape and the window's close button follow one rule: each asks, and the answer
+    // that a stray Enter or Escape gives keeps the dialog open.
+    const QString question = QStringLiteral("Please, define at least one Station Locations Profile<p>Without one no "
+                                            "contact can be logged. Close the settings anyway?");
+    m_answerer->clear();
     dialog.cancelled();
-    QCOMPARE(messageBoxes().size(), 2);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    closeByWindowButton(dialog);
+    QCOMPARE(messageBoxes().size(), 3);
     for (const DialogAnswerer::Answered &answer : messageBoxes()) {
         QCOMPARE(answer.title, QStringLiteral("Tuvo Warning"));
-        QCOMPARE(answer.text, QStringLiteral("Please, define at least one Station Locations Profile"));
+        QCOMPARE(answer.text, question);
     }
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
 
-    // Escape is the way out of a first start without a profile.
-    QTest::keyClick(&dialog, Qt::Key_Escape);
+    // "Close Anyway" closes it as rejected, whichever way was taken; a profile added in the
+    // dialog and not saved is still none.
+    m_answerer->setMessageBoxButton(QMessageBox::Close);
+    for (const char *way : {"cancel", "escape", "close button"}) {
+        SettingsDialog leaving;
+        leaving.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&leaving));
+        StationProfilesManager::instance()->addProfile(QStringLiteral("Unsaved"),
+                                                       stationProfile(QStringLiteral("Unsaved"), QStringLiteral("OK1ABC")));
+        QSignalSpy leftSpy(&leaving, &QDialog::finished);
+        m_answerer->clear();
+        if (qstrcmp(way, "cancel") == 0)
+            leaving.cancelled();
+        else if (qstrcmp(way, "escape") == 0)
+            QTest::keyClick(&leaving, Qt::Key_Escape);
+        else
+            closeByWindowButton(leaving);
+        QVERIFY2(leftSpy.count() == 1, way);
+        QCOMPARE(leaving.result(), int(QDialog::Rejected));
+        QCOMPARE(messageBoxes().size(), 1);
+        QCOMPARE(messageBoxes().first().text, question);
+        QVERIFY(StationProfilesManager::instance()->profileNameList().isEmpty());
+    }
+    m_answerer->setMessageBoxButton(QMessageBox::NoButton);
+
+    // The danger zone's deletion of all passwords closes without the question.
+    {
+        SettingsDialog danger;
+        danger.show();
+        QSignalSpy closed(&danger, &QDialog::finished);
+        m_answerer->setMessageBoxButton(QMessageBox::Yes);
+        m_answerer->clear();
+        danger.findChild<QPushButton *>(QStringLiteral("deleteAllPasswordsButton"))->click();
+        m_answerer->setMessageBoxButton(QMessageBox::NoButton);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(messageBoxes().size(), 2);
+        QCOMPARE(messageBoxes().last().text, QStringLiteral("All passwords have been deleted"));
+    }
+    // A close the program asks for itself (its end on a termination signal) is not held up.
+    m_answerer->clear();
+    dialog.close();
+    QCOMPARE(messageBoxes().size(), 0);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
@@ -452,6 +529,269 @@ void TestSettingsDialog::pendingProfileEdit()
     QCOMPARE(messageBoxes().size(), 1);
     QCOMPARE(dialog.findChild<QTabWidget *>(QStringLiteral("equipmentTabWidget"))->currentIndex(), 2);
     QCOMPARE(finished.count(), 0);
+}
+
+namespace {
+
+// One profile page: how to fill its form so that Add passes, the table its profiles go to and
+// the tabs that show it.
+struct ProfilePage
+{
+    const char *name;
+    const char *nameEdit;
+    const char *table;
+    int equipmentTab; // -1: the Station tab
+    std::function<void(SettingsDialog &)> fill;
+};
+
+QList<ProfilePage> profilePages()
+{
+    const auto edit = [](SettingsDialog &dialog, const char *name) {
+        return dialog.findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    return {
+        {"station", "stationProfileNameEdit", "station_profiles", -1,
+         [edit](SettingsDialog &dialog) {
+             // The callsign's look-up finds nothing in this log: country and zones by hand after it.
+             edit(dialog, "stationCallsignEdit")->setText(QStringLiteral("OK1XYZ"));
+             edit(dialog, "stationLocatorEdit")->setText(QStringLiteral("JO70FD"));
+             auto *country = dialog.findChild<QComboBox *>(QStringLiteral("stationCountryCombo"));
+             const QModelIndexList hit = country->model()->match(country->model()->index(0, 0), Qt::DisplayRole,
+                                                                 503, 1, Qt::MatchExactly);
+             if (!hit.isEmpty())
+                 country->setCurrentIndex(hit.first().row());
+             edit(dialog, "stationCQZEdit")->setText(QStringLiteral("15"));
+             edit(dialog, "stationITUEdit")->setText(QStringLiteral("28"));
+         }},
+        {"antenna", "antProfileNameEdit", "ant_profiles", 0,
+         [](SettingsDialog &dialog) {
+             dialog.findChild<QTextEdit *>(QStringLiteral("antDescEdit"))->setPlainText(QStringLiteral("Dipole"));
+         }},
+        {"CW keyer", "cwProfileNameEdit", "cwkey_profiles", 1, [](SettingsDialog &) {}},
+        {"CW shortcut", "cwShortcutProfileNameEdit", "cwshortcut_profiles", 1,
+         [edit](SettingsDialog &dialog) { edit(dialog, "cwShortcutF1MacroEdit")->setText(QStringLiteral("CQ")); }},
+        {"rig", "rigProfileNameEdit", "rig_profiles", 2,
+         [](SettingsDialog &dialog) {
+             dialog.findChild<QDoubleSpinBox *>(QStringLiteral("rigTXFreqMaxSpinBox"))->setValue(30);
+         }},
+        {"rotator", "rotProfileNameEdit", "rot_profiles", 3, [](SettingsDialog &) {}},
+        {"rotator button", "rotUsrButtonProfileNameEdit", "rot_user_buttons_profiles", 3,
+         [edit](SettingsDialog &dialog) { edit(dialog, "rotUsrButton1Edit")->setText(QStringLiteral("EU")); }},
+    };
+}
+
+int storedProfiles(const QString &table, const QString &name)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE profile_name = :name").arg(table));
+    query.bindValue(QStringLiteral(":name"), name);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Forgets a profile of any kind, in memory and in its table.
+void forgetProfile(const QString &name)
+{
+    const auto forget = [&name](auto *manager) {
+        manager->removeProfile(name);
+        QVERIFY(manager->save());
+    };
+    forget(StationProfilesManager::instance());
+    forget(AntProfilesManager::instance());
+    forget(CWKeyProfilesManager::instance());
+    forget(CWShortcutProfilesManager::instance());
+    forget(RigProfilesManager::instance());
+    forget(RotProfilesManager::instance());
+    forget(RotUsrButtonsProfilesManager::instance());
+}
+
+} // namespace
+
+void TestSettingsDialog::unaddedProfile_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QMessageBox::StandardButton>("answer"); // Yes: "Add"
+    QTest::addColumn<bool>("named");
+
+    const QList<ProfilePage> pages = profilePages();
+    for (int i = 0; i < pages.size(); ++i) {
+        QTest::addRow("%s: Add", pages.at(i).name) << i << QMessageBox::Yes << true;
+        QTest::addRow("%s: Discard", pages.at(i).name) << i << QMessageBox::Discard << true;
+        QTest::addRow("%s: Cancel", pages.at(i).name) << i << QMessageBox::Cancel << true;
+    }
+    // Add refuses a form without a name: the save stops at it.
+    QTest::newRow("antenna without a name: Add") << 1 << QMessageBox::Yes << false;
+    QTest::newRow("rotator button without a name: Discard") << 6 << QMessageBox::Discard << false;
+}
+
+void TestSettingsDialog::unaddedProfile()
+{
+    QFETCH(int, page);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, named);
+    const ProfilePage profilePage = profilePages().at(page);
+    const QString name = QStringLiteral("Unadded");
+    QSqlQuery country;
+    QVERIFY(country.exec(QStringLiteral("INSERT OR REPLACE INTO dxcc_entities_oskv (id, name, prefix, cont, cqz, "
+                                        "ituz) VALUES (503, 'Czech Republic', 'OK', 'EU', 15, 28)")));
+    QVERIFY(!StationProfilesManager::instance()->profileNameList().isEmpty());
+    WsjtxUDPReceiver::saveConfigPort(2237);
+
+    SettingsDialog dialog;
+    dialog.show();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    auto *nameEdit = dialog.findChild<QLineEdit *>(QString::fromLatin1(profilePage.nameEdit));
+    if (named)
+        nameEdit->setText(name);
+    profilePage.fill(dialog);
+    dialog.findChild<QSpinBox *>(QStringLiteral("wsjtPortSpin"))->setValue(2260);
+
+    m_answerer->setMessageBoxButton(answer);
+    m_answerer->clear();
+    dialog.save();
+    m_answerer->setMessageBoxButton(QMessageBox::NoButton);
+
+    QVERIFY(!messageBoxes().isEmpty());
+    const QString asked = messageBoxes().first().text;
+    QVERIFY2(asked.contains(QLatin1String("was filled in but not added")), qPrintable(asked));
+    QVERIFY2(asked.contains(QString::fromLatin1(profilePage.name)), qPrintable(asked));
+    QCOMPARE(asked.contains(QStringLiteral("<b>Unadded</b>")), named);
+    // The page is shown while the question is asked.
+    QCOMPARE(dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->currentIndex(),
+             profilePage.equipmentTab < 0 ? 0 : 1);
+    if (profilePage.equipmentTab >= 0)
+        QCOMPARE(dialog.findChild<QTabWidget *>(QStringLiteral("equipmentTabWidget"))->currentIndex(),
+                 profilePage.equipmentTab);
+
+    const bool saved = answer == QMessageBox::Discard || (answer == QMessageBox::Yes && named);
+    QCOMPARE(finished.count(), saved ? 1 : 0);
+    LogParam::clearCache();
+    QCOMPARE(int(WsjtxUDPReceiver::getConfigPort()), saved ? 2260 : 2237);
+    QCOMPARE(storedProfiles(QString::fromLatin1(profilePage.table), name), answer == QMessageBox::Yes && named ? 1 : 0);
+    if (!saved) {
+        // Back at the form, as it was typed.
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(nameEdit->text(), named ? name : QString());
+        if (!named) {
+            QCOMPARE(messageBoxes().size(), 2);
+            QCOMPARE(messageBoxes().last().text, QStringLiteral("Profile Name must not be empty"));
+        }
+    }
+    forgetProfile(name);
+}
+
+void TestSettingsDialog::numbersOutOfRange_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+
+    const auto row = [](const char *box, const char *typed, const char *refusal) {
+        QTest::addRow("%s %s", box, typed) << QString::fromLatin1(box) << QString::fromLatin1(typed)
+                                           << QString::fromUtf8(refusal);
+    };
+    // The CW keyer port at and around both ends, and the typing that used to lose a digit.
+    row("cwNetPortSpin", "1023", "CW Keyer Port must be between 1024 and 65535, not 1023.");
+    row("cwNetPortSpin", "1024", "");
+    row("cwNetPortSpin", "6790", "");
+    row("cwNetPortSpin", "65535", "");
+    row("cwNetPortSpin", "65536", "CW Keyer Port must be between 1024 and 65535, not 65536.");
+    row("cwNetPortSpin", "99999", "CW Keyer Port must be between 1024 and 65535, not 99999.");
+    row("cwDefaulSpeed", "999", "");
+    row("cwDefaulSpeed", "1000", "Default Speed must be between 1 and 999, not 1000 WPM.");
+    row("rigNetPortSpin", "0", "Rig Port must be between 1 and 65535, not 0.");
+    row("rigNetPortSpin", "1", "");
+    row("rigNetPortSpin", "70000", "Rig Port must be between 1 and 65535, not 70000.");
+    row("rotNetPortSpin", "4534", "");
+    row("rotNetPortSpin", "123456", "Rotator Port must be between 1 and 65535, not 123456.");
+    row("rotUsrButtonSpinBox2", "359", "");
+    row("rotUsrButtonSpinBox2", "360", "Button Bearing must be between 0 and 359, not 360\u00b0.");
+    // The network page's port is refused by Save.
+    row("wsjtPortSpin", "1024", "WSJT-X Port must be between 1025 and 65534, not 1024.");
+    row("wsjtPortSpin", "1025", "");
+    row("wsjtPortSpin", "65534", "");
+    row("wsjtPortSpin", "65535", "WSJT-X Port must be between 1025 and 65534, not 65535.");
+}
+
+void TestSettingsDialog::numbersOutOfRange()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    WsjtxUDPReceiver::saveConfigPort(2237);
+
+    SettingsDialog dialog;
+    dialog.show();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    const auto edit = [&dialog](const char *name) { return dialog.findChild<QLineEdit *>(QString::fromLatin1(name)); };
+    const auto combo = [&dialog](const char *name) { return dialog.findChild<QComboBox *>(QString::fromLatin1(name)); };
+
+    // The page that uses the box, with a name for its profile.
+    QPushButton *add = nullptr;
+    const QString name = QStringLiteral("Ranged");
+    if (box.startsWith(QLatin1String("cw"))) {
+        QComboBox *model = combo("cwModelSelect");
+        model->setCurrentIndex(model->findData(int(CWKey::CWDAEMON_KEYER)));
+        edit("cwProfileNameEdit")->setText(name);
+        add = dialog.findChild<QPushButton *>(QStringLiteral("cwAddProfileButton"));
+    } else if (box.startsWith(QLatin1String("rig"))) {
+        combo("rigPortTypeCombo")->setCurrentIndex(1);
+        edit("rigProfileNameEdit")->setText(name);
+        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("rigTXFreqMaxSpinBox"))->setValue(30);
+        add = dialog.findChild<QPushButton *>(QStringLiteral("rigAddProfileButton"));
+    } else if (box.startsWith(QLatin1String("rotUsr"))) {
+        edit("rotUsrButtonProfileNameEdit")->setText(name);
+        add = dialog.findChild<QPushButton *>(QStringLiteral("rotUsrButtonAddProfileButton"));
+    } else if (box.startsWith(QLatin1String("rot"))) {
+        combo("rotPortTypeCombo")->setCurrentIndex(1);
+        edit("rotProfileNameEdit")->setText(name);
+        add = dialog.findChild<QPushButton *>(QStringLiteral("rotAddProfileButton"));
+    }
+
+    // Typed as an operator types, then the field is left.
+    auto *spin = dialog.findChild<QSpinBox *>(box);
+    QVERIFY(spin);
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(spin, &left);
+    QCOMPARE(spin->text().remove(spin->suffix()).trimmed(), typed);
+
+    m_answerer->clear();
+    if (add)
+        add->click();
+    else
+        dialog.save();
+
+    if (!refusal.isEmpty()) {
+        QCOMPARE(messageBoxes().size(), 1);
+        QCOMPARE(messageBoxes().first().title, QStringLiteral("Tuvo Warning"));
+        QCOMPARE(messageBoxes().first().text, refusal);
+        // Not rewritten: the typed number stays for the operator to correct.
+        QCOMPARE(spin->text().remove(spin->suffix()).trimmed(), typed);
+    } else {
+        QCOMPARE(messageBoxes().size(), 0);
+    }
+    if (!add) {
+        QCOMPARE(finished.count(), refusal.isEmpty() ? 1 : 0);
+        LogParam::clearCache();
+        QCOMPARE(int(WsjtxUDPReceiver::getConfigPort()), refusal.isEmpty() ? typed.toInt() : 2237);
+        return;
+    }
+    // The number the profile holds; -1 without a profile of that name.
+    int stored = -1;
+    if (box == QLatin1String("cwNetPortSpin") && CWKeyProfilesManager::instance()->profileNameList().contains(name))
+        stored = CWKeyProfilesManager::instance()->getProfile(name).netport;
+    else if (box == QLatin1String("cwDefaulSpeed") && CWKeyProfilesManager::instance()->profileNameList().contains(name))
+        stored = int(CWKeyProfilesManager::instance()->getProfile(name).default_speed);
+    else if (box.startsWith(QLatin1String("rig")) && RigProfilesManager::instance()->profileNameList().contains(name))
+        stored = RigProfilesManager::instance()->getProfile(name).netport;
+    else if (box.startsWith(QLatin1String("rotUsr"))
+             && RotUsrButtonsProfilesManager::instance()->profileNameList().contains(name))
+        stored = int(RotUsrButtonsProfilesManager::instance()->getProfile(name).values.value(1));
+    else if (box.startsWith(QLatin1String("rot")) && RotProfilesManager::instance()->profileNameList().contains(name))
+        stored = RotProfilesManager::instance()->getProfile(name).netport;
+    QCOMPARE(stored, refusal.isEmpty() ? typed.toInt() : -1);
+    dialog.cancelled();
 }
 
 void TestSettingsDialog::multicastAddress_data()

@@ -69,3 +69,5 @@ foreach(name tst_settingslookups tst_settingsservices tst_settingstqsl)
   target_include_directories(${name} PRIVATE ${dir})
 endforeach()
 target_compile_definitions(tst_settingslookups PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The real TQSL runs on an X display of its own, which must not race another test's for a number.
+set_tests_properties(tst_settingstqsl PROPERTIES RESOURCE_LOCK xvfb_display)

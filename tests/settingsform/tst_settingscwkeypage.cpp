@@ -347,7 +347,9 @@ void TestSettingsCWKeyPage::addRefusals()
     SettingsDialog dialog;
     button(dialog, "cwAddProfileButton")->click();
     QCOMPARE(edit(dialog, "cwProfileNameEdit")->placeholderText(), QStringLiteral("Must not be empty"));
-    QCOMPARE(boxes().size(), 0);
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().first().text, QStringLiteral("Profile Name must not be empty"));
+    m_answerer->clear();
 
     edit(dialog, "cwProfileNameEdit")->setText(QStringLiteral("WK"));
     QVERIFY(choose(combo(dialog, "cwModelSelect"), int(CWKey::WINKEY_KEYER)));

@@ -43,30 +43,6 @@ namespace {
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("settingsdesktop");
 
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
-
-// A log with a station and no reference lists to fetch.
-bool prepareLog(TestDatabase &database)
-{
-    if (!database.isValid())
-        return false;
-    StationProfile station;
-    station.profile_name = QStringLiteral("home");
-    station.callsign = QStringLiteral("OK1XYZ");
-    station.locator = QStringLiteral("JO70FD");
-    StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    if (!StationProfilesManager::instance()->save())
-        return false;
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
-    for (const char *key : listAddressKeys) {
-        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
-            return false;
-    }
-    return true;
-}
-
 // Lines of the program's output that match the pattern.
 int matchingLines(const QByteArray &output, const QRegularExpression &pattern)
 {
@@ -141,7 +117,7 @@ void TestSettingsEquipmentDesktop::rigAndRotatorFromThePages()
              qPrintable(rotctld.errorString()));
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareDesktopLog(database));
     {
         SettingsDialog dialog;
         QVERIFY(choose(child<QComboBox>(dialog, "rigInterfaceCombo"), int(Rig::HAMLIB_DRIVER)));
@@ -203,7 +179,7 @@ void TestSettingsEquipmentDesktop::cwKeyerFromThePage()
     QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, keyPort, QAbstractSocket::DontShareAddress), 10000);
 
     TestDatabase database;
-    QVERIFY(prepareLog(database));
+    QVERIFY(prepareDesktopLog(database));
     {
         SettingsDialog dialog;
         QVERIFY(choose(child<QComboBox>(dialog, "cwModelSelect"), int(CWKey::CWDAEMON_KEYER)));

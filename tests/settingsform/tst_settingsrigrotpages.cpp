@@ -626,9 +626,11 @@ void TestSettingsRigRotPages::addRefusals_data()
 
     const QString warning = QStringLiteral("Tuvo Warning");
     const QString error = QStringLiteral("Tuvo Error");
-    QTest::newRow("empty name") << "" << "RIG" << "" << "" << 1.8 << 54.0 << "rigProfileNameEdit" << "" << "";
+    // An empty required field is marked and named in a warning.
+    QTest::newRow("empty name") << "" << "RIG" << "" << "" << 1.8 << 54.0 << "rigProfileNameEdit" << warning
+                                << "Profile Name must not be empty";
     QTest::newRow("DTR without port") << "IC" << "DTR" << "/dev/ttyUSB0" << "" << 1.8 << 54.0 << "rigPTTPortEdit"
-                                      << "" << "";
+                                      << warning << "PTT Port must not be empty";
     QTest::newRow("invalid port") << "IC" << "RIG" << "ttyUSB0" << "" << 1.8 << 54.0 << "" << warning
                                   << "Rig port must be a valid COM port.<br>For Windows use COMxx, for unix-like OS "
                                      "use a path to device";
@@ -685,14 +687,11 @@ void TestSettingsRigRotPages::addRefusals()
         QCOMPARE(edit(dialog, "rigProfileNameEdit")->text(), name);
         QCOMPARE(edit(dialog, "rigPortEdit")->text(), port);
         QCOMPARE(dspin(dialog, "rigTXFreqMaxSpinBox")->value(), maxMHz);
-        if (!placeholderIn.isEmpty()) {
+        if (!placeholderIn.isEmpty())
             QCOMPARE(edit(dialog, qPrintable(placeholderIn))->placeholderText(), QStringLiteral("Must not be empty"));
-            QCOMPARE(boxes().size(), 0);
-        } else {
-            QCOMPARE(boxes().size(), 1);
-            QCOMPARE(boxes().first().title, title);
-            QCOMPARE(boxes().first().text, text);
-        }
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().first().title, title);
+        QCOMPARE(boxes().first().text, text);
         if (loaded) {
             // Cleared for the second round.
             edit(dialog, "rigProfileNameEdit")->clear();

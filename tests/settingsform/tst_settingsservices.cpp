@@ -13,6 +13,11 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <functional>
@@ -21,7 +26,9 @@
 #include "common/dialoganswerer.h"
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
+#include "core/credentialstore.h"
 #include "core/logparam.h"
+#include "core/passwordcipher.h"
 #include "service/cloudlog/cloudlogbase.h"
 #include "service/clublog/clublogbase.h"
 #include "service/clublog/clubloguploader.h"
@@ -63,7 +70,7 @@ QList<Login> logins()
         {"lotwPasswordEdit", &LotwBase::getPasswd, "lotw-secret-3", "lotw-secret-3", true},
         {"clublogEmailEdit", &ClubLogBase::getEmail, "op@example.org", "op@example.org", false},
         {"clublogPasswordEdit", &ClubLogBase::getPasswd, "clublog-secret-4", "clublog-secret-4", true},
-        {"clublogApiKeyEdit", &ClubLogBase::getApiKey, "  app key  5 ", "app key  5", true},
+        {"clublogApiKeyEdit", [] { return ClubLogBase::getApiKey(); }, "  app key  5 ", "app key  5", true},
         {"eqslUsernameEdit", &EQSLBase::getUsername, "eqsluser", "eqsluser", false},
         {"eqslPasswordEdit", &EQSLBase::getPasswd, "eqsl-secret-6", "eqsl-secret-6", true},
         {"hrdlogCallsignEdit", &HRDLogBase::getRegisteredCallsign, "OK1HRD", "OK1HRD", false},
@@ -141,6 +148,11 @@ private slots:
     void optionSwitches_data();
     void optionSwitches();
     void clubLogWithoutApplicationKey();
+    void emptiedSecretIsDeleted_data();
+    void emptiedSecretIsDeleted();
+    void clubLogKeyInCredentialStore();
+    void plainHttpKeyWarning_data();
+    void plainHttpKeyWarning();
     void qrzKeyTable();
     void qrzKeysKeptWhenTheStoreFails();
 
@@ -193,11 +205,18 @@ void TestSettingsServices::loginsRoundTrip()
     }
     dialog.writeSettings();
 
-    // Written twice and read twice: no secret in any log line.
+    // Written twice and read twice: no secret in any log line, nor in the log's settings, which
+    // a pack carries.
     QVERIFY(!m_recorder->lines().isEmpty());
     for (const Login &login : logins()) {
-        if (login.secret)
-            QVERIFY2(m_recorder->showing(login.kept).isEmpty(), login.widget);
+        if (!login.secret)
+            continue;
+        QVERIFY2(m_recorder->showing(login.kept).isEmpty(), login.widget);
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM log_param WHERE instr(value, :secret) > 0"));
+        query.bindValue(QStringLiteral(":secret"), login.kept);
+        QVERIFY(query.exec() && query.next());
+        QVERIFY2(query.value(0).toInt() == 0, login.widget);
     }
     QCOMPARE(m_answerer->answered().size(), 0);
 }
@@ -313,6 +332,167 @@ void TestSettingsServices::clubLogWithoutApplicationKey()
                                   QStringLiteral("Clublog CTY.XML not downloaded: the Club Log application key is not set"))
                  .size(),
              1);
+}
+
+// Each row: the field holding a stored secret, how to read the secret back.
+void TestSettingsServices::emptiedSecretIsDeleted_data()
+{
+    QTest::addColumn<QString>("widget");
+    for (const Login &login : logins()) {
+        if (login.secret)
+            QTest::newRow(login.widget) << QString::fromLatin1(login.widget);
+    }
+}
+
+void TestSettingsServices::emptiedSecretIsDeleted()
+{
+    QFETCH(QString, widget);
+    Login login;
+    for (const Login &candidate : logins()) {
+        if (QString::fromLatin1(candidate.widget) == widget)
+            login = candidate;
+    }
+
+    // Every account complete, as the operator had it.
+    {
+        SettingsDialog dialog;
+        for (const Login &each : logins())
+            edit(dialog, each.widget)->setText(each.typed);
+        QVERIFY(dialog.writeSettings());
+    }
+    QCOMPARE(login.stored(), login.kept);
+
+    // The field emptied and saved: the secret is gone and no longer used.
+    {
+        SettingsDialog dialog;
+        QCOMPARE(edit(dialog, login.widget)->text(), login.kept);
+        edit(dialog, login.widget)->clear();
+        QVERIFY(dialog.writeSettings());
+    }
+    QCOMPARE(login.stored(), QString());
+    SettingsDialog dialog;
+    QCOMPARE(edit(dialog, login.widget)->text(), QString());
+    // The other secrets stay.
+    for (const Login &each : logins()) {
+        if (each.secret && QLatin1String(each.widget) != widget)
+            QVERIFY2(each.stored() == each.kept, each.widget);
+    }
+}
+
+void TestSettingsServices::clubLogKeyInCredentialStore()
+{
+    const QString key = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+    const auto clearRows = [] {
+        QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM log_param WHERE name = 'services/clublog/apikey'"));
+        return query.next() ? query.value(0).toInt() : -1;
+    };
+    QVERIFY(ClubLogBase::saveApiKey(QString()));
+
+    // A key an earlier version kept in clear is read from there until it is moved, once.
+    QSqlQuery plant;
+    QVERIFY(plant.exec(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES "
+                                      "('services/clublog/apikey', ' %1 ')")
+                           .arg(key)));
+    LogParam::clearCache();
+    QCOMPARE(ClubLogBase::getApiKey(), key);
+    QVERIFY(ClubLogBase::moveClearApiKeyToCredentialStore());
+    QCOMPARE(clearRows(), 0);
+    QCOMPARE(CredentialStore::instance()->getPassword(QStringLiteral("ClublogAppKey"), QStringLiteral("application")),
+             key);
+    QCOMPARE(ClubLogBase::getApiKey(), key);
+    QVERIFY(ClubLogBase::moveClearApiKeyToCredentialStore());
+
+    // A key already in the store wins over a clear one found later (an old pack unpacked).
+    QVERIFY(plant.exec(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES "
+                                      "('services/clublog/apikey', 'older')")));
+    QVERIFY(ClubLogBase::moveClearApiKeyToCredentialStore());
+    QCOMPARE(clearRows(), 0);
+    QCOMPARE(ClubLogBase::getApiKey(), key);
+
+    // A pack carries it only inside the sealed credentials.
+    QVERIFY(CredentialStore::instance()->exportPasswords(QStringLiteral("pack passphrase")));
+    QByteArray document;
+    QVERIFY(PasswordCipher::decrypt(QStringLiteral("pack passphrase"), LogParam::getEncryptedPasswords(), document));
+    LogParam::removeEncryptedPasswords();
+    bool sealed = false;
+    for (const QJsonValue &value : QJsonDocument::fromJson(document).object().value(QStringLiteral("credentials")).toArray()) {
+        const QJsonObject credential = value.toObject();
+        sealed = sealed
+                 || (credential.value(QStringLiteral("storagekey")).toString() == QLatin1String("ClublogAppKey")
+                     && credential.value(QStringLiteral("password")).toString() == key);
+    }
+    QVERIFY(sealed);
+    QSqlQuery anywhere;
+    anywhere.prepare(QStringLiteral("SELECT COUNT(*) FROM log_param WHERE instr(value, :key) > 0"));
+    anywhere.bindValue(QStringLiteral(":key"), key);
+    QVERIFY(anywhere.exec() && anywhere.next());
+    QCOMPARE(anywhere.value(0).toInt(), 0);
+
+    // The dialog shows it from the store, and Delete All Passwords reaches it.
+    {
+        SettingsDialog dialog;
+        QCOMPARE(edit(dialog, "clublogApiKeyEdit")->text(), key);
+    }
+    CredentialStore::instance()->deleteAllPasswords();
+    QCOMPARE(ClubLogBase::getApiKey(), QString());
+}
+
+// Each row: the Wavelog address, whether a key is typed, whether Save warns first.
+void TestSettingsServices::plainHttpKeyWarning_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("http to another host") << "http://wavelog.example/index.php" << "wl-key" << true;
+    QTest::newRow("http to an address of another host") << "http://192.0.2.10/" << "wl-key" << true;
+    QTest::newRow("HTTP in capitals") << "HTTP://wavelog.example" << "wl-key" << true;
+    QTest::newRow("http without a key") << "http://wavelog.example/index.php" << "" << false;
+    QTest::newRow("https to another host") << "https://wavelog.example/index.php" << "wl-key" << false;
+    QTest::newRow("http to localhost") << "http://localhost/index.php" << "wl-key" << false;
+    QTest::newRow("http to 127.0.0.1 with a port") << "http://127.0.0.1:8086/index.php" << "wl-key" << false;
+    QTest::newRow("http to another loopback address") << "http://127.1.2.3/" << "wl-key" << false;
+    QTest::newRow("http to ::1") << "http://[::1]:8086/" << "wl-key" << false;
+}
+
+void TestSettingsServices::plainHttpKeyWarning()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QString, key);
+    QFETCH(bool, warned);
+    useStation(QStringLiteral("Home"), QStringLiteral("OK1TST"));
+    CloudlogBase::setAPIEndpoint(QStringLiteral("https://old.example/index.php"));
+    CloudlogBase::saveLogbookAPIKey(QString());
+
+    // Refused first (the box's escape button), then saved anyway.
+    for (QMessageBox::StandardButton answer : {QMessageBox::NoButton, QMessageBox::Save}) {
+        SettingsDialog dialog;
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        edit(dialog, "wavelogAddQSOEndpointEdit")->setText(endpoint);
+        edit(dialog, "wavelogApiKeyEdit")->setText(key);
+        m_answerer->clear();
+        m_answerer->setMessageBoxButton(answer);
+        dialog.save();
+        m_answerer->setMessageBoxButton(QMessageBox::NoButton);
+
+        QCOMPARE(m_answerer->answered().size(), warned ? 1 : 0);
+        const bool saved = !warned || answer == QMessageBox::Save;
+        QCOMPARE(finished.count(), saved ? 1 : 0);
+        QCOMPARE(CloudlogBase::getAPIEndpoint(), saved ? endpoint : QStringLiteral("https://old.example/index.php"));
+        if (warned) {
+            const QString text = m_answerer->answered().constFirst().text;
+            QVERIFY2(text.contains(QLatin1String("http://")) && text.contains(QUrl(endpoint).host()), qPrintable(text));
+        }
+        if (!warned)
+            break;
+    }
+    // Saved once: the next save of the same address asks no more.
+    SettingsDialog again;
+    QSignalSpy finished(&again, &QDialog::finished);
+    m_answerer->clear();
+    again.save();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(m_answerer->answered().size(), 0);
 }
 
 void TestSettingsServices::qrzKeyTable()

@@ -145,7 +145,7 @@ struct Refusal
 {
     const char *name;
     std::function<void(StationPage &)> change;
-    const char *markedEdit; // the edit that gets "Must not be empty"; null for a warning box
+    const char *markedEdit; // the edit that gets "Must not be empty", null for none
     const char *warning;    // the box's text; null when the add passes
 };
 
@@ -158,14 +158,15 @@ QList<Refusal> refusals()
              p.callsign->clear();
              p.locator->clear();
          },
-         "stationProfileNameEdit", nullptr},
+         "stationProfileNameEdit", "Profile Name must not be empty"},
         {"empty callsign and locator",
          [](StationPage &p) {
              p.callsign->clear();
              p.locator->clear();
          },
-         "stationCallsignEdit", nullptr},
-        {"empty locator", [](StationPage &p) { p.locator->clear(); }, "stationLocatorEdit", nullptr},
+         "stationCallsignEdit", "Callsign must not be empty"},
+        {"empty locator", [](StationPage &p) { p.locator->clear(); }, "stationLocatorEdit",
+         "Gridsquare must not be empty"},
         {"invalid callsign before operator and locator",
          [](StationPage &p) {
              p.callsign->setText(QStringLiteral("OK1"));
@@ -184,7 +185,7 @@ QList<Refusal> refusals()
              p.locator->setText(QStringLiteral("JO7"));
              p.vucc->setText(QStringLiteral("JO70"));
          },
-         nullptr, "Gridsquare has an invalid format"},
+         nullptr, "Gridsquare has an invalid format (for example \"JO70\" or \"JO70fd\")"},
         {"three VUCC grids", [](StationPage &p) { p.vucc->setText(QStringLiteral("JO70,JO71,JO72")); }, nullptr,
          "VUCC Grids have an invalid format (must be 2 or 4 Gridsquares separated by ',')"},
         {"one VUCC grid", [](StationPage &p) { p.vucc->setText(QStringLiteral("JO70")); }, nullptr,
@@ -202,6 +203,42 @@ QList<Refusal> refusals()
          },
          nullptr, "CQZ must not be empty"},
         {"empty ITU", [](StationPage &p) { p.itu->clear(); }, nullptr, "ITU must not be empty"},
+        // Zones outside their range are typed as they are and refused with the range.
+        {"CQZ typed above the range",
+         [](StationPage &p) {
+             p.cqz->clear();
+             QTest::keyClicks(p.cqz, QStringLiteral("41"));
+         },
+         nullptr, "CQZ must be between 1 and 40, not 41."},
+        {"CQZ 0", [](StationPage &p) { p.cqz->setText(QStringLiteral("0")); }, nullptr,
+         "CQZ must be between 1 and 40, not 0."},
+        {"CQZ far above the range before ITU",
+         [](StationPage &p) {
+             p.cqz->clear();
+             QTest::keyClicks(p.cqz, QStringLiteral("400"));
+             p.itu->setText(QStringLiteral("91"));
+         },
+         nullptr, "CQZ must be between 1 and 40, not 400."},
+        {"ITU typed above the range",
+         [](StationPage &p) {
+             p.itu->clear();
+             QTest::keyClicks(p.itu, QStringLiteral("91"));
+         },
+         nullptr, "ITU must be between 1 and 90, not 91."},
+        {"ITU 0", [](StationPage &p) { p.itu->setText(QStringLiteral("0")); }, nullptr,
+         "ITU must be between 1 and 90, not 0."},
+        {"highest zones pass",
+         [](StationPage &p) {
+             p.cqz->setText(QStringLiteral("40"));
+             p.itu->setText(QStringLiteral("90"));
+         },
+         nullptr, nullptr},
+        {"lowest zones pass",
+         [](StationPage &p) {
+             p.cqz->setText(QStringLiteral("1"));
+             p.itu->setText(QStringLiteral("1"));
+         },
+         nullptr, nullptr},
         {"empty operator callsign and VUCC pass",
          [](StationPage &p) {
              p.operatorCallsign->clear();
@@ -318,22 +355,22 @@ void TestSettingsStationPages::addRefusals()
     StationPage page;
     page.fillValid();
     refusal.change(page);
+    const QString typedName = page.name->text();
     QTest::mouseClick(page.add, Qt::LeftButton);
 
     const QStringList names = StationProfilesManager::instance()->profileNameList();
     const QList<QLineEdit *> required = {page.name, page.callsign, page.locator};
-    if (refusal.markedEdit) {
-        QCOMPARE(boxTexts(), QStringList());
-        for (QLineEdit *edit : required) {
-            const bool marked = edit->objectName() == QLatin1String(refusal.markedEdit);
-            QCOMPARE(edit->placeholderText(), marked ? QStringLiteral("Must not be empty") : QString());
-        }
-        QCOMPARE(names, QStringList{QStringLiteral("Base")});
-    } else if (refusal.warning) {
+    // An empty required field is marked and named in a warning: a placeholder alone is easily
+    // missed, and invisible in a dark theme.
+    for (QLineEdit *edit : required) {
+        const bool marked = refusal.markedEdit && edit->objectName() == QLatin1String(refusal.markedEdit);
+        QCOMPARE(edit->placeholderText(), marked ? QStringLiteral("Must not be empty") : QString());
+    }
+    if (refusal.warning) {
         QCOMPARE(boxTexts(), QStringList{QString::fromUtf8(refusal.warning)});
         QCOMPARE(names, QStringList{QStringLiteral("Base")});
         // The form keeps what was typed.
-        QCOMPARE(page.name->text(), QStringLiteral("Home"));
+        QCOMPARE(page.name->text(), typedName);
     } else {
         QCOMPARE(boxTexts(), QStringList());
         QCOMPARE(names, (QStringList{QStringLiteral("Base"), QStringLiteral("Home")}));

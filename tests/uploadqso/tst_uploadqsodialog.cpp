@@ -209,7 +209,7 @@ void TestUploadQSODialog::initTestCase()
     LotwBase::saveUsernamePassword(QStringLiteral("ok1tst"), kLotwPassword);
     EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), kEqslPassword);
     ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kClublogPassword);
-    QVERIFY(LogParam::setClubLogApiKey(kClublogApiKey));
+    QVERIFY(ClubLogBase::saveApiKey(kClublogApiKey));
     HRDLogBase::saveUploadCode(QStringLiteral("OK1TST"), kHrdCode);
     QRZBase::saveLogbookAPIKey(kQrzKey, QRZBase::getInternalAPIUsername());
     CloudlogBase::saveLogbookAPIKey(kWavelogKey);

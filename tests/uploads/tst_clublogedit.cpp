@@ -23,6 +23,7 @@
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "models/logbookmodel.h"
+#include "service/clublog/clublogbase.h"
 #include "multipartform.h"
 #include "service/clublog/clubloguploader.h"
 #include "ui/logbookwidget.h"
@@ -96,7 +97,7 @@ void TestClubLogEdit::initTestCase()
     ClubLogBase::setRootURL(m_server->url(QString()));
     ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kPassword);
     ClubLogBase::saveUploadImmediatelyConfig(true);
-    QVERIFY(LogParam::setClubLogApiKey(QStringLiteral("00112233445566778899aabbccddeeff00112233")));
+    QVERIFY(ClubLogBase::saveApiKey(QStringLiteral("00112233445566778899aabbccddeeff00112233")));
 
     m_answerer = std::make_unique<DialogAnswerer>();
     m_answerer->setMessageBoxButton(QMessageBox::Yes);

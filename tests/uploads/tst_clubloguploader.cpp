@@ -20,6 +20,7 @@
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "service/clublog/clublogbase.h"
 #include "multipartform.h"
 #include "service/clublog/clubloguploader.h"
 
@@ -171,7 +172,7 @@ void TestClubLogUploader::init()
     ClubLogBase::setRootURL(m_server->url(QString()));
     ClubLogBase::saveUsernamePassword(kEmail, kPassword);
     ClubLogBase::saveUploadImmediatelyConfig(true);
-    QVERIFY(LogParam::setClubLogApiKey(kApiKey));
+    QVERIFY(ClubLogBase::saveApiKey(kApiKey));
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     m_log->clear();
@@ -189,7 +190,7 @@ void TestClubLogUploader::sentinel(ClubLogUploader &uploader)
 {
     ClubLogBase::saveUploadImmediatelyConfig(true);
     ClubLogBase::saveUsernamePassword(kEmail, kPassword);
-    QVERIFY(LogParam::setClubLogApiKey(kApiKey));
+    QVERIFY(ClubLogBase::saveApiKey(kApiKey));
     const qlonglong id = insertContact(QStringLiteral("SENTINEL"), QVariant());
     QSignalSpy uploaded(&uploader, &ClubLogUploader::uploadedQSO);
     uploader.insertQSOImmediately(contact(id));
@@ -272,7 +273,7 @@ void TestClubLogUploader::nothingSent()
     else if (missing == QLatin1String("password"))
         ClubLogBase::saveUsernamePassword(kEmail, QString());
     else if (missing == QLatin1String("api"))
-        QVERIFY(LogParam::setClubLogApiKey(QString()));
+        QVERIFY(ClubLogBase::saveApiKey(QString()));
     if (missing == QLatin1String("password"))
         CredentialStore::instance()->deletePassword(QStringLiteral("Clublog"), kEmail);
 
@@ -638,7 +639,7 @@ void TestClubLogUploader::batchMissingConfiguration()
     else if (missing == QLatin1String("password"))
         CredentialStore::instance()->deletePassword(QStringLiteral("Clublog"), kEmail);
     else if (missing == QLatin1String("api"))
-        QVERIFY(LogParam::setClubLogApiKey(QString()));
+        QVERIFY(ClubLogBase::saveApiKey(QString()));
 
     ClubLogUploader uploader;
     QSignalSpy finished(&uploader, &ClubLogUploader::uploadFinished);

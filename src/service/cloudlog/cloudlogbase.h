@@ -24,8 +24,7 @@ public:
     static void saveLogbookAPIKey(const QString &key);
 
     static void registerCredentials();
-
-private:
+    // The fixed user name the key is stored under.
     static QString apiKeyUser();
 };
 

@@ -52,14 +52,54 @@ void ClubLogBase::saveUsernamePassword(const QString &newEmail, const QString &n
 
 void ClubLogBase::registerCredentials()
 {
+    // The application key travels with the account: deleting all passwords and a packed log
+    // reach it too.
     CredentialRegistry::instance()->add(SECURE_STORAGE_KEY, [] {
-        return QList<CredentialDescriptor>{{QString(SECURE_STORAGE_KEY), &ClubLogBase::getEmail}};
+        return QList<CredentialDescriptor>{{QString(SECURE_STORAGE_KEY), &ClubLogBase::getEmail},
+                                           {QString(APP_KEY_STORAGE_KEY), &ClubLogBase::appKeyUser}};
     });
 }
 
-QString ClubLogBase::getApiKey()
+QString ClubLogBase::appKeyUser()
 {
-    return LogParam::getClubLogApiKey();
+    return QStringLiteral("application");
+}
+
+QString ClubLogBase::getApiKey(CredentialStore::FailureReport report)
+{
+    TUVO_TRACE_ENTRY;
+    const QString key = CredentialStore::instance()->getPassword(APP_KEY_STORAGE_KEY, appKeyUser(), report).trimmed();
+    return key.isEmpty() ? LogParam::getLegacyClubLogApiKey() : key;
+}
+
+bool ClubLogBase::saveApiKey(const QString &key, CredentialStore::FailureReport report)
+{
+    TUVO_TRACE_ENTRY;   // never the key
+
+    const QString trimmed = key.trimmed();
+    if (trimmed.isEmpty()) {
+        CredentialStore::instance()->deletePassword(APP_KEY_STORAGE_KEY, appKeyUser());
+        return true;
+    }
+    return CredentialStore::instance()->savePassword(APP_KEY_STORAGE_KEY, appKeyUser(), trimmed, report) == 0;
+}
+
+bool ClubLogBase::moveClearApiKeyToCredentialStore()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString clear = LogParam::getLegacyClubLogApiKey();
+    if (clear.isEmpty())
+        return true;
+    // At start, under the splash screen: a store that fails is logged, not shown.
+    const auto quietly = CredentialStore::FailureReport::LogOnly;
+    const QString stored = CredentialStore::instance()->getPassword(APP_KEY_STORAGE_KEY, appKeyUser(), quietly);
+    if (stored.isEmpty() && !saveApiKey(clear, quietly)) {
+        qCWarning(lcRuntime) << "The Club Log application key stays in the settings: the credential store refused it";
+        return false;
+    }
+    qCInfo(lcRuntime) << "The Club Log application key moved to the credential store";
+    return LogParam::removeLegacyClubLogApiKey();
 }
 
 QString ClubLogBase::getRootURL()

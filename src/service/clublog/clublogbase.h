@@ -7,8 +7,8 @@
 
 // The Club Log account: the registered e-mail and the upload-immediately switch in the log's
 // settings, the password in the credential store under "Clublog" with the e-mail as user, the
-// program's application key (a setting, empty until set) and the site root of the service.
-// Static only; GUI thread.
+// program's application key (in the credential store too, under "ClublogAppKey" with the user
+// "application"; empty until set) and the site root of the service. Static only; GUI thread.
 class ClubLogBase : public SecureServiceBase<ClubLogBase>
 {
 public:
@@ -23,8 +23,21 @@ public:
     static void saveUsernamePassword(const QString &newEmail, const QString &newPassword);
     static void registerCredentials();
 
-    // The key Club Log issues to the program, sent with every request; never logged.
-    static QString getApiKey();
+    static constexpr QLatin1String APP_KEY_STORAGE_KEY{"ClublogAppKey"};
+    static QString appKeyUser();
+
+    // The key Club Log issues to the program, sent with every request; never logged. A key
+    // that earlier versions kept in clear in the log's settings is read from there as long as
+    // it could not be moved to the credential store.
+    static QString getApiKey(CredentialStore::FailureReport report = CredentialStore::FailureReport::MessageBox);
+    // Stores the key trimmed; an empty one removes it. False when the store refused it.
+    static bool saveApiKey(const QString &key,
+                           CredentialStore::FailureReport report = CredentialStore::FailureReport::MessageBox);
+    // Moves a key kept in clear in the log's settings into the credential store and removes the
+    // setting; run at every start, it does something only while such a setting exists. A key
+    // already in the store wins over the old setting. A store that fails is only logged: the
+    // setting then stays and serves. False when a setting is left behind.
+    static bool moveClearApiKeyToCredentialStore();
 
     // The public HTTPS host unless set otherwise (tests point it at 127.0.0.1).
     static QString getRootURL();

@@ -1,0 +1,55 @@
+#ifndef CORE_LOGWRITETRANSACTION_H
+#define CORE_LOGWRITETRANSACTION_H
+
+#include <QString>
+
+struct sqlite3;
+
+// One transaction on the default connection that stores a set of rows all or nothing.
+//
+// It begins only when the write lock can be had at once, so that the window never waits for
+// another writer; the caller decides whether and when to try again. While it is open SQLite may
+// commit nothing but its end: should SQLite roll it back by itself (a full disk, an I/O error),
+// every later statement would otherwise be stored on its own, and a half-written set reported
+// as saved.
+//
+// GUI thread only. Nothing that processes events (a message box, the credential store) may run
+// while it is open: other code would write into it. The destructor rolls back what was not
+// committed.
+class LogWriteTransaction
+{
+public:
+    enum class Begin
+    {
+        Started,
+        Busy,   // another connection or program holds the write lock, or this connection is
+                // inside another write (an import): try again later
+        Failed  // the log cannot be written (read-only, not open)
+    };
+
+    LogWriteTransaction() = default;
+    ~LogWriteTransaction();
+    LogWriteTransaction(const LogWriteTransaction &) = delete;
+    LogWriteTransaction &operator=(const LogWriteTransaction &) = delete;
+
+    Begin begin();
+    // False when the commit failed or SQLite had ended the transaction before; nothing of it is
+    // stored then.
+    bool commit();
+    void rollback();
+    bool isActive() const { return m_handle != nullptr; }
+    // SQLite's words for the last failure.
+    QString errorText() const { return m_error; }
+
+private:
+    static int vetoCommit(void *transaction);
+    static void noteRollback(void *transaction);
+    void end();
+
+    sqlite3 *m_handle = nullptr;
+    bool m_committing = false;
+    bool m_rolledBack = false;
+    QString m_error;
+};
+
+#endif // CORE_LOGWRITETRANSACTION_H
