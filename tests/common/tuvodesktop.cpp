@@ -78,6 +78,23 @@ bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraE
             m_error = QStringLiteral("no account ") + m_runAsUser;
             return false;
         }
+        // The program's own libraries sit in the build folder, which the account may not be
+        // allowed to enter; it loads copies from its own folder instead.
+        const QString libraries = m_root.filePath(QStringLiteral("lib"));
+        if (!QDir().mkpath(libraries)) {
+            m_error = QStringLiteral("cannot make ") + libraries;
+            return false;
+        }
+        const QDir buildDir = QFileInfo(binary).absoluteDir();
+        for (const QString &name : buildDir.entryList({QStringLiteral("libtuvo*.so*")}, QDir::Files)) {
+            if (!QFile::exists(libraries + QLatin1Char('/') + name)
+                && !QFile::copy(buildDir.filePath(name), libraries + QLatin1Char('/') + name)) {
+                m_error = QStringLiteral("cannot copy %1 to %2").arg(name, libraries);
+                return false;
+            }
+        }
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
+        m_tuvo.setProcessEnvironment(environment);
         QDirIterator entries(m_root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
         QStringList owned{m_root.path()};
