@@ -19,12 +19,10 @@ BUILD_DIR=build-fuzz
 
 # The import's run keeps caches of Qt and SQLite between inputs, which a leak check after
 # every input would take for leaks (and spend most of the time on).
-# The import links the program's shared library beside its own instrumented copies of the log
-# formats: the library's initialisers then build some of those tables a second time, which the
-# leak check at exit would report, so the import runs without it.
+# The leak check at exit still runs.
 case "$TARGET" in
   reader) MAX_LEN=65536; LEAKS=1 ;;
-  import) MAX_LEN=8192; LEAKS=0; export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ;;
+  import) MAX_LEN=8192; LEAKS=0 ;;
   *) echo "fuzz-adi: unknown target $TARGET (reader, import)" >&2; exit 2 ;;
 esac
 
