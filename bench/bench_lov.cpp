@@ -13,7 +13,7 @@
 #include "benchregistry.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
-#include "core/lovdownloader.h"
+#include "service/lovdownloader.h"
 
 namespace {
 

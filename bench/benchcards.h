@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/qslstorage.h"
+#include "data/qslstorage.h"
 
 // Stores count cards in one transaction, card i on contact ids[i % ids.size()], paper and eQSL
 // alternating, every tenth a favourite; name and bytes come from fill. False (with a line on

@@ -19,7 +19,7 @@
 #include "benchregistry.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "core/lovdownloader.h"
+#include "service/lovdownloader.h"
 #include "common/ctyfileloader.h"
 #include "data/data.h"
 #include "data/stationprofile.h"

@@ -31,6 +31,7 @@
 #include "models/userlistmodel.h"
 #include "service/vhcchat/vhcchat.h"
 #include "ui/newcontactwidget.h"
+#include "ui/vhcchatwidget.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ int runChatUsersBench(const QStringList &args)
     LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
     LogParam::setVHCChatPort(service.port());
 
-    VHCChat chat(2, QStringLiteral("bench"), QStringLiteral("pw"), &form);
+    VHCChat chat(2, QStringLiteral("bench"), QStringLiteral("pw"), VHCChatWidget::formBandMode(&form));
     chat.setUserListRefreshInterval(0);
     QList<double> listMs;
     int shortLists = 0;

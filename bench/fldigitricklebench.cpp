@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "benchregistry.h"
-#include "core/fldigitcpserver.h"
+#include "link/fldigitcpserver.h"
 
 namespace {
 

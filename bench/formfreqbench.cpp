@@ -25,33 +25,41 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "app/startup.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "data/rigprofile.h"
 #include "qsoformbenchsetup.h"
 #include "rig/rig.h"
-#include "ui/component/newcontacteditline.h"
-#include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 #include "ui/rigwidget.h"
 
 class FormFreqBench
 {
 public:
-    // A frequency report of the rig, as the form takes it, and the tables it leaves to show.
+    // A frequency report of the rig, as the form takes it, and the tables it leaves to show, run
+    // as the event loop would run them.
     static void tune(NewContactWidget &form, double mhz)
     {
-        form.__changeFrequency(VFO1, mhz, mhz, mhz);
-        if (form.tableTimer->isActive())
-            form.runDxccTables();
+        form.changeFrequency(VFO1, mhz, mhz, mhz);
+        QTimer *timer = tableTimer(form);
+        if (timer->isActive()) {
+            QTimerEvent due(timer->timerId());
+            QCoreApplication::sendEvent(timer, &due);
+        }
     }
-    static bool tablesPending(const NewContactWidget &form) { return form.tableTimer->isActive(); }
+    static bool tablesPending(const NewContactWidget &form) { return tableTimer(form)->isActive(); }
     static void startContest(NewContactWidget &form, const QString &id)
     {
-        form.uiDynamic->contestIDEdit->setText(id);
+        form.findChild<QLineEdit *>(QStringLiteral("contestIDEdit"))->setText(id);
         LogParam::setContestId(id);
         LogParam::setContestDupeDate(QDateTime::currentDateTimeUtc().addDays(-1));
         form.setContestFieldsState();
+    }
+
+private:
+    static QTimer *tableTimer(const NewContactWidget &form)
+    {
+        return form.findChild<QTimer *>(QStringLiteral("dxccTableTimer"));
     }
 };
 

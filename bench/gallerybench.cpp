@@ -28,7 +28,7 @@
 #include "benchcards.h"
 #include "benchlog.h"
 #include "benchregistry.h"
-#include "core/qslstorage.h"
+#include "data/qslstorage.h"
 #include "ui/qslgallerydialog.h"
 
 // Reaches the gallery's parts that a measurement needs.

@@ -23,7 +23,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "core/logparam.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 #include "models/logbookmodel.h"
 #include "ui/component/qtableqsoview.h"
 #include "ui/component/smartsearchbox.h"

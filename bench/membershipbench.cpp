@@ -20,7 +20,7 @@
 #include "benchregistry.h"
 #include "common/httpfixtureserver.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
+#include "service/membershipqe.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include <cstdio>
 
 #include "benchregistry.h"
-#include "core/qslprintlabelrenderer.h"
 #include "data/stationprofile.h"
 #include "ui/qslprintlabeldialog.h"
+#include "ui/qslprintlabelrenderer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "benchcards.h"
 #include "benchlog.h"
 #include "benchregistry.h"
-#include "core/qslstorage.h"
+#include "data/qslstorage.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
 #include "core/logdatabase.h"
-#include "core/lovdownloader.h"
 #include "data/data.h"
+#include "service/lovdownloader.h"
 #include "ui/qsodetaildialog.h"
 
 namespace {

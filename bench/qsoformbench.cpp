@@ -9,8 +9,10 @@
 // their own; a save is timed from the call to the contactAdded signal. The script runs N
 // times (default 5); one JSON line of medians and maxima in milliseconds. The exit code is not
 // 0 only when the mode could not run.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,14 +28,20 @@
 class QsoFormBench
 {
 public:
-    static int entityOf(const NewContactWidget &form) { return form.dxccEntity.dxcc; }
-    // The band status tables a keystroke left to show once it has been handled; false when
-    // there were none.
+    // The entity the form shows.
+    static QString entityOf(const NewContactWidget &form)
+    {
+        return form.findChild<QLabel *>(QStringLiteral("dxccInfo"))->text();
+    }
+    // The band status tables a keystroke left to show once it has been handled, run as the
+    // event loop would run them; false when there were none.
     static bool runPendingTables(NewContactWidget &form)
     {
-        if (!form.tableTimer->isActive())
+        auto *timer = form.findChild<QTimer *>(QStringLiteral("dxccTableTimer"));
+        if (!timer->isActive())
             return false;
-        form.runDxccTables();
+        QTimerEvent due(timer->timerId());
+        QCoreApplication::sendEvent(timer, &due);
         return true;
     }
 };
@@ -98,7 +106,7 @@ int runQsoFormBench(const QStringList &args)
     for (int run = 0; run < runs; ++run) {
         for (const QString &call : script) {
             for (const QChar c : call) {
-                const int before = QsoFormBench::entityOf(form);
+                const QString before = QsoFormBench::entityOf(form);
                 QElapsedTimer timer;
                 timer.start();
                 edit->insert(QString(c));

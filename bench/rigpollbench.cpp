@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "benchregistry.h"
+#include "app/startup.h"
 #include "common/peerprocess.h"
-#include "core/startup.h"
 #include "data/rigprofile.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/rig.h"

@@ -25,8 +25,8 @@
 #include "clusterfeed.h"
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
-#include "core/externalcontactcheck.h"
 #include "data/bandplan.h"
+#include "link/externalcontactcheck.h"
 #include "ui/bandmapwidget.h"
 #include "ui/dxwidget.h"
 

@@ -31,12 +31,12 @@
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
 #include "common/httpfixtureserver.h"
-#include "core/externalcontactcheck.h"
 #include "core/logparam.h"
-#include "core/potaqe.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
+#include "link/externalcontactcheck.h"
 #include "models/searchfilterproxymodel.h"
+#include "service/potaqe.h"
 #include "ui/dxwidget.h"
 
 namespace {

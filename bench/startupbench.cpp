@@ -31,9 +31,9 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/tuvoprocess.h"
-#include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
+#include "logformat/contactbackup.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool prepareLog(const QTemporaryDir &dataDir, int contacts, const QStringList &a
             return false;
         }
     }
-    if (!DBSchemaMigration::backupAllQSOsToADX(true)) {
+    if (!ContactBackup::backupAllQSOsToADX(true)) {
         std::fprintf(stderr, "cannot write today's backup\n");
         return false;
     }

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/fldigirequestframer.h"
-#include "core/fldigirequestparser.h"
+#include "link/fldigirequestframer.h"
+#include "link/fldigirequestparser.h"
 
 namespace {
 

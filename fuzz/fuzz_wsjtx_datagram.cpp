@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/wsjtxmessage.h"
+#include "link/wsjtxmessage.h"
 
 namespace {
 

@@ -10,5 +10,5 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 # With Ninja, automoc misses QObject headers added to an existing build tree unless its
 # stamp goes; rescanning costs about a second.
-rm -f "${BUILD_DIR:-build}/src/tuvolib_autogen/timestamp"
+rm -f "${BUILD_DIR:-build}"/src/tuvo*_autogen/timestamp
 cmake --build "$BUILD_DIR" ${1:+--target "$@"}

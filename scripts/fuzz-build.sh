@@ -11,7 +11,7 @@ BUILD_DIR=build-fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 [ -n "${TUVO_FUZZ_BUILT:-}" ] && exit 0
 case " $* " in
-  *" fuzz-adi-import "*) sh scripts/build.sh build tuvolib ;;
+  *" fuzz-adi-import "*) sh scripts/build.sh build tuvocore tuvodata ;;
 esac
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

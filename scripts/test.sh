@@ -12,7 +12,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 t2=$(now)
 # With Ninja, automoc misses QObject headers added to an existing build tree unless its
 # stamp goes; rescanning costs about a second.
-rm -f "${BUILD_DIR:-build}/src/tuvolib_autogen/timestamp"
+rm -f "${BUILD_DIR:-build}"/src/tuvo*_autogen/timestamp
 cmake --build build
 t3=$(now)
 # Most tests wait on peers, timers and child processes rather than compute, so twice as many

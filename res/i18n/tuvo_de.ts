@@ -7109,6 +7109,13 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>ExternalContactStore</name>
+    <message>
+        <source>An import holds the log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FldigiTCPServer</name>
     <message>
         <source>Cannot listen on %1 port %2: %3</source>
@@ -9897,10 +9904,6 @@ Submode: %2</source>
     </message>
     <message>
         <source>The kept contacts cannot be written to %1 either (%2): they are lost if Tuvo ends before the log can be written.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>An import holds the log.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

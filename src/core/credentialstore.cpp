@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -16,6 +15,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
+#include "core/operatornotice.h"
 #include "core/passwordcipher.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.credentialstore")
@@ -75,7 +75,9 @@ struct Credential
 
 void showStoreError(const QString &text, const QString &detail)
 {
-    QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Critical"), text + QStringLiteral("<p>") + detail);
+    OperatorNotice::show(OperatorNotice::Severity::Critical,
+                         QCoreApplication::translate("QMessageBox", "Tuvo Critical"),
+                         text + QStringLiteral("<p>") + detail);
 }
 
 // No store to talk to at all (no session bus, no Secret Service, no backend): unlike a locked

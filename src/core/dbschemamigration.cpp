@@ -1,13 +1,9 @@
 #include "core/dbschemamigration.h"
 
-#include <QApplication>
-#include <QDate>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,16 +11,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
-#include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "logformat/adxformat.h"
-#include "service/clublog/clubloguploader.h"
-#include "service/hrdlog/hrdlogbase.h"
+#include "core/operatornotice.h"
+#include "core/uploadedfields.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.migration")
 
@@ -70,6 +65,12 @@ bool listRefreshEnabled = true;
 // list and warns of nothing.
 bool listRefreshStopped = false;
 
+DBSchemaMigration::Hooks &hooks()
+{
+    static DBSchemaMigration::Hooks installed;
+    return installed;
+}
+
 // Indexes no migration script holds, made after every migration run:
 // - the own callsigns of the log and the locators used with each are listed whenever the export
 //   dialog opens: this index answers that without reading every row of a large log;
@@ -92,28 +93,6 @@ bool createLookupIndexes()
     }
     return true;
 }
-
-// The reference lists of the start-up refresh, in their order, with the names shown.
-struct RefreshedList
-{
-    LOVDownloader::SourceType type;
-    const char *name;
-};
-const RefreshedList refreshedLists[] = {
-    {LOVDownloader::CTY, QT_TRANSLATE_NOOP("DBSchemaMigration", "DXCC Entities")},
-    {LOVDownloader::CLUBLOGCTY, QT_TRANSLATE_NOOP("DBSchemaMigration", "Clublog CTY.XML")},
-    {LOVDownloader::SATLIST, QT_TRANSLATE_NOOP("DBSchemaMigration", "Sats Info")},
-    {LOVDownloader::SOTASUMMITS, QT_TRANSLATE_NOOP("DBSchemaMigration", "SOTA Summits")},
-    {LOVDownloader::WWFFDIRECTORY, QT_TRANSLATE_NOOP("DBSchemaMigration", "WWFF Records")},
-    {LOVDownloader::IOTALIST, QT_TRANSLATE_NOOP("DBSchemaMigration", "IOTA Records")},
-    {LOVDownloader::POTADIRECTORY, QT_TRANSLATE_NOOP("DBSchemaMigration", "POTA Records")},
-    {LOVDownloader::MEMBERSHIPCONTENTLIST, QT_TRANSLATE_NOOP("DBSchemaMigration", "Membership Directory Records")},
-};
-
-// An unforced backup is due once the last one is this old.
-constexpr int backupIntervalDays = 7;
-// Older backups kept beside the new one.
-constexpr qsizetype backupsKept = 10;
 
 } // namespace
 
@@ -161,16 +140,9 @@ bool DBSchemaMigration::run(bool force)
 
     // Shown without a modal loop: the steps run one after another on this thread. A process
     // without widgets (a tool, a core test) migrates without it.
-    std::unique_ptr<QProgressDialog> progress;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Migrating the database..."),
-                                                     QString(), currentVersion, latestVersion);
-        progress->show();
-    }
-    const auto closeProgress = [&progress] {
-        if (progress)
-            progress->close();
-    };
+    std::unique_ptr<OperatorNotice::Progress> progress =
+        OperatorNotice::startProgress(QStringLiteral("Migrating the database..."), currentVersion, latestVersion);
+    const auto closeProgress = [&progress] { progress.reset(); };
 
     int version = getVersion();
     while (version < latestVersion) {
@@ -361,8 +333,8 @@ bool DBSchemaMigration::refreshUploadStatusTrigger()
         return false;
     }
 
-    const QString hrdlogChanged = changeConditions(HRDLogBase::uploadedFields()).join(QStringLiteral(" OR "));
-    const QString clublogChanged = changeConditions(ClubLogUploader::uploadedFields).join(QStringLiteral(" OR "));
+    const QString hrdlogChanged = changeConditions(UploadedFields::hrdLog()).join(QStringLiteral(" OR "));
+    const QString clublogChanged = changeConditions(UploadedFields::clubLog()).join(QStringLiteral(" OR "));
 
     // Only a status that is 'Y' can change, and a contact has none most of the time: the
     // inner update is then skipped, where it would write the whole row again unchanged (a QSL
@@ -404,166 +376,52 @@ void DBSchemaMigration::stopListRefresh()
     listRefreshStopped = true;
 }
 
+bool DBSchemaMigration::isListRefreshStopped()
+{
+    return listRefreshStopped;
+}
+
+void DBSchemaMigration::setHooks(Hooks installed)
+{
+    hooks() = std::move(installed);
+}
+
 bool DBSchemaMigration::updateExternalResource(bool force)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << force;
 
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qCDebug(lcRuntime) << "No widgets - reference lists are not refreshed";
+    if (!hooks().refreshLists) {
+        qCDebug(lcRuntime) << "No list refresh installed - reference lists are not refreshed";
         return true;
     }
-
-    LOVDownloader downloader;
-    QProgressDialog dialog;
-
-    connect(&downloader, &LOVDownloader::processingSize, &dialog,
-            [&dialog](qlonglong size) { dialog.setMaximum(int(qMin<qlonglong>(size, INT_MAX))); });
-    connect(&downloader, &LOVDownloader::progress, &dialog,
-            [&dialog](qlonglong count) { dialog.setValue(int(qMin<qlonglong>(count, INT_MAX))); });
-    connect(&downloader, &LOVDownloader::finished, &dialog, [&dialog](bool result) { dialog.done(result ? 1 : 0); });
-    connect(&downloader, &LOVDownloader::noUpdate, &dialog, &QProgressDialog::cancel);
-    connect(&dialog, &QProgressDialog::canceled, &downloader, &LOVDownloader::abortRequest);
-
-    const int total = int(std::size(refreshedLists));
-    // Stopped while it runs when the program is told to end: no further list is fetched.
-    for (int step = 0; step < total && !listRefreshStopped; ++step)
-        updateExternalResourceProgress(dialog, downloader, refreshedLists[step].type,
-                                       QStringLiteral("(%1/%2)").arg(step + 1).arg(total), force);
-    return true;
-}
-
-void DBSchemaMigration::updateExternalResourceProgress(QProgressDialog &dialog, LOVDownloader &downloader,
-                                                       const LOVDownloader::SourceType &sourceType,
-                                                       const QString &counter, bool force)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << sourceType << counter << force;
-
-    dialog.reset();
-
-    QString name = tr("List of Values");
-    for (const RefreshedList &list : refreshedLists) {
-        if (list.type == sourceType)
-            name = tr(list.name);
-    }
-
-    dialog.setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
-    dialog.setLabelText(tr("Updating ") + name + QLatin1Char(' ') + counter + QStringLiteral(" ..."));
-    dialog.setMinimum(0);
-    dialog.setModal(true);
-    dialog.show();
-
-    // Returns at once: a list that needs no refresh has already cancelled the dialog; any
-    // other ends the dialog's run below with the downloader's result.
-    downloader.update(sourceType, force);
-    if (dialog.wasCanceled()) {
-        qCDebug(lcRuntime) << "Update was canceled";
-        return;
-    }
-
-    if (dialog.exec() == 0 && !listRefreshStopped)
-        QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), name + tr(" Update Failed"));
-}
-
-QStringList DBSchemaMigration::backupFileNames()
-{
-    static const QRegularExpression backupName(QStringLiteral("^tuvo_backup_\\d{8}(\\d{6})?\\.adx$"));
-    QStringList names = LogDatabase::dataDir().entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)
-                            .filter(backupName);
-    // In character order the names sort by their dates.
-    names.sort();
-    return names;
+    return hooks().refreshLists(force);
 }
 
 bool DBSchemaMigration::backupAllQSOsToADX(bool force)
 {
-    return backupAllQSOsToADX(force, QDate::currentDate());
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << force;
+
+    if (!hooks().backup) {
+        qCDebug(lcRuntime) << "No backup installed - none is written";
+        return true;
+    }
+    return hooks().backup(force);
 }
 
-bool DBSchemaMigration::backupAllQSOsToADX(bool force, const QDate &today)
+QList<DBSchemaMigration::Entity> DBSchemaMigration::lookupEntities(const QStringList &callsigns)
 {
     TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << force << today;
+    qCDebug(lcParams) << callsigns;
 
-    if (LogDatabase::instance()->isDamaged()) {
-        qCWarning(lcRuntime) << "The log is damaged: no backup is written and none is removed";
-        return false;
-    }
-
-    // A database before its first migration has neither settings nor contacts yet: no last
-    // date to read or store, and an empty log to back up.
-    const QStringList tables = QSqlDatabase::database().tables();
-    const bool hasSettings = tables.contains(QStringLiteral("log_param"));
-    const QDate lastBackup = hasSettings ? LogParam::getLastBackupDate() : QDate();
-    qCDebug(lcRuntime) << "The last backup date" << lastBackup;
-    qCDebug(lcRuntime) << "Force" << force;
-
-    if (!force && lastBackup.isValid() && lastBackup.addDays(backupIntervalDays) > today) {
-        qCDebug(lcRuntime) << "Backup skipped";
-        return true;
-    }
-
-    const QDir dir = LogDatabase::dataDir();
-    const QString fileName = QStringLiteral("tuvo_backup_%1.adx").arg(today.toString(QStringLiteral("yyyyMMdd")));
-    const QString path = dir.filePath(fileName);
-
-    const QStringList backups = backupFileNames();
-    qCDebug(lcRuntime) << backups;
-
-    if (!force && backups.contains(fileName)) {
-        qCDebug(lcRuntime).noquote() << "Backup for today already exists: " + fileName;
-        return true;
-    }
-
-    // The backup is written beside its final name and takes that name only once it is
-    // complete, so that a failed backup neither leaves a short file nor replaces a good one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qCWarning(lcRuntime).noquote() << "Cannot open backup file " + path + " for writing";
-        return false;
-    }
-
-    qCDebug(lcRuntime).noquote() << "Exporting a Database backup to " + path;
-    {
-        QTextStream stream(&file);
-        AdxFormat adx(stream);
-        const long written = tables.contains(QStringLiteral("contacts")) ? adx.runExport()
-                                                                          : adx.runExport(QList<QSqlRecord>());
-        stream.flush();
-        if (written < 0 || stream.status() != QTextStream::Ok) {
-            qCWarning(lcRuntime).noquote() << "Cannot export the contacts to " + path + " - " + adx.lastError();
-            file.cancelWriting();
-            return false;
-        }
-        qCDebug(lcRuntime) << written << "contacts exported";
-    }
-    if (!file.commit()) {
-        qCWarning(lcRuntime).noquote() << "Cannot write backup file " + path + " - " + file.errorString();
-        return false;
-    }
-
-    // Only now that a good backup exists: the oldest go until backupsKept remain. The one just
-    // written is never among them, whatever the other names say.
-    if (backups.size() >= backupsKept) {
-        qsizetype remaining = backups.size();
-        for (const QString &old : std::as_const(backups)) {
-            if (remaining <= backupsKept)
-                break;
-            if (old == fileName)
-                continue;
-            const QString oldPath = dir.absoluteFilePath(old);
-            qCDebug(lcRuntime).noquote() << "Removing old backup file: " + oldPath;
-            if (!QFile::remove(oldPath))
-                qCWarning(lcRuntime).noquote() << "Failed to remove old backup file: " + oldPath;
-            --remaining;
-        }
-    }
-
-    if (hasSettings)
-        LogParam::setLastBackupDate(today);
-    qCDebug(lcRuntime) << "Database backup finished";
-    return true;
+    if (hooks().entities)
+        return hooks().entities(callsigns);
+    // An empty callsign has no country to look up.
+    if (std::all_of(callsigns.cbegin(), callsigns.cend(), [](const QString &callsign) { return callsign.isEmpty(); }))
+        return QList<Entity>(callsigns.size());
+    qCCritical(lcRuntime) << "No country lookup installed - the step cannot fill in countries";
+    return {};
 }
 
 #include "moc_dbschemamigration.cpp"

@@ -1,12 +1,13 @@
 #ifndef CORE_DBSCHEMAMIGRATION_H
 #define CORE_DBSCHEMAMIGRATION_H
 
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
-#include "core/lovdownloader.h"
+#include <functional>
 
-class QDate;
-class QProgressDialog;
 class QSqlQuery;
 
 // Brings the schema of the open database to the version this program knows. Stateless: every
@@ -71,35 +72,54 @@ public:
 
     // Refreshes the eight reference lists one after another, each behind a modal progress
     // dialog; a list that fails gets one warning box and the next list follows. Always true.
-    // A process without widgets has no dialogs to show and refreshes nothing.
+    // The refresh itself is the one of the program's start (Hooks::refreshLists): without it,
+    // or in a process without widgets, nothing is refreshed.
     bool updateExternalResource(bool force);
-    // One list of the refresh; counter is the "(n/8)" text of the label.
-    void updateExternalResourceProgress(QProgressDialog &dialog, LOVDownloader &downloader,
-                                        const LOVDownloader::SourceType &sourceType, const QString &counter,
-                                        bool force);
     // Whether run() ends with updateExternalResource (on by default). Tests and tools that build
     // throwaway databases turn it off, so that they never reach the list providers.
     static void setListRefreshEnabled(bool enabled);
     // Turns the refresh off for good and ends one under way after its current list, without a
     // failure warning: the program was told to end while it starts.
     static void stopListRefresh();
+    // Set by stopListRefresh: the refresh under way fetches no further list and warns of nothing.
+    static bool isListRefreshStopped();
 
-    // Writes every contact to "tuvo_backup_<today as yyyyMMdd>.adx" in the data directory when
-    // forced, when the last backup is 7 days old or more (or there is none) and no backup of
-    // today exists; then removes the oldest backups until 10 besides today's remain and stores
-    // today as the last backup date. True when a backup was written or was not due; false when
-    // none could be written completely, which leaves the older backups and the date alone.
-    // While the log is damaged (LogDatabase::isDamaged) nothing is written or removed: a backup
-    // of a damaged log could replace today's good one, and the rotation would drop older ones.
+    // The weekly backup of every contact to the data directory (ContactBackup::backupAllQSOsToADX
+    // through Hooks::backup). True when a backup was written or was not due, and when no backup
+    // is installed; false when none could be written completely.
     static bool backupAllQSOsToADX(bool force);
-    // The same with the date taken as today.
-    static bool backupAllQSOsToADX(bool force, const QDate &today);
-    // The names of the automatic backups in the data directory, oldest first.
-    static QStringList backupFileNames();
+
+    // The country of a callsign, as the steps that fill it in (15 and 26) store it.
+    struct Entity
+    {
+        int dxcc = 0;   // 0: not known
+        int ituz = 0;
+        int cqz = 0;
+        QString country;
+    };
+
+    // What an upgrade needs from the layers above the database: the backup writes the log
+    // format, the refresh downloads and shows dialogs, the countries come from the reference
+    // tables. The program's start sets them (installLayerHandlers, app/). Unset, run() writes no
+    // backup and refreshes no list, and a step that must look up the country of a callsign fails,
+    // which leaves the log at its last version.
+    struct Hooks
+    {
+        std::function<bool(bool force)> backup;
+        std::function<bool(bool force)> refreshLists;
+        // The entity of each callsign, in their order.
+        std::function<QList<Entity>(const QStringList &callsigns)> entities;
+    };
+    static void setHooks(Hooks hooks);
 
     static QString scriptPath(int version);
 
     static constexpr int latestVersion = 40;
+
+private:
+    // The installed country lookup for the callsigns; empty (and logged) when none is installed
+    // and a callsign is not empty, which fails the step.
+    static QList<Entity> lookupEntities(const QStringList &callsigns);
 };
 
 #endif // CORE_DBSCHEMAMIGRATION_H

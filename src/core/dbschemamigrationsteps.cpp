@@ -19,11 +19,10 @@
 
 #include <memory>
 
+#include "core/accentfolding.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "data/bandplan.h"
-#include "data/data.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.migration")
 
@@ -138,10 +137,11 @@ const SettingMove settingMoves[] = {
 // with the mode group each one showed.
 QList<std::pair<QString, QString>> modeSwitches()
 {
-    return {{QStringLiteral("dxc/filter_mode_cw"), BandPlan::MODE_GROUP_STRING_CW},
-            {QStringLiteral("dxc/filter_mode_phone"), BandPlan::MODE_GROUP_STRING_PHONE},
-            {QStringLiteral("dxc/filter_mode_digital"), BandPlan::MODE_GROUP_STRING_DIGITAL},
-            {QStringLiteral("dxc/filter_mode_ft8"), BandPlan::MODE_GROUP_STRING_FTX}};
+    // The names of the band plan's mode groups (BandPlan::MODE_GROUP_STRING_*).
+    return {{QStringLiteral("dxc/filter_mode_cw"), QStringLiteral("CW")},
+            {QStringLiteral("dxc/filter_mode_phone"), QStringLiteral("PHONE")},
+            {QStringLiteral("dxc/filter_mode_digital"), QStringLiteral("DIGITAL")},
+            {QStringLiteral("dxc/filter_mode_ft8"), QStringLiteral("FTx")}};
 }
 
 // The ADI export column sets, each stored under "export/" and its name in the old store.
@@ -235,10 +235,10 @@ QString DBSchemaMigration::fixIntlField(const QSqlQuery &query, const QString &c
 
     const QString plain = query.value(columnName).toString();
     if (!plain.isEmpty())
-        return Data::removeAccents(plain);
+        return AccentFolding::removeAccents(plain);
     const QString intl = query.value(columnNameIntl).toString();
     if (!intl.isEmpty())
-        return Data::removeAccents(intl);
+        return AccentFolding::removeAccents(intl);
     // Nothing to derive: NULL stays NULL and an empty text stays empty.
     return plain;
 }
@@ -276,19 +276,22 @@ bool DBSchemaMigration::fillMyDXCC()
         return false;
     }
 
-    // A short-lived lookup object: the shared one prepares its queries once, and must not do so
-    // on the schema of an unfinished migration.
-    Data data;
-    while (select.next()) {
-        const DxccEntity entity = data.lookupDxcc(select.value(0).toString());
+    QStringList callsigns;
+    while (select.next())
+        callsigns << select.value(0).toString();
+    const QList<Entity> entities = lookupEntities(callsigns);
+    if (entities.size() != callsigns.size())
+        return false;
+    for (qsizetype i = 0; i < callsigns.size(); ++i) {
+        const Entity &entity = entities.at(i);
         if (entity.dxcc == 0)
             continue;
         update.bindValue(QStringLiteral(":my_dxcc"), entity.dxcc);
         update.bindValue(QStringLiteral(":my_itu_zone"), entity.ituz);
         update.bindValue(QStringLiteral(":my_cq_zone"), entity.cqz);
         update.bindValue(QStringLiteral(":my_country_intl"), entity.country);
-        update.bindValue(QStringLiteral(":my_country"), Data::removeAccents(entity.country));
-        update.bindValue(QStringLiteral(":station_callsign"), select.value(0));
+        update.bindValue(QStringLiteral(":my_country"), AccentFolding::removeAccents(entity.country));
+        update.bindValue(QStringLiteral(":station_callsign"), callsigns.at(i));
         if (!update.exec()) {
             qCWarning(lcRuntime) << "Cannot exec a migration script - fillMyDXCC 2" << update.lastError();
             return false;
@@ -371,10 +374,15 @@ bool DBSchemaMigration::fillCQITUZStationProfiles()
         return false;
     }
 
-    Data data;
-    while (select.next()) {
-        const QString callsign = select.value(0).toString().toUpper();
-        const DxccEntity entity = data.lookupDxcc(callsign);
+    QStringList callsigns;
+    while (select.next())
+        callsigns << select.value(0).toString().toUpper();
+    const QList<Entity> entities = lookupEntities(callsigns);
+    if (entities.size() != callsigns.size())
+        return false;
+    for (qsizetype i = 0; i < callsigns.size(); ++i) {
+        const QString &callsign = callsigns.at(i);
+        const Entity &entity = entities.at(i);
         if (entity.dxcc == 0)
             continue;
         update.bindValue(QStringLiteral(":ituz"), entity.ituz);
@@ -489,11 +497,16 @@ bool DBSchemaMigration::settings2DB()
         LogParam::setDXCFilterDXModeRegExp(modePattern);
 
     // One switch per band became the list of bands left out.
+    // The enabled bands in frequency order, as BandPlan::bandsList(false, true) gives them; a
+    // failed query leaves none excluded.
     QStringList excludedBands;
-    const QList<Band> bands = BandPlan::bandsList(false, true);
-    for (const Band &band : bands) {
-        if (!settings.value(QStringLiteral("dxc/filter_band_") + band.name, true).toBool())
-            excludedBands << band.name;
+    QSqlQuery bands;
+    if (!bands.exec(QStringLiteral("SELECT name FROM bands WHERE enabled = 1 ORDER BY start_freq")))
+        qCWarning(lcRuntime) << "Cannot read the enabled bands" << bands.lastError().text();
+    while (bands.next()) {
+        const QString name = bands.value(0).toString();
+        if (!settings.value(QStringLiteral("dxc/filter_band_") + name, true).toBool())
+            excludedBands << name;
     }
     if (!excludedBands.isEmpty())
         LogParam::setDXCFilterExcludedBands(excludedBands);

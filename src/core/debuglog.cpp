@@ -1,6 +1,7 @@
 #include "core/debuglog.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/data.h"
+#include "core/logdatabase.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ const char *levelTag(QtMsgType type)
 // Called with the mutex held.
 void openLogFile(DebugLogState &s)
 {
-    const QString path = Data::debugFilename();
+    const QString path = newDebugLogFileName();
     // On a first start the first messages come before the data folder is made.
     QDir().mkpath(QFileInfo(path).absolutePath());
     s.file.setFileName(path);
@@ -178,4 +179,11 @@ void closeDebugLogFile()
         s.stream.setDevice(nullptr);
         s.file.close();
     }
+}
+
+QString newDebugLogFileName()
+{
+    return LogDatabase::dataDir().filePath(
+        QStringLiteral("tuvo_debug_%1.log")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
 }

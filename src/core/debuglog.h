@@ -48,6 +48,9 @@ QString debugLevelRules(int level);
 void setDebugLogToFileEnabled(bool on);
 bool isDebugLogToFileEnabled();
 QString getDebugLogFileName();
+// A new debug-log path in the data directory, stamped with the current local time
+// (Data::debugFilename).
+QString newDebugLogFileName();
 void closeDebugLogFile();
 
 #endif // CORE_DEBUGLOG_H

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProgressDialog>
 #include <QSaveFile>
 
 #include <zlib.h>
@@ -139,25 +138,6 @@ bool runFileCodec(Direction direction, const QString &sourcePath, const QString 
     }
 }
 
-bool runWithProgressDialog(Direction direction, const QString &sourcePath, const QString &destPath,
-                           QWidget *parent, const QString &labelText, qint64 maxOutputBytes = -1)
-{
-    QProgressDialog dialog(labelText, QString(), 0, 100, parent);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(500);
-    dialog.setValue(0);
-
-    const auto callback = [&dialog](qint64 processed, qint64 total) {
-        if (total > 0)
-            dialog.setValue(static_cast<int>(processed * 100 / total));
-        QCoreApplication::processEvents();
-        return !dialog.wasCanceled();
-    };
-    const bool result = runFileCodec(direction, sourcePath, destPath, callback, maxOutputBytes);
-    dialog.setValue(100);
-    return result;
-}
-
 } // namespace
 
 QByteArray FileCompressor::gunzip(const QByteArray &data, qint64 maxOutputBytes)
@@ -201,11 +181,11 @@ QByteArray FileCompressor::gunzip(const QByteArray &data, qint64 maxOutputBytes)
 }
 
 bool FileCompressor::gunzipFile(const QString &sourcePath, const QString &destPath,
-                                const ProgressCallback &progress)
+                                const ProgressCallback &progress, qint64 maxOutputBytes)
 {
     TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << sourcePath << "->" << destPath;
-    return runFileCodec(Direction::Decompress, sourcePath, destPath, progress);
+    qCDebug(lcParams) << sourcePath << "->" << destPath << maxOutputBytes;
+    return runFileCodec(Direction::Decompress, sourcePath, destPath, progress, maxOutputBytes);
 }
 
 bool FileCompressor::gzipFile(const QString &sourcePath, const QString &destPath, const ProgressCallback &progress)
@@ -213,20 +193,4 @@ bool FileCompressor::gzipFile(const QString &sourcePath, const QString &destPath
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << sourcePath << "->" << destPath;
     return runFileCodec(Direction::Compress, sourcePath, destPath, progress);
-}
-
-bool FileCompressor::gunzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
-                                            const QString &labelText, qint64 maxOutputBytes)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << sourcePath << "->" << destPath << maxOutputBytes;
-    return runWithProgressDialog(Direction::Decompress, sourcePath, destPath, parent, labelText, maxOutputBytes);
-}
-
-bool FileCompressor::gzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
-                                          const QString &labelText)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << sourcePath << "->" << destPath;
-    return runWithProgressDialog(Direction::Compress, sourcePath, destPath, parent, labelText);
 }

@@ -6,10 +6,8 @@
 
 #include <functional>
 
-class QWidget;
-
-// gzip (RFC 1952) in memory and file to file, through zlib. Stateless and reentrant; the
-// progress variants run on the GUI thread because they show a dialog and process events.
+// gzip (RFC 1952) in memory and file to file, through zlib. Stateless and reentrant. The
+// variants with a progress dialog are FileCompressorProgress's (ui/).
 class FileCompressor
 {
 public:
@@ -27,18 +25,12 @@ public:
 
     // File to file. The destination appears only when it is complete and written to the disk;
     // on any failure (cancel and a full disk included) the destination path keeps what it held
-    // before: nothing, or an earlier file of that name unchanged.
+    // before: nothing, or an earlier file of that name unchanged. A decompression that would write
+    // more than maxOutputBytes (when not negative) fails like a corrupt stream.
     static bool gunzipFile(const QString &sourcePath, const QString &destPath,
-                           const ProgressCallback &progress = {});
+                           const ProgressCallback &progress = {}, qint64 maxOutputBytes = -1);
     static bool gzipFile(const QString &sourcePath, const QString &destPath,
                          const ProgressCallback &progress = {});
-
-    // The same with a window-modal progress dialog; closing the dialog cancels. A decompression
-    // that would write more than maxOutputBytes (when not negative) fails like a corrupt stream.
-    static bool gunzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
-                                       const QString &labelText, qint64 maxOutputBytes = -1);
-    static bool gzipFileWithProgress(const QString &sourcePath, const QString &destPath, QWidget *parent,
-                                     const QString &labelText);
 };
 
 #endif // CORE_FILECOMPRESSOR_H

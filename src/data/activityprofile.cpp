@@ -55,7 +55,7 @@ ActivityProfile::ActivityProfile(const QString &name, const QJsonDocument &confi
     const QJsonArray values = root.value(QStringLiteral("fieldValues")).toArray();
     for (const QJsonValue &fieldValue : values) {
         const QJsonObject field = fieldValue.toObject();
-        fieldValues.insert(static_cast<LogbookModel::ColumnID>(field.value(QStringLiteral("fieldID")).toInt()),
+        fieldValues.insert(static_cast<ContactColumn::ID>(field.value(QStringLiteral("fieldID")).toInt()),
                            field.value(QStringLiteral("value")).toString());
     }
 }

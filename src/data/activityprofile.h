@@ -7,8 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "data/contactcolumn.h"
 #include "data/profilemanager.h"
-#include "models/logbookmodel.h"
 
 class QJsonDocument;
 
@@ -61,7 +61,7 @@ public:
     QString profile_name;
     QHash<ProfileType, ProfileSelection> profiles;   // kinds absent here are left alone
     // Preset QSO-entry texts keyed by the field's column.
-    QHash<LogbookModel::ColumnID, QVariant> fieldValues;
+    QHash<ContactColumn::ID, QVariant> fieldValues;
     QHash<ProfileParamType, QString> paramNames;     // JSON names of the parameters
 };
 

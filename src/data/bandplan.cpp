@@ -412,6 +412,16 @@ QString BandPlan::freq2ExpectedMode(double freq, QString &submode)
     return bandPlanMode2ExpectedMode(freq2BandMode(freq), submode);
 }
 
+QString BandPlan::lotwModeToDXCCModeGroup(const QString &lotwMode)
+{
+    const QString mode = lotwMode.trimmed().toUpper();
+    if (mode == QLatin1String("DATA") || mode == QLatin1String("IMAGE"))
+        return MODE_GROUP_STRING_DIGITAL;
+    if (mode == MODE_GROUP_STRING_PHONE || mode == MODE_GROUP_STRING_CW)
+        return mode;
+    return QString();
+}
+
 QString BandPlan::modeToDXCCModeGroup(const QString &mode)
 {
     TUVO_TRACE_ENTRY;

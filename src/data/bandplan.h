@@ -73,6 +73,9 @@ public:
 
     // The mode's group from the mode table ("CW", "PHONE", "DIGITAL"), or empty.
     static QString modeToDXCCModeGroup(const QString &mode);
+    // The DXCC mode group ("CW", "PHONE", "DIGITAL") of a LoTW mode or mode-group name, taken
+    // trimmed and in any case: DATA and IMAGE are DIGITAL. Empty for any other name.
+    static QString lotwModeToDXCCModeGroup(const QString &lotwMode);
     // "FTx" for FT8, FT4 and FT2, else the mode's DXCC group.
     static QString modeToModeGroup(const QString &mode);
     static bool isFTxMode(const QString &mode);

@@ -31,9 +31,9 @@ QDataStream &operator>>(QDataStream &in, CWKeyProfile &p)
     qint32 sidetone = 0;
     in >> p.profile_name >> model >> speed >> mode >> p.port_pathname >> p.baudrate >> p.hostname >> p.netport
         >> p.paddle_swap >> p.paddle_only_sidetone >> sidetone;
-    p.model = static_cast<CWKey::CWKeyTypeID>(model);
+    p.model = static_cast<CWKeyType::CWKeyTypeID>(model);
     p.default_speed = speed;
-    p.key_mode = static_cast<CWKey::CWKeyModeID>(mode);
+    p.key_mode = static_cast<CWKeyType::CWKeyModeID>(mode);
     p.sidetone_frequency = sidetone;
     return in;
 }
@@ -65,9 +65,9 @@ CWKeyProfilesManager::CWKeyProfilesManager()
     while (query.next()) {
         CWKeyProfile p;
         p.profile_name = query.value(0).toString();
-        p.model = CWKey::intToTypeID(query.value(1).toInt());
+        p.model = CWKeyType::intToTypeID(query.value(1).toInt());
         p.default_speed = query.value(2).toInt();
-        p.key_mode = CWKey::intToModeID(query.value(3).toInt());
+        p.key_mode = CWKeyType::intToModeID(query.value(3).toInt());
         p.port_pathname = query.value(4).toString();
         p.baudrate = query.value(5).toUInt();
         p.hostname = query.value(6).toString();

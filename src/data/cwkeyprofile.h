@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "cwkey/drivers/cwkey.h"
+#include "data/cwkeytype.h"
 #include "data/profilemanager.h"
 
 class QDataStream;
@@ -15,9 +15,9 @@ class CWKeyProfile
 {
 public:
     QString profile_name;
-    CWKey::CWKeyTypeID model = CWKey::DUMMY_KEYER;
+    CWKeyType::CWKeyTypeID model = CWKeyType::DUMMY_KEYER;
     int default_speed = 0;                          // WPM
-    CWKey::CWKeyModeID key_mode = CWKey::IAMBIC_B;
+    CWKeyType::CWKeyModeID key_mode = CWKeyType::IAMBIC_B;
     QString port_pathname;
     quint32 baudrate = 0;
     QString hostname;

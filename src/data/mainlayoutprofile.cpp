@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "core/debuglog.h"
-#include "models/logbookmodel.h"
+#include "data/contactcolumn.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.mainlayoutprofile")
 
@@ -20,15 +20,15 @@ bool MainLayoutProfile::operator==(const MainLayoutProfile &o) const
 MainLayoutProfile MainLayoutProfile::getClassicLayout()
 {
     MainLayoutProfile layout;
-    layout.row_A = {LogbookModel::COLUMN_NAME_INTL, LogbookModel::COLUMN_QTH_INTL, LogbookModel::COLUMN_GRIDSQUARE,
-                    LogbookModel::COLUMN_COMMENT_INTL};
-    layout.detail_col_A = {LogbookModel::COLUMN_CONT,  LogbookModel::COLUMN_ITUZ, LogbookModel::COLUMN_CQZ,
-                           LogbookModel::COLUMN_STATE, LogbookModel::COLUMN_CNTY, LogbookModel::COLUMN_AGE,
-                           LogbookModel::COLUMN_VUCC_GRIDS};
-    layout.detail_col_B = {LogbookModel::COLUMN_DARC_DOK, LogbookModel::COLUMN_IOTA,     LogbookModel::COLUMN_POTA_REF,
-                           LogbookModel::COLUMN_SOTA_REF, LogbookModel::COLUMN_WWFF_REF, LogbookModel::COLUMN_SIG_INTL,
-                           LogbookModel::COLUMN_SIG_INFO_INTL};
-    layout.detail_col_C = {LogbookModel::COLUMN_EMAIL, LogbookModel::COLUMN_WEB};
+    layout.row_A = {ContactColumn::COLUMN_NAME_INTL, ContactColumn::COLUMN_QTH_INTL, ContactColumn::COLUMN_GRIDSQUARE,
+                    ContactColumn::COLUMN_COMMENT_INTL};
+    layout.detail_col_A = {ContactColumn::COLUMN_CONT,  ContactColumn::COLUMN_ITUZ, ContactColumn::COLUMN_CQZ,
+                           ContactColumn::COLUMN_STATE, ContactColumn::COLUMN_CNTY, ContactColumn::COLUMN_AGE,
+                           ContactColumn::COLUMN_VUCC_GRIDS};
+    layout.detail_col_B = {ContactColumn::COLUMN_DARC_DOK, ContactColumn::COLUMN_IOTA,     ContactColumn::COLUMN_POTA_REF,
+                           ContactColumn::COLUMN_SOTA_REF, ContactColumn::COLUMN_WWFF_REF, ContactColumn::COLUMN_SIG_INTL,
+                           ContactColumn::COLUMN_SIG_INFO_INTL};
+    layout.detail_col_C = {ContactColumn::COLUMN_EMAIL, ContactColumn::COLUMN_WEB};
     return layout;
 }
 

@@ -13,7 +13,7 @@
 class QDataStream;
 
 // A named arrangement of the main window and the QSO-entry form. The field lists hold
-// LogbookModel::ColumnID values in display order.
+// ContactColumn::ID values in display order.
 class MainLayoutProfile
 {
 public:

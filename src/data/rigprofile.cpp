@@ -4,8 +4,8 @@
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
+#include "data/rigdriver.h"
 #include "data/serialport.h"
-#include "rig/rig.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.rigprofile")
 
@@ -27,7 +27,7 @@ RigProfile::rigPortType RigProfile::getPortType() const
 {
     TUVO_TRACE_ENTRY;
 
-    if (driver == Rig::OMNIRIG_DRIVER || driver == Rig::OMNIRIGV2_DRIVER)
+    if (driver == RigDriver::OMNIRIG_DRIVER || driver == RigDriver::OMNIRIGV2_DRIVER)
         return SPECIAL_OMNIRIG_ATTACHED;
     if (!hostname.isEmpty() && port_pathname.isEmpty())
         return NETWORK_ATTACHED;

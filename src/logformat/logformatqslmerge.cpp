@@ -21,7 +21,6 @@
 #include "data/data.h"
 #include "data/gridsquare.h"
 #include "data/sqltext.h"
-#include "service/lotw/lotwdxcccreditdownloader.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.logformat")
 
@@ -126,7 +125,7 @@ private:
 QString lotwModeGroupToDxcc(const QString &mode)
 {
     const QString upper = mode.toUpper();
-    return upper == upper.trimmed() ? LotwDXCCCreditDownloader::dxccModeGroupFromLotw(upper) : QString();
+    return upper == upper.trimmed() ? BandPlan::lotwModeToDXCCModeGroup(upper) : QString();
 }
 
 // The columns of the stored contact that the merge reads or may change. Column names in SQL
@@ -766,7 +765,7 @@ bool isUnsignedDecimal(const QString &text)
 // entity number given as the call.
 void normaliseCredit(LogFormat::DXCCCreditRecord &record)
 {
-    record.modeGroup = LotwDXCCCreditDownloader::dxccModeGroupFromLotw(record.modeGroup);
+    record.modeGroup = BandPlan::lotwModeToDXCCModeGroup(record.modeGroup);
     if (record.propMode.isEmpty()
         && splitCreditList(record.creditGranted).contains(QStringLiteral("DXCC_SATELLITE"), Qt::CaseInsensitive))
         record.propMode = QStringLiteral("SAT");

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "core/loglocale.h"
-#include "core/spotalert.h"
+#include "link/spotalert.h"
 
 // The spots that met the operator's alert rules: one row per callsign (exact case), mode group
 // and frequency (within 5 kHz), newest first. A later alert for the same station updates its

@@ -1,7 +1,7 @@
 #include "models/ownentitylist.h"
 
+#include "core/sqllistmodel.h"
 #include "data/stationprofile.h"
-#include "models/sqllistmodel.h"
 
 SqlListModel *createOwnEntityList(QObject *parent)
 {

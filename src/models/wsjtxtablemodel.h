@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/wsjtxentry.h"
+#include "link/wsjtxentry.h"
 
 // The stations of the WSJT-X panel that called CQ lately: one row per callsign (compared
 // exactly), in the order they were first heard. A later decode of a station refreshes its row

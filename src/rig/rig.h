@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 
+#include "data/rigdriver.h"
 #include "rig/rigcaps.h"
 
 class GenericRigDrv;
@@ -39,20 +40,12 @@ inline constexpr int HAMLIB_DUMMY_MODEL = 1;
 // dropped. Frequencies are set in Hz and reported in MHz. The worker's signals come from the
 // worker thread; Rig::Status goes out by value after every reported change and once a second
 // while the rig is ready.
-class Rig : public QObject
+class Rig : public QObject, public RigDriver
 {
     Q_OBJECT
     Q_MOC_INCLUDE("data/dxspot.h")
 public:
-    // The rig driver a rig profile selects (stored in its driver column; 0 is none).
-    enum DriverID
-    {
-        HAMLIB_DRIVER = 1,
-        OMNIRIG_DRIVER = 2,
-        OMNIRIGV2_DRIVER = 3,
-        TCI_DRIVER = 4,
-        FLRIG_DRIVER = 5
-    };
+    // DriverID, the driver a rig profile selects, comes from RigDriver (which the profiles use).
 
     // The rig state as last reported. The default record is "no rig".
     struct Status

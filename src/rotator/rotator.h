@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 
+#include "data/rotatordriver.h"
 #include "rotator/drivers/rotcaps.h"
 
 class GenericRotDrv;
@@ -23,16 +24,12 @@ class RotProfile;
 // and errors; its signals reach listeners on other threads queued. Angles are degrees.
 //
 // Lock order: the worker's mutex, then the driver's own.
-class Rotator : public QObject
+class Rotator : public QObject, public RotatorDriver
 {
     Q_OBJECT
 public:
-    // The rotator driver a rotator profile selects (stored in its driver column; 0 is none).
-    enum DriverID
-    {
-        HAMLIB_DRIVER = 1,
-        PSTROTATOR_DRIVER = 2
-    };
+    // DriverID, the driver a rotator profile selects, comes from RotatorDriver (which the
+    // profiles use).
 
     static Rotator *instance();
     ~Rotator() override;

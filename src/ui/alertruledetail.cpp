@@ -10,15 +10,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "core/alertrule.h"
 #include "core/debuglog.h"
-#include "core/membershipqe.h"
-#include "core/spotalert.h"
+#include "core/sqllistmodel.h"
 #include "data/bandplan.h"
 #include "data/data.h"
 #include "data/dxccentitysql.h"
 #include "data/dxccstatus.h"
-#include "models/sqllistmodel.h"
+#include "link/alertrule.h"
+#include "link/spotalert.h"
+#include "service/membershipqe.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alerruledetail")
 

@@ -6,8 +6,8 @@
 #include <QSqlRecord>
 #include <QWidget>
 
-#include "core/spotalert.h"
-#include "core/wsjtxentry.h"
+#include "link/spotalert.h"
+#include "link/wsjtxentry.h"
 #include "ui/shutdownawarewidget.h"
 
 class AlertTableModel;

@@ -16,9 +16,9 @@
 
 #include "awards/awardkinds.h"
 #include "core/debuglog.h"
-#include "core/qsofiltermanager.h"
+#include "core/sqllistmodel.h"
+#include "data/qsofiltermanager.h"
 #include "models/ownentitylist.h"
-#include "models/sqllistmodel.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.awardsdialog")
 

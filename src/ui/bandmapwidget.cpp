@@ -22,8 +22,8 @@
 #include <QWheelEvent>
 
 #include "core/debuglog.h"
-#include "core/emergencyfrequency.h"
-#include "core/ibpbeacon.h"
+#include "data/emergencyfrequency.h"
+#include "data/ibpbeacon.h"
 #include "core/logparam.h"
 #include "core/loglocale.h"
 #include "data/bandmapguide.h"

@@ -31,8 +31,8 @@
 #include <iterator>
 
 #include "core/debuglog.h"
-#include "core/qsofiltermanager.h"
 #include "data/bandplan.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "ui/cabrillotemplatedialog.h"
 

@@ -9,11 +9,11 @@
 
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
-#include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "core/platformparametermanager.h"
 #include "ui/exportpassworddialog.h"
+#include "ui/filecompressorprogress.h"
 #include "ui/loaddatabasedialog.h"
 #include "ui/platformsettingsdialog.h"
 
@@ -95,7 +95,7 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
         return;
     }
 
-    const bool compressed = FileCompressor::gzipFileWithProgress(tempPath, target, parent,
+    const bool compressed = FileCompressorProgress::gzipFileWithProgress(tempPath, target, parent,
                                                                  tr("Compressing database..."));
     QFile::remove(tempPath);
     // A failed compression leaves the target as it was: an earlier pack of that name stays.

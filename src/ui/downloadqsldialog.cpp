@@ -15,8 +15,8 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/sqllistmodel.h"
 #include "data/stationprofile.h"
-#include "models/sqllistmodel.h"
 #include "service/eqsl/eqslqsldownloader.h"
 #include "service/lotw/lotwqsldownloader.h"
 #include "ui/qslimportstatdialog.h"

@@ -22,11 +22,11 @@
 #include <QVBoxLayout>
 
 #include "core/debuglog.h"
-#include "core/qsofiltermanager.h"
+#include "core/sqllistmodel.h"
 #include "data/dxccentitysql.h"
+#include "data/qsofiltermanager.h"
 #include "data/sqltext.h"
 #include "models/ownentitylist.h"
-#include "models/sqllistmodel.h"
 #include "ui/component/dateformatdelegate.h"
 #include "ui/exportdialog.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
 #include "data/bandplan.h"
 #include "data/dxccstatus.h"
+#include "service/membershipqe.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.dxfilterdialog")
 

@@ -29,13 +29,13 @@
 #include "core/debuglog.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
-#include "core/qsofiltermanager.h"
+#include "core/sqllistmodel.h"
 #include "data/data.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "logformat/logformat.h"
 #include "logformat/potaadiformat.h"
 #include "models/logbookmodel.h"
-#include "models/sqllistmodel.h"
 #include "ui/columnsettingdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.exportdialog")
@@ -625,10 +625,11 @@ void ExportDialog::runExport()
     QObject::disconnect(&progress, nullptr, running, nullptr);
     progress.close();
 
-    auto removeParkFiles = [pota] {
-        if (!pota)
-            return;
-        const QStringList created = pota->createdFiles();
+    // The park files are closed by destroying the format, which takes its list of them along:
+    // the names are read first.
+    auto dropFormatAndParkFiles = [&format, pota] {
+        const QStringList created = pota ? pota->createdFiles() : QStringList();
+        format.reset();
         for (const QString &path : created) {
             if (!QFile::remove(path))
                 qCWarning(lcRuntime) << "Cannot remove the park file of a failed export" << path;
@@ -640,8 +641,7 @@ void ExportDialog::runExport()
         const QString error = format->lastError();
         qCWarning(lcRuntime) << "The export did not finish" << (cancelled ? "(cancelled)" : "") << error;
         out.cancelWriting();
-        format.reset();   // closes the park files before they go
-        removeParkFiles();
+        dropFormatAndParkFiles();
         if (!cancelled) {
             QMessageBox::critical(nullptr, tr("Tuvo Error"), tr("The export failed: %1").arg(error));
         }
@@ -651,8 +651,7 @@ void ExportDialog::runExport()
     stream.flush();
     if (!out.commit()) {
         qCWarning(lcRuntime) << "Cannot save the export file" << fileName << out.errorString();
-        format.reset();
-        removeParkFiles();
+        dropFormatAndParkFiles();
         QMessageBox::critical(nullptr, tr("Tuvo Error"),
                               tr("The export failed: %1").arg(tr("Cannot write to the file") + QStringLiteral(" - ")
                                                               + out.errorString()));

@@ -12,7 +12,7 @@
 #include <hamlib/rig.h>
 
 #include "core/debuglog.h"
-#include "core/releasecheck.h"
+#include "service/releasecheck.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.helpactions")
 

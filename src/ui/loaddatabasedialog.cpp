@@ -15,8 +15,8 @@
 #include <QTemporaryFile>
 
 #include "core/debuglog.h"
-#include "core/filecompressor.h"
 #include "core/passwordcipher.h"
+#include "ui/filecompressorprogress.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.loaddatabasedialog")
 
@@ -168,7 +168,7 @@ void LoadDatabaseDialog::openImportDatabase()
         m_tempPath = temp.fileName();
     }
 
-    if (!FileCompressor::gunzipFileWithProgress(m_selectedPath, m_tempPath, this, tr("Decompressing database..."),
+    if (!FileCompressorProgress::gunzipFileWithProgress(m_selectedPath, m_tempPath, this, tr("Decompressing database..."),
                                                 decompressLimit(m_tempPath))) {
         setInvalid(tr("Cannot decompress database file"));
         QFile::remove(m_tempPath);

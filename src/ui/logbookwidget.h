@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/callbookmanager.h"
+#include "service/callbookmanager.h"
 #include "ui/shutdownawarewidget.h"
 
 class LogbookModel;

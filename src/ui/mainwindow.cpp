@@ -32,37 +32,36 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/adifrecoverymanager.h"
-#include "core/alertevaluator.h"
-#include "core/apprestart.h"
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
-#include "core/fldigitcpserver.h"
-#include "core/logparam.h"
 #include "core/logdatabase.h"
-#include "core/membershipqe.h"
-#include "core/networknotification.h"
-#include "core/potaqe.h"
-#include "core/propconditions.h"
-#include "core/qsofilter.h"
-#include "core/qsofiltermanager.h"
-#include "core/releasecheck.h"
-#include "core/spotalert.h"
-#include "core/wsjtxudpreceiver.h"
+#include "core/logparam.h"
 #include "cwkey/cwkeyer.h"
 #include "data/activityprofile.h"
+#include "data/antprofile.h"
 #include "data/bandplan.h"
 #include "data/cwkeyprofile.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
+#include "data/qsofilter.h"
+#include "data/qsofiltermanager.h"
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"
-#include "data/antprofile.h"
 #include "data/stationprofile.h"
+#include "link/alertevaluator.h"
+#include "link/fldigitcpserver.h"
+#include "link/networknotification.h"
+#include "link/spotalert.h"
+#include "link/wsjtxudpreceiver.h"
+#include "logformat/adifrecoverymanager.h"
 #include "models/logbookmodel.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"
 #include "service/clublog/clubloguploader.h"
+#include "service/membershipqe.h"
+#include "service/potaqe.h"
+#include "service/propconditions.h"
+#include "service/releasecheck.h"
 #include "ui/component/paletteiconengine.h"
 #include "ui/databasetransfer.h"
 #include "ui/devtoolsdialog.h"
@@ -1721,7 +1720,7 @@ void MainWindow::checkNewVersion()
 void MainWindow::restartApplication()
 {
     TUVO_TRACE_ENTRY;
-    AppRestart::restartApplication();
+    emit restartRequested();
 }
 
 /* ---------------------------------------------------------- contest menus */

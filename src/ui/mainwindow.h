@@ -29,7 +29,7 @@ class StationProfile;
 class StatisticsWidget;
 class WsjtxUDPReceiver;
 struct SpotAlert;
-Q_MOC_INCLUDE("core/spotalert.h")
+Q_MOC_INCLUDE("link/spotalert.h")
 
 namespace Ui {
 class MainWindow;
@@ -46,7 +46,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Starts the program again to import the prepared database pack, and quits.
+    // Asks for the program to start again and import the prepared database pack
+    // (restartRequested); the program's start restarts it and quits.
     void restartApplication();
 
     // Closes the window for a termination signal (a logout, a service stop): nothing is asked,
@@ -94,6 +95,8 @@ signals:
     void dupeTypeChanged();
     // The stored arrangement of docks and the theme were applied after the window was placed.
     void layoutApplied();
+    // A database pack was prepared for import: the program is to start again (AppRestart).
+    void restartRequested();
 
 public slots:
     void rigErrorHandler(const QString &error, const QString &errorDetail);

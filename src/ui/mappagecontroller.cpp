@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "core/debuglog.h"
-#include "core/ibpbeacon.h"
 #include "core/logparam.h"
+#include "data/ibpbeacon.h"
 #include "ui/webenginepage.h"
 #include "ui/webenginesupport.h"
 

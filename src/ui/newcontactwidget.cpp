@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QSqlDatabase>
-#include <QSqlField>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -28,32 +27,27 @@
 #include <algorithm>
 
 #include "core/debuglog.h"
-#include "core/logwritehold.h"
-#include "core/unstoredcontacts.h"
+#include "core/logparam.h"
+#include "core/sqlitehandle.h"
 #include "data/activityprofile.h"
 #include "data/antprofile.h"
-#include "data/rigprofile.h"
-#include "core/genericcallbook.h"
-#include "core/propconditions.h"
-#include "core/sqlitehandle.h"
 #include "data/callsign.h"
+#include "data/data.h"
 #include "data/gridsquare.h"
+#include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "data/stationprofile.h"
-#include "logformat/adiformat.h"
+#include "link/externalcontactstore.h"
 #include "models/logbookmodel.h"
-#include "rotator/rotator.h"
-#include "core/logparam.h"
-#include "core/membershipqe.h"
-#include "core/potaqe.h"
-#include "data/data.h"
-#include "data/mainlayoutprofile.h"
+#include "service/genericcallbook.h"
+#include "service/membershipqe.h"
+#include "service/potaqe.h"
+#include "ui/component/modeselectioncontroller.h"
 #include "ui/component/multiselectcompleter.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/component/newcontactrsteditline.h"
 #include "ui/component/paletteiconengine.h"
 #include "ui/component/popupfirstfilter.h"
-#include "ui/modeselectioncontroller.h"
 #include "ui/newcontactdynamicwidgets.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.newcontactwidget")
@@ -84,9 +78,11 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     , rig(Rig::instance())
     , contactTimer(new QTimer(this))
     , tableTimer(new QTimer(this))
+    , externalStore(new ExternalContactStore(QString(), this))
 {
     TUVO_TRACE_ENTRY;
 
+    tableTimer->setObjectName(QStringLiteral("dxccTableTimer"));
     tableTimer->setSingleShot(true);
     tableTimer->setInterval(0);
     connect(tableTimer, &QTimer::timeout, this, &NewContactWidget::runDxccTables);
@@ -102,6 +98,7 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     ui->webLookupButton->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-search-24px.svg")));
 
     expandCollapseButton = new QToolButton(this);
+    expandCollapseButton->setObjectName(QStringLiteral("expandCollapseButton"));
     expandCollapseButton->setIcon(PaletteIconEngine::icon(QStringLiteral(":/icons/baseline-play_arrow-24px.svg"),
                                                           QStringLiteral(":/icons/baseline-play_down-24px.svg")));
     expandCollapseButton->setCheckable(true);
@@ -162,12 +159,15 @@ NewContactWidget::NewContactWidget(QWidget *parent)
     ui->propagationModeEdit->setModel(new QStringListModel(Data::instance()->propagationModesList(), this));
 
     wwffCompleter = new QCompleter(Data::instance()->wwffIDList(), this);
+    wwffCompleter->setObjectName(QStringLiteral("wwffCompleter"));
     configureCompleter(wwffCompleter);
     uiDynamic->wwffEdit->setCompleter(nullptr);
     potaCompleter = new MultiselectCompleter(Data::instance()->potaIDList(), this);
+    potaCompleter->setObjectName(QStringLiteral("potaCompleter"));
     configureCompleter(potaCompleter);
     uiDynamic->potaEdit->setCompleter(nullptr);
     sotaCompleter = new QCompleter(Data::instance()->sotaIDList(), this);
+    sotaCompleter->setObjectName(QStringLiteral("sotaCompleter"));
     configureCompleter(sotaCompleter);
     uiDynamic->sotaEdit->setCompleter(nullptr);
     uiDynamic->countyEdit->setCompleter(nullptr);
@@ -236,13 +236,18 @@ NewContactWidget::NewContactWidget(QWidget *parent)
 
     setContestFieldsState();
 
+    connect(externalStore, &ExternalContactStore::contactStored, this, [this](const QSqlRecord &record) {
+        updateNearestSpotDupe();
+        setNearestSpotColor();
+        emit contactAdded(record);
+    });
+    connect(externalStore, &ExternalContactStore::contactNotStored, this, &NewContactWidget::externalContactNotStored);
+    connect(externalStore, &ExternalContactStore::failureToTell, this, &NewContactWidget::tellExternalFailure);
+    externalStore->setCompletion([this](QSqlRecord &record) { completeExternalContact(record); });
     // Contacts from other programs that an earlier run could not store; and kept ones once a
     // save of the form shows that the log takes contacts again.
-    QTimer::singleShot(0, this, &NewContactWidget::storeExternalContacts);
-    connect(this, &NewContactWidget::contactAdded, this, [this] {
-        if (keptExternal && !keptExternal->isEmpty() && !storingExternal)
-            QTimer::singleShot(0, this, &NewContactWidget::storeExternalContacts);
-    });
+    QTimer::singleShot(0, externalStore, &ExternalContactStore::storeWaiting);
+    connect(this, &NewContactWidget::contactAdded, externalStore, &ExternalContactStore::retrySoon);
 }
 
 NewContactWidget::~NewContactWidget()
@@ -462,7 +467,7 @@ void NewContactWidget::readGlobalSettings()
 
 void NewContactWidget::assignPropConditions(PropConditions *conditions)
 {
-    propConditions = conditions;
+    recordBuilder.setPropConditions(conditions);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -626,6 +631,28 @@ bool NewContactWidget::getTabCollapseState() const
 
 // ---------------------------------------------------------------------------------------------
 // Callsign lookup
+
+void NewContactWidget::setUtcClock(std::function<QDateTime()> clock)
+{
+    utcClock = std::move(clock);
+}
+
+NewContactWidget::WorkingState NewContactWidget::workingState() const
+{
+    WorkingState state;
+    state.callsign = callsign;
+    state.coordPrecision = coordPrecision;
+    state.realRigFreq = realRigFreq;
+    state.qsoFreq = qsoFreq;
+    state.txFreq = txFreq;
+    state.prevTxFreq = prevTxFreq;
+    state.passbandWidth = passbandWidth;
+    state.rigOnline = rigOnline;
+    state.callbookSearchPaused = callbookSearchPaused;
+    state.memberList = memberList;
+    state.lastPOTA = lastPOTA.reference;
+    return state;
+}
 
 QDateTime NewContactWidget::nowUtc() const
 {
@@ -1331,46 +1358,6 @@ void NewContactWidget::stationProfileComboChanged(const QString &profileName)
 
 namespace {
 
-// The plain and international text columns kept in step, in the order they are reconciled.
-const char *const intlPairs[][2] = {
-    {"address", "address_intl"},       {"comment", "comment_intl"},
-    {"country", "country_intl"},       {"my_antenna", "my_antenna_intl"},
-    {"my_city", "my_city_intl"},       {"my_country", "my_country_intl"},
-    {"my_name", "my_name_intl"},       {"my_postal_code", "my_postal_code_intl"},
-    {"my_rig", "my_rig_intl"},         {"my_sig", "my_sig_intl"},
-    {"my_sig_info", "my_sig_info_intl"}, {"my_street", "my_street_intl"},
-    {"name", "name_intl"},             {"notes", "notes_intl"},
-    {"qslmsg", "qslmsg_intl"},         {"qth", "qth_intl"},
-    {"rig", "rig_intl"},               {"sig", "sig_intl"},
-    {"sig_info", "sig_info_intl"},
-};
-
-void reconcileIntlFields(QSqlRecord &record)
-{
-    for (const auto &pair : intlPairs)
-        AdiFormat::preprocessINTLField(QLatin1String(pair[0]), QLatin1String(pair[1]), record);
-}
-
-// Null and empty text are empty; the number 0 is not.
-bool isEmptyValue(const QSqlRecord &record, const char *name)
-{
-    const QVariant value = record.value(QLatin1String(name));
-    return value.isNull() || value.toString().isEmpty();
-}
-
-void setIfEmpty(QSqlRecord &record, const char *name, const QVariant &value)
-{
-    if (isEmptyValue(record, name))
-        record.setValue(QLatin1String(name), value);
-}
-
-// A CQ or ITU zone as stored: NULL for an empty text or a number below the first zone.
-QVariant zoneValue(const QString &text)
-{
-    const int zone = text.trimmed().toInt();
-    return zone > 0 ? QVariant(zone) : QVariant();
-}
-
 QDateTime wholeSeconds(const QDateTime &time)
 {
     return QDateTime(time.date(), QTime(time.time().hour(), time.time().minute(), time.time().second()), Qt::UTC);
@@ -1394,6 +1381,83 @@ bool NewContactWidget::fieldVisible(const QWidget *widget) const
     return w == this;
 }
 
+ContactRecordBuilder::FormValues NewContactWidget::formValues() const
+{
+    ContactRecordBuilder::FormValues values;
+    values.callsign = callsign;
+    values.rstSent = ui->rstSentEdit->text();
+    values.rstRcvd = ui->rstRcvdEdit->text();
+    values.name = uiDynamic->nameEdit->text();
+    values.qth = uiDynamic->qthEdit->text();
+    values.grid = uiDynamic->gridEdit->text();
+    values.freqTX = ui->freqTXEdit->value();
+    values.freqRX = ui->freqRXEdit->value();
+    values.mode = ui->modeEdit->currentText();
+    values.submode = ui->submodeEdit->currentText();
+    values.cqz = uiDynamic->cqzEdit->text();
+    values.ituz = uiDynamic->ituEdit->text();
+    values.dxcc = dxccEntity.dxcc;
+    values.country = dxccEntity.country;
+    values.cont = uiDynamic->contEdit->currentText();
+    values.county = uiDynamic->countyEdit->text();
+    values.state = uiDynamic->stateEdit->text();
+    values.iota = uiDynamic->iotaEdit->text();
+    values.sig = uiDynamic->sigEdit->text();
+    values.sigInfo = uiDynamic->sigInfoEdit->text();
+    if (!ui->qslSentViaBox->currentText().isEmpty())
+        values.qslSentVia = ui->qslSentViaBox->currentData().toString();
+    if (coordPrecision == COORD_GRID)
+        values.distance = qsoDistance;
+    values.altitude = ui->AMLSInfo->text();
+    values.sota = uiDynamic->sotaEdit->text();
+    values.pota = uiDynamic->potaEdit->text();
+    values.dok = uiDynamic->dokEdit->text();
+    values.vucc = uiDynamic->vuccEdit->text();
+    values.wwff = uiDynamic->wwffEdit->text();
+    values.comment = uiDynamic->commentEdit->text();
+    values.notes = ui->noteEdit->toPlainText();
+    values.qslVia = ui->qslViaEdit->text();
+    values.age = uiDynamic->ageEdit->text();
+    values.email = uiDynamic->emailEdit->text();
+    values.web = uiDynamic->urlEdit->text();
+    values.rigDX = uiDynamic->rigDXEdit->text();
+    values.qslMsg = uiDynamic->qslMsgSEdit->text();
+    values.skcc = uiDynamic->skccEdit->text();
+    values.uksmg = uiDynamic->uksmgEdit->text();
+    values.fists = uiDynamic->fistsEdit->text();
+    values.fistsCC = uiDynamic->fistsCCEdit->text();
+    return values;
+}
+
+ContactRecordBuilder::FormDefaults NewContactWidget::formDefaults() const
+{
+    ContactRecordBuilder::FormDefaults defaults;
+    defaults.callsign = callsign;
+    defaults.qslSent = ui->qslSentBox->currentData().toString();
+    defaults.lotwQslSent = ui->lotwQslSentBox->currentData().toString();
+    defaults.eqslQslSent = ui->eQSLSentBox->currentData().toString();
+    defaults.powerW = uiDynamic->powerEdit->value();
+    defaults.propagationMode = ui->propagationModeEdit->currentText();
+    defaults.satMode = uiDynamic->satModeEdit->currentText();
+    defaults.satName = uiDynamic->satNameEdit->text();
+    defaults.bandTX = ui->bandTXLabel->text();
+    defaults.rig = ui->rigEdit->currentText();
+    defaults.antenna = ui->antennaEdit->currentText();
+
+    const auto placed = [this](const QLineEdit *edit) {
+        return fieldVisible(edit) ? std::optional<QString>(edit->text()) : std::nullopt;
+    };
+    ContactRecordBuilder::Exchange &exchange = defaults.exchange;
+    exchange.contestID = placed(uiDynamic->contestIDEdit);
+    exchange.srxString = placed(uiDynamic->srxStringEdit);
+    exchange.stxString = placed(uiDynamic->stxStringEdit);
+    exchange.srx = placed(uiDynamic->srxEdit);
+    exchange.stx = placed(uiDynamic->stxEdit);
+    exchange.rxPwr = placed(uiDynamic->rxPWREdit);
+    exchange.srxStringUpperCase = uiDynamic->srxStringEdit->styleSheet().contains(QLatin1String("uppercase"));
+    return defaults;
+}
+
 void NewContactWidget::saveContact()
 {
     TUVO_TRACE_ENTRY;
@@ -1410,99 +1474,20 @@ void NewContactWidget::saveContact()
     if (!isQSOTimeStarted())
         updateTime();
 
-    const QDateTime start = wholeSeconds(QDateTime(ui->dateEdit->date(), ui->timeOnEdit->time(), Qt::UTC));
-    const QDateTime end = isManualMode
-                              ? start.addSecs(ui->qsoDurationEdit->time().msecsSinceStartOfDay() / 1000)
+    ContactRecordBuilder::FormValues values = formValues();
+    values.start = wholeSeconds(QDateTime(ui->dateEdit->date(), ui->timeOnEdit->time(), Qt::UTC));
+    values.end = isManualMode ? values.start.addSecs(ui->qsoDurationEdit->time().msecsSinceStartOfDay() / 1000)
                               : wholeSeconds(timeOff);
+    QSqlRecord record = ContactRecordBuilder::fromForm(values);
 
-    QSqlDatabase db = QSqlDatabase::database();
-    QSqlRecord record = db.record(QStringLiteral("contacts"));
-    const QSqlField idField = record.field(QStringLiteral("id"));
-    record.remove(record.indexOf(QStringLiteral("id")));
-    record.clearValues();
-
-    const auto text = [](const QLineEdit *edit) { return edit->text(); };
-    const auto setText = [&record](const char *name, const QString &value) {
-        if (!value.isEmpty())
-            record.setValue(QLatin1String(name), value);
-    };
-    const auto setAscii = [&record](const char *name, const QString &value) {
-        if (!value.isEmpty())
-            record.setValue(QLatin1String(name), Data::removeAccents(value));
-    };
-
-    record.setValue(QStringLiteral("start_time"), start);
-    record.setValue(QStringLiteral("end_time"), end);
-    record.setValue(QStringLiteral("callsign"), callsign);
-    setText("rst_sent", text(ui->rstSentEdit));
-    setText("rst_rcvd", text(ui->rstRcvdEdit));
-    setText("name_intl", text(uiDynamic->nameEdit));
-    setText("qth_intl", text(uiDynamic->qthEdit));
-    setText("gridsquare", text(uiDynamic->gridEdit).toUpper());
-
-    // The bands follow the stored frequencies, not a label that may not follow them.
-    const double freq = ui->freqTXEdit->value();
-    record.setValue(QStringLiteral("freq"), freq);
-    const QString band = BandPlan::freq2Band(freq).name;
-    if (!band.isEmpty())
-        record.setValue(QStringLiteral("band"), band);
-    const double freqRX = ui->freqRXEdit->value();
-    if (freqRX != freq) {
-        record.setValue(QStringLiteral("freq_rx"), freqRX);
-        const QString bandRX = BandPlan::freq2Band(freqRX).name;
-        if (!bandRX.isEmpty())
-            record.setValue(QStringLiteral("band_rx"), bandRX);
-    }
-
-    setText("mode", ui->modeEdit->currentText());
-    setText("submode", ui->submodeEdit->currentText());
-    // Zones start at 1: an empty field leaves the column empty, not 0.
-    record.setValue(QStringLiteral("cqz"), zoneValue(text(uiDynamic->cqzEdit)));
-    record.setValue(QStringLiteral("ituz"), zoneValue(text(uiDynamic->ituEdit)));
-    if (!dxccEntity.country.isEmpty()) {
-        record.setValue(QStringLiteral("dxcc"), dxccEntity.dxcc);
-        record.setValue(QStringLiteral("country"), Data::removeAccents(dxccEntity.country));
-        record.setValue(QStringLiteral("country_intl"), dxccEntity.country);
-    }
-    setText("cont", uiDynamic->contEdit->currentText());
-    setAscii("cnty", text(uiDynamic->countyEdit));
-    setAscii("state", text(uiDynamic->stateEdit));
-    setAscii("iota", text(uiDynamic->iotaEdit).toUpper());
-    setText("sig_intl", text(uiDynamic->sigEdit));
-    setText("sig_info_intl", text(uiDynamic->sigInfoEdit));
-    if (!ui->qslSentViaBox->currentText().isEmpty())
-        setAscii("qsl_sent_via", ui->qslSentViaBox->currentData().toString());
-    if (coordPrecision == COORD_GRID && !qIsNaN(qsoDistance))
-        record.setValue(QStringLiteral("distance"), qsoDistance);
-    if (!ui->AMLSInfo->text().isEmpty())
-        record.setValue(QStringLiteral("altitude"), ui->AMLSInfo->text().section(QLatin1Char(' '), 0, 0));
-    setAscii("sota_ref", text(uiDynamic->sotaEdit).toUpper());
-    setAscii("pota_ref", text(uiDynamic->potaEdit).toUpper());
-    setAscii("darc_dok", text(uiDynamic->dokEdit).toUpper());
-    setText("vucc_grids", text(uiDynamic->vuccEdit).toUpper());
-    setText("wwff_ref", text(uiDynamic->wwffEdit).toUpper());
-    setText("comment_intl", text(uiDynamic->commentEdit));
-    setText("notes_intl", ui->noteEdit->toPlainText());
-    setAscii("qsl_via", text(ui->qslViaEdit).toUpper());
-    if (!text(uiDynamic->ageEdit).isEmpty() && text(uiDynamic->ageEdit).toInt() > 0)
-        record.setValue(QStringLiteral("age"), text(uiDynamic->ageEdit).toInt());
-    setAscii("email", text(uiDynamic->emailEdit));
-    setAscii("web", text(uiDynamic->urlEdit));
-    setText("rig_intl", text(uiDynamic->rigDXEdit));
-    setText("qslmsg_intl", text(uiDynamic->qslMsgSEdit));
-    setText("skcc", text(uiDynamic->skccEdit));
-    setText("uksmg", text(uiDynamic->uksmgEdit));
-    setText("fists", text(uiDynamic->fistsEdit));
-    setText("fists_cc", text(uiDynamic->fistsCCEdit));
-
-    reconcileIntlFields(record);
+    ContactRecordBuilder::reconcileIntlFields(record);
     addAddlFields(record, profile);
-    reconcileIntlFields(record);
+    ContactRecordBuilder::reconcileIntlFields(record);
 
     qCDebug(lcRuntime) << record;
 
     QString error;
-    if (!insertContact(record, idField, error)) {
+    if (!ContactRecordBuilder::insert(record, error)) {
         qCDebug(lcRuntime) << record;
         giveBackSerial();
         // The contact is still in the form: the operator must know that it is not in the log.
@@ -1522,153 +1507,19 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
 {
     TUVO_TRACE_ENTRY;
 
-    const QString recordCallsign = record.value(QStringLiteral("callsign")).toString();
     serialTaken = 0;
+    const ContactRecordBuilder::Completion done = recordBuilder.addAddlFields(record, profile, formDefaults());
 
-    if (isEmptyValue(record, "pfx")) {
-        const QString pfx = Callsign(recordCallsign).getWPXPrefix();
-        if (!pfx.isEmpty())
-            record.setValue(QStringLiteral("pfx"), pfx);
-    }
-
-    const struct
-    {
-        QComboBox *box;
-        const char *status;
-        const char *date;
-    } qslSent[] = {{ui->qslSentBox, "qsl_sent", "qsl_sdate"},
-                   {ui->lotwQslSentBox, "lotw_qsl_sent", "lotw_qslsdate"},
-                   {ui->eQSLSentBox, "eqsl_qsl_sent", "eqsl_qslsdate"}};
-    for (const auto &sent : qslSent) {
-        if (!isEmptyValue(record, sent.status))
-            continue;
-        const QString value = sent.box->currentData().toString();
-        record.setValue(QLatin1String(sent.status), value);
-        if (value == QLatin1String("Y"))
-            record.setValue(QLatin1String(sent.date), QDate::currentDate());
-    }
-
-    for (const char *name : {"qsl_rcvd", "lotw_qsl_rcvd", "eqsl_qsl_rcvd", "dcl_qsl_rcvd", "dcl_qsl_sent"})
-        record.setValue(QLatin1String(name), QStringLiteral("N"));
-
-    if (isEmptyValue(record, "my_gridsquare") && !profile.locator.isEmpty())
-        record.setValue(QStringLiteral("my_gridsquare"), profile.locator.toUpper());
-
-    if (!isEmptyValue(record, "gridsquare") && !isEmptyValue(record, "my_gridsquare")) {
-        const Gridsquare myGrid(record.value(QStringLiteral("my_gridsquare")).toString());
-        const Gridsquare theirGrid(record.value(QStringLiteral("gridsquare")).toString());
-        double distance = 0.0;
-        if (myGrid.distanceTo(theirGrid, distance))
-            record.setValue(QStringLiteral("distance"), distance);
-    }
-
-    Rotator *rotator = Rotator::instance();
-    if (rotator->isRotConnected()) {
-        record.setValue(QStringLiteral("ant_az"), rotator->getAzimuth());
-        record.setValue(QStringLiteral("ant_el"), rotator->getElevation());
-    }
-
-    if (propConditions) {
-        if (isEmptyValue(record, "sfi") && propConditions->isFluxValid())
-            record.setValue(QStringLiteral("sfi"), propConditions->getFlux());
-        if (isEmptyValue(record, "k_index") && propConditions->isKIndexValid())
-            record.setValue(QStringLiteral("k_index"), propConditions->getKIndex());
-        if (isEmptyValue(record, "a_index") && propConditions->isAIndexValid())
-            record.setValue(QStringLiteral("a_index"), propConditions->getAIndex());
-    }
-
-    const double power = uiDynamic->powerEdit->value();
-    if (power != 0.0 && (isEmptyValue(record, "tx_pwr") || record.value(QStringLiteral("tx_pwr")).toDouble() == 0.0))
-        record.setValue(QStringLiteral("tx_pwr"), power);
-
-    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
-        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
-        if (!band.isEmpty())
-            record.setValue(QStringLiteral("band"), band);
-    }
-
-    if (isEmptyValue(record, "prop_mode") && !ui->propagationModeEdit->currentText().isEmpty())
-        record.setValue(QStringLiteral("prop_mode"),
-                        Data::instance()->propagationModeTextToID(ui->propagationModeEdit->currentText()));
-
-    if (record.value(QStringLiteral("prop_mode")).toString() == QLatin1String("SAT")) {
-        if (isEmptyValue(record, "sat_mode") && !uiDynamic->satModeEdit->currentText().isEmpty()
-            && record.value(QStringLiteral("band")).toString() == ui->bandTXLabel->text()) {
-            record.setValue(QStringLiteral("sat_mode"),
-                            Data::instance()->satModeTextToID(uiDynamic->satModeEdit->currentText()));
-        }
-        if (isEmptyValue(record, "sat_name") && !uiDynamic->satNameEdit->text().isEmpty())
-            record.setValue(QStringLiteral("sat_name"), Data::removeAccents(uiDynamic->satNameEdit->text().toUpper()));
-    }
-
-    if (!ui->rigEdit->currentText().isEmpty())
-        setIfEmpty(record, "my_rig_intl", ui->rigEdit->currentText());
-    if (!ui->antennaEdit->currentText().isEmpty())
-        setIfEmpty(record, "my_antenna_intl", ui->antennaEdit->currentText());
-
-    const auto fromProfile = [&record](const char *name, const QString &value) {
-        if (!value.isEmpty())
-            setIfEmpty(record, name, value);
-    };
-    fromProfile("my_city_intl", profile.qth_name);
-    fromProfile("station_callsign", profile.callsign.toUpper());
-    if (profile.dxcc != 0 && isEmptyValue(record, "my_dxcc")) {
-        record.setValue(QStringLiteral("my_dxcc"), profile.dxcc);
-        record.setValue(QStringLiteral("my_country_intl"), profile.country);
-    }
-    fromProfile("my_cnty", profile.county);
-    fromProfile("operator", profile.operator_callsign.isEmpty() ? profile.callsign.toUpper()
-                                                                : profile.operator_callsign.toUpper());
-    if (profile.ituz != 0)
-        setIfEmpty(record, "my_itu_zone", profile.ituz);
-    if (profile.cqz != 0)
-        setIfEmpty(record, "my_cq_zone", profile.cqz);
-    fromProfile("my_darc_dok", profile.darc_dok);
-    fromProfile("my_name_intl", profile.operator_name);
-    fromProfile("my_iota", Data::removeAccents(profile.iota.toUpper()));
-    fromProfile("my_sota_ref", Data::removeAccents(profile.sota.toUpper()));
-
-    const QString mySota = record.value(QStringLiteral("my_sota_ref")).toString();
-    if (!mySota.isEmpty()) {
-        const SOTAEntity summit = Data::instance()->lookupSOTA(mySota);
-        if (summit.summitCode.toUpper() == mySota.toUpper() && !summit.summitName.isEmpty())
-            record.setValue(QStringLiteral("my_altitude"), summit.altm);
-    }
-
-    fromProfile("my_pota_ref", Data::removeAccents(profile.pota.toUpper()));
-    fromProfile("my_sig_intl", profile.sig);
-    fromProfile("my_sig_info_intl", profile.sig_info);
-    fromProfile("my_vucc_grids", profile.vucc.toUpper());
-    fromProfile("my_wwff_ref", profile.wwff.toUpper());
-
-    // The received side belongs to the station in the form; a record of another station, handed
-    // over by another program, keeps what it carries.
-    const bool formStation = recordCallsign == callsign;
-
-    if (fieldVisible(uiDynamic->contestIDEdit) && !uiDynamic->contestIDEdit->text().isEmpty()) {
-        const QString contestID = Data::removeAccents(uiDynamic->contestIDEdit->text());
-        uiDynamic->contestIDEdit->setText(contestID);
-        if (shouldStartContest(contestID))
+    if (!done.contestID.isEmpty()) {
+        uiDynamic->contestIDEdit->setText(done.contestID);
+        if (done.startsContest)
             startContest(record.value(QStringLiteral("start_time")).toDateTime());
-        setIfEmpty(record, "contest_id", contestID);
-        if (formStation && fieldVisible(uiDynamic->srxStringEdit)) {
-            const QString srx = uiDynamic->srxStringEdit->text();
-            setIfEmpty(record, "srx_string",
-                       uiDynamic->srxStringEdit->styleSheet().contains(QLatin1String("uppercase")) ? srx.toUpper() : srx);
-        }
-        if (fieldVisible(uiDynamic->stxStringEdit))
-            setIfEmpty(record, "stx_string", uiDynamic->stxStringEdit->text());
-        if (formStation && fieldVisible(uiDynamic->srxEdit))
-            setIfEmpty(record, "srx", uiDynamic->srxEdit->text());
-        if (fieldVisible(uiDynamic->stxEdit)) {
-            setIfEmpty(record, "stx", uiDynamic->stxEdit->text());
-            serialTaken = uiDynamic->stxEdit->text().toInt();
-            setSTXSeq(serialTaken + 1);
-        }
-    } else if ((fieldVisible(uiDynamic->srxStringEdit) && !uiDynamic->srxStringEdit->text().isEmpty())
-               || (fieldVisible(uiDynamic->stxStringEdit) && !uiDynamic->stxStringEdit->text().isEmpty())
-               || fieldVisible(uiDynamic->stxEdit)
-               || (fieldVisible(uiDynamic->srxEdit) && !uiDynamic->srxEdit->text().isEmpty())) {
+    }
+    if (done.sentSerial) {
+        serialTaken = *done.sentSerial;
+        setSTXSeq(serialTaken + 1);
+    }
+    if (done.exchangeLost) {
         const QStringList titles = {
             LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_SRX_STRING),
             LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_STX_STRING),
@@ -1676,7 +1527,7 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
             LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_STX),
         };
         // A box would let the next contact from another program in through its event loop.
-        if (storingExternal)
+        if (externalStore->isStoring())
             qCWarning(lcRuntime) << "Exchange fields not stored without a contest ID:" << titles;
         else
             QMessageBox::warning(this, tr("Tuvo Warning"),
@@ -1684,9 +1535,6 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
                                      .arg(titles.join(QStringLiteral(", ")),
                                           LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_CONTEST_ID)));
     }
-
-    if (formStation && fieldVisible(uiDynamic->rxPWREdit) && !uiDynamic->rxPWREdit->text().isEmpty())
-        setIfEmpty(record, "rx_pwr", uiDynamic->rxPWREdit->text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2535,24 +2383,9 @@ void NewContactWidget::subModeChanged()
 // ---------------------------------------------------------------------------------------------
 // Contest serials and the received exchange
 
-namespace {
-
-// Serials are shown with at least three digits.
-QString serialText(int number)
-{
-    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 bool NewContactWidget::shouldStartContest(const QString &contestID) const
 {
-    TUVO_TRACE_ENTRY;
-
-    const QString stored = LogParam::getContestId();
-    qCDebug(lcRuntime) << "Prev Contest" << stored << "Current" << contestID;
-    // Exact: a contest ID in other letter case is another contest.
-    return contestID != stored;
+    return ContactRecordBuilder::startsContest(contestID);
 }
 
 void NewContactWidget::startContest(const QDateTime &date)
@@ -2599,7 +2432,8 @@ QString serialBand(const QString &bandShown)
 
 void NewContactWidget::setSTXSeq()
 {
-    uiDynamic->stxEdit->setText(serialText(LogParam::getContestSeqno(serialBand(ui->bandTXLabel->text()))));
+    uiDynamic->stxEdit->setText(
+        ContactRecordBuilder::serialText(LogParam::getContestSeqno(serialBand(ui->bandTXLabel->text()))));
 }
 
 // A contact the log refused has not used up its serial: without this the form would show the
@@ -2617,7 +2451,7 @@ void NewContactWidget::setSTXSeq(int next)
     qCDebug(lcParams) << next;
 
     LogParam::setContestSeqno(next, serialBand(ui->bandTXLabel->text()));
-    uiDynamic->stxEdit->setText(serialText(next));
+    uiDynamic->stxEdit->setText(ContactRecordBuilder::serialText(next));
 }
 
 void NewContactWidget::changeSRXStringLink(int column)
@@ -3026,345 +2860,48 @@ void NewContactWidget::saveExternalContact(QSqlRecord record)
 {
     TUVO_TRACE_ENTRY;
 
-    externalQueue.append(record);
-    storeExternalContacts();
-}
-
-void NewContactWidget::storeExternalContacts()
-{
-    TUVO_TRACE_ENTRY;
-
-    // Already storing: the running loop takes the new one next.
-    if (storingExternal)
-        return;
-
-    LogWriteHold *hold = LogWriteHold::instance();
-    if (hold->isHeld()) {
-        // The import may run for long, or wait on a question: the contact waits in the file,
-        // where it outlives a program that is killed meanwhile, before the sender is answered.
-        while (!externalQueue.isEmpty())
-            keepExternalContact({externalQueue.takeFirst(), false}, tr("An import holds the log."), true);
-        if (!externalHoldConnection)
-            externalHoldConnection = connect(hold, &LogWriteHold::released, this,
-                                             &NewContactWidget::storeExternalContacts);
-        return;
-    }
-    disconnect(externalHoldConnection);
-    externalHoldConnection = {};
-
-    storingExternal = true;
-    // The kept contacts are older than any waiting one: they go first.
-    storeKeptExternalContacts();
-    while (!externalQueue.isEmpty() && !hold->isHeld())
-        storeExternalContact(externalQueue.takeFirst());
-    storingExternal = false;
-
-    if (!externalQueue.isEmpty())
-        storeExternalContacts();
-}
-
-namespace {
-
-// How long the default connection waits for another writer's lock, for the scope's lifetime;
-// a negative wait leaves the connection's own.
-class LockWaitScope
-{
-public:
-    explicit LockWaitScope(int waitMs)
-    {
-        if (waitMs < 0)
-            return;
-        QSqlQuery query(QSqlDatabase::database());
-        if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next()) {
-            m_previousMs = query.value(0).toInt();
-            query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
-        }
-    }
-    ~LockWaitScope()
-    {
-        if (m_previousMs < 0)
-            return;
-        QSqlQuery query(QSqlDatabase::database());
-        query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_previousMs));
-    }
-    LockWaitScope(const LockWaitScope &) = delete;
-    LockWaitScope &operator=(const LockWaitScope &) = delete;
-
-private:
-    int m_previousMs = -1;
-};
-
-} // namespace
-
-UnstoredContacts &NewContactWidget::keptExternalContacts()
-{
-    if (!keptExternal) {
-        keptExternal = std::make_unique<UnstoredContacts>();
-        QSqlRecord columns = QSqlDatabase::database().record(QStringLiteral("contacts"));
-        columns.remove(columns.indexOf(QStringLiteral("id")));
-        keptExternal->load(columns);
-
-        keptExternalRetry = new QTimer(this);
-        keptExternalRetry->setInterval(keptExternalRetryMs);
-        connect(keptExternalRetry, &QTimer::timeout, this, &NewContactWidget::storeExternalContacts);
-    }
-    return *keptExternal;
-}
-
-void NewContactWidget::storeExternalContact(QSqlRecord record)
-{
-    TUVO_TRACE_ENTRY;
-
-    UnstoredContacts::Entry entry{record, false};
-    QString reason;
-    // While the log refuses the kept ones, a new one does not wait for a lock either.
-    const LockWaitScope wait(keptExternalContacts().isEmpty() ? -1 : 0);
-    if (writeExternalContact(entry, reason) == ExternalWrite::Failed)
-        keepExternalContact(entry, reason);
-}
-
-bool NewContactWidget::storeKeptExternalContacts()
-{
-    TUVO_TRACE_ENTRY;
-
-    UnstoredContacts &kept = keptExternalContacts();
-    if (kept.isEmpty())
-        return true;
-
-    // A retry that finds the lock still held fails at once: the window does not wait for it.
-    const LockWaitScope wait(0);
-    while (!kept.isEmpty()) {
-        UnstoredContacts::Entry entry = kept.entries().first();
-        QString reason;
-        if (writeExternalContact(entry, reason) == ExternalWrite::Failed) {
-            qCDebug(lcRuntime) << kept.count() << "kept contacts still not stored -" << reason;
-            kept.replaceFirst(entry);
-            saveKeptExternalContacts();
-            keptExternalRetry->start();
-            return false;
-        }
-        kept.removeFirst();
-        saveKeptExternalContacts();
-    }
-    qCInfo(lcRuntime) << "Every kept contact from other programs is stored";
-    keptExternalRetry->stop();
-    externalFailureTold = false;
-    return true;
-}
-
-bool NewContactWidget::saveKeptExternalContacts(QString *error)
-{
-    keptExternalOnlyInMemory = !keptExternalContacts().save(error);
-    return !keptExternalOnlyInMemory;
+    externalStore->store(record);
 }
 
 QStringList NewContactWidget::externalContactsOnlyInMemory()
 {
-    TUVO_TRACE_ENTRY;
-
-    if (!keptExternal || keptExternal->isEmpty() || !keptExternalOnlyInMemory)
-        return {};
-    // The log or the disk may take them by now.
-    if (!storingExternal)
-        storeExternalContacts();
-    if (!keptExternal->isEmpty())
-        saveKeptExternalContacts();
-    if (!keptExternalOnlyInMemory)
-        return {};
-    QStringList contacts;
-    for (const UnstoredContacts::Entry &entry : keptExternal->entries()) {
-        contacts << entry.record.value(QStringLiteral("callsign")).toString() + QLatin1Char(' ')
-                        + entry.record.value(QStringLiteral("start_time"))
-                              .toDateTime()
-                              .toUTC()
-                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    return contacts;
+    return externalStore->onlyInMemory();
 }
 
-void NewContactWidget::keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason,
-                                           bool waitsForImport)
+// Shown once per failure period; not modal: contacts keep arriving, and the sender waits for its
+// answer meanwhile.
+void NewContactWidget::tellExternalFailure(const QString &reason, bool keptInFile, const QString &filePath,
+                                           const QString &fileError)
 {
-    TUVO_TRACE_ENTRY;
-
-    UnstoredContacts &kept = keptExternalContacts();
-    kept.append(entry);
-    QString fileError;
-    const bool saved = saveKeptExternalContacts(&fileError);
-    if (waitsForImport && saved) {
-        qCInfo(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
-                          << "kept in" << kept.filePath() << "until the import ends";
-        return;
-    }
-    qCWarning(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
-                         << "could not be stored -" << reason << "- kept"
-                         << (saved ? QStringLiteral("in %1").arg(kept.filePath()) : QStringLiteral("in memory only"));
-    keptExternalRetry->start();
-    emit externalContactNotStored();
-
-    if (externalFailureTold)
-        return;
-    externalFailureTold = true;
     QString text = tr("A contact from another program (WSJT-X, JTDX or fldigi) could not be stored in the log:")
                    + QStringLiteral("<p>") + reason.toHtmlEscaped() + QStringLiteral("</p><p>")
                    + tr("It is kept, with any more that cannot be stored, and written to the log as soon as the log "
                         "can be written again.")
                    + QStringLiteral("</p>");
-    if (!saved)
+    if (!keptInFile)
         text += QStringLiteral("<p>") + tr("The kept contacts cannot be written to %1 either (%2): they are lost if "
                                            "Tuvo ends before the log can be written.")
-                                            .arg(kept.filePath().toHtmlEscaped(), fileError.toHtmlEscaped())
+                                            .arg(filePath.toHtmlEscaped(), fileError.toHtmlEscaped())
                 + QStringLiteral("</p>");
-    // Not modal: contacts keep arriving, and the sender waits for its answer meanwhile.
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Tuvo Warning"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
 }
 
-NewContactWidget::ExternalWrite NewContactWidget::writeExternalContact(UnstoredContacts::Entry &entry, QString &reason)
+// What the form adds to a contact from another program that is no duplicate: its values when it
+// shows the same station, and the completion of every new contact with the current profile.
+void NewContactWidget::completeExternalContact(QSqlRecord &record)
 {
     TUVO_TRACE_ENTRY;
 
-    QSqlRecord &record = entry.record;
-    // Stored upper case, as the form stores callsigns: a sender in lower case is still a dupe.
-    const QString callsignValue = record.value(QStringLiteral("callsign")).toString().toUpper();
-    if (callsignValue.isEmpty())
-        return ExternalWrite::Dropped;
-    record.setValue(QStringLiteral("callsign"), callsignValue);
-    // The band before the duplicate check: a record that gives only the frequency is still the
-    // duplicate of the one stored from it (a NULL never equals anything in SQL).
-    if (isEmptyValue(record, "band") && !isEmptyValue(record, "freq")) {
-        const QString band = BandPlan::freq2Band(record.value(QStringLiteral("freq")).toDouble()).name;
-        if (!band.isEmpty())
-            record.setValue(QStringLiteral("band"), band);
-    }
-
-    QSqlDatabase db = QSqlDatabase::database();
-    QSqlQuery dupe(db);
-    if (!dupe.prepare(QStringLiteral(
-            "SELECT id FROM contacts WHERE strftime('%Y-%m-%d %H:%M:%S', start_time) = strftime('%Y-%m-%d %H:%M:%S', "
-            ":starttime)       AND callsign = :callsign       AND (freq = :freq OR band = :band)       AND mode = "
-            ":mode LIMIT 1"))) {
-        qCWarning(lcRuntime) << "Cannot prepared select statement for the External Dupe Check";
-        reason = dupe.lastError().text();
-        return ExternalWrite::Failed;
-    }
-    dupe.bindValue(QStringLiteral(":callsign"), callsignValue);
-    dupe.bindValue(QStringLiteral(":freq"), record.value(QStringLiteral("freq")));
-    dupe.bindValue(QStringLiteral(":mode"), record.value(QStringLiteral("mode")));
-    dupe.bindValue(QStringLiteral(":band"), record.value(QStringLiteral("band")));
-    dupe.bindValue(QStringLiteral(":starttime"), record.value(QStringLiteral("start_time")));
-    if (!dupe.exec()) {
-        reason = dupe.lastError().text();
-        qCWarning(lcRuntime) << "Duplicate check failed:" << reason;
-        return ExternalWrite::Failed;
-    }
-    if (dupe.next()) {
-        qCWarning(lcRuntime) << "Contact with callsign" << callsignValue << record.value(QStringLiteral("freq"))
-                             << record.value(QStringLiteral("band")) << record.value(QStringLiteral("mode"))
-                             << record.value(QStringLiteral("start_time")) << "already exists, skipping insert.";
-        return ExternalWrite::Dropped;
-    }
-    dupe.finish();
-
-    const QSqlRecord table = db.record(QStringLiteral("contacts"));
-    const QSqlField idField = table.field(QStringLiteral("id"));
-    if (record.indexOf(QStringLiteral("id")) >= 0)
-        record.remove(record.indexOf(QStringLiteral("id")));
-
-    // Completed once: a kept contact keeps what the form and the profile said when it arrived.
-    if (!entry.completed) {
-        completeExternalContact(record, callsignValue);
-        entry.completed = true;
-    }
-
-    qCDebug(lcRuntime) << record;
-
-    // A contact that is not stored now is kept and stored later: the serial number it took
-    // stays taken.
-    if (!insertContact(record, idField, reason))
-        return ExternalWrite::Failed;
-
-    updateNearestSpotDupe();
-    setNearestSpotColor();
-    emit contactAdded(record);
-    return ExternalWrite::Stored;
-}
-
-void NewContactWidget::completeExternalContact(QSqlRecord &record, const QString &callsignValue)
-{
-    TUVO_TRACE_ENTRY;
-
-    // A sender's zone 0 (or a text that is no zone) is no zone: the entity's takes its place.
-    for (const char *zone : {"cqz", "ituz"}) {
-        if (!record.isNull(QLatin1String(zone)))
-            record.setValue(QLatin1String(zone), zoneValue(record.value(QLatin1String(zone)).toString()));
-    }
-
-    const int dxccNumber = record.value(QStringLiteral("dxcc")).toInt();
-    const DxccEntity entity = dxccNumber != 0 ? Data::instance()->lookupDxccID(dxccNumber)
-                                              : Data::instance()->lookupDxcc(callsignValue);
-    if (entity.dxcc != 0) {
-        record.setValue(QStringLiteral("dxcc"), entity.dxcc);
-        record.setValue(QStringLiteral("country_intl"), entity.country);
-        // Zones start at 1: an entity without one leaves the field empty.
-        if (entity.cqz > 0)
-            setIfEmpty(record, "cqz", entity.cqz);
-        if (entity.ituz > 0)
-            setIfEmpty(record, "ituz", entity.ituz);
-        setIfEmpty(record, "cont", entity.cont);
-    }
-
-    AdiFormat::normalizeGridFields(record);
-
-    if (callsignValue == ui->callsignEdit->text().toUpper())
+    if (record.value(QStringLiteral("callsign")).toString() == ui->callsignEdit->text().toUpper())
         takeFormValues(record);
 
     const StationProfile profile = StationProfilesManager::instance()->getCurProfile1();
-    reconcileIntlFields(record);
+    ContactRecordBuilder::reconcileIntlFields(record);
     addAddlFields(record, profile);
-    reconcileIntlFields(record);
-}
-
-// Only the columns of the table that carry a value: the others keep the table's defaults, and a
-// field name a sender made up never reaches the statement. On success the record gets the
-// insert's own row id in front, not the highest one: another connection may have written since.
-bool NewContactWidget::insertContact(QSqlRecord &record, const QSqlField &idField, QString &error)
-{
-    QSqlDatabase db = QSqlDatabase::database();
-    const QSqlRecord table = db.record(QStringLiteral("contacts"));
-    QStringList columns;
-    QStringList marks;
-    QVariantList values;
-    for (int i = 0; i < record.count(); ++i) {
-        if (record.isNull(i) || table.indexOf(record.fieldName(i)) < 0)
-            continue;
-        columns << QLatin1Char('"') + record.fieldName(i) + QLatin1Char('"');
-        marks << QStringLiteral("?");
-        values << record.value(i);
-    }
-    QSqlQuery insert(db);
-    bool inserted = insert.prepare(QStringLiteral("INSERT INTO contacts (%1) VALUES (%2)")
-                                       .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    if (inserted) {
-        for (const QVariant &value : std::as_const(values))
-            insert.addBindValue(value);
-        inserted = insert.exec();
-    }
-    if (!inserted) {
-        error = insert.lastError().text();
-        qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
-        return false;
-    }
-
-    const QVariant id = insert.lastInsertId();
-    if (id.isValid()) {
-        record.insert(0, idField);
-        record.setValue(0, id);
-        qCDebug(lcRuntime) << "Last Inserted ID: " << id;
-    }
-    return true;
+    ContactRecordBuilder::reconcileIntlFields(record);
 }
 
 // The operator has this station in the form: what the sender left empty comes from the form.
@@ -3374,42 +2911,7 @@ void NewContactWidget::takeFormValues(QSqlRecord &record)
 
     stopContactTimer();
     updateTime();
-
-    const auto take = [&record](const char *name, const QLineEdit *edit) {
-        if (!edit->text().isEmpty())
-            setIfEmpty(record, name, edit->text());
-    };
-    if (isEmptyValue(record, "name_intl") && isEmptyValue(record, "name"))
-        take("name_intl", uiDynamic->nameEdit);
-    take("email", uiDynamic->emailEdit);
-    take("qsl_via", ui->qslViaEdit);
-    take("web", uiDynamic->urlEdit);
-    take("darc_dok", uiDynamic->dokEdit);
-
-    // A locator of another square is another place: nothing of the form's place applies.
-    const QString recordGrid = record.value(QStringLiteral("gridsquare")).toString();
-    const QString formGrid = uiDynamic->gridEdit->text();
-    if (!recordGrid.startsWith(formGrid, Qt::CaseInsensitive) && !formGrid.startsWith(recordGrid, Qt::CaseInsensitive))
-        return;
-    if (formGrid.size() > recordGrid.size())
-        record.setValue(QStringLiteral("gridsquare"), formGrid.toUpper());
-    if (isEmptyValue(record, "qth_intl") && isEmptyValue(record, "qth"))
-        take("qth_intl", uiDynamic->qthEdit);
-    take("iota", uiDynamic->iotaEdit);
-    take("cnty", uiDynamic->countyEdit);
-    take("state", uiDynamic->stateEdit);
-    take("pota_ref", uiDynamic->potaEdit);
-    take("sota_ref", uiDynamic->sotaEdit);
-    take("sig_intl", uiDynamic->sigEdit);
-    take("sig_info_intl", uiDynamic->sigInfoEdit);
-    take("wwff_ref", uiDynamic->wwffEdit);
-    // The form's zones win, an emptied field too: the operator corrected them.
-    for (const auto &[name, edit] : {std::pair<const char *, QLineEdit *>{"ituz", uiDynamic->ituEdit},
-                                     std::pair<const char *, QLineEdit *>{"cqz", uiDynamic->cqzEdit}}) {
-        const QString formValue = edit->text();
-        if (record.value(QLatin1String(name)).toString() != formValue)
-            record.setValue(QLatin1String(name), zoneValue(formValue));
-    }
+    ContactRecordBuilder::takeFormValues(record, formValues());
 }
 
 void NewContactWidget::prepareWSJTXQSO(const QString &receivedCallsign, const QString &grid, const QString &id)

@@ -15,19 +15,20 @@
 #include <limits>
 #include <memory>
 
-#include "core/callbookmanager.h"
-#include "core/clubstatusquery.h"
 #include "core/loglocale.h"
-#include "core/unstoredcontacts.h"
 #include "data/bandplan.h"
 #include "data/dxccentity.h"
 #include "data/dxspot.h"
 #include "data/potaentity.h"
 #include "data/sotaentity.h"
 #include "data/wwffentity.h"
+#include "link/contactrecordbuilder.h"
 #include "rig/rig.h"
+#include "service/callbookmanager.h"
+#include "service/clubstatusquery.h"
 #include "ui/shutdownawarewidget.h"
 
+class ExternalContactStore;
 class ModeSelectionController;
 class MultiselectCompleter;
 class NewContactDynamicWidgets;
@@ -116,6 +117,32 @@ public:
     // memory still, and so are lost with the program.
     QStringList externalContactsOnlyInMemory();
 
+    // What the form keeps beyond its fields, read only: the callsign the lookups accepted, where
+    // the partner's position came from, the rig coupling (frequencies in MHz, 0 for none) and
+    // the answers about the station shown.
+    struct WorkingState
+    {
+        QString callsign;
+        CoordPrecision coordPrecision = COORD_NONE;
+        double realRigFreq = 0.0;   // the rig's VFO without RIT/XIT
+        double qsoFreq = 0.0;       // the QSO's RX and TX frequencies the QSY wiping compares with,
+        double txFreq = 0.0;        // and the TX frequency before the last one
+        double prevTxFreq = 0.0;
+        int passbandWidth = 0;      // Hz; 0 = not reported
+        bool rigOnline = false;
+        bool callbookSearchPaused = false;
+        QStringList memberList;     // clubs of the station shown
+        QString lastPOTA;           // the park reference last looked up
+    };
+    WorkingState workingState() const;
+    // The clock the form reads UTC from (start and end times, the partner's local time); the
+    // system clock when none is set.
+    void setUtcClock(std::function<QDateTime()> clock);
+    // The member list label's rich text: the first count clubs (all when count exceeds them),
+    // then "..." when withEllipsis; and the width that text needs in the label's font.
+    QString memberListLabelHtml(int count, bool withEllipsis) const;
+    int memberListHtmlWidth(const QString &html) const;
+
 signals:
     void contactAdded(QSqlRecord record);
     void newTarget(double lat, double lon);
@@ -172,6 +199,9 @@ public slots:
     void stopContactTimer();
     void webLookup();
     void handleDateTimeChangeFromUser();
+    void setCallbookFields(const CallbookResponseData &data);
+    void setContestFieldsState();
+    void queryPota();
 
 private slots:
     void frequencyTXChanged();
@@ -180,7 +210,6 @@ private slots:
     void subModeChanged();
     void finalizeCallsignEdit();
     void setMembershipList(const QString &, QMap<QString, ClubStatusQuery::ClubInfo>);
-    void setCallbookFields(const CallbookResponseData &data);
     void propModeChanged(const QString &);
     void sotaChanged(const QString &);
     void sotaEditFinished();
@@ -198,17 +227,11 @@ private slots:
     void refreshSIGCompleter();
     void refreshContestCompleter();
     void tabsExpandCollapse();
-    void setContestFieldsState();
-    void queryPota();
 
 protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    friend class NewContactWidgetTest;
-    friend class NewContactLookupTest;
-    friend class QsoFormBench;
-
     void readWidgetSettings();
     void writeWidgetSetting();
     void connectFieldChanged();
@@ -259,7 +282,6 @@ private:
     QCompleter *countyCompleter = nullptr;
     QCompleter *sigCompleter = nullptr;
     QCompleter *contestCompleter = nullptr;
-    PropConditions *propConditions = nullptr;
     QString callsign;
     DxccEntity dxccEntity;
     QString defaultReport;
@@ -294,18 +316,9 @@ private:
     QMap<NewContactEditLine *, QString> memberIdsWritten;
 
     // ---- Callbook and club answers, award references, the nearest band-map spot
-    friend class QsoFormAnswersTest;
-    friend class QsoFormReferencesTest;
-    friend class QsoFormRigReportsTest;
-    friend class QsoFormRigTest;
     // Asks the club member lists about the current callsign; the answer comes as
     // setMembershipList.
     void queryMemberList();
-    // The first count clubs of the member list (all when count exceeds them), then "..." when
-    // withEllipsis, as the label's rich text.
-    QString memberListLabelHtml(int count, bool withEllipsis) const;
-    // The width the label needs for html in its own font.
-    int memberListHtmlWidth(const QString &html) const;
     // Whether the reference typed into the field is in its list; a non-null entity receives
     // what the lookup found, valid or not.
     bool isPOTAValid(POTAEntity *entity);
@@ -342,13 +355,11 @@ private:
     int pendingTableDxcc = 0;
     QString pendingTableCallsign;
     Band pendingTableBand;
-    // Now, in UTC. Tests set their own clock.
+    // Now, in UTC (setUtcClock).
     std::function<QDateTime()> utcClock;
     QDateTime nowUtc() const;
 
     // Contest serials, the received-exchange link, bands and contacts from other programs.
-    friend class NewContactContestTest;
-    friend class FormFreqBench;
     void setSTXSeq();
     // Puts back the serial the last completed record took from the form (after a refused
     // insert); serialTaken is that number, 0 when the record took none.
@@ -366,45 +377,20 @@ private:
     void showRXTXFreqs(bool show);
     // Sends the operator's mode and submode to the rig and announces them.
     void sendModeToRig();
-    // Stores the waiting contacts from other programs one after another, once no import holds
-    // the log; the kept ones (that the log refused earlier, also in an earlier run) first.
-    void storeExternalContacts();
-    void storeExternalContact(QSqlRecord record);
-    // Stores the kept contacts in order until the log refuses one; true when none is left.
-    bool storeKeptExternalContacts();
-    // Keeps a contact that cannot be stored now, in memory and in the file beside the log. One
-    // that waits for an import to end (waitsForImport) and is in the file is safe: the sender
-    // hears it is taken. Otherwise (the log refused it, or the file could not be written either)
-    // the sender and, once per failure period, the operator are told.
-    void keepExternalContact(const UnstoredContacts::Entry &entry, const QString &reason,
-                             bool waitsForImport = false);
-    // Writes the kept contacts to their file; keptExternalOnlyInMemory follows the result.
-    bool saveKeptExternalContacts(QString *error = nullptr);
-    enum class ExternalWrite
-    {
-        Stored,
-        Dropped,   // no callsign, or already in the log
-        Failed     // the log could not be read or written: reason says why
-    };
-    // Duplicate check, completion (once: entry.completed) and insert of one external contact.
-    ExternalWrite writeExternalContact(UnstoredContacts::Entry &entry, QString &reason);
-    // Band, DXCC data, grid, the form's values for the same station and the station profile.
-    void completeExternalContact(QSqlRecord &record, const QString &callsignValue);
-    // Loaded from the file beside the log on first use.
-    UnstoredContacts &keptExternalContacts();
-    std::unique_ptr<UnstoredContacts> keptExternal;
-    QTimer *keptExternalRetry = nullptr;   // made with keptExternal
-    static constexpr int keptExternalRetryMs = 10000;
-    bool externalFailureTold = false;      // the operator has been told in this failure period
-    bool keptExternalOnlyInMemory = false; // the last write of the file beside the log failed
+    // The form's values, as a record is built from them.
+    ContactRecordBuilder::FormValues formValues() const;
+    ContactRecordBuilder::FormDefaults formDefaults() const;
+    ContactRecordBuilder recordBuilder;
+    // Contacts from other programs: stored one after another, kept while the log refuses them.
+    ExternalContactStore *externalStore = nullptr;
+    // Tells the operator that contacts from other programs are kept, not stored.
+    void tellExternalFailure(const QString &reason, bool keptInFile, const QString &filePath,
+                             const QString &fileError);
+    // The form's values for the same station and the station profile.
+    void completeExternalContact(QSqlRecord &record);
     void takeFormValues(QSqlRecord &record);
-    // Writes the record as a new row; false with the driver's error text when refused.
-    bool insertContact(QSqlRecord &record, const QSqlField &idField, QString &error);
     QMetaObject::Connection srxLinkFrom;   // linked field -> received exchange
     QMetaObject::Connection srxLinkTo;     // received exchange -> linked field
-    QList<QSqlRecord> externalQueue;
-    QMetaObject::Connection externalHoldConnection;
-    bool storingExternal = false;
     // The band the band-dependent work last ran for; the same band shows the same screen.
     QString statusTXBand;
     QString statusRXBand;

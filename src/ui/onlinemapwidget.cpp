@@ -9,7 +9,6 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
-#include "core/propconditions.h"
 #include "data/antprofile.h"
 #include "data/bandplan.h"
 #include "data/data.h"
@@ -17,6 +16,7 @@
 #include "data/rigprofile.h"
 #include "data/stationprofile.h"
 #include "rotator/rotator.h"
+#include "service/propconditions.h"
 #include "ui/newcontactwidget.h"
 #include "ui/webenginesupport.h"
 

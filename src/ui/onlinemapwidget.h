@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/wsjtxentry.h"
+#include "link/wsjtxentry.h"
 #include "rig/rig.h"
 #include "service/vhcchat/vhcchat.h"
 #include "ui/mappagecontroller.h"

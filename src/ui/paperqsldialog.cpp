@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include "core/debuglog.h"
-#include "core/qslstorage.h"
-#include "core/startup.h"
+#include "core/tempdir.h"
+#include "data/qslstorage.h"
 #include "ui/qslcardfile.h"
 #include "ui_paperqsldialog.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/loglocale.h"
-#include "core/qslstorage.h"
+#include "data/qslstorage.h"
 
 class QListWidgetItem;
 class QTemporaryDir;

@@ -33,10 +33,10 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
-#include "core/qsofiltermanager.h"
+#include "core/sqllistmodel.h"
 #include "data/data.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
-#include "models/sqllistmodel.h"
 #include "ui/component/basedoublespinbox.h"
 #include "ui/component/logbookfieldcombobox.h"
 

@@ -8,7 +8,7 @@
 #include <QPageSize>
 
 #include "core/loglocale.h"
-#include "core/qslprintlabelrenderer.h"
+#include "ui/qslprintlabelrenderer.h"
 
 class QSqlQuery;
 class QTimer;

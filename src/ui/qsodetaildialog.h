@@ -9,10 +9,10 @@
 #include <QString>
 #include <memory>
 
-#include "core/callbookmanager.h"
-#include "core/clubstatusquery.h"
 #include "core/loglocale.h"
 #include "models/logbookmodel.h"
+#include "service/callbookmanager.h"
+#include "service/clubstatusquery.h"
 
 class QCompleter;
 class QDataWidgetMapper;

@@ -13,8 +13,8 @@
 
 #include "core/debuglog.h"
 #include "core/loglocale.h"
-#include "core/qsofiltermanager.h"
 #include "data/data.h"
+#include "data/qsofiltermanager.h"
 #include "ui/component/logbookfieldcombobox.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.qsofilterdetail")

@@ -14,11 +14,11 @@
 #include <QTimer>
 
 #include "core/debuglog.h"
-#include "core/emergencyfrequency.h"
-#include "core/ibpbeacon.h"
 #include "data/bandmapguide.h"
 #include "data/bandplan.h"
 #include "data/data.h"
+#include "data/emergencyfrequency.h"
+#include "data/ibpbeacon.h"
 #include "data/rigprofile.h"
 #include "service/hrdlog/hrdloguploader.h"
 #include "ui_rigwidget.h"

@@ -30,11 +30,11 @@
 #include <utility>
 
 #include "core/debuglog.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 #include "data/gridsquare.h"
 #include "data/dxccentitysql.h"
 #include "data/sqltext.h"
-#include "models/sqllistmodel.h"
+#include "core/sqllistmodel.h"
 #include "ui/mappagecontroller.h"
 #include "ui/webenginesupport.h"
 

@@ -30,8 +30,8 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/sqllistmodel.h"
 #include "data/stationprofile.h"
-#include "models/sqllistmodel.h"
 #include "models/uploadqsomodel.h"
 #include "service/clublog/clubloguploader.h"
 #include "service/eqsl/eqsluploader.h"

@@ -4,6 +4,7 @@
 #include <QCommonStyle>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTimeZone>
@@ -20,6 +21,7 @@
 #include "ui/component/htmldelegate.h"
 #include "ui/component/messagedelegate.h"
 #include "ui/component/unitformatdelegate.h"
+#include "ui/newcontactwidget.h"
 #include "ui/vhchighlightersettingdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.vhcchatwidget")
@@ -45,13 +47,25 @@ void followIfAtBottom(QListView *view)
 
 } // namespace
 
+VHCChat::BandModeSource VHCChatWidget::formBandMode(const NewContactWidget *form)
+{
+    if (!form)
+        return {};
+    return [form = QPointer<const NewContactWidget>(form)](QString &band, QString &mode) {
+        if (!form)
+            return;
+        band = form->getBand();
+        mode = form->getMode();
+    };
+}
+
 VHCChatWidget::VHCChatWidget(int room, const QString &username, const QString &password,
                              const NewContactWidget *contact, QWidget *parent)
     : QWidget(parent),
       ui(new Ui::VHCChatWidget),
       messageModel(new ChatMessageModel(this)),
       valuableMessageModel(new ChatMessageModel(this)),
-      chat(new VHCChat(room, username, password, contact, this)),
+      chat(new VHCChat(room, username, password, formBandMode(contact), this)),
       userListModel(new UserListModel(this)),
       highlightEvaluator(new chatHighlightEvaluator(room, this)),
       userName(username)

@@ -31,10 +31,15 @@ class VHCChatWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // room: the 1-based position in VHCChat::chatRooms. contact is only handed to the client.
+    // room: the 1-based position in VHCChat::chatRooms. contact is only handed to the client
+    // (formBandMode).
     VHCChatWidget(int room, const QString &username, const QString &password, const NewContactWidget *contact,
                   QWidget *parent = nullptr);
     ~VHCChatWidget() override;
+
+    // The band and mode of the QSO entry form for a chat client; empty for no form, and nothing
+    // once the form is gone.
+    static VHCChat::BandModeSource formBandMode(const NewContactWidget *form);
 
     // The client's users; empty once the client is gone.
     QList<VHCUsersInfo> getUserList() const;

@@ -9,7 +9,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
-#include "core/releasecheck.h"
+#include "service/releasecheck.h"
 #include "ui/mappagecontroller.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.webenginepage")

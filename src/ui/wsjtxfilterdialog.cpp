@@ -7,9 +7,9 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
 #include "data/dxccstatus.h"
 #include "data/gridsquare.h"
+#include "service/membershipqe.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.wsjtxfilterdialog")
 

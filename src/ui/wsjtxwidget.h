@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "core/loglocale.h"
-#include "core/wsjtxentry.h"
-#include "core/wsjtxmessage.h"
+#include "link/wsjtxentry.h"
+#include "link/wsjtxmessage.h"
 #include "rig/rig.h"
 #include "ui/shutdownawarewidget.h"
 

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "core/alertrule.h"
 #include "core/clubinfo.h"
-#include "core/wsjtxentry.h"
+#include "link/alertrule.h"
+#include "link/wsjtxentry.h"
 
 // A rule that lets every spot of both kinds through: enabled, both sources, every status,
 // every list "*", any club, empty patterns, no zone, country or reference condition.

@@ -8,9 +8,9 @@
 
 #include "alerttesthelpers.h"
 #include "common/testdatabase.h"
-#include "core/alertevaluator.h"
-#include "core/alertrule.h"
 #include "data/dxspot.h"
+#include "link/alertevaluator.h"
+#include "link/alertrule.h"
 
 class TestAlertEvaluator : public QObject
 {

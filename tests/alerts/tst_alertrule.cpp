@@ -6,8 +6,8 @@
 
 #include "alerttesthelpers.h"
 #include "common/testdatabase.h"
-#include "core/alertrule.h"
 #include "data/dxspot.h"
+#include "link/alertrule.h"
 
 class TestAlertRule : public QObject
 {

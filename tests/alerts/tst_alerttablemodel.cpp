@@ -9,8 +9,8 @@
 #include "alerttesthelpers.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/spotalert.h"
 #include "data/data.h"
+#include "link/spotalert.h"
 #include "models/alerttablemodel.h"
 
 namespace {

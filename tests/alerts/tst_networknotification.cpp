@@ -23,14 +23,14 @@
 #include "alerttesthelpers.h"
 #include "common/ctyfileloader.h"
 #include "common/testdatabase.h"
-#include "core/genericnotificationmsg.h"
 #include "core/logparam.h"
-#include "core/networknotification.h"
-#include "core/spotalert.h"
 #include "data/data.h"
 #include "data/toallspot.h"
 #include "data/wcyspot.h"
 #include "data/wwvspot.h"
+#include "link/genericnotificationmsg.h"
+#include "link/networknotification.h"
+#include "link/spotalert.h"
 
 namespace {
 

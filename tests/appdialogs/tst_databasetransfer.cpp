@@ -17,9 +17,9 @@
 
 #include <memory>
 
+#include "app/apprestart.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
-#include "core/apprestart.h"
 #include "core/credentialstore.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"

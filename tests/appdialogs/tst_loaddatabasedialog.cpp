@@ -19,6 +19,7 @@
 #include "core/dbschemamigration.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
+#include "ui/filecompressorprogress.h"
 #include "packfixture.h"
 #include "secure/securetestutil.h"
 #include "ui/loaddatabasedialog.h"
@@ -330,12 +331,12 @@ void TestLoadDatabaseDialog::bombStopsAtLimit()
 
     const QString out = m_dir.filePath(QStringLiteral("out"));
     for (const qint64 limit : {0LL, 1LL, 65535LL, 65536LL, 65537LL, 1024LL * 1024, 8LL * 1024 * 1024 - 1}) {
-        QVERIFY2(!FileCompressor::gunzipFileWithProgress(packed, out, nullptr, QStringLiteral("x"), limit),
+        QVERIFY2(!FileCompressorProgress::gunzipFileWithProgress(packed, out, nullptr, QStringLiteral("x"), limit),
                  qPrintable(QString::number(limit)));
         QVERIFY(!QFile::exists(out));
     }
     for (const qint64 limit : {8LL * 1024 * 1024, 8LL * 1024 * 1024 + 1, -1LL}) {
-        QVERIFY2(FileCompressor::gunzipFileWithProgress(packed, out, nullptr, QStringLiteral("x"), limit),
+        QVERIFY2(FileCompressorProgress::gunzipFileWithProgress(packed, out, nullptr, QStringLiteral("x"), limit),
                  qPrintable(QString::number(limit)));
         QCOMPARE(QFileInfo(out).size(), 8LL * 1024 * 1024);
     }

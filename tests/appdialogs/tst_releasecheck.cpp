@@ -16,7 +16,7 @@
 #include "common/dialoganswerer.h"
 #include "packfixture.h"
 #include "common/httpfixtureserver.h"
-#include "core/releasecheck.h"
+#include "service/releasecheck.h"
 #include "ui/helpactions.h"
 
 

@@ -22,7 +22,7 @@
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 #include "models/awardstablemodel.h"
 #include "models/logbookmodel.h"
 #include "ui/awardsdialog.h"

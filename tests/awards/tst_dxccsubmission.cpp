@@ -31,7 +31,7 @@
 #include "common/statementrows.h"
 #include "common/testdatabase.h"
 #include "core/loglocale.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 #include "models/logbookmodel.h"
 #include "ui/dxccsubmissiondialog.h"
 #include "ui/exportdialog.h"

@@ -9,9 +9,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/rigprofile.h"
 #include "rig/rig.h"

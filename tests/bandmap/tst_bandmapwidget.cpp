@@ -29,9 +29,9 @@
 #include <QTimer>
 #include <QSqlQuery>
 
+#include "app/startup.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "data/bandmapguide.h"
 #include "data/bandplan.h"
 #include "data/data.h"

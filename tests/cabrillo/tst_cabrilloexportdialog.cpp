@@ -27,7 +27,7 @@
 #include "common/filesizelimit.h"
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "importexport/modalscript.h"
 #include "logformat/logformathelpers.h"

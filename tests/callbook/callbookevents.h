@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "common/logrecorder.h"
-#include "core/callbookresponsedata.h"
+#include "service/callbookresponsedata.h"
 
 // The four answers of a callbook client or manager, in the order they came, as
 // "result:<call>", "notFound:<callsign>", "error:<text>" and "loginFailed[:<name>]", with the

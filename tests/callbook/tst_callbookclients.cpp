@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "app/startup.h"
 #include "callbook/callbookevents.h"
 #include "common/callbookfixture.h"
 #include "common/dialoganswerer.h"
@@ -18,7 +19,6 @@
 #include "common/testdatabase.h"
 #include "core/credentialstore.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "data/callsign.h"
 #include "service/hamqth/hamqthcallbook.h"
 #include "service/onlineservice.h"

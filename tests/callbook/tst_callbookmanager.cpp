@@ -8,14 +8,14 @@
 
 #include <QTest>
 
+#include "app/startup.h"
 #include "callbook/callbookevents.h"
 #include "common/callbookfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
-#include "core/callbookmanager.h"
 #include "core/logparam.h"
-#include "core/startup.h"
+#include "service/callbookmanager.h"
 #include "service/hamqth/hamqthbase.h"
 #include "service/onlineservice.h"
 #include "service/qrzcom/qrzbase.h"

@@ -14,13 +14,13 @@
 #include <QThread>
 #include <QUrl>
 
+#include "app/startup.h"
 #include "common/testdatabase.h"
-#include "core/callbookresponsedata.h"
 #include "core/credentialregistry.h"
-#include "core/genericcallbook.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "logformat/adiformat.h"
+#include "service/callbookresponsedata.h"
+#include "service/genericcallbook.h"
 #include "service/genericqsouploader.h"
 #include "service/onlineservice.h"
 #include "service/qrzcom/qrzbase.h"

@@ -7,12 +7,12 @@
 
 #include <memory>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "service/vhcchat/vhcchat.h"
 
 namespace {

@@ -33,6 +33,7 @@
 #include "data/data.h"
 #include "service/vhcchat/vhcchat.h"
 #include "ui/newcontactwidget.h"
+#include "ui/vhcchatwidget.h"
 
 namespace {
 
@@ -480,7 +481,7 @@ void TestVHCChat::statusesFollowTheLog()
     LogParam::setContestDupeType(3);
     LogParam::setContestDupeDate(QDateTime(QDate(2026, 11, 30), QTime(0, 0), QTimeZone::utc()));
 
-    VHCChat chat(2, user, QString::fromLatin1(password), &form);
+    VHCChat chat(2, user, QString::fromLatin1(password), VHCChatWidget::formBandMode(&form));
     Events events(&chat);
     QVERIFY(enterRoom(chat, events));
 

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QTest>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,12 +13,12 @@
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/potaqe.h"
 #include "data/callsign.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
 #include "data/rigprofile.h"
 #include "data/stationprofile.h"
+#include "service/potaqe.h"
 
 namespace FormTestSetup {
 
@@ -68,6 +69,61 @@ std::unique_ptr<HttpFixtureServer> serveActivators()
         return nullptr;
     }
     return server;
+}
+
+std::unique_ptr<HttpFixtureServer> serveSolarData()
+{
+    QFile file(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/solardata-noaindex.xml"));
+    auto server = std::make_unique<HttpFixtureServer>();
+    HttpFixtureServer::Reply reply;
+    reply.body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (reply.body.isEmpty() || !server->listen()) {
+        qWarning() << "the solar data cannot be served";
+        return nullptr;
+    }
+    server->setReply(QStringLiteral("/solarxml.php"), reply);
+    noPropagationDownloads();
+    LogParam::setSolarDataRootURL(server->url(QString()));
+    return server;
+}
+
+StationProfile stationInBrno(const QString &callsign, const QString &locator, const QString &operatorCall)
+{
+    StationProfile profile;
+    profile.profile_name = QStringLiteral("Home");
+    profile.callsign = callsign;
+    profile.locator = locator;
+    profile.operator_callsign = operatorCall;
+    profile.operator_name = QStringLiteral("Jana");
+    profile.qth_name = QStringLiteral("Brno");
+    profile.dxcc = 503;
+    profile.country = QStringLiteral("Czech Republic");
+    profile.cqz = 15;
+    profile.ituz = 28;
+    profile.sota = QStringLiteral("ok/jm-001");
+    return profile;
+}
+
+QSqlRecord externalContact(const QString &callsign, const QDateTime &start, const QVariant &freq,
+                           const QVariant &band, const QString &mode)
+{
+    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
+    record.setValue(QStringLiteral("callsign"), callsign);
+    record.setValue(QStringLiteral("start_time"), start);
+    record.setValue(QStringLiteral("end_time"), start.addSecs(60));
+    record.setValue(QStringLiteral("freq"), freq);
+    record.setValue(QStringLiteral("band"), band);
+    record.setValue(QStringLiteral("mode"), mode);
+    return record;
+}
+
+QSqlRecord storedRow(const QString &where)
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT * FROM contacts WHERE ") + where + QStringLiteral(" ORDER BY id DESC"))
+        || !query.next())
+        return QSqlRecord();
+    return query.record();
 }
 
 bool exec(const QString &statement)

@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 class HttpFixtureServer;
@@ -29,6 +31,11 @@ std::unique_ptr<TestDatabase> openLog(const QStringList &beforeData = {});
 // warning, when the list cannot be served or does not arrive within 10 s.
 std::unique_ptr<HttpFixtureServer> serveActivators();
 
+// A local server of the solar data of the test data (flux 150, K index 2.5, an A index that is
+// no number), with the propagation source pointed at it and every other propagation download at
+// a closed port. Null, with a warning, when it cannot be served.
+std::unique_ptr<HttpFixtureServer> serveSolarData();
+
 // Runs one statement on the default connection; false, with the driver's error, on failure.
 bool exec(const QString &statement);
 
@@ -44,6 +51,18 @@ void useStations(const QList<StationProfile> &profiles, const QString &current);
 
 // A station profile of OK1TST with this name and locator.
 StationProfile stationAt(const QString &name, const QString &locator);
+
+// A profile named "Home" of an operator in Brno: Jana, entity 503 (Czech Republic), CQ zone 15,
+// ITU zone 28, summit "ok/jm-001".
+StationProfile stationInBrno(const QString &callsign, const QString &locator, const QString &operatorCall = {});
+
+// A contact as a digital-mode program hands it over (a record of every column of "contacts"),
+// ended a minute after its start.
+QSqlRecord externalContact(const QString &callsign, const QDateTime &start, const QVariant &freq = 14.074,
+                           const QVariant &band = QStringLiteral("20m"), const QString &mode = QStringLiteral("FT8"));
+
+// The latest stored contact matching the condition (an SQL expression), empty when none does.
+QSqlRecord storedRow(const QString &where);
 
 // The only station profile, current: "Home", OK1TST in JN89.
 void useHomeStation();

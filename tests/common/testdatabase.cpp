@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "app/startup.h"
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
@@ -16,6 +17,8 @@ TestDatabase::TestDatabase(bool migrate)
         return;
     // The program's own default: no debug output (the migrations alone log every statement).
     applyDebugLevel(4);
+    // The program's boxes, backups and country lookups for the layers below the widgets.
+    installLayerHandlers();
     // Tests never reach the list providers; the refresh has tests of its own.
     DBSchemaMigration::setListRefreshEnabled(false);
     useDataDir(m_dir.path());

@@ -14,12 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/appguard.h"
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
-#include "core/appguard.h"
-#include "core/dbschemamigration.h"
 #include "core/logparam.h"
+#include "logformat/contactbackup.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ void TestAppGuard::initTestCase()
     for (const char *key : {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url", "LOV/sotasummits_url",
                             "LOV/wwffdirectory_url", "LOV/iota_url", "LOV/pota_url", "LOV/membershipcontent_url"})
         QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));
-    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(true));
+    QVERIFY(ContactBackup::backupAllQSOsToADX(true));
     database.close();
     QVERIFY(m_templateDir.isValid());
     m_templateLog = m_templateDir.filePath(QStringLiteral("tuvo.db"));

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/startup.h"
 #include "common/damagedlog.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
@@ -34,7 +35,6 @@
 #include "core/dbschemamigration.h"
 #include "core/logparam.h"
 #include "core/passwordcipher.h"
-#include "core/startup.h"
 #include "cwkey/cwkeyer.h"
 #include "data/data.h"
 #include "rig/rig.h"

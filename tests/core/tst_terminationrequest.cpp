@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "core/terminationrequest.h"
+#include "app/terminationrequest.h"
 
 namespace {
 

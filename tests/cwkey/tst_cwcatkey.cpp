@@ -13,9 +13,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "cwkey/cwkeyer.h"
 #include "cwkey/drivers/cwcatkey.h"

@@ -20,11 +20,11 @@
 #include <QTextEdit>
 #include <QUdpSocket>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "cwkey/cwkeyer.h"
 #include "cwkey/drivers/cwkey.h"

@@ -16,6 +16,7 @@
 #include "common/testdatabase.h"
 #include "core/threadcall.h"
 #include "cwkey/cwkeyer.h"
+#include "cwkey/drivers/cwkey.h"
 #include "data/cwkeyprofile.h"
 #include "keyevents.h"
 #include "messagecapture.h"

@@ -15,6 +15,7 @@
 #include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
 #include "core/scopeddbconnection.h"
+#include "logformat/contactbackup.h"
 #include "databasetestutil.h"
 
 // The default connection as LogDatabase opens it: pragmas, SQL functions, and copies of the
@@ -450,8 +451,8 @@ void TestLogDatabase::readOnlyLogRefusesWrites()
     QVERIFY(!write.exec(QStringLiteral("UPDATE t SET v = 'changed'")));
     QCOMPARE(db->schemaVersionUpgrade(false), upgradeSucceeds);
     // No backup either: the log is damaged.
-    QVERIFY(!DBSchemaMigration::backupAllQSOsToADX(true));
-    QVERIFY(DBSchemaMigration::backupFileNames().isEmpty());
+    QVERIFY(!ContactBackup::backupAllQSOsToADX(true));
+    QVERIFY(ContactBackup::backupFileNames().isEmpty());
     write.finish();
     m_db->close();
 

@@ -17,8 +17,8 @@
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
 #include "core/logparam.h"
-#include "core/releasecheck.h"
 #include "data/mainlayoutprofile.h"
+#include "service/releasecheck.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
 #include "core/debuglog.h"
-#include "core/fldigitcpserver.h"
 #include "core/logparam.h"
+#include "link/fldigitcpserver.h"
 #include "../cwkey/privatenetwork.h"
 
 namespace {

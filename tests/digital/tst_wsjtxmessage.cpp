@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "core/debuglog.h"
-#include "core/wsjtxmessage.h"
+#include "link/wsjtxmessage.h"
 #include "wsjtxwire.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QtEndian>
 
-#include "core/wsjtxmessage.h"
+#include "link/wsjtxmessage.h"
 
 // Builds WSJT-X datagrams byte by byte, big-endian, without QDataStream: what the tests send
 // and expect does not come from the code under test.

@@ -20,7 +20,7 @@
 #include "common/tuvodesktop.h"
 #include "common/tuvoprocess.h"
 #include "core/scopeddbconnection.h"
-#include "core/unstoredcontacts.h"
+#include "link/unstoredcontacts.h"
 
 namespace {
 

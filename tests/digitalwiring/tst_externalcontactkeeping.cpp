@@ -33,9 +33,9 @@
 #include "common/privatemounts.h"
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
-#include "core/fldigitcpserver.h"
 #include "core/logdatabase.h"
-#include "core/unstoredcontacts.h"
+#include "link/fldigitcpserver.h"
+#include "link/unstoredcontacts.h"
 #include "ui/mainwindow.h"
 #include "ui/newcontactwidget.h"
 

@@ -20,10 +20,10 @@
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
-#include "core/fldigitcpserver.h"
 #include "core/logdatabase.h"
-#include "core/wsjtxudpreceiver.h"
 #include "digital/wsjtxwire.h"
+#include "link/fldigitcpserver.h"
+#include "link/wsjtxudpreceiver.h"
 #include "ui/mainwindow.h"
 #include "ui/newcontactwidget.h"
 

@@ -10,8 +10,8 @@
 #include "common/dialoganswerer.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/wsjtxudpreceiver.h"
 #include "digital/wsjtxwire.h"
+#include "link/wsjtxudpreceiver.h"
 #include "ui/mainwindow.h"
 
 namespace {

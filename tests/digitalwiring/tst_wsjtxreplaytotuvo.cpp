@@ -11,7 +11,7 @@
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
 #include "core/scopeddbconnection.h"
-#include "core/wsjtxudpreceiver.h"
+#include "link/wsjtxudpreceiver.h"
 
 class TestWsjtxReplayToTuvo : public QObject
 {

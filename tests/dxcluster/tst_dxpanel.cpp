@@ -30,7 +30,6 @@
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
 #include "data/bandplan.h"
 #include "data/data.h"
 #include "models/dxtablemodel.h"
@@ -38,6 +37,7 @@
 #include "models/toalltablemodel.h"
 #include "models/wcytablemodel.h"
 #include "models/wwvtablemodel.h"
+#include "service/membershipqe.h"
 #include "ui/dxfilterdialog.h"
 #include "ui/dxwidget.h"
 

@@ -10,10 +10,10 @@
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
-#include "core/potaqe.h"
 #include "data/callsign.h"
 #include "data/data.h"
+#include "service/membershipqe.h"
+#include "service/potaqe.h"
 #include "ui/dxwidget.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include <memory>
 
+#include "app/startup.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "data/data.h"
 #include "data/dxccstatus.h"
 #include "ui/settingsdialog.h"

@@ -27,8 +27,8 @@
 
 #include "common/screenshot.h"
 #include "core/logparam.h"
-#include "core/qsofilter.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofilter.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "logformat/logformathelpers.h"
 #include "models/logbookmodel.h"

@@ -15,7 +15,7 @@
 #include "common/callbookfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
-#include "core/callbookmanager.h"
+#include "service/callbookmanager.h"
 #include "core/logparam.h"
 #include "service/hamqth/hamqthbase.h"
 #include "models/logbookmodel.h"

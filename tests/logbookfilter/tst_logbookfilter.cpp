@@ -16,7 +16,7 @@
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"
 #include "ui/component/qtableqsoview.h"

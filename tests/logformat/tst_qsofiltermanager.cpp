@@ -7,7 +7,7 @@
 
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 
 // The SQL condition of a stored user filter: how each operator and value is written, how the
 // rules are joined, and that no value or stored text can change what the statement does.

@@ -5,9 +5,9 @@
 #include <QUrlQuery>
 
 #include "common/testdatabase.h"
+#include "core/accenttable.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
-#include "data/accenttable.h"
 #include "data/data.h"
 
 using QueryItems = QList<QPair<QString, QString>>;

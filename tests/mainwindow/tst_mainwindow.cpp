@@ -31,7 +31,7 @@
 #include "common/webviewtestmain.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "core/spotalert.h"
+#include "link/spotalert.h"
 #include "data/stationprofile.h"
 #include "ui/alertwidget.h"
 #include "data/bandplan.h"

@@ -13,11 +13,11 @@
 
 #include <memory>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "cwkey/cwkeyer.h"
 #include "cwkey/drivers/cwkey.h"

@@ -17,16 +17,16 @@
 
 #include <memory>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
-#include "core/adifrecoverymanager.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "cwkey/cwkeyer.h"
 #include "data/activityprofile.h"
 #include "data/dxspot.h"
 #include "data/mainlayoutprofile.h"
+#include "logformat/adifrecoverymanager.h"
 #include "wiredwindow.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"

@@ -13,14 +13,14 @@
 
 #include <memory>
 
+#include "app/startup.h"
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
-#include "core/wsjtxentry.h"
 #include "cwkey/cwkeyer.h"
+#include "link/wsjtxentry.h"
 #include "wiredwindow.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"

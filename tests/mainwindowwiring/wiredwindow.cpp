@@ -2,10 +2,10 @@
 
 #include <QSqlDatabase>
 
+#include "app/startup.h"
 #include "common/formtestsetup.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "cwkey/cwkeyer.h"
 #include "rig/rig.h"
 #include "rotator/rotator.h"

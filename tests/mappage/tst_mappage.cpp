@@ -18,8 +18,8 @@
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
-#include "core/ibpbeacon.h"
 #include "core/logparam.h"
+#include "data/ibpbeacon.h"
 #include "mappage/pagescript.h"
 #include "ui/webenginepage.h"
 

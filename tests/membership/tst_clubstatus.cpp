@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "common/testdatabase.h"
-#include "core/clubstatusquery.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
+#include "service/clubstatusquery.h"
+#include "service/membershipqe.h"
 #include "membershiptestutil.h"
 
 using namespace MembershipTestUtil;

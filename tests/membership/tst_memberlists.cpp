@@ -13,7 +13,7 @@
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
+#include "service/membershipqe.h"
 #include "membershiptestutil.h"
 
 using namespace MembershipTestUtil;

@@ -20,6 +20,7 @@
 #include "core/dbschemamigration.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
+#include "logformat/contactbackup.h"
 #include "reference/referencetables.h"
 
 using namespace ReferenceTables;
@@ -185,7 +186,7 @@ void TestContactBackup::dueOrSkipped()
     if (todayFileExists)
         QVERIFY(writeFile(todayName, "earlier backup of today"));
 
-    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(force, today));
+    QVERIFY(ContactBackup::backupAllQSOsToADX(force, today));
 
     if (written) {
         QVERIFY(readFile(todayName).startsWith("<?xml"));
@@ -230,7 +231,7 @@ void TestContactBackup::retention()
     for (const QString &name : std::as_const(before))
         QVERIFY(writeFile(name, "older"));
 
-    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(false, today));
+    QVERIFY(ContactBackup::backupAllQSOsToADX(false, today));
 
     after << todayName;
     after.sort();
@@ -250,7 +251,7 @@ void TestContactBackup::unwritableDirectoryKeepsEverything()
     bool result = true;
     {
         PermissionsBind permissionsBind;
-        result = DBSchemaMigration::backupAllQSOsToADX(false, today);
+        result = ContactBackup::backupAllQSOsToADX(false, today);
     }
     QVERIFY(::chmod(dir.constData(), 0755) == 0);
 
@@ -273,7 +274,7 @@ void TestContactBackup::incompleteExportKeepsEverything()
     QVERIFY(exec(QStringLiteral("INSERT INTO contacts (id, callsign, start_time) VALUES (1, 'OK1ABC', '2024-05-01T10:00:00')")));
     QVERIFY(exec(QStringLiteral("ALTER TABLE contacts RENAME COLUMN start_time TO start_time_gone")));
 
-    QVERIFY(!DBSchemaMigration::backupAllQSOsToADX(true, today));
+    QVERIFY(!ContactBackup::backupAllQSOsToADX(true, today));
 
     QCOMPARE(readFile(todayName), QByteArray("earlier backup of today"));
     QCOMPARE(dataDirFiles(), QStringList(twelve + QStringList{todayName}));
@@ -305,7 +306,7 @@ void TestContactBackup::damagedLogKeepsEveryBackup()
     QVERIFY(damageDatabasePage(m_db->dbPath(), QStringLiteral("contacts"), QStringLiteral("leaf"), 8, 8));
     QVERIFY(!LogDatabase::instance()->checkIntegrity());
 
-    QVERIFY(!DBSchemaMigration::backupAllQSOsToADX(force, today));
+    QVERIFY(!ContactBackup::backupAllQSOsToADX(force, today));
 
     QCOMPARE(dataDirFiles(), QStringList(twelve + QStringList{todayName}));
     QCOMPARE(readFile(todayName), QByteArray("earlier backup of today"));
@@ -323,7 +324,7 @@ void TestContactBackup::backupHoldsEveryContact()
         "(2, 'DL1XYZ', '2024-05-01T09:00:00', NULL, NULL),"
         "(3, 'JA1AAA', '2024-05-03T08:00:00', 'Taro', NULL)")));
 
-    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(false, today));
+    QVERIFY(ContactBackup::backupAllQSOsToADX(false, today));
 
     // Every contact, oldest first, in a document that ends properly.
     QCOMPARE(adxCalls(todayName), (QStringList{"DL1XYZ", "OK1ABC", "JA1AAA"}));
@@ -338,7 +339,7 @@ void TestContactBackup::databaseBeforeItsFirstMigration()
     m_db = std::make_unique<TestDatabase>(false);
     QVERIFY(m_db->isValid());
 
-    QVERIFY(DBSchemaMigration::backupAllQSOsToADX(false, today));
+    QVERIFY(ContactBackup::backupAllQSOsToADX(false, today));
     QCOMPARE(adxCalls(todayName), QStringList());
 }
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "app/listrefresh.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/peerprocess.h"
@@ -181,7 +182,7 @@ void TestListRefresh::refresh(bool force)
     bool result = false;
     {
         MessageLog log;
-        result = DBSchemaMigration().updateExternalResource(force);
+        result = ListRefresh::updateExternalResource(force);
         m_logged = log.messages();
     }
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
-#include "core/qsofiltermanager.h"
+#include "core/sqllistmodel.h"
+#include "data/qsofiltermanager.h"
 #include "models/modeltesthelpers.h"
-#include "models/sqllistmodel.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "core/sqllistmodel.h"
 #include "models/modeltesthelpers.h"
-#include "models/sqllistmodel.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"
 #include "data/stationprofile.h"
+#include "models/logbookmodel.h"
 #include "profiles/profiletables.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "common/testdatabase.h"
+#include "cwkey/drivers/cwkey.h"
 #include "data/antprofile.h"
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/httpfixtureserver.h"
@@ -20,8 +21,6 @@
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
 #include "core/logparam.h"
-#include "core/propconditions.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/antprofile.h"
 #include "data/data.h"
@@ -29,6 +28,7 @@
 #include "mappage/pagescript.h"
 #include "propagation/propagationfixtures.h"
 #include "rotator/rotator.h"
+#include "service/propconditions.h"
 #include "ui/mainwindow.h"
 #include "ui/newcontactwidget.h"
 #include "ui/onlinemapwidget.h"

@@ -15,8 +15,8 @@
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/propconditions.h"
 #include "propagation/propagationfixtures.h"
+#include "service/propconditions.h"
 
 using namespace PropagationFixtures;
 

@@ -34,7 +34,7 @@
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
-#include "core/qslstorage.h"
+#include "data/qslstorage.h"
 #include "models/modeltesthelpers.h"
 #include "ui/qslgallerydialog.h"
 

@@ -9,7 +9,7 @@
 #include <QTimeZone>
 
 #include "common/testdatabase.h"
-#include "core/qslstorage.h"
+#include "data/qslstorage.h"
 #include "models/modeltesthelpers.h"
 #include "qslcards/contactrecord.h"
 

@@ -35,7 +35,7 @@
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/qsofiltermanager.h"
+#include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
 #include "qsllabels/recordingdevice.h"

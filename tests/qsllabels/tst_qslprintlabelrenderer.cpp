@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/qslprintlabelrenderer.h"
 #include "qsllabels/recordingdevice.h"
+#include "ui/qslprintlabelrenderer.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "common/ctyfileloader.h"
 #include "common/testdatabase.h"
 #include "core/logdatabase.h"
-#include "core/lovdownloader.h"
 #include "data/clublogprefixindex.h"
 #include "data/data.h"
+#include "service/lovdownloader.h"
 
 // The dated Club Log lookup answered from the in-memory copy against the SQL query: the real
 // Club Log file over many callsigns and dates (every kind of row, window bounds at many

@@ -30,14 +30,14 @@
 #include "common/httpfixtureserver.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
-#include "core/genericcallbook.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
-#include "core/propconditions.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
+#include "service/genericcallbook.h"
+#include "service/propconditions.h"
 #include "ui/component/basedoublespinbox.h"
 #include "ui/newcontactwidget.h"
 
@@ -51,18 +51,7 @@ using FormTestSetup::useLayout;
 
 void useStation(const QString &callsign, const QString &locator, const QString &operatorCall = QString())
 {
-    StationProfile profile;
-    profile.profile_name = QStringLiteral("Home");
-    profile.callsign = callsign;
-    profile.locator = locator;
-    profile.operator_callsign = operatorCall;
-    profile.operator_name = QStringLiteral("Jana");
-    profile.qth_name = QStringLiteral("Brno");
-    profile.dxcc = 503;
-    profile.country = QStringLiteral("Czech Republic");
-    profile.cqz = 15;
-    profile.ituz = 28;
-    profile.sota = QStringLiteral("ok/jm-001");
+    const StationProfile profile = FormTestSetup::stationInBrno(callsign, locator, operatorCall);
     FormTestSetup::useStations({profile}, profile.profile_name);
 }
 
@@ -171,8 +160,7 @@ private slots:
     void emptyStationCallsignBlocks();
     void savedFields_data();
     void savedFields();
-    void completion_data();
-    void completion();
+    void completionFromTheForm();
     void contactAddedIsStoredRow();
     void refusedInsertKeepsForm();
     void saveKeepsCarriedValues();
@@ -181,15 +169,20 @@ private slots:
     void screenshot();
 
 private:
-    static QString currentCallsign(const NewContactWidget &form) { return form.callsign; }
-    static CoordPrecision precision(const NewContactWidget &form) { return form.coordPrecision; }
-    static double distance(const NewContactWidget &form) { return form.qsoDistance; }
+    static QString currentCallsign(const NewContactWidget &form) { return form.workingState().callsign; }
+    static CoordPrecision precision(const NewContactWidget &form) { return form.workingState().coordPrecision; }
+    static double distance(const NewContactWidget &form) { return form.getQSODistance(); }
     static bool timing(const NewContactWidget &form) { return form.isQSOTimeStarted(); }
     static void setClock(NewContactWidget &form, const QDateTime *now)
     {
-        form.utcClock = [now] { return *now; };
+        form.setUtcClock([now] { return *now; });
     }
-    static void setZone(NewContactWidget &form, const QByteArray &zone) { form.partnerTimeZone = QTimeZone(zone); }
+    // A partner located in Tokyo, by a locator there.
+    void locateInTokyo(NewContactWidget &form)
+    {
+        type(form, QStringLiteral("DL1XYZ"));
+        child<QLineEdit>(form, "gridEdit")->setText(QStringLiteral("PM95"));
+    }
     static QString greeting(const NewContactWidget &form) { return form.getGreeting(); }
     static void tick(NewContactWidget &form) { form.updateTimeOff(); }
     static void addAddlFields(NewContactWidget &form, QSqlRecord &record, const StationProfile &profile)
@@ -197,7 +190,8 @@ private:
         form.addAddlFields(record, profile);
     }
     static void gridChanged(NewContactWidget &form) { form.gridChanged(); }
-    static void setDxccInfo(NewContactWidget &form) { form.setDxccInfo(form.callsign); }
+    // The entity of the callsign looked up again, as a change of the station profiles does.
+    static void setDxccInfo(NewContactWidget &form) { form.refreshStationProfileCombo(); }
     static void webLookup(NewContactWidget &form) { form.webLookup(); }
 
     void type(NewContactWidget &form, const QString &text)
@@ -216,13 +210,8 @@ void NewContactLookupTest::initTestCase()
 {
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
-    m_solar = std::make_unique<HttpFixtureServer>();
-    QVERIFY(m_solar->listen());
-    QFile solar(QStringLiteral(TUVO_TEST_DATA_DIR "/propagation/solardata-noaindex.xml"));
-    QVERIFY(solar.open(QIODevice::ReadOnly));
-    m_solar->setReply(QStringLiteral("/solarxml.php"), HttpFixtureServer::Reply{200, solar.readAll(), false, {}, false});
-    FormTestSetup::noPropagationDownloads();
-    LogParam::setSolarDataRootURL(m_solar->url(QString()));
+    m_solar = FormTestSetup::serveSolarData();
+    QVERIFY(m_solar);
 }
 
 void NewContactLookupTest::init()
@@ -653,7 +642,7 @@ void NewContactLookupTest::greeting()
     const QDateTime clock = utc(now.toLatin1().constData());
     setClock(form, &clock);
     if (located)
-        setZone(form, "Asia/Tokyo");
+        locateInTokyo(form);
     QCOMPARE(greeting(form), expected);
 }
 
@@ -976,51 +965,11 @@ void NewContactLookupTest::savedFields()
         QCOMPARE(actual.toString(), stored.toString());
 }
 
-void NewContactLookupTest::completion_data()
+// What the form offers the completion of a record: its QSL sent choices, its power, the solar
+// indices of the conditions it was given, and the profile passed. The completion's own rules
+// are the record builder's tests.
+void NewContactLookupTest::completionFromTheForm()
 {
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QVariant>("given");     // already in the record; invalid for none
-    QTest::addColumn<QVariant>("expected");  // invalid for NULL
-
-    const QVariant none;
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QTest::newRow("prefix") << "pfx" << none << QVariant("DK9");
-    QTest::newRow("prefix given wins") << "pfx" << QVariant("XX1") << QVariant("XX1");
-    QTest::newRow("qsl sent from the box") << "qsl_sent" << none << QVariant("Y");
-    QTest::newRow("qsl sent date is today, local") << "qsl_sdate" << none << QVariant(today);
-    QTest::newRow("lotw sent from the box") << "lotw_qsl_sent" << none << QVariant("Q");
-    QTest::newRow("no lotw date") << "lotw_qslsdate" << none << none;
-    QTest::newRow("received always N") << "qsl_rcvd" << QVariant("Y") << QVariant("N");
-    QTest::newRow("dcl sent always N") << "dcl_qsl_sent" << QVariant("Y") << QVariant("N");
-    QTest::newRow("own locator upper case") << "my_gridsquare" << none << QVariant("JN89");
-    QTest::newRow("given own locator wins") << "my_gridsquare" << QVariant("JO70") << QVariant("JO70");
-    QTest::newRow("power from the form") << "tx_pwr" << none << QVariant(100.0);
-    QTest::newRow("power 0 takes the form's") << "tx_pwr" << QVariant(0.0) << QVariant(100.0);
-    QTest::newRow("power given wins") << "tx_pwr" << QVariant(5.0) << QVariant(5.0);
-    QTest::newRow("band from freq") << "band" << none << QVariant("20m");
-    QTest::newRow("station callsign upper") << "station_callsign" << none << QVariant("OK1TST");
-    QTest::newRow("operator from the callsign") << "operator" << none << QVariant("OK1TST");
-    QTest::newRow("own entity") << "my_dxcc" << none << QVariant(503);
-    QTest::newRow("own country with it") << "my_country_intl" << none << QVariant("Czech Republic");
-    QTest::newRow("own city") << "my_city_intl" << none << QVariant("Brno");
-    QTest::newRow("own name") << "my_name_intl" << none << QVariant("Jana");
-    QTest::newRow("own zone") << "my_cq_zone" << none << QVariant(15);
-    QTest::newRow("own summit upper case") << "my_sota_ref" << none << QVariant("OK/JM-001");
-    QTest::newRow("no pota in the profile") << "my_pota_ref" << none << none;
-    QTest::newRow("solar flux") << "sfi" << none << QVariant(150);
-    QTest::newRow("k index") << "k_index" << none << QVariant(2.5);
-    QTest::newRow("a index not current") << "a_index" << none << none;
-    QTest::newRow("given flux wins") << "sfi" << QVariant(90) << QVariant(90);
-    QTest::newRow("no rotator: no azimuth") << "ant_az" << QVariant(123.0) << QVariant(123.0);
-    QTest::newRow("distance replaced") << "distance" << QVariant(1.0) << QVariant(-1.0);
-}
-
-void NewContactLookupTest::completion()
-{
-    QFETCH(QString, column);
-    QFETCH(QVariant, given);
-    QFETCH(QVariant, expected);
-
     NewContactWidget form;
     PropConditions conditions;
     QTRY_VERIFY_WITH_TIMEOUT(conditions.isKIndexValid(), 10000);
@@ -1033,23 +982,16 @@ void NewContactLookupTest::completion()
     record.setValue(QStringLiteral("callsign"), QStringLiteral("DK9ZZ"));
     record.setValue(QStringLiteral("freq"), 14.025);
     record.setValue(QStringLiteral("gridsquare"), QStringLiteral("JO62QM"));
-    if (given.isValid())
-        record.setValue(column, given);
     addAddlFields(form, record, StationProfilesManager::instance()->getCurProfile1());
 
-    const QVariant actual = record.value(column);
-    if (!expected.isValid()) {
-        QVERIFY2(actual.isNull() || actual.toString().isEmpty(), qPrintable(actual.toString()));
-    } else if (column == QLatin1String("distance")) {
-        // JN89 to JO62QM: a fresh figure, not the one the record carried.
-        QVERIFY(actual.toDouble() > 100.0 && actual.toDouble() < 500.0);
-    } else if (column == QLatin1String("qsl_sdate")) {
-        QCOMPARE(actual.toDate(), QDate::currentDate());
-    } else if (expected.typeId() == QMetaType::Double) {
-        QCOMPARE(actual.toDouble(), expected.toDouble());
-    } else {
-        QCOMPARE(actual.toString(), expected.toString());
-    }
+    QCOMPARE(textOf(record, "qsl_sent"), QStringLiteral("Y"));
+    QCOMPARE(record.value(QStringLiteral("qsl_sdate")).toDate(), QDate::currentDate());
+    QCOMPARE(textOf(record, "lotw_qsl_sent"), QStringLiteral("Q"));
+    QCOMPARE(record.value(QStringLiteral("tx_pwr")).toDouble(), 100.0);
+    QCOMPARE(record.value(QStringLiteral("sfi")).toInt(), 150);
+    QCOMPARE(record.value(QStringLiteral("k_index")).toDouble(), 2.5);
+    QCOMPARE(textOf(record, "station_callsign"), QStringLiteral("OK1TST"));
+    QCOMPARE(textOf(record, "my_city_intl"), QStringLiteral("Brno"));
 }
 
 void NewContactLookupTest::contactAddedIsStoredRow()

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QThread>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/antprofile.h"
 #include "data/data.h"

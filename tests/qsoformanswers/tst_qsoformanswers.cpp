@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,12 +19,11 @@
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "qsoformanswers/formfixture.h"
-#include "core/callbookmanager.h"
+#include "service/callbookmanager.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
+#include "service/membershipqe.h"
 #include "service/hamqth/hamqthbase.h"
 #include "ui/component/newcontacteditline.h"
-#include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 
 using ClubMap = QMap<QString, ClubStatusQuery::ClubInfo>;
@@ -90,16 +90,21 @@ private slots:
     void labelFitting();
 
 private:
-    static NewContactDynamicWidgets *fields(NewContactWidget &form) { return form.uiDynamic; }
     static void answer(NewContactWidget &form, const CallbookResponseData &data) { form.setCallbookFields(data); }
-    static bool paused(const NewContactWidget &form) { return form.callbookSearchPaused; }
-    static QStringList memberList(const NewContactWidget &form) { return form.memberList; }
+    static bool paused(const NewContactWidget &form) { return form.workingState().callbookSearchPaused; }
+    static QStringList memberList(const NewContactWidget &form) { return form.workingState().memberList; }
     static QString labelHtml(const NewContactWidget &form, int count, bool ellipsis)
     {
         return form.memberListLabelHtml(count, ellipsis);
     }
     static int htmlWidth(const NewContactWidget &form, const QString &html) { return form.memberListHtmlWidth(html); }
-    static void fitLabel(NewContactWidget &form) { form.updateMemberListLabel(); }
+    // The label tells the form that it changed its size.
+    static void fitLabel(NewContactWidget &form)
+    {
+        auto *label = child<QLabel>(form, "memberListLabel");
+        QResizeEvent resized(label->size(), label->size());
+        QCoreApplication::sendEvent(label, &resized);
+    }
 
     static NewContactEditLine *field(NewContactWidget &form, const QString &name);
     static void type(NewContactWidget &form, const QString &text)
@@ -123,21 +128,10 @@ private:
 
 NewContactEditLine *QsoFormAnswersTest::field(NewContactWidget &form, const QString &name)
 {
-    NewContactDynamicWidgets *d = fields(form);
-    const QHash<QString, NewContactEditLine *> byName = {
-        {QStringLiteral("name"), d->nameEdit},   {QStringLiteral("grid"), d->gridEdit},
-        {QStringLiteral("qth"), d->qthEdit},     {QStringLiteral("dok"), d->dokEdit},
-        {QStringLiteral("iota"), d->iotaEdit},   {QStringLiteral("email"), d->emailEdit},
-        {QStringLiteral("county"), d->countyEdit}, {QStringLiteral("url"), d->urlEdit},
-        {QStringLiteral("state"), d->stateEdit}, {QStringLiteral("qslvia"), child<NewContactEditLine>(form, "qslViaEdit")},
-        {QStringLiteral("cqz"), d->cqzEdit},     {QStringLiteral("itu"), d->ituEdit},
-        {QStringLiteral("skcc"), d->skccEdit},   {QStringLiteral("uksmg"), d->uksmgEdit},
-        {QStringLiteral("fists"), d->fistsEdit},
-    };
-    NewContactEditLine *edit = byName.value(name);
-    if (!edit)
-        qFatal("no field %s", qPrintable(name));
-    return edit;
+    // The test's names of the fields, where they differ from their object names.
+    const QHash<QString, QString> objectNames = {{QStringLiteral("qslvia"), QStringLiteral("qslViaEdit")}};
+    const QString objectName = objectNames.value(name, name + QStringLiteral("Edit"));
+    return child<NewContactEditLine>(form, objectName.toLatin1().constData());
 }
 
 void QsoFormAnswersTest::waitForMembershipQueue(QSignalSpy &spy)
@@ -583,6 +577,7 @@ void QsoFormAnswersTest::loginFailureReevaluates()
     QVERIFY(m_answerer->waitForAnswered(1));
     QCOMPARE(m_answerer->answered().at(0).title, QStringLiteral("Tuvo Error"));
     QCOMPARE(m_answerer->answered().at(0).text, QStringLiteral("HamQTH Callbook login failed"));
+    QVERIFY(child<QWidget>(form, "callsignEdit")->isEnabled());
 
     QTRY_COMPARE(button->toolTip(), QStringLiteral("Callbook search is inactive"));
     QCOMPARE(iconImage(button->icon()), iconImage(QIcon(QStringLiteral(":/icons/search-globe_red.svg"))));

@@ -29,7 +29,6 @@
 #include "ui/component/freqqspinbox.h"
 #include "ui/component/multiselectcompleter.h"
 #include "ui/component/newcontacteditline.h"
-#include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 
 using FormFixture::child;
@@ -88,20 +87,34 @@ private slots:
     void marks();
 
 private:
-    static NewContactDynamicWidgets *fields(NewContactWidget &form) { return form.uiDynamic; }
+    // The optional fields these tests read, found by their object names.
+    struct Fields
+    {
+        explicit Fields(const NewContactWidget &form)
+            : gridEdit(child<NewContactEditLine>(form, "gridEdit"))
+            , iotaEdit(child<NewContactEditLine>(form, "iotaEdit"))
+            , potaEdit(child<NewContactEditLine>(form, "potaEdit"))
+            , qthEdit(child<NewContactEditLine>(form, "qthEdit"))
+            , sotaEdit(child<NewContactEditLine>(form, "sotaEdit"))
+            , wwffEdit(child<NewContactEditLine>(form, "wwffEdit"))
+        {
+        }
+        NewContactEditLine *gridEdit;
+        NewContactEditLine *iotaEdit;
+        NewContactEditLine *potaEdit;
+        NewContactEditLine *qthEdit;
+        NewContactEditLine *sotaEdit;
+        NewContactEditLine *wwffEdit;
+    };
     static QCompleter *completerOf(NewContactWidget &form, const QString &kind)
     {
-        if (kind == QLatin1String("pota"))
-            return form.potaCompleter;
-        return kind == QLatin1String("sota") ? form.sotaCompleter : form.wwffCompleter;
+        return child<QCompleter>(form, (kind + QStringLiteral("Completer")).toLatin1().constData());
     }
     static NewContactEditLine *referenceEdit(NewContactWidget &form, const QString &kind)
     {
-        if (kind == QLatin1String("pota"))
-            return fields(form)->potaEdit;
-        return kind == QLatin1String("sota") ? fields(form)->sotaEdit : fields(form)->wwffEdit;
+        return child<NewContactEditLine>(form, (kind + QStringLiteral("Edit")).toLatin1().constData());
     }
-    static QString lastPark(const NewContactWidget &form) { return form.lastPOTA.reference; }
+    static QString lastPark(const NewContactWidget &form) { return form.workingState().lastPOTA; }
     static void queryPota(NewContactWidget &form) { form.queryPota(); }
     static void useNearestCallsign(NewContactWidget &form) { form.useNearestCallsign(); }
     static void markContact(NewContactWidget &form) { form.markContact(); }
@@ -243,23 +256,23 @@ void QsoFormReferencesTest::applying()
     QFETCH(QString, iota);
 
     NewContactWidget form;
-    NewContactDynamicWidgets *d = fields(form);
-    d->gridEdit->setText(QStringLiteral("JN89AA"));
-    d->iotaEdit->setText(QStringLiteral("EU-999"));
-    d->potaEdit->setText(pota);
-    d->sotaEdit->setText(sota);
-    d->wwffEdit->setText(wwff);
+    const Fields d(form);
+    d.gridEdit->setText(QStringLiteral("JN89AA"));
+    d.iotaEdit->setText(QStringLiteral("EU-999"));
+    d.potaEdit->setText(pota);
+    d.sotaEdit->setText(sota);
+    d.wwffEdit->setText(wwff);
 
     emit referenceEdit(form, left)->editingFinished();
 
-    QCOMPARE(d->qthEdit->text(), qth);
-    QCOMPARE(d->gridEdit->text(), grid);
+    QCOMPARE(d.qthEdit->text(), qth);
+    QCOMPARE(d.gridEdit->text(), grid);
     QCOMPARE(child<QLabel>(form, "AMLSInfo")->text(), altitude);
-    QCOMPARE(d->iotaEdit->text(), iota);
+    QCOMPARE(d.iotaEdit->text(), iota);
     // The references themselves stay as typed.
-    QCOMPARE(d->potaEdit->text(), pota);
-    QCOMPARE(d->sotaEdit->text(), sota);
-    QCOMPARE(d->wwffEdit->text(), wwff);
+    QCOMPARE(d.potaEdit->text(), pota);
+    QCOMPARE(d.sotaEdit->text(), sota);
+    QCOMPARE(d.wwffEdit->text(), wwff);
 }
 
 void QsoFormReferencesTest::completers_data()
@@ -331,20 +344,20 @@ void QsoFormReferencesTest::changeTakesOutWhatCameFromTheReference()
     QFETCH(QString, grid);
 
     NewContactWidget form;
-    NewContactDynamicWidgets *d = fields(form);
+    const Fields d(form);
     enterReference(form, kind, reference);
-    QVERIFY(!d->qthEdit->text().isEmpty());
+    QVERIFY(!d.qthEdit->text().isEmpty());
     if (!qthTyped.isNull())
-        d->qthEdit->setText(qthTyped);
+        d.qthEdit->setText(qthTyped);
     if (!gridTyped.isNull())
-        d->gridEdit->setText(gridTyped);
+        d.gridEdit->setText(gridTyped);
 
     // One character of the reference taken back.
     QTest::keyClick(referenceEdit(form, kind), Qt::Key_End);
     QTest::keyClick(referenceEdit(form, kind), Qt::Key_Backspace);
 
-    QCOMPARE(d->qthEdit->text(), qth);
-    QCOMPARE(d->gridEdit->text(), grid);
+    QCOMPARE(d.qthEdit->text(), qth);
+    QCOMPARE(d.gridEdit->text(), grid);
     QCOMPARE(child<QLabel>(form, "AMLSInfo")->text(), QString());
 }
 
@@ -353,35 +366,35 @@ void QsoFormReferencesTest::nothingTakenOutBeforeAReference()
 {
     for (const QString &kind : {QStringLiteral("pota"), QStringLiteral("sota"), QStringLiteral("wwff")}) {
         NewContactWidget form;
-        NewContactDynamicWidgets *d = fields(form);
-        d->gridEdit->setText(QStringLiteral("JO60"));
+        const Fields d(form);
+        d.gridEdit->setText(QStringLiteral("JO60"));
         QTest::keyClicks(referenceEdit(form, kind), QStringLiteral("XX"));
-        QCOMPARE(d->gridEdit->text(), QStringLiteral("JO60"));
-        QCOMPARE(d->qthEdit->text(), QString());
+        QCOMPARE(d.gridEdit->text(), QStringLiteral("JO60"));
+        QCOMPARE(d.qthEdit->text(), QString());
     }
 }
 
 void QsoFormReferencesTest::rememberedAcrossContacts()
 {
     NewContactWidget form;
-    NewContactDynamicWidgets *d = fields(form);
+    const Fields d(form);
     enterReference(form, QStringLiteral("pota"), QStringLiteral("US-0001"));
-    QCOMPARE(d->qthEdit->text(), QStringLiteral("Acadia National Park"));
+    QCOMPARE(d.qthEdit->text(), QStringLiteral("Acadia National Park"));
 
     form.resetContact();
     QCOMPARE(lastPark(form), QStringLiteral("US-0001"));
-    QCOMPARE(d->potaEdit->text(), QString());
+    QCOMPARE(d.potaEdit->text(), QString());
 
     // The next contact's QTH happens to be the park's name: a new park text takes it out.
     type(form, QStringLiteral("K2XYZ"));
-    d->qthEdit->setText(QStringLiteral("Acadia National Park"));
-    d->potaEdit->setText(QStringLiteral("US-0003"));
-    QCOMPARE(d->qthEdit->text(), QString());
+    d.qthEdit->setText(QStringLiteral("Acadia National Park"));
+    d.potaEdit->setText(QStringLiteral("US-0003"));
+    QCOMPARE(d.qthEdit->text(), QString());
 
     // Leaving the field applies the new park and remembers it.
-    emit d->potaEdit->editingFinished();
-    QCOMPARE(d->qthEdit->text(), QStringLiteral("Another Park"));
-    QCOMPARE(d->gridEdit->text(), QStringLiteral("FN44"));
+    emit d.potaEdit->editingFinished();
+    QCOMPARE(d.qthEdit->text(), QStringLiteral("Another Park"));
+    QCOMPARE(d.gridEdit->text(), QStringLiteral("FN44"));
     QCOMPARE(lastPark(form), QStringLiteral("US-0003"));
 }
 
@@ -419,89 +432,89 @@ void QsoFormReferencesTest::potaFromSpots()
     setFrequency(form, mhz);
     type(form, callsign);
 
-    NewContactDynamicWidgets *d = fields(form);
-    QCOMPARE(d->potaEdit->text(), reference);
+    const Fields d(form);
+    QCOMPARE(d.potaEdit->text(), reference);
     // The park found is applied at once.
-    QCOMPARE(d->qthEdit->text(), reference.isEmpty() ? QString() : QStringLiteral("Acadia National Park"));
+    QCOMPARE(d.qthEdit->text(), reference.isEmpty() ? QString() : QStringLiteral("Acadia National Park"));
 }
 
 void QsoFormReferencesTest::typedParkSurvives()
 {
     NewContactWidget form;
-    NewContactDynamicWidgets *d = fields(form);
+    const Fields d(form);
     setFrequency(form, 14.3);
     type(form, QStringLiteral("K1AB"));
-    QTest::keyClicks(d->potaEdit, QStringLiteral("DE-0001"));
-    emit d->potaEdit->editingFinished();
-    QCOMPARE(d->qthEdit->text(), QStringLiteral("Harz"));
+    QTest::keyClicks(d.potaEdit, QStringLiteral("DE-0001"));
+    emit d.potaEdit->editingFinished();
+    QCOMPARE(d.qthEdit->text(), QStringLiteral("Harz"));
 
     // Keystrokes of a station without a spot near, and tuning (each band update asks again).
     type(form, QStringLiteral("C"));
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("DE-0001"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("DE-0001"));
     type(form, QStringLiteral("/P"));
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("DE-0001"));
-    QTest::keyClicks(d->qthEdit, QStringLiteral("Harz"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("DE-0001"));
+    QTest::keyClicks(d.qthEdit, QStringLiteral("Harz"));
     for (const double mhz : {14.25, 14.2389, 7.0, 3.5}) {
         setFrequency(form, mhz);
         queryPota(form);
-        QCOMPARE(d->potaEdit->text(), QStringLiteral("DE-0001"));
-        QCOMPARE(d->qthEdit->text(), QStringLiteral("Harz"));
+        QCOMPARE(d.potaEdit->text(), QStringLiteral("DE-0001"));
+        QCOMPARE(d.qthEdit->text(), QStringLiteral("Harz"));
     }
 
     // A spot of the station on the frequency is its park, whatever was typed.
     setFrequency(form, 14.244);
     queryPota(form);
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0001"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("US-0001"));
 }
 
 void QsoFormReferencesTest::parkFromSpotLeavesWithTheSpot()
 {
     NewContactWidget form;
-    NewContactDynamicWidgets *d = fields(form);
+    const Fields d(form);
     setFrequency(form, 14.244);
     type(form, QStringLiteral("K1ABC"));
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0001"));
-    QCOMPARE(d->gridEdit->text(), QStringLiteral("FN54RH"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("US-0001"));
+    QCOMPARE(d.gridEdit->text(), QStringLiteral("FN54RH"));
 
     // Tuned away: the park goes, and with it what it wrote.
     setFrequency(form, 14.3);
     queryPota(form);
-    QCOMPARE(d->potaEdit->text(), QString());
-    QCOMPARE(d->qthEdit->text(), QString());
-    QCOMPARE(d->gridEdit->text(), QString());
+    QCOMPARE(d.potaEdit->text(), QString());
+    QCOMPARE(d.qthEdit->text(), QString());
+    QCOMPARE(d.gridEdit->text(), QString());
 
     // Back on the spot, then the operator corrects the park: the correction stays.
     setFrequency(form, 14.244);
     queryPota(form);
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0001"));
-    QTest::keyClick(d->potaEdit, Qt::Key_End);
-    QTest::keyClick(d->potaEdit, Qt::Key_Backspace);
-    QTest::keyClicks(d->potaEdit, QStringLiteral("3"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("US-0001"));
+    QTest::keyClick(d.potaEdit, Qt::Key_End);
+    QTest::keyClick(d.potaEdit, Qt::Key_Backspace);
+    QTest::keyClicks(d.potaEdit, QStringLiteral("3"));
     setFrequency(form, 14.3);
     queryPota(form);
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0003"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("US-0003"));
 
     // In the next contact the operator types the park a spot wrote before: it is the operator's.
     setFrequency(form, 14.244);
     queryPota(form);
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0001"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("US-0001"));
     form.resetContact();
     setFrequency(form, 14.3);
     type(form, QStringLiteral("K1AB"));
-    QTest::keyClicks(d->potaEdit, QStringLiteral("US-0001"));
+    QTest::keyClicks(d.potaEdit, QStringLiteral("US-0001"));
     type(form, QStringLiteral("C"));
     queryPota(form);
-    QCOMPARE(d->potaEdit->text(), QStringLiteral("US-0001"));
+    QCOMPARE(d.potaEdit->text(), QStringLiteral("US-0001"));
 }
 
 void QsoFormReferencesTest::nearestSpotParkEmptiedWithoutActivatorSpot()
 {
     for (const double mhz : {3.5, 14.244}) {
         NewContactWidget form;
-        NewContactDynamicWidgets *d = fields(form);
+        const Fields d(form);
         setFrequency(form, mhz);
         form.setNearestSpot(spotOf(QStringLiteral("K1ABC")));
-        QSignalSpy parks(d->potaEdit, &QLineEdit::textChanged);
+        QSignalSpy parks(d.potaEdit, &QLineEdit::textChanged);
 
         type(form, QStringLiteral("K1ABC"));
         QVERIFY(!parks.isEmpty());
@@ -510,7 +523,7 @@ void QsoFormReferencesTest::nearestSpotParkEmptiedWithoutActivatorSpot()
             written << signal.at(0).toString();
         // Copied from the nearest spot, then the activator spots' answer.
         QVERIFY2(written.contains(QStringLiteral("US-0002")), qPrintable(written.join(QLatin1Char(','))));
-        QCOMPARE(d->potaEdit->text(), mhz == 3.5 ? QString() : QStringLiteral("US-0001"));
+        QCOMPARE(d.potaEdit->text(), mhz == 3.5 ? QString() : QStringLiteral("US-0001"));
     }
 }
 
@@ -669,9 +682,9 @@ void QsoFormReferencesTest::referencesFromNearestSpot()
     QFETCH(bool, parkCopied);
 
     NewContactWidget form;
-    NewContactDynamicWidgets *d = fields(form);
-    d->sotaEdit->setText(QStringLiteral("OK/XX-999"));
-    d->wwffEdit->setText(QStringLiteral("XXFF-0009"));
+    const Fields d(form);
+    d.sotaEdit->setText(QStringLiteral("OK/XX-999"));
+    d.wwffEdit->setText(QStringLiteral("XXFF-0009"));
     setFrequency(form, 3.5);
     DxSpot spot = spotOf(spotCallsign);
     spot.containsPOTA = flags.contains(QLatin1Char('P'));
@@ -679,20 +692,20 @@ void QsoFormReferencesTest::referencesFromNearestSpot()
     spot.containsIOTA = flags.contains(QLatin1Char('I'));
     spot.containsWWFF = flags.contains(QLatin1Char('W'));
     form.setNearestSpot(spot);
-    QSignalSpy parks(d->potaEdit, &QLineEdit::textChanged);
+    QSignalSpy parks(d.potaEdit, &QLineEdit::textChanged);
 
     type(form, typed);
 
-    QCOMPARE(d->sotaEdit->text(), sota);
-    QCOMPARE(d->iotaEdit->text(), iota);
-    QCOMPARE(d->wwffEdit->text(), wwff);
-    QCOMPARE(d->qthEdit->text(), qth);
+    QCOMPARE(d.sotaEdit->text(), sota);
+    QCOMPARE(d.iotaEdit->text(), iota);
+    QCOMPARE(d.wwffEdit->text(), wwff);
+    QCOMPARE(d.qthEdit->text(), qth);
     bool copied = false;
     for (const QList<QVariant> &signal : std::as_const(parks))
         copied = copied || signal.at(0).toString() == QLatin1String("US-0002");
     QCOMPARE(copied, parkCopied);
     // No activator spot of the station: the copied park does not stay.
-    QCOMPARE(d->potaEdit->text(), QString());
+    QCOMPARE(d.potaEdit->text(), QString());
 }
 
 void QsoFormReferencesTest::takingTheNearestStation()
@@ -710,7 +723,7 @@ void QsoFormReferencesTest::takingTheNearestStation()
     QCOMPARE(child<QLabel>(form, "dxccInfo")->text(), QStringLiteral("Czech Republic"));
     QCOMPARE(changes.last().at(0).toString(), QStringLiteral("OK2XYZ"));
     // Its references came along.
-    QCOMPARE(fields(form)->sotaEdit->text(), QStringLiteral("OK/KR-001"));
+    QCOMPARE(Fields(form).sotaEdit->text(), QStringLiteral("OK/KR-001"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<NewContactEditLine>(form, "callsignEdit")));
 
     // No nearest station: the form's callsign goes.

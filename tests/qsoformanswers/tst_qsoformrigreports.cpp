@@ -16,7 +16,6 @@
 #include "qsoformanswers/formfixture.h"
 #include "data/rigprofile.h"
 #include "ui/component/newcontacteditline.h"
-#include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 
 using FormFixture::child;
@@ -55,11 +54,14 @@ private slots:
     void manualModeIgnoresTheRig();
 
 private:
-    static NewContactDynamicWidgets *fields(NewContactWidget &form) { return form.uiDynamic; }
-    static bool online(const NewContactWidget &form) { return form.rigOnline; }
-    static int passband(const NewContactWidget &form) { return form.passbandWidth; }
-    static double qsoFrequency(const NewContactWidget &form) { return form.qsoFreq; }
-    static QString currentCallsign(const NewContactWidget &form) { return form.callsign; }
+    static NewContactEditLine *field(NewContactWidget &form, const char *name)
+    {
+        return child<NewContactEditLine>(form, name);
+    }
+    static bool online(const NewContactWidget &form) { return form.workingState().rigOnline; }
+    static int passband(const NewContactWidget &form) { return form.workingState().passbandWidth; }
+    static double qsoFrequency(const NewContactWidget &form) { return form.workingState().qsoFreq; }
+    static QString currentCallsign(const NewContactWidget &form) { return form.workingState().callsign; }
     static void setFrequency(NewContactWidget &form, double mhz)
     {
         auto *edit = child<QDoubleSpinBox>(form, "freqRXEdit");
@@ -222,7 +224,7 @@ void QsoFormRigReportsTest::tuneToSpot()
     setFrequency(form, formMhz);
     // A contact under way goes.
     QTest::keyClicks(child<QLineEdit>(form, "callsignEdit"), QStringLiteral("DL1ABC"));
-    fields(form)->commentEdit->setText(QStringLiteral("half typed"));
+    field(form, "commentEdit")->setText(QStringLiteral("half typed"));
 
     QSignalSpy sent(&form, &NewContactWidget::userModeChanged);
     DxSpot spot;
@@ -234,7 +236,7 @@ void QsoFormRigReportsTest::tuneToSpot()
     QCOMPARE(child<QDoubleSpinBox>(form, "freqRXEdit")->value(), tunedMhz);
     QCOMPARE(currentCallsign(form), QStringLiteral("OK2XYZ"));
     QCOMPARE(child<QLabel>(form, "dxccInfo")->text(), QStringLiteral("Czech Republic"));
-    QCOMPARE(fields(form)->commentEdit->text(), QString());
+    QCOMPARE(field(form, "commentEdit")->text(), QString());
     QCOMPARE(qsoFrequency(form), tunedMhz);
     if (mode.isEmpty()) {
         QCOMPARE(modeEdit->currentText(), QStringLiteral("SSB"));
@@ -271,11 +273,10 @@ void QsoFormRigReportsTest::spotReferencesFillOnlyGaps()
     spot.iotaRef = QStringLiteral("EU-001");
     form.tuneDx(spot);
 
-    NewContactDynamicWidgets *d = fields(form);
-    QCOMPARE(d->sotaEdit->text(), QStringLiteral("OK/JC-001"));
-    QCOMPARE(d->wwffEdit->text(), QStringLiteral("OKFF-0001"));
-    QCOMPARE(d->iotaEdit->text(), QStringLiteral("EU-001"));
-    QCOMPARE(d->potaEdit->text(), QString());
+    QCOMPARE(field(form, "sotaEdit")->text(), QStringLiteral("OK/JC-001"));
+    QCOMPARE(field(form, "wwffEdit")->text(), QStringLiteral("OKFF-0001"));
+    QCOMPARE(field(form, "iotaEdit")->text(), QStringLiteral("EU-001"));
+    QCOMPARE(field(form, "potaEdit")->text(), QString());
 }
 
 void QsoFormRigReportsTest::manualModeIgnoresTheRig()

@@ -24,7 +24,6 @@
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/logwritehold.h"
 #include "data/activityprofile.h"
 #include "data/data.h"
 #include "data/mainlayoutprofile.h"
@@ -48,11 +47,6 @@ QVariant firstValue(const QString &statement)
     if (!query.exec(statement) || !query.next())
         return QVariant();
     return query.value(0);
-}
-
-int contactCount()
-{
-    return firstValue(QStringLiteral("SELECT COUNT(*) FROM contacts")).toInt();
 }
 
 StationProfile stationProfile(const QString &name, const QString &callsign, const QString &locator)
@@ -82,32 +76,11 @@ QDateTime utc(int hour, int minute, int second, int ms = 0)
     return QDateTime(QDate(2024, 5, 1), QTime(hour, minute, second, ms), Qt::UTC);
 }
 
-// A contact as a digital-mode program hands it over.
-QSqlRecord external(const QString &callsign, const QDateTime &start, const QVariant &freq, const QVariant &band,
-                    const QString &mode = QStringLiteral("FT8"))
-{
-    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
-    record.setValue(QStringLiteral("callsign"), callsign);
-    record.setValue(QStringLiteral("start_time"), start);
-    record.setValue(QStringLiteral("end_time"), start.addSecs(60));
-    record.setValue(QStringLiteral("freq"), freq);
-    record.setValue(QStringLiteral("band"), band);
-    record.setValue(QStringLiteral("mode"), mode);
-    return record;
-}
-
-QSqlRecord storedRow(const QString &where)
-{
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("SELECT * FROM contacts WHERE ") + where + QStringLiteral(" ORDER BY id DESC"))
-        || !query.next())
-        return QSqlRecord();
-    return query.record();
-}
-
 } // namespace
 
 using FormTestSetup::exec;
+using FormTestSetup::externalContact;
+using FormTestSetup::storedRow;
 using FormTestSetup::textOf;
 using FormTestSetup::useLayout;
 using FormTestSetup::useRigs;
@@ -140,16 +113,12 @@ private slots:
     void comboBaseData_data();
     void comboBaseData();
 
-    void externalDuplicates_data();
-    void externalDuplicates();
     void externalCompletion();
     void externalFormValues_data();
     void externalFormValues();
     void externalOtherCallsign();
     void externalNeverAsks();
-    void externalTwiceInOneTurn();
     void externalRefused();
-    void externalWaitsForImport();
     void prepareFromDigitalPanel_data();
     void prepareFromDigitalPanel();
     void prepareInManualMode();
@@ -164,17 +133,16 @@ private slots:
     void getters();
 
 private:
-    // Both bands of a split pair at once, without the mixed state between the two updates.
+    // Both bands of a split pair as the rig reports them, by way of 20 m, a band no satellite
+    // uses: no mixed pair of an old and a new band is seen between the two band updates.
     static void updateBands(NewContactWidget &form, double tx, double rx)
     {
-        form.txBand = BandPlan::freq2Band(tx);
-        form.rxBand = BandPlan::freq2Band(rx);
-        form.updateTXBand(tx);
-        form.updateRXBand(rx);
+        form.changeFrequency(VFO1, 14.1, 14.1, 14.1);
+        form.changeFrequency(VFO1, rx, rx, tx);
     }
     static bool timing(const NewContactWidget &form) { return form.isQSOTimeStarted(); }
     static void setManual(NewContactWidget &form, bool on) { form.setManualMode(on); }
-    static QString currentCallsign(const NewContactWidget &form) { return form.callsign; }
+    static QString currentCallsign(const NewContactWidget &form) { return form.workingState().callsign; }
 
     // A contact typed and saved from the form on 14.025 MHz.
     static void typeAndSave(NewContactWidget &form, const QString &callsign)
@@ -641,101 +609,20 @@ void NewContactContestTest::comboBaseData()
 // ---------------------------------------------------------------------------------------------
 // Contacts from other programs
 
-void NewContactContestTest::externalDuplicates_data()
-{
-    QTest::addColumn<QString>("callsign");
-    QTest::addColumn<int>("ms");
-    QTest::addColumn<QVariant>("freq");
-    QTest::addColumn<QVariant>("band");
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("stored");
-
-    const QVariant freq(14.074);
-    const QVariant band(QStringLiteral("20m"));
-    QTest::newRow("same contact again") << "DL1ABC" << 0 << freq << band << "FT8" << false;
-    QTest::newRow("milliseconds apart") << "DL1ABC" << 700 << freq << band << "FT8" << false;
-    QTest::newRow("one second later") << "DL1ABC" << 1000 << freq << band << "FT8" << true;
-    QTest::newRow("one second earlier") << "DL1ABC" << -1 << freq << band << "FT8" << true;
-    QTest::newRow("other frequency, same band") << "DL1ABC" << 0 << QVariant(14.076) << band << "FT8" << false;
-    QTest::newRow("same frequency, no band") << "DL1ABC" << 0 << freq << QVariant() << "FT8" << false;
-    // The band is the frequency's before the check, as for the first one.
-    QTest::newRow("other frequency in the same band, no band") << "DL1ABC" << 0 << QVariant(14.076) << QVariant()
-                                                               << "FT8" << false;
-    QTest::newRow("frequency in another band, no band") << "DL1ABC" << 0 << QVariant(7.074) << QVariant() << "FT8"
-                                                        << true;
-    QTest::newRow("other band and frequency") << "DL1ABC" << 0 << QVariant(7.074) << QVariant(QStringLiteral("40m"))
-                                              << "FT8" << true;
-    QTest::newRow("other mode") << "DL1ABC" << 0 << freq << band << "FT4" << true;
-    QTest::newRow("lower-case sender") << "dl1abc" << 0 << freq << band << "FT8" << false;
-    QTest::newRow("other callsign") << "DL2ABC" << 0 << freq << band << "FT8" << true;
-}
-
-void NewContactContestTest::externalDuplicates()
-{
-    QFETCH(QString, callsign);
-    QFETCH(int, ms);
-    QFETCH(QVariant, freq);
-    QFETCH(QVariant, band);
-    QFETCH(QString, mode);
-    QFETCH(bool, stored);
-
-    NewContactWidget form;
-    QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    // The first one from a lower-case sender too: it is stored upper case.
-    form.saveExternalContact(external(QStringLiteral("dl1abc"), utc(10, 0, 0), 14.074, QStringLiteral("20m")));
-    QCOMPARE(contactCount(), 1);
-    QCOMPARE(firstValue(QStringLiteral("SELECT callsign FROM contacts")).toString(), QStringLiteral("DL1ABC"));
-
-    const QDateTime start = ms >= 0 ? utc(10, 0, 0, 0).addMSecs(ms) : utc(9, 59, 59, 999);
-    form.saveExternalContact(external(callsign, start, freq, band, mode));
-    QCOMPARE(contactCount(), stored ? 2 : 1);
-    QCOMPARE(added.count(), stored ? 2 : 1);
-    if (stored) {
-        const QSqlRecord row = storedRow(QStringLiteral("1 = 1"));
-        QCOMPARE(row.value(QStringLiteral("callsign")).toString(), callsign.toUpper());
-        QCOMPARE(row.value(QStringLiteral("start_time")).toDateTime().toSecsSinceEpoch(), start.toSecsSinceEpoch());
-        // The band follows the frequency when the sender gave none.
-        QCOMPARE(row.value(QStringLiteral("band")).toString(),
-                 band.isNull() ? BandPlan::freq2Band(freq.toDouble()).name : band.toString());
-    }
-}
-
 void NewContactContestTest::externalCompletion()
 {
     NewContactWidget form;
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
 
-    // Entity by number: the sender's zones stay, the country is the entity's.
-    QSqlRecord byNumber = external(QStringLiteral("OK1AB"), utc(11, 0, 0), 14.074, QVariant());
-    byNumber.setValue(QStringLiteral("dxcc"), 230);
-    byNumber.setValue(QStringLiteral("cqz"), 40);
-    byNumber.setValue(QStringLiteral("gridsquare"), QStringLiteral(" jo62qm12ab "));
-    form.saveExternalContact(byNumber);
-    QSqlRecord row = storedRow(QStringLiteral("callsign = 'OK1AB'"));
-    QCOMPARE(row.value(QStringLiteral("dxcc")).toInt(), 230);
-    QCOMPARE(row.value(QStringLiteral("country_intl")).toString(), QStringLiteral("Fed. Rep. of Germany"));
-    QCOMPARE(row.value(QStringLiteral("cqz")).toInt(), 40);
-    QCOMPARE(row.value(QStringLiteral("ituz")).toInt(), 28);
-    QCOMPARE(row.value(QStringLiteral("cont")).toString(), QStringLiteral("EU"));
-    QCOMPARE(row.value(QStringLiteral("band")).toString(), QStringLiteral("20m"));
-    QCOMPARE(row.value(QStringLiteral("gridsquare")).toString(), QStringLiteral("JO62QM12"));
-    QCOMPARE(row.value(QStringLiteral("gridsquare_ext")).toString(), QStringLiteral("AB"));
-    // Completed like a contact of the form: station profile and received flags.
-    QCOMPARE(row.value(QStringLiteral("station_callsign")).toString(), QStringLiteral("OK1TST"));
-    QCOMPARE(row.value(QStringLiteral("qsl_rcvd")).toString(), QStringLiteral("N"));
-
-    // Entity by callsign.
-    form.saveExternalContact(external(QStringLiteral("JA1ABC"), utc(11, 1, 0), 14.074, QStringLiteral("20m")));
-    row = storedRow(QStringLiteral("callsign = 'JA1ABC'"));
+    // Completed on the form's road as the store completes it (its own tests check how), and
+    // announced by the form with the row's own id.
+    form.saveExternalContact(externalContact(QStringLiteral("JA1ABC"), utc(11, 1, 0), 14.074, QStringLiteral("20m")));
+    QSqlRecord row = storedRow(QStringLiteral("callsign = 'JA1ABC'"));
     QCOMPARE(row.value(QStringLiteral("dxcc")).toInt(), 339);
-    QCOMPARE(row.value(QStringLiteral("cqz")).toInt(), 25);
-
-    // contactAdded carries the row's own id.
-    QCOMPARE(added.count(), 2);
-    QCOMPARE(added.at(1).at(0).value<QSqlRecord>().value(QStringLiteral("id")).toLongLong(),
-             row.value(QStringLiteral("id")).toLongLong());
+    QCOMPARE(row.value(QStringLiteral("station_callsign")).toString(), QStringLiteral("OK1TST"));
+    QCOMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).value<QSqlRecord>().value(QStringLiteral("id")).toLongLong(),
-             storedRow(QStringLiteral("callsign = 'OK1AB'")).value(QStringLiteral("id")).toLongLong());
+             row.value(QStringLiteral("id")).toLongLong());
 
     // The form's contest carries its sent exchange into the contact and advances.
     LogParam::setContestId(QStringLiteral("TEST"));
@@ -743,7 +630,7 @@ void NewContactContestTest::externalCompletion()
     child(form, "stxEdit")->setText(QStringLiteral("010"));
     child(form, "stx_stringEdit")->setText(QStringLiteral("15"));
     child(form, "srxEdit")->setText(QStringLiteral("077"));
-    form.saveExternalContact(external(QStringLiteral("W1AW"), utc(11, 2, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("W1AW"), utc(11, 2, 0), 14.074, QStringLiteral("20m")));
     row = storedRow(QStringLiteral("callsign = 'W1AW'"));
     QCOMPARE(row.value(QStringLiteral("stx")).toInt(), 10);
     QCOMPARE(row.value(QStringLiteral("stx_string")).toString(), QStringLiteral("15"));
@@ -785,7 +672,7 @@ void NewContactContestTest::externalFormValues()
     child(form, "stateEdit")->setText(QStringLiteral("BE"));
     child(form, "iotaEdit")->setText(QStringLiteral("EU-042"));
 
-    QSqlRecord record = external(QStringLiteral("DL1ABC"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
+    QSqlRecord record = externalContact(QStringLiteral("DL1ABC"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
     record.setValue(QStringLiteral("gridsquare"), recordGrid);
     record.setValue(QStringLiteral("ituz"), 28);
     form.saveExternalContact(record);
@@ -815,7 +702,7 @@ void NewContactContestTest::externalOtherCallsign()
     form.startContactTimer();
     child(form, "nameEdit")->setText(QStringLiteral("Hans"));
     child(form, "gridEdit")->setText(QStringLiteral("JO62QM"));
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     const QSqlRecord row = storedRow(QStringLiteral("callsign = 'OK2XYZ'"));
     QVERIFY(!row.isEmpty());
     QVERIFY(timing(form));
@@ -831,24 +718,11 @@ void NewContactContestTest::externalNeverAsks()
     child(form, "srxEdit")->setText(QStringLiteral("5"));
     child(form, "stx_stringEdit")->setText(QStringLiteral("599"));
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(added.count(), 1);
     QTest::qWait(200);
     QVERIFY(m_answerer->answered().isEmpty());
     QVERIFY(storedRow(QStringLiteral("callsign = 'OK2XYZ'")).value(QStringLiteral("stx_string")).isNull());
-}
-
-void NewContactContestTest::externalTwiceInOneTurn()
-{
-    NewContactWidget form;
-    QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    const QSqlRecord record = external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m"));
-    for (int i = 0; i < 2; ++i)
-        QMetaObject::invokeMethod(&form, [&form, record] { form.saveExternalContact(record); }, Qt::QueuedConnection);
-    QTRY_COMPARE(added.count(), 1);
-    QTest::qWait(100);
-    QCOMPARE(added.count(), 1);
-    QCOMPARE(contactCount(), 1);
 }
 
 void NewContactContestTest::externalRefused()
@@ -857,31 +731,13 @@ void NewContactContestTest::externalRefused()
                                 " BEGIN SELECT RAISE(ABORT, 'the log is closed'); END")));
     NewContactWidget form;
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(added.count(), 0);
     QTest::qWait(100);
     QVERIFY(m_answerer->answered().isEmpty());
     QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse_contacts")));
-    form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
     QCOMPARE(added.count(), 1);
-}
-
-void NewContactContestTest::externalWaitsForImport()
-{
-    NewContactWidget form;
-    QSignalSpy added(&form, &NewContactWidget::contactAdded);
-    {
-        const LogWriteHold::Scope hold;
-        form.saveExternalContact(external(QStringLiteral("OK2XYZ"), utc(12, 0, 0), 14.074, QStringLiteral("20m")));
-        form.saveExternalContact(external(QStringLiteral("OK3XYZ"), utc(12, 0, 5), 14.074, QStringLiteral("20m")));
-        QCoreApplication::processEvents();
-        QCOMPARE(contactCount(), 0);
-    }
-    QTRY_COMPARE(added.count(), 2);
-    // In the order they came.
-    QCOMPARE(added.at(0).at(0).value<QSqlRecord>().value(QStringLiteral("callsign")).toString(),
-             QStringLiteral("OK2XYZ"));
-    QCOMPARE(contactCount(), 2);
 }
 
 void NewContactContestTest::prepareFromDigitalPanel_data()
@@ -908,7 +764,7 @@ void NewContactContestTest::prepareFromDigitalPanel()
     LogParam::setContestId(QStringLiteral("TEST"));
     LogParam::setContestDupeDate(utc(0, 0, 0));
     NewContactWidget form;
-    form.saveExternalContact(external(QStringLiteral("DL1ABC"), utc(8, 0, 0), 14.074, QStringLiteral("20m")));
+    form.saveExternalContact(externalContact(QStringLiteral("DL1ABC"), utc(8, 0, 0), 14.074, QStringLiteral("20m")));
     QVERIFY(exec(QStringLiteral("UPDATE contacts SET name_intl = 'Hans', gridsquare = 'JO62QM'")));
     child<QDoubleSpinBox>(form, "freqRXEdit")->setValue(14.074);
     child<QComboBox>(form, "modeEdit")->setCurrentText(QStringLiteral("FT8"));

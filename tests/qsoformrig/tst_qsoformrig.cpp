@@ -15,12 +15,12 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include "app/startup.h"
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/bandplan.h"
 #include "data/data.h"
@@ -100,11 +100,11 @@ private slots:
     void manualModeLeavesTheRigAlone();
 
 private:
-    static double realRigFreq(const NewContactWidget &form) { return form.realRigFreq; }
-    static double txFreq(const NewContactWidget &form) { return form.txFreq; }
-    static double prevTxFreq(const NewContactWidget &form) { return form.prevTxFreq; }
-    static double qsoFreq(const NewContactWidget &form) { return form.qsoFreq; }
-    static int passband(const NewContactWidget &form) { return form.passbandWidth; }
+    static double realRigFreq(const NewContactWidget &form) { return form.workingState().realRigFreq; }
+    static double txFreq(const NewContactWidget &form) { return form.workingState().txFreq; }
+    static double prevTxFreq(const NewContactWidget &form) { return form.workingState().prevTxFreq; }
+    static double qsoFreq(const NewContactWidget &form) { return form.workingState().qsoFreq; }
+    static int passband(const NewContactWidget &form) { return form.workingState().passbandWidth; }
 
     void openRig();
     void closeRig();

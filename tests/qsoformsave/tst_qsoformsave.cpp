@@ -16,11 +16,11 @@
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
-#include "core/clubstatusquery.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
-#include "core/unstoredcontacts.h"
+#include "link/unstoredcontacts.h"
 #include "models/logbookmodel.h"
+#include "service/clubstatusquery.h"
+#include "service/membershipqe.h"
 #include "ui/newcontactwidget.h"
 
 using FormTestSetup::child;

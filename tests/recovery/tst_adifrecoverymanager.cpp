@@ -17,10 +17,10 @@
 
 #include "common/ctyfileloader.h"
 #include "common/testdatabase.h"
-#include "core/adifrecoverymanager.h"
 #include "core/logparam.h"
 #include "core/logwritehold.h"
 #include "data/stationprofile.h"
+#include "logformat/adifrecoverymanager.h"
 #include "recoverytestutil.h"
 
 using namespace RecoveryTestUtil;

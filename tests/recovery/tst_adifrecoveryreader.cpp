@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/adifrecoveryreaderworker.h"
+#include "logformat/adifrecoveryreaderworker.h"
 #include "recoverytestutil.h"
 
 using namespace RecoveryTestUtil;

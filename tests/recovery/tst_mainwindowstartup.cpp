@@ -19,7 +19,7 @@
 #include "core/adifrecoveryconfig.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
+#include "service/membershipqe.h"
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
 #include "recoverytestutil.h"

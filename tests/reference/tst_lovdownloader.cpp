@@ -5,14 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/httpfixtureserver.h"
+#include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "service/clublog/clublogbase.h"
-#include "core/lovdownloader.h"
-#include "common/httpfixtureserver.h"
-#include "common/peerprocess.h"
+#include "service/lovdownloader.h"
 #include "referencetables.h"
 
 using namespace ReferenceTables;

@@ -8,7 +8,7 @@
 #include "common/testdatabase.h"
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
-#include "core/lovdownloader.h"
+#include "service/lovdownloader.h"
 #include "referencetables.h"
 
 using namespace ReferenceTables;

@@ -9,8 +9,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "rig/righelpers.h"
 
 using namespace RigTest;

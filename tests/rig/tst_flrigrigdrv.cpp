@@ -13,9 +13,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "data/dxspot.h"
 #include "rig/drivers/flrigrigdrv.h"
 #include "rig/righelpers.h"

@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "data/dxspot.h"
 #include "rig/drivers/omnirigeventsink.h"
 #include "rig/drivers/omnirigrigdrv.h"

@@ -9,9 +9,9 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/righelpers.h"
 

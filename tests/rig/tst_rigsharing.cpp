@@ -8,9 +8,9 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/righelpers.h"
 

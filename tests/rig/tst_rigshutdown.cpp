@@ -10,8 +10,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/righelpers.h"
 

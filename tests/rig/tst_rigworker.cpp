@@ -11,10 +11,10 @@
 
 #include <hamlib/rig.h>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/queuedcallcounter.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "data/dxspot.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/righelpers.h"

@@ -11,10 +11,10 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "data/data.h"
 #include "data/dxspot.h"
 #include "rig/drivers/tcirigdrv.h"

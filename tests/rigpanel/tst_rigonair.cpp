@@ -15,13 +15,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "rig/rig.h"
 #include "rig/righelpers.h"

@@ -18,7 +18,7 @@
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
 #include "core/logparam.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/threadcall.h"
 #include "rig/rig.h"
 #include "rig/righelpers.h"

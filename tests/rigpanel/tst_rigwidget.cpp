@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/bandmapguide.h"
 #include "data/bandplan.h"

@@ -21,10 +21,10 @@
 
 #include <csignal>
 
+#include "app/startup.h"
 #include "common/eventloopprobe.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/rigprofile.h"
 #include "data/rotprofile.h"

@@ -14,9 +14,9 @@
 
 #include <hamlib/rig.h>
 
+#include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/startup.h"
 #include "core/threadcall.h"
 #include "data/antprofile.h"
 #include "data/rotprofile.h"

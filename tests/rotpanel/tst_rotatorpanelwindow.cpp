@@ -13,13 +13,13 @@
 #include <QSet>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
 #include "core/logparam.h"
-#include "core/startup.h"
 #include "data/rotprofile.h"
 #include "data/stationprofile.h"
 #include "rotator/rotator.h"

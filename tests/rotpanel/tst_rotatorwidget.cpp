@@ -22,12 +22,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/startup.h"
 #include "common/formtestsetup.h"
 #include "common/peerprocess.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
-#include "core/startup.h"
 #include "data/rotprofile.h"
 #include "data/rotusrbuttonsprofile.h"
 #include "data/stationprofile.h"

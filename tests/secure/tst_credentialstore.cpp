@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
@@ -54,6 +55,8 @@ void TestCredentialStore::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
     registerConfiguredUsersProvider();
+    // The store's error boxes, as the program's start sets them up.
+    installLayerHandlers();
     m_answerer = new DialogAnswerer(this);
 }
 

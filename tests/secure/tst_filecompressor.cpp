@@ -15,6 +15,7 @@
 
 #include "common/filesizelimit.h"
 #include "core/filecompressor.h"
+#include "ui/filecompressorprogress.h"
 #include "securetestutil.h"
 
 namespace {
@@ -323,7 +324,7 @@ void TestFileCompressor::closingTheDialogCancels()
     });
     closer.start();
 
-    QVERIFY(!FileCompressor::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
+    QVERIFY(!FileCompressorProgress::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
                                                   QStringLiteral("Compressing database...")));
     closer.stop();
     QVERIFY(sawDialog);
@@ -331,9 +332,9 @@ void TestFileCompressor::closingTheDialogCancels()
     QVERIFY(!parent.findChild<QProgressDialog *>());
 
     // Left alone, the same call packs the file.
-    QVERIFY(FileCompressor::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
+    QVERIFY(FileCompressorProgress::gzipFileWithProgress(path("source.db"), path("pack.dbe"), &parent,
                                                  QStringLiteral("Compressing database...")));
-    QVERIFY(FileCompressor::gunzipFileWithProgress(path("pack.dbe"), path("back.db"), &parent,
+    QVERIFY(FileCompressorProgress::gunzipFileWithProgress(path("pack.dbe"), path("back.db"), &parent,
                                                    QStringLiteral("Decompressing database...")));
     QCOMPARE(readFile(path("back.db")), readFile(path("source.db")));
 }

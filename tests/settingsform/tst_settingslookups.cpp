@@ -25,11 +25,11 @@
 #include "common/dialoganswerer.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
-#include "core/genericcallbook.h"
 #include "core/logparam.h"
-#include "core/membershipqe.h"
 #include "data/bandmapguide.h"
 #include "data/data.h"
+#include "service/genericcallbook.h"
+#include "service/membershipqe.h"
 #include "settingsdialogfixture.h"
 #include "ui/settingsdialog.h"
 

@@ -30,9 +30,9 @@
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
 #include "core/adifrecoveryconfig.h"
-#include "core/adifrecoverymanager.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
+#include "logformat/adifrecoverymanager.h"
 #include "recovery/recoverytestutil.h"
 #include "ui/settingsdialog.h"
 

@@ -7,9 +7,9 @@
 
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/potaqe.h"
 #include "data/callsign.h"
 #include "service/potaapp/potaappactivatordownloader.h"
+#include "service/potaqe.h"
 #include "status/scriptedhttpserver.h"
 
 namespace {

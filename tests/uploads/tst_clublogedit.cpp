@@ -16,14 +16,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/startup.h"
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "service/clublog/clublogbase.h"
-#include "core/startup.h"
 #include "models/logbookmodel.h"
+#include "service/clublog/clublogbase.h"
 #include "multipartform.h"
 #include "service/clublog/clubloguploader.h"
 #include "ui/logbookwidget.h"

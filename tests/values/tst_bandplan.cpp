@@ -9,9 +9,9 @@
 #include <cmath>
 #include <memory>
 
+#include "app/startup.h"
 #include "common/testdatabase.h"
 #include "core/logdatabase.h"
-#include "core/startup.h"
 #include "data/bandplan.h"
 
 namespace {

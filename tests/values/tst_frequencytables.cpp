@@ -1,8 +1,8 @@
 #include <QDateTime>
 #include <QTest>
 
-#include "core/emergencyfrequency.h"
-#include "core/ibpbeacon.h"
+#include "data/emergencyfrequency.h"
+#include "data/ibpbeacon.h"
 
 class TestFrequencyTables : public QObject
 {

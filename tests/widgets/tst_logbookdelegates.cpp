@@ -19,10 +19,10 @@
 
 #include "common/testdatabase.h"
 #include "core/loglocale.h"
+#include "core/sqllistmodel.h"
 #include "data/data.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"
-#include "models/sqllistmodel.h"
 #include "ui/component/callsigndelegate.h"
 #include "ui/component/comboformatdelegate.h"
 #include "ui/component/dateformatdelegate.h"

@@ -12,7 +12,7 @@
 #include "common/testdatabase.h"
 #include "models/modeltesthelpers.h"
 #include "data/data.h"
-#include "ui/modeselectioncontroller.h"
+#include "ui/component/modeselectioncontroller.h"
 
 namespace {
 

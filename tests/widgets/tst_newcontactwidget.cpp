@@ -36,8 +36,8 @@
 #include "rig/rig.h"
 #include "ui/component/basedoublespinbox.h"
 #include "ui/component/freqqspinbox.h"
+#include "ui/component/modeselectioncontroller.h"
 #include "ui/component/newcontacteditline.h"
-#include "ui/modeselectioncontroller.h"
 #include "ui/newcontactdynamicwidgets.h"
 #include "ui/newcontactwidget.h"
 
@@ -154,18 +154,21 @@ private slots:
     void shortcutsFromAnotherWindow();
 
     void unpreparedPreviousContactQueries();
-    void callbookLoginFailure();
     void screenshot();
 
 private:
-    // Private state of the form that no widget shows.
-    static double realRigFreq(const NewContactWidget &form) { return form.realRigFreq; }
-    static void setRealRigFreq(NewContactWidget &form, double freq) { form.realRigFreq = freq; }
-    static double qsoFreq(const NewContactWidget &form) { return form.qsoFreq; }
-    static double txFreq(const NewContactWidget &form) { return form.txFreq; }
-    static void setSplit(NewContactWidget &form, bool on) { form.isSplit = on; }
-    static CallbookManager &callbookManager(NewContactWidget &form) { return form.callbookManager; }
-    static QToolButton *expandButton(const NewContactWidget &form) { return form.expandCollapseButton; }
+    // State of the form that no widget shows.
+    static double realRigFreq(const NewContactWidget &form) { return form.workingState().realRigFreq; }
+    // As the rig reports its frequency.
+    static void setRealRigFreq(NewContactWidget &form, double freq) { form.changeFrequency(VFO1, freq, freq, freq); }
+    static double qsoFreq(const NewContactWidget &form) { return form.workingState().qsoFreq; }
+    static double txFreq(const NewContactWidget &form) { return form.workingState().txFreq; }
+    // As the rig reports split on.
+    static void setSplit(NewContactWidget &form, bool on) { form.changeSplit(VFO1, on); }
+    static QToolButton *expandButton(const NewContactWidget &form)
+    {
+        return child<QToolButton>(form, "expandCollapseButton");
+    }
 
     std::unique_ptr<TestDatabase> m_db;
 };
@@ -787,17 +790,6 @@ void NewContactWidgetTest::unpreparedPreviousContactQueries()
     NewContactWidget form;
     QCOMPARE(child<QComboBox>(form, "modeEdit")->currentText(), QStringLiteral("CW"));
     QCOMPARE(rowNames(child<QHBoxLayout>(form, "customRowALayout")).size(), 4);
-}
-
-void NewContactWidgetTest::callbookLoginFailure()
-{
-    NewContactWidget form;
-    DialogAnswerer answerer;
-    emit callbookManager(form).loginFailed(QStringLiteral("HamQTH"));
-    QVERIFY(answerer.waitForAnswered(1));
-    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
-    QCOMPARE(answerer.answered().first().text, QStringLiteral("HamQTH Callbook login failed"));
-    QVERIFY(child<QWidget>(form, "callsignEdit")->isEnabled());
 }
 
 void NewContactWidgetTest::screenshot()

@@ -16,8 +16,8 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "core/sqllistmodel.h"
 #include "models/modeltesthelpers.h"
-#include "models/sqllistmodel.h"
 #include "ui/component/smartsearchbox.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "common/testdatabase.h"
 #include "common/webviewtestmain.h"
 #include "core/logparam.h"
-#include "core/wsjtxudpreceiver.h"
+#include "link/wsjtxudpreceiver.h"
 #include "data/data.h"
 #include "models/wsjtxtablemodel.h"
 #include "ui/mainwindow.h"

@@ -14,14 +14,14 @@
 #include <QUdpSocket>
 
 #include "alerts/wsjtxtraffic.h"
+#include "app/startup.h"
 #include "common/ctyfileloader.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
-#include "core/startup.h"
-#include "core/wsjtxudpreceiver.h"
 #include "data/data.h"
 #include "digital/wsjtxwire.h"
+#include "link/wsjtxudpreceiver.h"
 #include "wsjtxpaneltesthelpers.h"
 
 using namespace WsjtxPanelTest;

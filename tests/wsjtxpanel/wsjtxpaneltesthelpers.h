@@ -10,9 +10,9 @@
 #include <QVariantList>
 #include <QWindow>
 
-#include "core/wsjtxentry.h"
-#include "core/wsjtxmessage.h"
 #include "data/stationprofile.h"
+#include "link/wsjtxentry.h"
+#include "link/wsjtxmessage.h"
 #include "membership/membershiptestutil.h"
 #include "ui/wsjtxwidget.h"
 

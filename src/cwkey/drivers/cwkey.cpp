@@ -9,13 +9,7 @@
 TUVO_LOGGING_MODULE("tuvo.cwkey.driver.cwkey")
 
 namespace {
-constexpr int highestKnownValue = 4;
 constexpr int wpmPerSign = 5;
-
-bool isKnown(int value)
-{
-    return value >= 0 && value <= highestKnownValue;
-}
 } // namespace
 
 CWKey::CWKey(CWKeyModeID mode, int defaultSpeed, QObject *parent)
@@ -29,27 +23,6 @@ CWKey::CWKey(CWKeyModeID mode, int defaultSpeed, QObject *parent)
 }
 
 CWKey::~CWKey() = default;
-
-CWKey::CWKeyTypeID CWKey::intToTypeID(int value)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << value;
-
-    if (!isKnown(value))
-        qCWarning(lcRuntime) << "Unknown Mode" << value;
-    return static_cast<CWKeyTypeID>(value);
-}
-
-CWKey::CWKeyModeID CWKey::intToModeID(int value)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << value;
-
-    if (isKnown(value))
-        return static_cast<CWKeyModeID>(value);
-    qCWarning(lcRuntime) << "Unknown Mode" << value;
-    return static_cast<CWKeyModeID>(highestKnownValue);
-}
 
 bool CWKey::isNetworkKey(const CWKeyTypeID &type)
 {

@@ -6,44 +6,24 @@
 
 #include <functional>
 
+#include "data/cwkeytype.h"
+
 class QByteArray;
 class QRegularExpression;
 
 // Base of every way of keying CW. The keyer worker builds one driver from the selected CW key
 // profile, calls it only on the keyer thread under its own lock and relays its signals.
 // Failures go out through keyError (short title, then the reason) and lastError().
-class CWKey : public QObject
+class CWKey : public QObject, public CWKeyType
 {
     Q_OBJECT
 public:
-    // Which driver keys a profile (stored in the profile's model column).
-    enum CWKeyTypeID : int
-    {
-        DUMMY_KEYER = 0,
-        WINKEY_KEYER = 1,
-        MORSEOVERCAT_KEYER = 2,
-        CWDAEMON_KEYER = 3,
-        FLDIGI_KEYER = 4
-    };
-
-    // Keyer mode (stored in the profile's key_mode column). 4 stands for a stored value this
-    // program does not know; drivers treat it like any mode they do not name.
-    enum CWKeyModeID : int
-    {
-        SINGLE_PADDLE = 0,
-        IAMBIC_A = 1,
-        IAMBIC_B = 2,
-        ULTIMATE = 3
-    };
+    // CWKeyTypeID, CWKeyModeID and their conversions from stored numbers (intToTypeID,
+    // intToModeID) come from CWKeyType, which the profiles use.
 
     CWKey(CWKeyModeID mode, int defaultSpeed, QObject *parent = nullptr);
     ~CWKey() override;
 
-    // The profile's number as it is stored. A number no driver has is kept (with a warning),
-    // so that the keyer refuses the profile instead of opening some other kind of key.
-    static CWKeyTypeID intToTypeID(int value);
-    // 0 to 4 pass unchanged; anything else gives 4 with a warning.
-    static CWKeyModeID intToModeID(int value);
     // True for the keys reached over the network (cwdaemon, fldigi).
     static bool isNetworkKey(const CWKeyTypeID &type);
 

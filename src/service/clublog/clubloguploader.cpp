@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 
 #include "core/debuglog.h"
+#include "core/uploadedfields.h"
 #include "data/data.h"
 #include "service/onlineservice.h"
 
@@ -50,15 +51,7 @@ bool isWebPage(const QByteArray &body)
 
 } // namespace
 
-const QStringList ClubLogUploader::uploadedFields = {
-    QStringLiteral("start_time"),     QStringLiteral("qsl_rdate"),     QStringLiteral("qsl_sdate"),
-    QStringLiteral("callsign"),       QStringLiteral("operator"),      QStringLiteral("mode"),
-    QStringLiteral("band"),           QStringLiteral("band_rx"),       QStringLiteral("freq"),
-    QStringLiteral("qsl_rcvd"),       QStringLiteral("lotw_qsl_rcvd"), QStringLiteral("qsl_sent"),
-    QStringLiteral("dxcc"),           QStringLiteral("prop_mode"),     QStringLiteral("credit_granted"),
-    QStringLiteral("rst_sent"),       QStringLiteral("rst_rcvd"),      QStringLiteral("notes"),
-    QStringLiteral("gridsquare"),     QStringLiteral("vucc_grids"),    QStringLiteral("sat_name"),
-};
+const QStringList &ClubLogUploader::uploadedFields = UploadedFields::clubLog();
 
 ClubLogUploader::ClubLogUploader(QObject *parent)
     : GenericQSOUploader(uploadedFields, parent)

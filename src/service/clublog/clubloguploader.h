@@ -37,8 +37,9 @@ public:
     };
 
     // The contacts columns an upload carries; a change in one of them turns an uploaded
-    // contact's Club Log status 'Y' into 'M' (the database trigger is built from this list).
-    static const QStringList uploadedFields;
+    // contact's Club Log status 'Y' into 'M' (UploadedFields::clubLog, from which the database
+    // trigger is built).
+    static const QStringList &uploadedFields;
 
     explicit ClubLogUploader(QObject *parent = nullptr);
     // Aborts what is in flight; nothing is reported for it.

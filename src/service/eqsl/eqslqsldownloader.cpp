@@ -12,8 +12,8 @@
 #include <QUrlQuery>
 
 #include "core/debuglog.h"
-#include "core/qslstorage.h"
-#include "core/startup.h"
+#include "core/tempdir.h"
+#include "data/qslstorage.h"
 #include "service/onlineservice.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.eqsl")

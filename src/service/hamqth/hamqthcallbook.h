@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/genericcallbook.h"
+#include "service/genericcallbook.h"
 #include "service/hamqth/hamqthbase.h"
 
 // The HamQTH XML callbook. Logs in with the account's user name and password for a session

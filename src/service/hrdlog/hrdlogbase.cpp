@@ -4,6 +4,7 @@
 #include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/uploadedfields.h"
 #include "service/onlineservice.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.hrdlog")
@@ -59,19 +60,7 @@ void HRDLogBase::setRootURL(const QString &url)
 
 const QStringList &HRDLogBase::uploadedFields()
 {
-    static const QStringList fields = {
-        QStringLiteral("start_time"),    QStringLiteral("freq"),          QStringLiteral("band"),
-        QStringLiteral("callsign"),      QStringLiteral("mode"),          QStringLiteral("submode"),
-        QStringLiteral("rst_rcvd"),      QStringLiteral("rst_sent"),      QStringLiteral("qsl_sent"),
-        QStringLiteral("qsl_rcvd"),      QStringLiteral("qsl_via"),       QStringLiteral("eqsl_qslrdate"),
-        QStringLiteral("eqsl_qsl_rcvd"), QStringLiteral("eqsl_qslsdate"), QStringLiteral("eqsl_qsl_sent"),
-        QStringLiteral("lotw_qsl_rcvd"), QStringLiteral("lotw_qslrdate"), QStringLiteral("lotw_qsl_sent"),
-        QStringLiteral("lotw_qslsdate"), QStringLiteral("gridsquare"),    QStringLiteral("dxcc"),
-        QStringLiteral("qslmsg"),        QStringLiteral("comment"),       QStringLiteral("distance"),
-        QStringLiteral("operator"),      QStringLiteral("sat_mode"),      QStringLiteral("sat_name"),
-        QStringLiteral("prop_mode"),
-    };
-    return fields;
+    return UploadedFields::hrdLog();
 }
 
 void HRDLogBase::registerCredentials()

@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include "core/debuglog.h"
+#include "data/bandplan.h"
 #include "logformat/logformat.h"
 #include "service/genericqsldownloader.h"
 #include "service/onlineservice.h"
@@ -39,12 +40,7 @@ QString LotwDXCCCreditDownloader::dxccModeGroupFromLotw(const QString &lotwMode)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << lotwMode;
 
-    const QString mode = lotwMode.trimmed().toUpper();
-    if (mode == QLatin1String("DATA") || mode == QLatin1String("IMAGE"))
-        return QStringLiteral("DIGITAL");
-    if (mode == QLatin1String("PHONE") || mode == QLatin1String("CW"))
-        return mode;
-    return QString();
+    return BandPlan::lotwModeToDXCCModeGroup(lotwMode);
 }
 
 void LotwDXCCCreditDownloader::downloadCredits(const QString &entity)

@@ -28,7 +28,8 @@ public:
     ~LotwDXCCCreditDownloader() override;
 
     // The DXCC mode group ("CW", "PHONE", "DIGITAL") of a LoTW mode or mode-group name, taken
-    // trimmed and in any case: DATA and IMAGE are DIGITAL. Empty for any other name.
+    // trimmed and in any case: DATA and IMAGE are DIGITAL. Empty for any other name. As
+    // BandPlan::lotwModeToDXCCModeGroup, which the log formats use.
     static QString dxccModeGroupFromLotw(const QString &lotwMode);
 
     // entity: the DXCC entity number as text; empty asks for every entity. Without a LoTW login

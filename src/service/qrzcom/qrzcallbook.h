@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/genericcallbook.h"
+#include "service/genericcallbook.h"
 #include "service/qrzcom/qrzbase.h"
 
 class QUrlQuery;

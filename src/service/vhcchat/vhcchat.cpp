@@ -13,7 +13,6 @@
 #include "data/bandplan.h"
 #include "data/data.h"
 #include "data/stationprofile.h"
-#include "ui/newcontactwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.vhcchat")
 
@@ -70,18 +69,18 @@ QString nowHHMM()
 
 } // namespace
 
-VHCChat::VHCChat(int roomIndex, const QString &username, const QString &password, const NewContactWidget *contact,
+VHCChat::VHCChat(int roomIndex, const QString &username, const QString &password, BandModeSource contact,
                  QObject *parent)
     : QObject(parent),
       chatRoomIndex(roomIndex),
       username(username),
       password(password),
-      contact(contact),
+      contact(std::move(contact)),
       chatServer(LogParam::getVHCChatHost()),
       chatPort(LogParam::getVHCChatPort())
 {
     TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << roomIndex << username << contact;   // never the password
+    qCDebug(lcParams) << roomIndex << username << bool(this->contact);   // never the password
 }
 
 VHCChat::~VHCChat()
@@ -452,8 +451,9 @@ bool VHCChat::currentBandMode(QString &band, QString &modeGroup) const
 {
     if (!contact)
         return false;
-    band = contact->getBand();
-    modeGroup = BandPlan::modeToDXCCModeGroup(contact->getMode());
+    QString mode;
+    contact(band, mode);
+    modeGroup = BandPlan::modeToDXCCModeGroup(mode);
     return true;
 }
 

@@ -13,12 +13,13 @@
 #include <QStringList>
 #include <QAbstractSocket>
 
+#include <functional>
+
 #include "data/dxccentity.h"
 #include "data/dxccstatus.h"
 #include "data/gridsquare.h"
 #include "service/secureservicebase.h"
 
-class NewContactWidget;
 class QTcpSocket;
 
 // One chat line, or the whole answer to one command (sender empty, lines joined with "\n").
@@ -65,9 +66,12 @@ public:
     };
     Q_ENUM(Command)
 
-    // The room number is the position in chatRooms plus one. contact may be null: users then get
-    // UnknownStatus and no dupe count.
-    VHCChat(int roomIndex, const QString &username, const QString &password, const NewContactWidget *contact,
+    // The band and mode the QSO entry form shows, asked at each status and dupe count; GUI thread.
+    using BandModeSource = std::function<void(QString &band, QString &mode)>;
+
+    // The room number is the position in chatRooms plus one. contact gives the QSO entry form's
+    // band and mode; it may be empty: users then get UnknownStatus and no dupe count.
+    VHCChat(int roomIndex, const QString &username, const QString &password, BandModeSource contact,
             QObject *parent = nullptr);
     ~VHCChat() override;
 
@@ -136,7 +140,7 @@ private:
     QStringList commandResponse;
     QList<VHCUsersInfo> userList;
     QList<QPair<Command, QString>> commandQueue;
-    const NewContactWidget *contact = nullptr;
+    BandModeSource contact;
     QString chatServer;
     quint16 chatPort = 23000;
     quint16 userListRefreshInterval = 180;

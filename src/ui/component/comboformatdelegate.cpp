@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "core/debuglog.h"
-#include "models/sqllistmodel.h"
+#include "core/sqllistmodel.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.component.comboformatdelegate")
 

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-#include "ui/modeselectioncontroller.h"
+#include "ui/component/modeselectioncontroller.h"
 
 ModeSubmodeEditor::ModeSubmodeEditor(bool showMode, QWidget *parent)
     : QWidget(parent)

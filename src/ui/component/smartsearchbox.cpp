@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/debuglog.h"
-#include "models/sqllistmodel.h"
+#include "core/sqllistmodel.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.component.smartsearchbox")
 

@@ -5,9 +5,9 @@
 #include <QUrl>
 
 #include "core/debuglog.h"
-#include "core/genericcallbook.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
+#include "service/genericcallbook.h"
 #include "service/hamqth/hamqthbase.h"
 #include "service/qrzcom/qrzbase.h"
 #include "ui/settings/settingssecrets.h"

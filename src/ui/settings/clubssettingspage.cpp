@@ -8,7 +8,7 @@
 #include <QSqlTableModel>
 
 #include "core/debuglog.h"
-#include "core/membershipqe.h"
+#include "service/membershipqe.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.settingsdialog")
 

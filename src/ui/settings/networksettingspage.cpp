@@ -6,9 +6,9 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
-#include "core/networknotification.h"
-#include "core/wsjtxudpreceiver.h"
 #include "data/hostsportstring.h"
+#include "link/networknotification.h"
+#include "link/wsjtxudpreceiver.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.settingsdialog")
 

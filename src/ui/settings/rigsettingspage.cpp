@@ -5,6 +5,7 @@
 #include <QStringListModel>
 
 #include "core/debuglog.h"
+#include "cwkey/drivers/cwkey.h"
 #include "data/cwkeyprofile.h"
 #include "data/rigprofile.h"
 #include "rig/rig.h"

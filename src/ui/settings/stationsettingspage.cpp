@@ -11,12 +11,12 @@
 #include <QStringListModel>
 
 #include "core/debuglog.h"
+#include "core/sqllistmodel.h"
 #include "data/callsign.h"
 #include "data/data.h"
 #include "data/dxccentitysql.h"
 #include "data/gridsquare.h"
 #include "data/stationprofile.h"
-#include "models/sqllistmodel.h"
 #include "ui/component/multiselectcompleter.h"
 #include "ui/settings/startupadisettingspage.h"
 

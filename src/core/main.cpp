@@ -1,6 +1,0 @@
-#include "core/startup.h"
-
-int main(int argc, char *argv[])
-{
-    return runApplication(argc, argv);
-}

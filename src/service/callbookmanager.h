@@ -1,0 +1,67 @@
+#ifndef SERVICE_CALLBOOKMANAGER_H
+#define SERVICE_CALLBOOKMANAGER_H
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "service/callbookresponsedata.h"
+
+class GenericCallbook;
+
+// The one way the program looks a callsign up: asks the primary callbook of the settings, the
+// secondary when the primary does not know the callsign or fails, and keeps the answers of the
+// last 100 callsigns for the whole process, shared by every manager. While a lookup is in
+// flight its callsign is cached as an empty record, so asking again answers at once with it.
+//
+// GUI thread only; every signal is emitted directly, some of them before queryCallsign returns.
+class CallbookManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CallbookManager(QObject *parent = nullptr);
+
+    // A callbook is configured and has not refused its login.
+    bool isActive() const;
+
+    // Answers from the cache at once (callsignResult before it returns), otherwise asks the
+    // primary callbook; without one, callsignNotFound at once.
+    void queryCallsign(const QString &callsign);
+
+    // Tests: put an answer into the shared cache under the callsign, or empty it.
+    static void cacheResult(const QString &callsign, const CallbookResponseData &data);
+    static void clearCache();
+
+public slots:
+    // Makes the clients anew from the settings, with an empty cache for every manager.
+    void initCallbooks();
+    // Cancels the lookup in progress; it then reports nothing.
+    void abortQuery();
+
+    void primaryCallbookCallsignNotFound(const QString &callsign);
+    void secondaryCallbookCallsignNotFound(const QString &callsign);
+    void processCallsignResult(const CallbookResponseData &data);
+
+signals:
+    // The display name of the callbook that refused the login.
+    void loginFailed(QString callbookString);
+    // The answer for the callsign asked last (or the empty record of one still in flight).
+    void callsignResult(CallbookResponseData data);
+    void callsignNotFound(QString callsign);
+    // A message for the user, in plain text: the callbook's name, " - " and what went wrong.
+    void lookupError(QString error);
+
+private:
+    GenericCallbook *createCallbook(const QString &callbookName);
+    void dropCallbooks();
+    void callbookLoginFailed(bool primary);
+    void callbookLookupError(bool primary, const QString &error);
+
+    QPointer<GenericCallbook> primaryCallbook;
+    bool primaryCallbookActive = false;
+    QPointer<GenericCallbook> secondaryCallbook;
+    bool secondaryCallbookActive = false;
+    QString currentQueryCallsign;
+};
+
+#endif // SERVICE_CALLBOOKMANAGER_H
