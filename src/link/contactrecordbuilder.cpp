@@ -16,7 +16,9 @@
 #include "rotator/rotator.h"
 #include "service/propconditions.h"
 
-TUVO_LOGGING_MODULE("tuvo.link.contactrecordbuilder")
+// This work was the QSO form's own: its messages keep the form's categories, so the
+// operator's logging rules for the form still show them.
+TUVO_LOGGING_MODULE("tuvo.ui.newcontactwidget")
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "data/stationprofile.h"
 #include "link/contactrecordbuilder.h"
 
-TUVO_LOGGING_MODULE("tuvo.link.externalcontactstore")
+// This work was the QSO form's own: its messages keep the form's categories, so the
+// operator's logging rules for the form still show them.
+TUVO_LOGGING_MODULE("tuvo.ui.newcontactwidget")
 
 namespace {
 
