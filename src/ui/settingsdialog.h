@@ -2,42 +2,38 @@
 #ifndef UI_SETTINGSDIALOG_H_INCLUDED
 #define UI_SETTINGSDIALOG_H_INCLUDED
 
-#include <QColor>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QSet>
-#include <QList>
-#include <functional>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "core/loglocale.h"
 
-struct AdifRecoveryConfig;
-class QCompleter;
+class AntennaSettingsPage;
+class BandsSettingsPage;
+class CallbookSettingsPage;
+class ChatSettingsPage;
+class ClubsSettingsPage;
+class CWKeySettingsPage;
+class CWShortcutSettingsPage;
+class DxccCreditSettingsPage;
+class GuiSettingsPage;
+class LogbookServicesSettingsPage;
+class LogWriteTransaction;
+class LotwSettingsPage;
+class ModesSettingsPage;
+class NetworkSettingsPage;
+class ProfileSettingsPage;
 class QLineEdit;
 class QModelIndex;
-class QStandardItem;
-class QStandardItemModel;
-class QComboBox;
-class QSpinBox;
-class QCheckBox;
-class QPushButton;
-class QTimer;
-class BoundedSpinBox;
-class LogWriteTransaction;
-struct TQSLVersion;
-class QSqlTableModel;
-class AntProfilesManager;
-class QListView;
-class CWKeyProfilesManager;
-class CWShortcutProfilesManager;
-class RigCaps;
-class RigProfilesManager;
-class RotProfilesManager;
-class RotUsrButtonsProfilesManager;
+class RigSettingsPage;
+class RotatorButtonsSettingsPage;
+class RotatorSettingsPage;
+class SettingsPage;
+class SettingsSecrets;
+class StartupAdiSettingsPage;
 class StationProfilesManager;
+class StationSettingsPage;
 
 namespace Ui {
 class SettingsDialog;
@@ -54,6 +50,10 @@ class SettingsDialog;
 // the credential store around it. One save runs at a time: while it waits for the credential
 // store or for another program's write lock, the dialog takes no input; a failure is said and
 // the dialog stays open with what was typed.
+//
+// The logic of each page lives in a page object (ui/settings/): the dialog builds the form, owns
+// the pages, decides the order in which they are set up, read, checked, written and put back,
+// and runs the save. Its slots, connected by the form, hand each event to its page.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -176,19 +176,21 @@ public slots:
     void onDeleteAllQSOs();
     void onDeleteAllPasswords();
 
+public:
+    // The texts of the QSL-sent codes a start-up ADI row offers, both ways; an unknown code
+    // reads as "Queued" and an unknown text as "Q".
+    static QString qslSentStatusText(const QString &code);
+    static QString qslSentStatusFromText(const QString &text);
+
 private:
-    void setupBandsModes();
-    void setupNetworkValidators();
-    void setupShortcutEditor();
-    void rememberProfiles();
+    // Makes every page; none of them touches the form yet.
+    void createPages();
+    std::vector<SettingsPage *> pagesInTabOrder() const;
+    // The order in which the profile tables are written and announced.
+    std::vector<ProfileSettingsPage *> profilePagesInSaveOrder() const;
     void restoreProfilesUnlessSaved();
     bool askDangerous(const QString &title, const QString &text);
     static void warn(const QString &text);
-    // Warns about the first box that holds a number outside its range, with the range, and
-    // shows it; the boxes that are not in use (false) are left alone. True when one was refused.
-    bool refuseOutOfRange(const QList<std::tuple<BoundedSpinBox *, QString, bool>> &boxes);
-    // Empty required fields: marked "Must not be empty", the first one named in a warning.
-    bool refuseEmpty(const QList<std::pair<QLineEdit *, QString>> &required);
 
     // A profile form filled in but never added: asks whether to add it, discard it or go back
     // to it, page by page. False when the save must stop.
@@ -200,203 +202,50 @@ private:
     bool mayLeaveWithoutSaving();
 
     // ---- Saving
-    // A secret of the credential store as one service field holds it: the user name it is kept
-    // under (typed, or fixed for a key of the program or of a logbook) and what the form showed
-    // when it opened.
-    struct SecretField
-    {
-        QString storageKey;
-        QLineEdit *userEdit = nullptr; // null: fixedUser
-        QString fixedUser;
-        QLineEdit *secretEdit = nullptr;
-        bool trimmed = false;
-        void (*writeUser)(const QString &) = nullptr; // the log's setting of the user name
-        QString loadedUser;
-        QString loadedSecret;
-
-        QString user() const;
-        QString secret() const;
-        bool changed() const { return user() != loadedUser || secret() != loadedSecret; }
-    };
-    struct SecretChange
-    {
-        QString storageKey;
-        QString user;
-        QString secret; // empty: the entry is removed
-        QString previous; // what the entry held when the dialog opened, for putting it back
-    };
-    // What a save does in the credential store: writes before the log is written, removals
-    // after it is committed.
-    struct SecretPlan
-    {
-        QList<SecretChange> writes;
-        QList<SecretChange> removals;
-    };
-    void setupSecretFields();
-    void rememberLoadedSecrets();
-    SecretPlan planSecrets() const;
-    QList<std::pair<QString, QString>> qrzKeyRows() const;
-    bool storeNewSecrets(const SecretPlan &plan);
-    void undoNewSecrets(const SecretPlan &plan);
-    void removeOldSecrets(const SecretPlan &plan);
     // The log's rows of the whole form, inside the transaction.
-    bool writeLogRows();
+    bool writeLogRows(LogWriteTransaction &transaction);
     // Writes and commits in the started transaction, then finishes the save; false, with
     // everything put back, on failure.
-    bool completeSave(LogWriteTransaction &transaction, const SecretPlan &plan);
+    bool completeSave(LogWriteTransaction &transaction);
     void startSaving();
     void tryWritingLog();
     void setSaving(bool on);
     void failSaving(const QString &reason);
 
     bool saving = false;
-    SecretPlan savePlan;
     QElapsedTimer lockWait;
     QString saveFailure;
-    QList<SecretField> secretFields;
-    QList<std::pair<QString, QString>> loadedQrzKeys;
     // Whether a station profile was stored when the dialog opened: what a close without saving
     // leaves.
     bool stationProfileStored = false;
-    // Removes each selected row of the view from its model and calls remover with the row's name;
-    // the list is not rebuilt from the manager.
-    static void removeSelectedProfiles(QListView *view,
-                                       const std::function<void(const QString &)> &remover);
-
-    StationProfilesManager *stationProfManager;
-    RigProfilesManager *rigProfManager;
-    RotProfilesManager *rotProfManager;
-    AntProfilesManager *antProfManager;
-    CWKeyProfilesManager *cwKeyProfManager;
-    CWShortcutProfilesManager *cwShortcutProfManager;
-    RotUsrButtonsProfilesManager *rotUsrButtonsProfManager;
-
-    std::unique_ptr<Ui::SettingsDialog> ui;
-    LogLocale locale;
-    QSqlTableModel *modeTableModel = nullptr;
-    QSqlTableModel *bandTableModel = nullptr;
-
-    // Each puts one manager's profiles and current name back as they were at opening.
-    std::vector<std::function<void()>> profileRestorers;
     bool settingsWritten = false;
 
-    // ---- Station, antenna and "Startup ADI" pages
-public:
-    // The texts of the QSL-sent codes a start-up ADI row offers, both ways; an unknown code
-    // reads as "Queued" and an unknown text as "Q".
-    static QString qslSentStatusText(const QString &code);
-    static QString qslSentStatusFromText(const QString &text);
+    StationProfilesManager *stationProfManager;
+    std::unique_ptr<Ui::SettingsDialog> ui;
+    LogLocale locale;
+    std::unique_ptr<SettingsSecrets> secrets;
 
-private:
-    void setupStationPages();
-    void readStationPages();
-    void writeStationPages();
-
-    void clearStationProfileForm();
-    void refreshStationProfilesView();
-    void updateCountyCompleter(int dxcc);
-    void selectStationCountry(int dxcc);
-    void clearAntProfileForm();
-    void refreshAntProfilesView();
-
-    void setupAdifRecoveryTab();
-    void fillAdifRecoveryQslSentCombos();
-    void loadAdifRecoveryQslSentDefaults();
-    void refreshAdifRecoveryProfileDelegate();
-    void appendAdifRecoveryRow(const AdifRecoveryConfig &config);
-    void updateAdifRecoveryPathState(QStandardItem *item);
-    void checkAdifRecoveryRows();
-    void adifRecoveryItemChanged(QStandardItem *item);
-    void loadAdifRecoveryTable();
-    QList<AdifRecoveryConfig> collectAdifRecoveryConfigs() const;
-    void saveAdifRecoveryTable();
-
-    QCompleter *iotaCompleter = nullptr;
-    QCompleter *sotaCompleter = nullptr;
-    QCompleter *wwffCompleter = nullptr;
-    QCompleter *potaCompleter = nullptr;
-    QCompleter *sigCompleter = nullptr;
-    QCompleter *countyCompleter = nullptr;
-    // Keep the three reference lookups from falling back on each other without end.
-    bool sotaFallbackGuard = false;
-    bool potaFallbackGuard = false;
-    bool wwffFallbackGuard = false;
-
-    QStandardItemModel *adifRecoveryModel = nullptr;
-    // Read-position keys of the rows as loaded, and of the rows removed since.
-    QSet<QString> adifRecoveryLoadedKeys;
-    QSet<QString> adifRecoveryRemovedKeys;
-    // Rigs, Rotators and CW Keyers pages
-    void setupEquipmentPages();
-    void readEquipmentPages();
-    static void fillFlowControlCombo(QComboBox *combo);
-    static void fillParityCombo(QComboBox *combo);
-    static void fillDTRRTSCombo(QComboBox *combo);
-    // The capabilities of the rig driver and model chosen on the rig page.
-    RigCaps currentRigCaps() const;
-    void refreshRigProfilesView();
-    void refreshRigAssignedCWKeyCombo();
-    void setUIBasedOnRigCaps(const RigCaps &caps);
-    void updateRigShareEnabled();
-    void clearRigProfileForm();
-    void refreshRotProfilesView();
-    void clearRotProfileForm();
-    void refreshRotUsrButtonsProfilesView();
-    void clearRotUsrButtonsProfileForm();
-    void refreshCWKeyProfilesView();
-    void clearCWKeyProfileForm();
-    void refreshCWShortcutProfilesView();
-    void clearCWShortcutProfileForm();
-    // The rig profiles (in memory, sorted) whose assigned CW key is keyName.
-    QStringList rigProfilesUsingCWKey(const QString &keyName) const;
-    QList<QLineEdit *> rotUsrButtonLabelEdits() const;
-    QList<QSpinBox *> rotUsrButtonBearingSpins() const;
-    QList<QLineEdit *> cwShortcutLabelEdits() const;
-    QList<QLineEdit *> cwShortcutMacroEdits() const;
-    // rigctld of the rig profile being edited; not shown on the page.
-    QString rigctldPath;
-    QString rigctldArgs;
-    // Counts the model changes, so that a driver change whose model list reset kept the
-    // combo's row still applies the new model.
-    int rigModelChanges = 0;
-    int rotModelChanges = 0;
-    // Look-up and service pages: status colours, band-map guide, callbook, QSL services, TQSL,
-    // QRZ.com keys, clubs, Club Log key
-private:
-    struct QsoStatusColorDefinition
-    {
-        QString key;
-        QString title;
-        QString description;
-    };
-
-    void setupServicePages();
-    void readServicePages();
-    void writeServicePages();
-
-    void setupQsoStatusColorsTable();
-    static QList<QsoStatusColorDefinition> qsoStatusColorDefinitions();
-    QList<QPushButton *> qsoStatusColorButtons() const;
-    void loadQsoStatusColors();
-    void saveQsoStatusColors() const;
-    void chooseQsoStatusColor(QPushButton *button);
-    QColor qsoStatusColorFromButton(const QPushButton *button) const;
-    void setQsoStatusColorButton(QPushButton *button, const QColor &color) const;
-
-    void refreshBandmapGuideCombo();
-
-    void generateMembershipCheckboxes();
-    // Asks TQSL for its version off the window's thread; the label changes when it answers.
-    void updateTQSLVersionLabel();
-    void generateQRZAPICallsignTable();
-    // The table's callsigns, inside the save's transaction; their keys are stored around it.
-    void saveQRZAPICallsignTable();
-    void showTQSLVersion(const QString &path, bool autoDetected, const TQSLVersion &version);
-
-    QTimer *tqslVersionTimer = nullptr;
-    // Each TQSL question gets the next number; an answer to an older one is dropped.
-    quint64 tqslVersionRequest = 0;
-    QList<QCheckBox *> memberListCheckBoxes;
+    // The pages, in the order of the form's tabs.
+    std::unique_ptr<StationSettingsPage> stationPage;
+    std::unique_ptr<AntennaSettingsPage> antennaPage;
+    std::unique_ptr<CWKeySettingsPage> cwKeyPage;
+    std::unique_ptr<CWShortcutSettingsPage> cwShortcutPage;
+    std::unique_ptr<RigSettingsPage> rigPage;
+    std::unique_ptr<RotatorSettingsPage> rotatorPage;
+    std::unique_ptr<RotatorButtonsSettingsPage> rotatorButtonsPage;
+    std::unique_ptr<CallbookSettingsPage> callbookPage;
+    std::unique_ptr<ClubsSettingsPage> clubsPage;
+    std::unique_ptr<LogbookServicesSettingsPage> logbookServicesPage;
+    std::unique_ptr<LotwSettingsPage> lotwPage;
+    std::unique_ptr<StartupAdiSettingsPage> startupAdiPage;
+    std::unique_ptr<DxccCreditSettingsPage> dxccCreditPage;
+    std::unique_ptr<ChatSettingsPage> chatPage;
+    std::unique_ptr<BandsSettingsPage> bandsPage;
+    std::unique_ptr<ModesSettingsPage> modesPage;
+    std::unique_ptr<NetworkSettingsPage> networkPage;
+    std::unique_ptr<GuiSettingsPage> guiPage;
+    // The seven profile editors in the order of their tabs.
+    std::vector<ProfileSettingsPage *> profilePages;
 };
 
 #endif // UI_SETTINGSDIALOG_H_INCLUDED
