@@ -92,6 +92,22 @@ bool PeerProcess::isTcpListening(quint16 port)
     return false;
 }
 
+bool PeerProcess::isUdpBound(quint16 port)
+{
+    for (const QString &table : {QStringLiteral("/proc/net/udp"), QStringLiteral("/proc/net/udp6")}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();   // the heading
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() > 1 && procAddress(fields.at(1)).second == port)
+                return true;
+        }
+    }
+    return false;
+}
+
 QByteArray PeerProcess::output()
 {
     m_output += m_process.readAll();
@@ -126,6 +142,12 @@ bool PeerProcess::start(const QString &program, const QStringList &arguments, qu
             m_process.waitForReadyRead(50);
             if (output().contains(readyText.toUtf8()))
                 return true;
+            break;
+        case Readiness::UdpBound:
+            if (isUdpBound(port))
+                return true;
+            m_process.waitForReadyRead(50);
+            output();
             break;
         case Readiness::TcpListen:
             if (isTcpListening(port))

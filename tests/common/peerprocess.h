@@ -28,7 +28,8 @@ public:
         TcpConnect,     // ready when 127.0.0.1:port accepts a connection
         TcpListen,      // ready when a socket listens on the port; nothing connects to it
         OutputLine,     // ready when standard output or error shows readyText
-        Started         // ready once the process runs (UDP peers)
+        UdpBound,       // ready when the kernel lists a UDP socket bound to the port
+        Started         // ready once the process runs
     };
 
     PeerProcess() = default;
@@ -41,6 +42,9 @@ public:
     static quint16 freeUdpPort();
     // True when the kernel lists a TCP socket listening on the port (IPv4 or IPv6).
     static bool isTcpListening(quint16 port);
+    // True when the kernel lists a UDP socket bound to the port (IPv4 or IPv6). Read from the
+    // kernel's tables rather than by binding the port, which could take it from the peer.
+    static bool isUdpBound(quint16 port);
 
     // Starts the program; false (with the reason in errorString()) when it could not be started
     // or did not become ready in time.

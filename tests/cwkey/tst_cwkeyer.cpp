@@ -382,11 +382,8 @@ void TestCWKeyer::realDaemonKeys()
     PeerProcess daemon;
     QVERIFY2(daemon.start(QStringLiteral("cwdaemon"),
                           {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", "{port}"}, m_peerPort,
-                          PeerProcess::Readiness::Started),
+                          PeerProcess::Readiness::UdpBound),
              qPrintable(daemon.errorString()));
-    // Ready once the daemon holds its port (datagrams sent before are lost).
-    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, m_peerPort, QAbstractSocket::DontShareAddress),
-                             5000);
 
     select(peerName);
     keyer()->open();

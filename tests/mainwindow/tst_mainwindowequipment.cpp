@@ -92,10 +92,8 @@ void TestMainWindowEquipment::initTestCase()
     const quint16 keyPort = PeerProcess::freeUdpPort();
     QVERIFY(keyPort > 0);
     QVERIFY2(m_cwdaemon->start(QStringLiteral("cwdaemon"), {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", "{port}"},
-                               keyPort, PeerProcess::Readiness::Started),
+                               keyPort, PeerProcess::Readiness::UdpBound),
              qPrintable(m_cwdaemon->errorString()));
-    // Ready once the daemon holds its port.
-    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, keyPort, QAbstractSocket::DontShareAddress), 5000);
 
     CWKeyProfilesManager *keys = CWKeyProfilesManager::instance();
     keys->addProfile(daemonName, cwdaemonProfile(daemonName, QStringLiteral("127.0.0.1"), keyPort));

@@ -2,6 +2,7 @@
 // knob a second rigctl client turns (its log shows what the form sent), and Hamlib's dummy rig
 // in this process for split and manual mode. QSY wiping is driven through the form's own slots.
 
+#include <algorithm>
 #include <memory>
 
 #include <QComboBox>
@@ -181,10 +182,23 @@ bool QsoFormRigTest::rigSetSince(PeerProcess &rigctld, qsizetype mark, const cha
 
 int QsoFormRigTest::turnKnob(quint16 port, const QStringList &command)
 {
-    return QProcess::execute(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"),
-                                                                   QStringLiteral("-r"),
-                                                                   QStringLiteral("127.0.0.1:%1").arg(port)}
-                                                           + command);
+    // rigctld's side of a connection, until rigctld has closed it.
+    const auto serverSides = [port] {
+        const QList<TcpSocketEntry> sockets = tcpSockets();
+        return std::count_if(sockets.cbegin(), sockets.cend(), [port](const TcpSocketEntry &socket) {
+            return socket.localPort == port && !socket.listening;
+        });
+    };
+    const auto before = serverSides();
+    const int exitCode = QProcess::execute(QStringLiteral("rigctl"),
+                                           QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                                                       QStringLiteral("127.0.0.1:%1").arg(port)}
+                                               + command);
+    // rigctld can close the descriptor of a client that connects while it still closes another
+    // one's: the rig's next connection waits until the knob's is gone on rigctld's side too.
+    if (!QTest::qWaitFor([&] { return serverSides() <= before; }, 5000))
+        qWarning("rigctld kept the knob's connection open");
+    return exitCode;
 }
 
 void QsoFormRigTest::reportsFillTheFormWithoutEcho()

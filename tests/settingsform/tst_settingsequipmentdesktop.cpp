@@ -173,10 +173,8 @@ void TestSettingsEquipmentDesktop::cwKeyerFromThePage()
     const quint16 keyPort = PeerProcess::freeUdpPort();
     QVERIFY(keyPort > 0);
     QVERIFY2(cwdaemon.start(QStringLiteral("cwdaemon"), {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", "{port}"},
-                            keyPort, PeerProcess::Readiness::Started),
+                            keyPort, PeerProcess::Readiness::UdpBound),
              qPrintable(cwdaemon.errorString()));
-    // Ready once the daemon holds its port.
-    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress::Any, keyPort, QAbstractSocket::DontShareAddress), 10000);
 
     TestDatabase database;
     QVERIFY(prepareDesktopLog(database));
