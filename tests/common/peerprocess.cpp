@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <csignal>
 #include <tuple>
 #include <sys/types.h>
@@ -35,29 +36,38 @@ QPair<QString, quint16> procAddress(const QByteArray &field)
     return {address.toString(), quint16(parts.at(1).toUInt(nullptr, 16))};
 }
 
+// The rows of the kernel's socket table of a protocol ("tcp", "udp"), IPv4 then IPv6, each
+// split into its fields; without the headings.
+QList<QList<QByteArray>> socketTable(const char *protocol)
+{
+    QList<QList<QByteArray>> rows;
+    for (const QString &suffix : {QString(), QStringLiteral("6")}) {
+        QFile file(QStringLiteral("/proc/net/") + QLatin1String(protocol) + suffix);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();   // the heading
+        while (!file.atEnd())
+            rows << file.readLine().simplified().split(' ');
+    }
+    return rows;
+}
+
 } // namespace
 
 QList<TcpSocketEntry> tcpSockets()
 {
     QList<TcpSocketEntry> sockets;
-    for (const QString &table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
-        QFile file(table);
-        if (!file.open(QIODevice::ReadOnly))
+    for (const QList<QByteArray> &fields : socketTable("tcp")) {
+        if (fields.size() < 4)
             continue;
-        file.readLine();   // the heading
-        while (!file.atEnd()) {
-            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-            if (fields.size() < 4)
-                continue;
-            TcpSocketEntry entry;
-            std::tie(entry.localAddress, entry.localPort) = procAddress(fields.at(1));
-            std::tie(entry.remoteAddress, entry.remotePort) = procAddress(fields.at(2));
-            entry.listening = fields.at(3) == "0A";
-            entry.established = fields.at(3) == "01";
-            if (fields.size() > 4)
-                entry.receiveQueue = fields.at(4).split(':').value(1).toUInt(nullptr, 16);
-            sockets << entry;
-        }
+        TcpSocketEntry entry;
+        std::tie(entry.localAddress, entry.localPort) = procAddress(fields.at(1));
+        std::tie(entry.remoteAddress, entry.remotePort) = procAddress(fields.at(2));
+        entry.listening = fields.at(3) == "0A";
+        entry.established = fields.at(3) == "01";
+        if (fields.size() > 4)
+            entry.receiveQueue = fields.at(4).split(':').value(1).toUInt(nullptr, 16);
+        sockets << entry;
     }
     return sockets;
 }
@@ -94,18 +104,10 @@ bool PeerProcess::isTcpListening(quint16 port)
 
 bool PeerProcess::isUdpBound(quint16 port)
 {
-    for (const QString &table : {QStringLiteral("/proc/net/udp"), QStringLiteral("/proc/net/udp6")}) {
-        QFile file(table);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        file.readLine();   // the heading
-        while (!file.atEnd()) {
-            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-            if (fields.size() > 1 && procAddress(fields.at(1)).second == port)
-                return true;
-        }
-    }
-    return false;
+    const QList<QList<QByteArray>> rows = socketTable("udp");
+    return std::any_of(rows.cbegin(), rows.cend(), [port](const QList<QByteArray> &fields) {
+        return fields.size() > 1 && procAddress(fields.at(1)).second == port;
+    });
 }
 
 QByteArray PeerProcess::output()
