@@ -5,7 +5,7 @@
 // names it Rig::DriverID.
 struct RigDriver
 {
-    enum DriverID
+    enum DriverID : int
     {
         HAMLIB_DRIVER = 1,
         OMNIRIG_DRIVER = 2,

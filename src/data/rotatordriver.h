@@ -5,7 +5,7 @@
 // rotator worker names it Rotator::DriverID.
 struct RotatorDriver
 {
-    enum DriverID
+    enum DriverID : int
     {
         HAMLIB_DRIVER = 1,
         PSTROTATOR_DRIVER = 2

@@ -69,7 +69,7 @@ public:
     };
 
     // Source of a downloaded confirmation list.
-    enum QSLFrom {
+    enum QSLFrom : int {
         LOTW = 0,
         EQSL = 1
     };
