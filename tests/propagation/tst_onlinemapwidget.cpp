@@ -375,7 +375,8 @@ void TestOnlineMapWidget::saysWhyWithoutWebEngine()
     panel.show();
     QTRY_VERIFY_WITH_TIMEOUT(panel.findChild<QLabel *>(QStringLiteral("webEngineUnavailableLabel")), 10000);
     const QLabel *notice = panel.findChild<QLabel *>(QStringLiteral("webEngineUnavailableLabel"));
-    QVERIFY(notice->isVisible());
+    // The panel's layout shows a widget added to a shown panel from the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
     QVERIFY2(notice->text().contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1")), qPrintable(notice->text()));
     QVERIFY(!panel.findChild<QWebEngineView *>());
     QVERIFY(!panel.page());
