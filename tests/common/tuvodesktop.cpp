@@ -17,7 +17,6 @@
 
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
-#include "core/logparam.h"
 #include "data/stationprofile.h"
 
 namespace {
@@ -500,12 +499,5 @@ bool prepareDesktopLog(TestDatabase &database)
     if (!StationProfilesManager::instance()->save())
         return false;
     StationProfilesManager::instance()->setCurProfile1(station.profile_name);
-    const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                           "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                           "LOV/pota_url", "LOV/membershipcontent_url"};
-    for (const char *key : listAddressKeys) {
-        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
-            return false;
-    }
-    return true;
+    return pointReferenceLists(QString());
 }

@@ -41,9 +41,14 @@ bool prepareLogForProgram(const QString &callsign, const QString &locator)
     if (!stations->save())
         return false;
     stations->setCurProfile1(station.profile_name);
+    return pointReferenceLists(QString());
+}
+
+bool pointReferenceLists(const QString &address)
+{
     for (const char *key : {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url", "LOV/sotasummits_url",
                             "LOV/wwffdirectory_url", "LOV/iota_url", "LOV/pota_url", "LOV/membershipcontent_url"}) {
-        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
+        if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), address))
             return false;
     }
     return true;

@@ -19,6 +19,10 @@ inline const QByteArray tuvoLayoutPaintedLine = QByteArrayLiteral("startup: layo
 // database, and with it at the single-instance guard of that log.
 QProcessEnvironment isolatedTuvoEnvironment(const QTemporaryDir &root);
 
+// Points every reference list the start downloads at address in the open log of this process
+// (empty: the start downloads none of them). False when a setting was not stored.
+bool pointReferenceLists(const QString &address);
+
 // Readies the open log of this process for a started program: a current station profile
 // "home" with the callsign and locator (so that no settings dialog opens first), and no address
 // for any reference list (so that the start downloads nothing). False when a write fails.

@@ -30,6 +30,7 @@
 #include "common/formtestsetup.h"
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
+#include "common/tuvoprocess.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
 #include "core/dbschemamigration.h"
@@ -656,13 +657,8 @@ bool prepareMigratedLog(const QString &dataHome)
                                  .arg(i, 2, 10, QLatin1Char('0'))))
                 return false;
         }
-        const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                               "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                               "LOV/pota_url", "LOV/membershipcontent_url"};
-        for (const char *key : listAddressKeys) {
-            if (!LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()))
-                return false;
-        }
+        if (!pointReferenceLists(QString()))
+            return false;
         if (!LogParam::setLastBackupDate(QDate::currentDate().addDays(-8)))
             return false;
         FormTestSetup::noPropagationDownloads();

@@ -26,16 +26,10 @@
 
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
-#include "core/logparam.h"
 #include "core/scopeddbconnection.h"
 #include "data/stationprofile.h"
 
 namespace {
-
-// Every reference list address the start downloads from.
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
 
 constexpr int storedContacts = 3;
 
@@ -165,8 +159,7 @@ void TestStartupShutdown::endsOnTermination()
         QVERIFY(port != 0);
         address = QStringLiteral("http://127.0.0.1:%1/list").arg(port);
     }
-    for (const char *key : listAddressKeys)
-        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), address));
+    QVERIFY(pointReferenceLists(address));
     database.close();
 
     QTemporaryDir root;

@@ -15,16 +15,12 @@
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
-#include "core/logparam.h"
+#include "common/tuvoprocess.h"
 
 namespace {
 
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("firststart");
-
-const char *const listAddressKeys[] = {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url",
-                                       "LOV/sotasummits_url", "LOV/wwffdirectory_url", "LOV/iota_url",
-                                       "LOV/pota_url", "LOV/membershipcontent_url"};
 
 // The boxes a start without the internet may show before the operator gets to work.
 const QStringList startBoxes{QStringLiteral("Tuvo Warning"), QStringLiteral("Tuvo Critical")};
@@ -77,8 +73,7 @@ void TestFirstStartOffline::firstStartEndsWithAContactAndItsCountry()
     // A new log: nothing but the addresses of the lists, every one on the closed port.
     TestDatabase database;
     QVERIFY(database.isValid());
-    for (const char *key : listAddressKeys)
-        QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), nowhere + QStringLiteral("/list")));
+    QVERIFY(pointReferenceLists(nowhere + QStringLiteral("/list")));
     {
         QSqlQuery empty;
         QVERIFY(empty.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM dxcc_entities_oskv)"
