@@ -1,6 +1,6 @@
 #include "core/htmltext.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -89,9 +89,11 @@ QString tagName(const QString &html, qsizetype at, bool *closing)
 // when there is none: the '&' is then text.
 bool decodeReference(const QString &html, qsizetype at, char32_t *character, qsizetype *length)
 {
-    const qsizetype semicolon = html.indexOf(QLatin1Char(';'), at + 1);
-    if (semicolon < 0 || semicolon - at > longestReference)
+    // Only as far as the longest reference: a text of many '&' and no ';' stays one pass.
+    const qsizetype offset = QStringView(html).mid(at + 1, longestReference).indexOf(QLatin1Char(';'));
+    if (offset < 0)
         return false;
+    const qsizetype semicolon = at + 1 + offset;
     const QString body = html.mid(at + 1, semicolon - at - 1);
     if (body.isEmpty())
         return false;
@@ -192,6 +194,11 @@ QString HtmlText::toPlainText(const QString &html)
 
 bool HtmlText::hasMarkup(const QString &text)
 {
-    static const QRegularExpression markup(QStringLiteral("<[A-Za-z/!?][^>]*>"));
-    return text.contains(markup);
+    // The first opener decides: any later '>' closes it. One pass, whatever the text.
+    const qsizetype close = text.lastIndexOf(QLatin1Char('>'));
+    for (qsizetype i = 0; i < close; ++i) {
+        if (text.at(i) == QLatin1Char('<') && opensTag(text, i))
+            return true;
+    }
+    return false;
 }
