@@ -8879,6 +8879,14 @@ Submode: %2</source>
         <source>Callbook error: </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tuvo Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No callbook is set up, or it refused the login. Choose HamQTH or QRZ.com as the primary callbook and enter its user name and password in File &gt; Settings, on the page Callbook, then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LotwDXCCCreditDownloader</name>

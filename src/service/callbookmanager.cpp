@@ -5,6 +5,7 @@
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "data/callsign.h"
+#include "service/callbookanswercheck.h"
 #include "service/genericcallbook.h"
 #include "service/hamqth/hamqthcallbook.h"
 #include "service/qrzcom/qrzcallbook.h"
@@ -48,7 +49,10 @@ GenericCallbook *CallbookManager::createCallbook(const QString &callbookName)
     else
         return nullptr;
 
-    connect(callbook, &GenericCallbook::callsignResult, this, &CallbookManager::processCallsignResult);
+    // What a callbook answers is held to the checks of a typed value before it is cached or used.
+    connect(callbook, &GenericCallbook::callsignResult, this, [this, callbook](const CallbookResponseData &data) {
+        processCallsignResult(CallbookAnswerCheck::checked(data, callbook->getDisplayName()));
+    });
     return callbook;
 }
 

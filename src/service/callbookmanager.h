@@ -13,6 +13,8 @@ class GenericCallbook;
 // secondary when the primary does not know the callsign or fails, and keeps the answers of the
 // last 100 callsigns for the whole process, shared by every manager. While a lookup is in
 // flight its callsign is cached as an empty record, so asking again answers at once with it.
+// A client's answer passes CallbookAnswerCheck before it is cached or emitted: every user of a
+// manager gets the same checked values.
 //
 // GUI thread only; every signal is emitted directly, some of them before queryCallsign returns.
 class CallbookManager : public QObject
@@ -40,6 +42,7 @@ public slots:
 
     void primaryCallbookCallsignNotFound(const QString &callsign);
     void secondaryCallbookCallsignNotFound(const QString &callsign);
+    // An answer of a client, already checked.
     void processCallsignResult(const CallbookResponseData &data);
 
 signals:

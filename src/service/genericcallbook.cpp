@@ -2,9 +2,9 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTextDocument>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "core/logparam.h"
 #include "service/onlineservice.h"
 #include "service/servicenetworkmanager.h"
@@ -86,9 +86,7 @@ QString GenericCallbook::getWebLookupURL(const QString &callsign, const QString 
 
 QString GenericCallbook::htmlToPlainText(const QString &text)
 {
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toRawText().trimmed();
+    return HtmlText::toPlainText(text);
 }
 
 QString GenericCallbook::securePictureUrl(const QString &url)

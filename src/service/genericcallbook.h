@@ -34,7 +34,8 @@ public:
     // caller encodes it for an address).
     static QString getWebLookupURL(const QString &callsign, const QString &urlTemplate = QString(),
                                    bool replace = true);
-    // A callbook's field value as plain text: entities decoded, markup dropped, trimmed.
+    // A callbook's field value as plain text: entities decoded, markup dropped with nothing in
+    // its place, white space collapsed, trimmed (HtmlText::toPlainText).
     static QString htmlToPlainText(const QString &text);
     // A picture address of an answer as it is fetched: over HTTPS, whatever scheme was given.
     static QString securePictureUrl(const QString &url);

@@ -1070,6 +1070,19 @@ void LogbookWidget::actionCallbookLookup()
         finishQSOLookupBatch();
     }
 
+    // Without a callbook every contact would come back "not found" in silence. The selection
+    // stays for a second try once one is set up.
+    if (!m_callbookManager.isActive()) {
+        QMessageBox box(QMessageBox::Information, tr("Tuvo Information"),
+                        tr("No callbook is set up, or it refused the login. Choose HamQTH or QRZ.com as the "
+                           "primary callbook and enter its user name and password in File > Settings, on the "
+                           "page Callbook, then try again."),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+
     m_callbookLookupBatch.clear();
     const QItemSelectionModel *selection = m_ui->contactTable->selectionModel();
     const QModelIndexList indexes = selection ? selection->selectedRows() : QModelIndexList();

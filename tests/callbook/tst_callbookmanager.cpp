@@ -1,8 +1,9 @@
 // The callbook manager with the real HamQTH and QRZ.com clients against a local server that
 // plays both services, the passwords in a real Secret Service: the shared cache (pending
 // lookups, eviction, emptied by any manager), the primary and the secondary callbook, portable
-// callsigns, late answers, silent servers, cancel and new settings. No password or session
-// may show in the log or a signal's text.
+// callsigns, late answers, silent servers, cancel and new settings, and both services' values
+// held to the checks of typed values. No password or session may show in the log or a
+// signal's text.
 
 #include <memory>
 
@@ -41,6 +42,7 @@ CallbookResponseData answerFor(const QString &call)
 } // namespace
 
 Q_DECLARE_METATYPE(HttpFixtureServer::Reply)
+Q_DECLARE_METATYPE(CallbookFixture::Service)
 
 class TestCallbookManager : public QObject
 {
@@ -64,6 +66,8 @@ private slots:
     void silentServerEndsInError();
     void abortEmitsNothing();
     void newSettingsDropTheOldClients();
+    void answerValuesChecked_data();
+    void answerValuesChecked();
 
 private:
     void configure(const QString &primary, const QString &secondary);
@@ -403,6 +407,136 @@ void TestCallbookManager::newSettingsDropTheOldClients()
     m_manager->queryCallsign(QStringLiteral("W1ABC"));
     QVERIFY(m_events->waitFor(1));
     QCOMPARE(m_events->events, QStringList{QStringLiteral("result:W1ABC")});
+}
+
+void TestCallbookManager::answerValuesChecked_data()
+{
+    QTest::addColumn<CallbookFixture::Service>("service");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("warned");
+
+    // A field and its element in each service's answer.
+    const QHash<QString, QPair<QString, QString>> elements{
+        {"cqz", {"cq", "cqzone"}},           {"ituz", {"itu", "ituzone"}},   {"gridsquare", {"grid", "grid"}},
+        {"latitude", {"latitude", "lat"}},   {"longitude", {"longitude", "lon"}}, {"dxcc", {"adif", "dxcc"}},
+        {"licyear", {"lic_year", "efdate"}}, {"born", {"birth_year", "born"}}, {"name_fmt", {"adr_name", "name_fmt"}},
+        {"nick", {"nick", "nickname"}},      {"qth", {"qth", "addr2"}},
+    };
+    // Row name, field, text as the service sends it (escaped once for XML by the fixture),
+    // value of the answer; "" marks a value left out.
+    const char *rows[][4] = {
+        {"CQ zone letters", "cqz", "abc", ""},
+        {"CQ zone 999", "cqz", "999", ""},
+        {"CQ zone 0", "cqz", "0", ""},
+        {"CQ zone 1", "cqz", "1", "1"},
+        {"CQ zone 40", "cqz", "40", "40"},
+        {"CQ zone 41", "cqz", "41", ""},
+        {"CQ zone -1", "cqz", "-1", ""},
+        {"CQ zone 1.5", "cqz", "1.5", ""},
+        {"CQ zone with a leading zero", "cqz", "05", "5"},
+        {"CQ zone in markup", "cqz", "<b>14</b>", "14"},
+        {"ITU zone letters", "ituz", "abc", ""},
+        {"ITU zone 999", "ituz", "999", ""},
+        {"ITU zone 0", "ituz", "0", ""},
+        {"ITU zone 1", "ituz", "1", "1"},
+        {"ITU zone 90", "ituz", "90", "90"},
+        {"ITU zone 91", "ituz", "91", ""},
+        {"locator NOTAGRID", "gridsquare", "NOTAGRID", ""},
+        {"locator in markup, no subsquare ZZ", "gridsquare", "<b>JJ00</b>ZZ", ""},
+        {"locator JJ00ZZ", "gridsquare", "JJ00ZZ", ""},
+        {"locator of 3 characters", "gridsquare", "JO6", ""},
+        {"locator of 10 characters", "gridsquare", "JO62QM12AB", ""},
+        {"locator in markup", "gridsquare", "<b>JJ00</b>AA", "JJ00AA"},
+        {"locator in lower case", "gridsquare", "jo62qm", "JO62QM"},
+        {"locator of 8 characters", "gridsquare", "JO62QM12", "JO62QM12"},
+        {"latitude 90.5", "latitude", "90.5", ""},
+        {"latitude -91", "latitude", "-91", ""},
+        {"latitude in words", "latitude", "north", ""},
+        {"latitude nan", "latitude", "nan", ""},
+        {"latitude -90", "latitude", "-90", "-90"},
+        {"latitude 50.08", "latitude", "50.08", "50.08"},
+        {"longitude 180.01", "longitude", "180.01", ""},
+        {"longitude -181", "longitude", "-181", ""},
+        {"longitude inf", "longitude", "inf", ""},
+        {"longitude -180", "longitude", "-180", "-180"},
+        {"entity unknown", "dxcc", "999", ""},
+        {"entity deleted", "dxcc", "81", ""},
+        {"entity letters", "dxcc", "abc", ""},
+        {"entity 503", "dxcc", "503", "503"},
+        {"licence year", "licyear", "1990", "1990"},
+        {"licence date", "licyear", "1990-01-01", "1990-01-01"},
+        {"licence date of zeros", "licyear", "0000-00-00", ""},
+        {"licence date 30 February", "licyear", "1990-02-30", ""},
+        {"licence year to come", "licyear", "2999", ""},
+        {"licence date to come", "licyear", "2999-01-01", ""},
+        {"licence year 1899", "licyear", "1899", ""},
+        {"birth year", "born", "1970", "1970"},
+        {"birth year to come", "born", "3000", ""},
+        {"birth year of two digits", "born", "70", ""},
+        {"name with a picture", "name_fmt", "Hans<img src='file:///etc/hostname'> Meier", "Hans Meier"},
+        {"name with a line break", "name_fmt", "Hans<br>Meier", "Hans Meier"},
+        {"name with a control character reference", "name_fmt", "Hans&#1;Meier", ""},
+        {"name with a C1 control character", "name_fmt", "Hans\u0085Meier", ""},
+        {"name with a line separator", "name_fmt", "Hans\u2028Meier", ""},
+        {"name with escaped markup", "name_fmt", "&lt;b&gt;Hans&lt;/b&gt;", ""},
+        {"nick with DEL", "nick", "Jan&#x7f;", ""},
+        {"QTH with a placeholder character", "qth", "Praha&#xFFFC;", ""},
+        {"QTH in paragraphs", "qth", "<p>Praha</p><p>1</p>", "Praha 1"},
+    };
+    for (const CallbookFixture::Service service : {HamQTH, QRZ}) {
+        for (const auto &row : rows) {
+            const QPair<QString, QString> element = elements.value(QLatin1String(row[1]));
+            const bool warned = QByteArray(row[3]).isEmpty();
+            QTest::addRow("%s: %s", service == HamQTH ? "HamQTH" : "QRZ.com", row[0])
+                << service << (service == HamQTH ? element.first : element.second) << QString::fromUtf8(row[2])
+                << QString::fromLatin1(row[1]) << QString::fromUtf8(row[3]) << warned;
+        }
+        // The services' "no entity": left out, but no fault.
+        QTest::addRow("%s: entity 0", service == HamQTH ? "HamQTH" : "QRZ.com")
+            << service << QString::fromLatin1(service == HamQTH ? "adif" : "dxcc") << QStringLiteral("0")
+            << QStringLiteral("dxcc") << QString() << false;
+    }
+}
+
+void TestCallbookManager::answerValuesChecked()
+{
+    QFETCH(CallbookFixture::Service, service);
+    QFETCH(QString, element);
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QFETCH(bool, warned);
+
+    configure(service == HamQTH ? QStringLiteral("hamqth") : QStringLiteral("qrzcom"), QStringLiteral("none"));
+    m_fixture->addStation(service, QStringLiteral("K1XYZ"),
+                          {{service == HamQTH ? "callsign" : "call", "k1xyz"}, {"country", "Valid Land"}, {element, text}});
+    m_log->clear();
+    m_manager->queryCallsign(QStringLiteral("K1XYZ"));
+    QVERIFY(m_events->waitFor(1));
+    QCOMPARE(m_events->events, QStringList{QStringLiteral("result:K1XYZ")});
+    const QHash<QString, QString> fields = CallbookEvents::fields(m_events->results.at(0));
+    QCOMPARE(fields.value(field), expected);
+    QVERIFY(!fields.value(field).contains(QChar::ObjectReplacementCharacter));
+    // The rest of the answer is used.
+    QCOMPARE(fields.value(QStringLiteral("country")), QStringLiteral("Valid Land"));
+
+    // One line names the field and the service.
+    const QList<LogRecorder::Line> lines = m_log->matching(QStringLiteral("tuvo.service.callbookanswercheck.runtime"));
+    QCOMPARE(lines.size(), warned ? 1 : 0);
+    if (warned) {
+        QVERIFY2(lines.at(0).message.contains(QStringLiteral(" field %1 ").arg(field)), qPrintable(lines.at(0).message));
+        const QString name = service == HamQTH ? QStringLiteral("\"HamQTH\"") : QStringLiteral("\"QRZ.com\"");
+        QVERIFY2(lines.at(0).message.contains(name), qPrintable(lines.at(0).message));
+    }
+
+    // The cache holds the checked answer.
+    m_manager->queryCallsign(QStringLiteral("K1XYZ"));
+    QCOMPARE(m_events->results.size(), 2);
+    QCOMPARE(CallbookEvents::fields(m_events->results.at(1)).value(field), expected);
+    QCOMPARE(m_log->matching(QStringLiteral("tuvo.service.callbookanswercheck.runtime")).size(), lines.size());
 }
 
 QTEST_MAIN(TestCallbookManager)

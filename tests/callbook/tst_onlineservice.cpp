@@ -194,6 +194,22 @@ void TestOnlineService::htmlToPlainText_data()
     QTest::newRow("numeric and named entities") << "Ji&#345;&iacute; &lt;x&gt;" << "Jiří <x>";
     QTest::newRow("plain text") << "Praha 1" << "Praha 1";
     QTest::newRow("empty") << "" << "";
+    // Nothing stands in for an element; a block or a line break parts the words.
+    QTest::newRow("picture") << "Jan<img src='file:///etc/hostname'> Novak" << "Jan Novak";
+    QTest::newRow("object") << "<object data='x.svg'></object>Jan" << "Jan";
+    QTest::newRow("inline markup joins") << "<b>JJ00</b>ZZ" << "JJ00ZZ";
+    QTest::newRow("line break") << "Jan<br/>Novak" << "Jan Novak";
+    QTest::newRow("paragraphs and items") << "<p>Praha</p><ul><li>1</li><li>2</li></ul>" << "Praha 1 2";
+    QTest::newRow("comment") << "Ja<!-- <b>x</b> -->n" << "Jan";
+    QTest::newRow("script and style content") << "<script>alert('x')</script><style>p{}</style>Jan" << "Jan";
+    QTest::newRow("'>' in a quoted attribute") << "<a title='a>b' href=\"x>y\">Jan</a>" << "Jan";
+    QTest::newRow("'<' that opens nothing") << "a < b, x<3" << "a < b, x<3";
+    QTest::newRow("tag never closed") << "Jan <b class='x" << "Jan";
+    QTest::newRow("not references") << "&bogus; &amp &#; &#xZZ; &#0; &#xD800; &#1114112;"
+                                    << "&bogus; &amp &#; &#xZZ; &#0; &#xD800; &#1114112;";
+    QTest::newRow("references beyond Latin-1") << "&#x1F600; &euro;&hellip;&apos;" << "\U0001F600 \u20AC\u2026'";
+    QTest::newRow("white space of every kind") << "Jan&nbsp;\n\t &#10;Novak\r\n" << "Jan Novak";
+    QTest::newRow("control character kept for the check") << "a&#1;b" << "a\u0001b";
 }
 
 void TestOnlineService::htmlToPlainText()

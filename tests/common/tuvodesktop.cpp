@@ -304,6 +304,29 @@ bool TuvoDesktop::focusMainWindow()
     return true;
 }
 
+bool TuvoDesktop::clickInMainWindow(double xFraction, double yFraction)
+{
+    const QString geometry = QString::fromLatin1(
+        runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window}));
+    static const QRegularExpression widthLine(QStringLiteral("WIDTH=(\\d+)"));
+    static const QRegularExpression heightLine(QStringLiteral("HEIGHT=(\\d+)"));
+    const QRegularExpressionMatch width = widthLine.match(geometry);
+    const QRegularExpressionMatch height = heightLine.match(geometry);
+    if (m_window.isEmpty() || !width.hasMatch() || !height.hasMatch()) {
+        m_error = QStringLiteral("no geometry of the main window");
+        return false;
+    }
+    const QString x = QString::number(qRound(width.captured(1).toInt() * xFraction));
+    const QString y = QString::number(qRound(height.captured(1).toInt() * yFraction));
+    if (runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, x, y,
+                                                 QStringLiteral("click"), QStringLiteral("1")})
+            .isNull()) {
+        m_error = QStringLiteral("xdotool click failed at %1,%2").arg(x, y);
+        return false;
+    }
+    return true;
+}
+
 bool TuvoDesktop::sendKeys(const QStringList &keys)
 {
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};

@@ -70,6 +70,9 @@ public:
     bool typeText(const QString &text);
     // Gives the keyboard back to the main window (after a dialog closed, say).
     bool focusMainWindow();
+    // Clicks the left mouse button at a point of the main window given as fractions of its
+    // width and height (for a widget the keyboard's focus chain does not reach).
+    bool clickInMainWindow(double xFraction, double yFraction);
 
     // The names (titles) of tuvo's windows that are mapped now, the main window's first.
     QStringList windowNames();

@@ -18,6 +18,7 @@
 #include "service/callbookmanager.h"
 #include "core/logparam.h"
 #include "service/hamqth/hamqthbase.h"
+#include "service/qrzcom/qrzbase.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"
 #include "ui/component/qtableqsoview.h"
@@ -122,6 +123,10 @@ private slots:
     void cancelAborts();
     void rowsMoveDuringBatch();
     void panelClosedDuringBatch();
+    void answerValuesChecked_data();
+    void answerValuesChecked();
+    void noCallbookSaysWhereToSetOneUp_data();
+    void noCallbookSaysWhereToSetOneUp();
 
 private:
     void makePanel();
@@ -176,6 +181,7 @@ void TestCallbookBatch::cleanup()
     m_answerer.reset();
     m_fixture.reset();
     CallbookManager::clearCache();
+    LogParam::setPrimaryCallbook(QStringLiteral("hamqth"));
 }
 
 // The panel's callbook manager starts with an empty cache: answers go into it afterwards.
@@ -482,6 +488,119 @@ void TestCallbookBatch::panelClosedDuringBatch()
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
     QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
     QCOMPARE(boxes(), 0);
+}
+
+Q_DECLARE_METATYPE(CallbookFixture::Service)
+
+void TestCallbookBatch::answerValuesChecked_data()
+{
+    QTest::addColumn<CallbookFixture::Service>("service");
+    QTest::addColumn<CallbookFixture::Elements>("record");
+    QTest::addColumn<QString>("storedGrid");
+    // cqz, ituz, gridsquare, qth_intl and name_intl afterwards; "-" for none.
+    QTest::addColumn<QStringList>("after");
+
+    constexpr auto QRZ = CallbookFixture::QRZ;
+    QTest::newRow("HamQTH: zones of letters and 999")
+        << HamQTH << CallbookFixture::Elements{{"callsign", "dl1abc"}, {"cq", "abc"}, {"itu", "999"}, {"qth", "Berlin"}}
+        << "JO62" << QStringList{"14", "28", "JO62", "Berlin", "-"};
+    QTest::newRow("HamQTH: locator in markup, ITU 99, a picture in the name")
+        << HamQTH
+        << CallbookFixture::Elements{{"callsign", "dl1abc"}, {"grid", "<b>JJ00</b>ZZ"}, {"itu", "99"},
+                                     {"adr_name", "Hans<img src='file:///etc/hostname'> Meier"}}
+        << "" << QStringList{"14", "28", "-", "-", "Hans Meier"};
+    QTest::newRow("QRZ.com: NOTAGRID, CQ 77, ITU 0, a control character in the QTH")
+        << QRZ
+        << CallbookFixture::Elements{{"call", "dl1abc"}, {"grid", "NOTAGRID"}, {"cqzone", "77"}, {"ituzone", "0"},
+                                     {"addr2", "Berlin&#1;"}, {"name_fmt", "Hans Meier"}}
+        << "" << QStringList{"14", "28", "-", "-", "Hans Meier"};
+    QTest::newRow("QRZ.com: valid values")
+        << QRZ
+        << CallbookFixture::Elements{{"call", "dl1abc"}, {"grid", "jo62qm"}, {"cqzone", "15"}, {"ituzone", "29"},
+                                     {"addr2", "Berlin"}}
+        << "JO62" << QStringList{"15", "29", "JO62QM", "Berlin", "-"};
+}
+
+void TestCallbookBatch::answerValuesChecked()
+{
+    QFETCH(CallbookFixture::Service, service);
+    QFETCH(CallbookFixture::Elements, record);
+    QFETCH(QString, storedGrid);
+    QFETCH(QStringList, after);
+
+    if (service == CallbookFixture::QRZ) {
+        LogParam::setPrimaryCallbook(QStringLiteral("qrzcom"));
+        QRZBase::saveUsernamePassword(QStringLiteral("op"), password);
+        m_fixture->setAccount(CallbookFixture::QRZ, QStringLiteral("op"), password);
+    }
+    m_fixture->addStation(service, QStringLiteral("DL1ABC"), record);
+    // Four contacts of one station with valid zones; the answer of the first is cached for the rest.
+    QVERIFY(exec(QStringLiteral("UPDATE contacts SET callsign = 'DL1ABC', cqz = 14, ituz = 28, gridsquare = %1 "
+                                "WHERE id BETWEEN 7 AND 10")
+                     .arg(storedGrid.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + storedGrid + QLatin1Char('\''))));
+    makePanel();
+    selectIds({7, 8, 9, 10});
+    runBatch();
+    QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 15000);
+    QCOMPARE(boxes(), 0);
+
+    const QStringList columns{"cqz", "ituz", "gridsquare", "qth_intl", "name_intl"};
+    for (qlonglong id = 7; id <= 10; ++id) {
+        QStringList values;
+        for (const QString &column : columns) {
+            const QVariant value = stored(id, column);
+            values << (value.isNull() ? QStringLiteral("-") : value.toString());
+        }
+        QCOMPARE(values, after);
+    }
+    // A login and one lookup.
+    QCOMPARE(m_fixture->requests(service).size(), 2);
+}
+
+void TestCallbookBatch::noCallbookSaysWhereToSetOneUp_data()
+{
+    QTest::addColumn<QString>("primary");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("none chosen") << "none" << false;
+    QTest::newRow("a name no callbook has") << "callbook" << false;
+    QTest::newRow("login refused before") << "hamqth" << true;
+}
+
+void TestCallbookBatch::noCallbookSaysWhereToSetOneUp()
+{
+    QFETCH(QString, primary);
+    QFETCH(bool, refused);
+
+    LogParam::setPrimaryCallbook(primary);
+    m_fixture->addStation(HamQTH, callOf(5), recordFor(callOf(5), {"qth=Brno"}));
+    if (refused)
+        m_fixture->setAccount(HamQTH, QStringLiteral("op"), QStringLiteral("another"));
+    makePanel();
+    if (refused) {
+        selectIds({4});
+        runBatch();
+        QTRY_COMPARE(boxes(QStringLiteral("Tuvo Error")), 2);
+        QTRY_VERIFY(batchOver());
+        m_answerer->clear();
+    }
+    const int requests = int(m_fixture->requests(HamQTH).size());
+
+    selectIds({5, 6});
+    runBatch();
+    QTRY_COMPARE(m_answerer->answered().size(), 1);
+    const DialogAnswerer::Answered box = m_answerer->answered().at(0);
+    QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(box.title, QStringLiteral("Tuvo Information"));
+    QCOMPARE(box.text, QStringLiteral("No callbook is set up, or it refused the login. Choose HamQTH or QRZ.com as the "
+                                      "primary callbook and enter its user name and password in File > Settings, on the "
+                                      "page Callbook, then try again."));
+    QCOMPARE(box.textFormat, Qt::PlainText);
+    // No batch ran; the selection stays for a second try.
+    QVERIFY(batchOver());
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(int(m_fixture->requests(HamQTH).size()), requests);
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
 }
 
 QTEST_MAIN(TestCallbookBatch)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QTest>
 
 #include "common/callbookfixture.h"
@@ -23,10 +24,13 @@
 #include "core/logparam.h"
 #include "service/membershipqe.h"
 #include "service/hamqth/hamqthbase.h"
+#include "service/qrzcom/qrzbase.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/newcontactwidget.h"
 
 using ClubMap = QMap<QString, ClubStatusQuery::ClubInfo>;
+
+Q_DECLARE_METATYPE(CallbookFixture::Service)
 
 using FormFixture::child;
 using FormFixture::useStation;
@@ -82,6 +86,8 @@ private slots:
     void searchSwitch();
     void loginFailureReevaluates();
     void lookupFromTheCallbook();
+    void callbookValuesChecked_data();
+    void callbookValuesChecked();
 
     void membership_data();
     void membership();
@@ -611,6 +617,81 @@ void QsoFormAnswersTest::lookupFromTheCallbook()
     QCOMPARE(m_callbook->requests(CallbookFixture::HamQTH).size(), 2);
     QCOMPARE(button->toolTip(), QStringLiteral("Callbook search is active"));
     QCOMPARE(iconImage(button->icon()), green);
+    QVERIFY(m_answerer->answered().isEmpty());
+}
+
+void QsoFormAnswersTest::callbookValuesChecked_data()
+{
+    QTest::addColumn<CallbookFixture::Service>("service");
+    QTest::addColumn<CallbookFixture::Elements>("record");
+    // Locator, CQ zone, ITU zone, name and QTH: shown once the answer is in, and stored.
+    QTest::addColumn<QStringList>("expected");
+
+    // DL1ABC lies in Germany: CQ zone 14, ITU zone 28 from the country file.
+    constexpr auto HamQTH = CallbookFixture::HamQTH;
+    constexpr auto QRZ = CallbookFixture::QRZ;
+    QTest::newRow("HamQTH: zones of letters and 999")
+        << HamQTH << CallbookFixture::Elements{{"callsign", "dl1abc"}, {"cq", "abc"}, {"itu", "999"}, {"qth", "Berlin"}}
+        << QStringList{"", "14", "28", "", "Berlin"};
+    QTest::newRow("HamQTH: locator in markup, ITU 99, a picture in the name")
+        << HamQTH
+        << CallbookFixture::Elements{{"callsign", "dl1abc"}, {"grid", "<b>JJ00</b>ZZ"}, {"itu", "99"},
+                                     {"adr_name", "Hans<img src='file:///etc/hostname'> Meier"}}
+        << QStringList{"", "14", "28", "Hans Meier", ""};
+    QTest::newRow("QRZ.com: NOTAGRID, CQ 77, ITU 0, a control character in the QTH")
+        << QRZ
+        << CallbookFixture::Elements{{"call", "dl1abc"}, {"grid", "NOTAGRID"}, {"cqzone", "77"}, {"ituzone", "0"},
+                                     {"addr2", "Berlin&#1;"}, {"name_fmt", "Hans Meier"}}
+        << QStringList{"", "14", "28", "Hans Meier", ""};
+    QTest::newRow("QRZ.com: an unknown entity keeps the country file's")
+        << QRZ << CallbookFixture::Elements{{"call", "dl1abc"}, {"dxcc", "999"}, {"addr2", "Berlin"}}
+        << QStringList{"", "14", "28", "", "Berlin"};
+    QTest::newRow("QRZ.com: valid values")
+        << QRZ
+        << CallbookFixture::Elements{{"call", "dl1abc"}, {"grid", "jo62qm"}, {"cqzone", "15"}, {"ituzone", "29"},
+                                     {"addr2", "Berlin"}}
+        << QStringList{"JO62QM", "15", "29", "", "Berlin"};
+}
+
+void QsoFormAnswersTest::callbookValuesChecked()
+{
+    QFETCH(CallbookFixture::Service, service);
+    QFETCH(CallbookFixture::Elements, record);
+    QFETCH(QStringList, expected);
+
+    if (service == CallbookFixture::HamQTH) {
+        useHamQTH(true);
+        HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+    } else {
+        LogParam::setPrimaryCallbook(QStringLiteral("qrzcom"));
+        QRZBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+    }
+    m_callbook->setAccount(service, QStringLiteral("op"), QStringLiteral("form-pass"));
+    m_callbook->addStation(service, QStringLiteral("DL1ABC"), record);
+
+    NewContactWidget form;
+    QSignalSpy added(&form, &NewContactWidget::contactAdded);
+    type(form, QStringLiteral("DL1ABC"));
+    const QString country = child<QLabel>(form, "dxccInfo")->text();
+    QVERIFY(!country.trimmed().isEmpty());
+    QTest::keyClick(child<NewContactEditLine>(form, "callsignEdit"), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_callbook->requests(service).size(), 2, 15000);
+    const auto shown = [&form] {
+        QStringList texts;
+        for (const char *name : {"grid", "cqz", "itu", "name", "qth"})
+            texts << field(form, QString::fromLatin1(name))->text();
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), expected, 15000);
+    QCOMPARE(child<QLabel>(form, "dxccInfo")->text(), country);
+
+    form.saveContact();
+    QCOMPARE(added.count(), 1);
+    const QSqlRecord stored = FormTestSetup::storedRow(QStringLiteral("callsign = 'DL1ABC'"));
+    QStringList texts;
+    for (const char *column : {"gridsquare", "cqz", "ituz", "name_intl", "qth_intl"})
+        texts << FormTestSetup::textOf(stored, column);
+    QCOMPARE(texts, expected);
     QVERIFY(m_answerer->answered().isEmpty());
 }
 
