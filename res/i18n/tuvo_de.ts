@@ -10172,6 +10172,13 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
 </context>
 <context>
+    <name>PropConditions</name>
+    <message>
+        <source>Propagation data not updated: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCoreApplication</name>
     <message>
         <source>Tuvo Help</source>

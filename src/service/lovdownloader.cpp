@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -22,6 +21,8 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 #include "core/credentialstore.h"
 #include "core/csvreader.h"
 #include "core/debuglog.h"
@@ -30,6 +31,8 @@
 #include "core/logparam.h"
 #include "data/data.h"
 #include "service/clublog/clublogbase.h"
+#include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.lovdownloader")
 
@@ -59,18 +62,8 @@ bool isLineList(LOVDownloader::SourceType type)
     return type != LOVDownloader::IOTALIST && type != LOVDownloader::CLUBLOGCTY;
 }
 
-// The row counts a new list may have against the list it replaces. Between two downloads a list
-// grows or shrinks by a few rows; one cut short in transfer, or an answer that is not the list,
-// lies far outside. Small lists (a stand-in, a handful of clubs) may change freely.
-qlonglong fewestPlausibleRows(qlonglong current)
-{
-    return current * 3 / 4 - 10;
-}
-
-qlonglong mostPlausibleRows(qlonglong current)
-{
-    return qMax(current * 2, current + 1000);
-}
+// A country list adds or retires an entity at a time; one cut short loses dozens.
+constexpr qsizetype mostLostEntities = 2;
 
 } // namespace
 
@@ -123,7 +116,7 @@ LOVDownloader::LOVDownloader(QObject *parent)
                                               QString::fromLatin1(entry.tableName), entry.validityDays});
     }
 
-    nam = new QNetworkAccessManager(this);
+    nam = new ServiceNetworkManager(this);
     connect(nam, &QNetworkAccessManager::finished, this, &LOVDownloader::processReply);
 }
 
@@ -135,6 +128,16 @@ LOVDownloader::~LOVDownloader()
 LOVDownloader::SourceDefinition LOVDownloader::source(SourceType type) const
 {
     return sourceMapping.value(type);
+}
+
+bool LOVDownloader::isPlausibleRowCount(qlonglong rows, qlonglong rowsInUse)
+{
+    return rows >= rowsInUse * 3 / 4 - 10 && rows <= mostPlausibleRows(rowsInUse);
+}
+
+qlonglong LOVDownloader::mostPlausibleRows(qlonglong rowsInUse)
+{
+    return qMax(rowsInUse * 2, rowsInUse + 1000);
 }
 
 QString LOVDownloader::maskedUrl(const QString &url)
@@ -213,10 +216,11 @@ void LOVDownloader::download(const SourceDefinition &sourceDef)
 {
     TUVO_TRACE_ENTRY;
 
-    QNetworkRequest request(QUrl(sourceDef.url, QUrl::TolerantMode));
+    // A server that stops sending, trickles or sends without end must not hold the start-up
+    // dialog open for ever, nor fill the memory: the request carries the limits of a list.
+    QNetworkRequest request = OnlineService::request(QUrl(sourceDef.url, QUrl::TolerantMode), sourceDef.fileName,
+                                                     OnlineService::AnswerKind::ReferenceList);
     request.setRawHeader("User-Agent", QStringLiteral("Tuvo/%1").arg(QStringLiteral(TUVO_VERSION)).toUtf8());
-    // A server that stops sending must not hold the start-up dialog open for ever.
-    request.setTransferTimeout(60000);
 
     if (currentReply)
         qCWarning(lcRuntime) << "processing a new request but the previous one hasn't been completed yet !!!";
@@ -244,6 +248,11 @@ void LOVDownloader::processReply(QNetworkReply *reply)
         // The error code only: the error text of a reply names the address, key included.
         qCDebug(lcRuntime) << "HTTP Status Code" << status << reply->error();
         qCDebug(lcRuntime) << "Failed to download " << sourceDef.fileName;
+        // An answer stopped past the size or time a list may take says so; its text names the
+        // list's file, never the address.
+        const OnlineService::ReplyStatus replyStatus = OnlineService::replyStatus(reply);
+        if (replyStatus.limitExceeded)
+            qCWarning(lcRuntime).noquote() << replyStatus.error << "- the previous list is kept";
         finishList(sourceDef, false);
         return;
     }
@@ -352,6 +361,8 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
     // is stored then, so the next start tries again. A forced update takes any list that reads
     // whole. A cached file was taken whole when it was downloaded.
     rowsBefore = downloaded && !forced ? countRows(sourceDef.tableName) : -1;
+    importedType = sourceDef.type;
+    entitiesBefore = downloaded && !forced ? currentEntities(sourceDef.type) : QSet<int>();
     if (downloaded && isLineList(sourceDef.type) && !data.isEmpty() && !data.endsWith('\n')) {
         qCWarning(lcRuntime) << sourceDef.fileName << "does not end with a line end - cut short; the previous list is kept";
         return false;
@@ -437,6 +448,33 @@ qlonglong LOVDownloader::countRows(const QString &table)
     return query.value(0).toLongLong();
 }
 
+// The entity numbers a country list holds now (inside an import's transaction: the new list's);
+// none for the other lists, or when they cannot be read. The Club Log list keeps retired entities,
+// marked deleted: only the current ones count.
+QSet<int> LOVDownloader::currentEntities(SourceType type)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << type;
+
+    QString statement;
+    if (type == CTY)
+        statement = QStringLiteral("SELECT id FROM dxcc_entities_oskv");
+    else if (type == CLUBLOGCTY)
+        statement = QStringLiteral("SELECT id FROM dxcc_entities_clublog WHERE deleted = 0");
+    else
+        return {};
+
+    QSqlQuery query;
+    if (!query.exec(statement)) {
+        qCWarning(lcRuntime) << "Cannot read the entities of the country list" << query.lastError().text();
+        return {};
+    }
+    QSet<int> entities;
+    while (query.next())
+        entities.insert(query.value(0).toInt());
+    return entities;
+}
+
 bool LOVDownloader::isTableFilled(const QString &table)
 {
     TUVO_TRACE_ENTRY;
@@ -465,11 +503,28 @@ bool LOVDownloader::endImport(bool success, qlonglong rows, const QString &faile
         qCWarning(lcRuntime) << "The new list holds no rows - the previous list is kept";
         success = false;
     }
-    if (success && rowsBefore > 0
-        && (rows < fewestPlausibleRows(rowsBefore) || rows > mostPlausibleRows(rowsBefore))) {
+    if (success && rowsBefore > 0 && !isPlausibleRowCount(rows, rowsBefore)) {
         qCWarning(lcRuntime) << "The new list holds" << rows << "rows against" << rowsBefore
                              << "in use - the previous list is kept";
         success = false;
+    }
+    if (success && !entitiesBefore.isEmpty()) {
+        // Read before the commit: the tables hold the new list inside the transaction.
+        QList<int> lost = (entitiesBefore - currentEntities(importedType)).values();
+        if (lost.size() > mostLostEntities) {
+            std::sort(lost.begin(), lost.end());
+            QStringList numbers;
+            for (const int id : lost.mid(0, 10))
+                numbers << QString::number(id);
+            qCWarning(lcRuntime).noquote() << QStringLiteral("The new list lacks %1 of the %2 entities in use (%3%4)"
+                                                             " - the previous list is kept")
+                                                  .arg(lost.size())
+                                                  .arg(entitiesBefore.size())
+                                                  .arg(numbers.join(QStringLiteral(", ")),
+                                                       lost.size() > numbers.size() ? QStringLiteral(", ...")
+                                                                                    : QString());
+            success = false;
+        }
     }
     if (success && !db.commit()) {
         qCWarning(lcRuntime) << "Cannot commit the list:" << db.lastError().text();

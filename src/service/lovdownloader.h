@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 
 class CsvFormat;
@@ -21,9 +22,11 @@ class QTextStream;
 // finished(result) later from the event loop. When the country file fails while its tables are
 // empty, the copy shipped with the program fills them before finished(false). finished(false): the download failed or its
 // content did not import (file, date and tables stay as they were), or the cache file could not
-// be written (no date is stored, so the next start downloads again). A list is never replaced
-// by one without rows, by a line list that does not end with a line end, or (unless the update
-// is forced) by one with far fewer or far more rows than the list in use.
+// be written (no date is stored, so the next start downloads again). A download is held to the
+// size and overall time of a reference list (OnlineService::AnswerKind::ReferenceList). A list
+// is never replaced by one without rows, by a line list that does not end with a line end, or
+// (unless the update is forced) by one with far fewer or far more rows than the list in use, or
+// by a country list that lacks more than two of the entities in use.
 class LOVDownloader : public QObject
 {
     Q_OBJECT
@@ -64,6 +67,14 @@ public:
     // The address with the values of secret query items (the Club Log key) masked, for logs.
     static QString maskedUrl(const QString &url);
 
+    // Whether a list downloaded anew with this many rows may replace one of rowsInUse rows.
+    // Between two downloads a list grows or shrinks by a few rows; one cut short in transfer, or
+    // an answer that is not the list, lies far outside. Small lists (a stand-in, a handful of
+    // clubs) may change freely.
+    static bool isPlausibleRowCount(qlonglong rows, qlonglong rowsInUse);
+    // The most rows a list replacing one of rowsInUse rows may have.
+    static qlonglong mostPlausibleRows(qlonglong rowsInUse);
+
 signals:
     void processingSize(qlonglong size);
     void progress(qlonglong count);
@@ -87,6 +98,7 @@ private:
     bool deleteTable(const QString &table);
     bool isTableFilled(const QString &table);
     qlonglong countRows(const QString &table);
+    QSet<int> currentEntities(SourceType type);
     void reportProgress(qlonglong position);
     bool endImport(bool success, qlonglong rows, const QString &failedMessage,
                    const QString &finishedMessage);
@@ -115,6 +127,8 @@ private:
     bool abortRequested = false;
     bool forced = false;          // the update under way was asked for whatever the list's age
     qlonglong rowsBefore = -1;    // rows of the list being replaced; -1: not compared
+    SourceType importedType = UNDEF;
+    QSet<int> entitiesBefore;     // current entities of the country list being replaced; empty: not compared
     QRegularExpression ctySeparatorRegEx;
     QRegularExpression ctyPrefixRegEx;
 };

@@ -16,6 +16,9 @@
 #include "core/logparam.h"
 #include "core/operatornotice.h"
 #include "data/callsign.h"
+#include "service/lovdownloader.h"
+#include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.membershipqe")
 
@@ -74,7 +77,7 @@ MembershipQE::MembershipQE(QObject *parent)
     qRegisterMetaType<ClubStatusQuery::ClubInfo>("ClubStatusQuery::ClubInfo");
     qRegisterMetaType<QMap<QString, ClubStatusQuery::ClubInfo>>("QMap<QString,ClubStatusQuery::ClubInfo>");
 
-    networkManager = new QNetworkAccessManager(this);
+    networkManager = new ServiceNetworkManager(this);
 
     statusQuery.moveToThread(&statusQueryThread);
     // Runs on the worker's thread once its event loop has stopped: the connection belongs there.
@@ -246,10 +249,12 @@ void MembershipQE::startPlannedDownload()
 
     qCDebug(lcRuntime) << "Remaining downloads" << plannedDownloads.size();
     const auto &[clubId, url] = plannedDownloads.first();
-    QNetworkRequest request(QUrl(url, QUrl::StrictMode));
+    // A server that stops sending, trickles or sends without end must not keep the queue waiting
+    // for ever, nor fill the memory: the request carries the limits of a member list.
+    QNetworkRequest request = OnlineService::request(QUrl(url, QUrl::StrictMode),
+                                                     QStringLiteral("Club list %1").arg(clubId),
+                                                     OnlineService::AnswerKind::MemberList);
     request.setRawHeader("User-Agent", QStringLiteral("Tuvo/%1").arg(QStringLiteral(TUVO_VERSION)).toUtf8());
-    // A server that stops sending must not keep the queue waiting for ever.
-    request.setTransferTimeout(60000);
     QNetworkReply *reply = networkManager->get(request);
     reply->setProperty("clubid", clubId);
 }
@@ -282,6 +287,9 @@ void MembershipQE::onFinishedListDownload(QNetworkReply *reply)
     const int statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!reply->isFinished() || reply->error() != QNetworkReply::NoError || statusCode < 200 || statusCode >= 300) {
         qCWarning(lcRuntime) << "Network Error for club" << clubId << statusCode << reply->error();
+        const OnlineService::ReplyStatus replyStatus = OnlineService::replyStatus(reply);
+        if (replyStatus.limitExceeded)
+            qCWarning(lcRuntime).noquote() << replyStatus.error << "- the members in use are kept";
         failure = tr("Network error. Cannot download Club List for") + QLatin1Char(' ') + clubId;
     } else if (!importData(clubId, reply->readAll())) {
         failure = tr("Unexpected Club List content for") + QLatin1Char(' ') + clubId;
@@ -307,6 +315,28 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << clubId;
+
+    // A list cut short in transfer, or an answer that is not the list, must not replace the
+    // members in use: a whole list ends with a line end, and it has about as many members as the
+    // list it replaces.
+    if (!data.isEmpty() && !data.endsWith('\n')) {
+        qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 does not end with a line end - cut short")
+                                              .arg(clubId);
+        return false;
+    }
+    // A club without members in use takes any list: it was never fetched, or its list was empty.
+    const qlonglong membersBefore = memberCount(clubId);
+    if (membersBefore < 0)
+        return false;
+    constexpr qlonglong headerLines = 2;
+    const qlonglong lines = data.count('\n');
+    if (membersBefore > 0 && lines > LOVDownloader::mostPlausibleRows(membersBefore) + headerLines) {
+        qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 has %2 lines against %3 members in use")
+                                              .arg(clubId)
+                                              .arg(lines)
+                                              .arg(membersBefore);
+        return false;
+    }
 
     // No events are processed while the transaction is open: a contact that arrives from another
     // program meanwhile must not be written into it (and lost with a rollback).
@@ -364,6 +394,7 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
     stream.readLine();   // what the second line holds is not used
 
     insert.bindValue(QStringLiteral(":clubid"), clubId);
+    qlonglong members = 0;
     QString line;
     while (stream.readLineInto(&line)) {
         const QStringList fields = line.split(QLatin1Char(','), Qt::KeepEmptyParts);
@@ -375,8 +406,17 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
         insert.bindValue(QStringLiteral(":member_id"), fieldText(fields.at(1).simplified()));
         insert.bindValue(QStringLiteral(":valid_from"), fieldText(fields.at(2)));
         insert.bindValue(QStringLiteral(":valid_to"), fieldText(fields.at(3)));
-        if (!insert.exec())
+        if (insert.exec())
+            ++members;
+        else
             qCWarning(lcRuntime) << "membership insert error " << insert.lastError().text();
+    }
+    if (membersBefore > 0 && !LOVDownloader::isPlausibleRowCount(members, membersBefore)) {
+        qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 holds %2 members against %3 in use")
+                                              .arg(clubId)
+                                              .arg(members)
+                                              .arg(membersBefore);
+        return fail();
     }
 
     qCDebug(lcRuntime) << "DONE";
@@ -385,6 +425,18 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
         return fail();
     }
     return true;
+}
+
+qlonglong MembershipQE::memberCount(const QString &clubId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM membership WHERE clubid = :clubid"));
+    query.bindValue(QStringLiteral(":clubid"), clubId);
+    if (!query.exec() || !query.next()) {
+        qCWarning(lcRuntime) << "Cannot count the members of" << clubId << query.lastError().text();
+        return -1;
+    }
+    return query.value(0).toLongLong();
 }
 
 QList<ClubInfo> MembershipQE::query(const QString &callsign)

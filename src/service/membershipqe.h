@@ -27,7 +27,10 @@ class QSqlQuery;
 // which a ClubStatusQuery computes on a thread of its own. Lists are fetched one at a time, in
 // the order planned; each replaces its club's rows in one transaction. One that cannot be
 // fetched or read keeps its members and stays enabled, to be fetched again at the next update;
-// its failure is shown once per run, in a message box without parent.
+// its failure is shown once per run, in a message box without parent. A download is held to the
+// size and overall time of a member list (OnlineService::AnswerKind::MemberList); a list that does
+// not end with a line end, or has far fewer or far more members than the club's list in use,
+// replaces nothing.
 class MembershipQE : public QObject
 {
     Q_OBJECT
@@ -71,6 +74,8 @@ private:
     bool planDownloads(const QList<QString> &enabledLists);
     void startPlannedDownload();
     bool importData(const QString &clubId, const QByteArray &data);
+    // The club's members in use; -1 when they cannot be counted.
+    qlonglong memberCount(const QString &clubId);
 
     ClubStatusQuery statusQuery;      // lives on statusQueryThread
     QThread statusQueryThread;

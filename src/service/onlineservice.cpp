@@ -22,6 +22,7 @@ namespace {
 
 const char *const abortedProperty = "tuvoAborted";
 const char *const stopErrorProperty = "tuvoStopError";
+const char *const limitExceededProperty = "tuvoLimitExceeded";
 const QString masked = QStringLiteral("***MASKED***");
 
 // The request's service name and answer kind travel with it to the reply.
@@ -34,10 +35,30 @@ constexpr qsizetype logHeadBytes = 400;
 int g_transferTimeoutMs = 60000;
 
 // By AnswerKind. A callbook record is a few kB; a QSL report of a big log runs to hundreds of
-// MB and is written to a file as it arrives.
-std::array<qint64, 4> g_answerLimitBytes = {64 * 1024, 4 * 1024 * 1024, 16 * 1024 * 1024,
-                                            qint64(1024) * 1024 * 1024};
-std::array<int, 4> g_overallTimeoutMs = {60 * 1000, 10 * 60 * 1000, 5 * 60 * 1000, 60 * 60 * 1000};
+// MB and is written to a file as it arrives. The lists are held whole in memory, each limit at
+// four times or more the largest such list served today: the summit list (about 25 MB when
+// served uncompressed, a quarter of that gzipped), a club's member list (about 2.5 MB for the
+// largest clubs, 30 bytes a member), the aurora grid (about 1 MB, 65,160 cells).
+constexpr qint64 MiB = 1024 * 1024;
+std::array<qint64, 7> g_answerLimitBytes = {
+    64 * 1024,   // Record
+    4 * MiB,     // Page
+    16 * MiB,    // Picture
+    1024 * MiB,  // Report
+    128 * MiB,   // ReferenceList
+    16 * MiB,    // MemberList
+    8 * MiB,     // Propagation
+};
+constexpr int minuteMs = 60 * 1000;
+std::array<int, 7> g_overallTimeoutMs = {
+    minuteMs,       // Record
+    10 * minuteMs,  // Page
+    5 * minuteMs,   // Picture
+    60 * minuteMs,  // Report
+    10 * minuteMs,  // ReferenceList
+    5 * minuteMs,   // MemberList
+    2 * minuteMs,   // Propagation
+};
 
 std::size_t kindIndex(OnlineService::AnswerKind kind)
 {
@@ -113,25 +134,38 @@ void OnlineService::guard(QNetworkReply *reply)
     const qint64 limit = answerLimitBytes(kind);
     const int overallMs = overallTimeoutMs(kind);
 
+    const auto stopPastLimit = [reply](const QString &error) {
+        if (reply->isFinished())
+            return;
+        reply->setProperty(limitExceededProperty, true);
+        stopWithError(reply, error);
+    };
+
     // Checked on what the answer announces and on what has arrived: an endless answer announces
-    // nothing.
+    // nothing. Progress reports are spaced in time, so what waits to be read is also checked with
+    // every piece that arrives: a fast answer is not buffered far past the limit between two.
     const QString tooLarge = tr("The answer of %1 is larger than %2; it was not read to its end")
                                  .arg(service, QLocale().formattedDataSize(limit, 0));
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, tooLarge] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, tooLarge, stopPastLimit] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (announced.isValid() && announced.toLongLong() > limit)
-            stopWithError(reply, tooLarge);
+            stopPastLimit(tooLarge);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit, tooLarge](qint64 received, qint64) {
-        if (received > limit)
-            stopWithError(reply, tooLarge);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, limit, tooLarge, stopPastLimit] {
+        if (reply->bytesAvailable() > limit)
+            stopPastLimit(tooLarge);
     });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [limit, tooLarge, stopPastLimit](qint64 received, qint64) {
+                         if (received > limit)
+                             stopPastLimit(tooLarge);
+                     });
 
     // The transfer timeout ends only a silent peer; one that trickles would go on for ever.
     auto *overall = new QTimer(reply);
     overall->setSingleShot(true);
-    QObject::connect(overall, &QTimer::timeout, reply, [reply, service, overallMs] {
-        stopWithError(reply, tr("%1 did not complete its answer within %2 s").arg(service).arg(overallMs / 1000.0));
+    QObject::connect(overall, &QTimer::timeout, reply, [service, overallMs, stopPastLimit] {
+        stopPastLimit(tr("%1 did not complete its answer within %2 s").arg(service).arg(overallMs / 1000.0));
     });
     QObject::connect(reply, &QNetworkReply::finished, overall, &QTimer::stop);
     overall->start(overallMs);
@@ -241,6 +275,7 @@ OnlineService::ReplyStatus OnlineService::replyStatus(const QNetworkReply *reply
         const QString stopError = reply->property(stopErrorProperty).toString();
         if (!stopError.isEmpty()) {
             status.error = stopError;
+            status.limitExceeded = reply->property(limitExceededProperty).toBool();
             return status;
         }
         // Qt ends a transfer timeout exactly like abort(): only the mark tells them apart.

@@ -31,6 +31,7 @@ public:
         bool failed = false;    // network error or HTTP status outside 200..299
         bool aborted = false;   // ended by abort() below: the user's cancel, to be reported by nobody
         bool timedOut = false;  // the transfer timeout ended it
+        bool limitExceeded = false;   // stopped past the size or overall time its kind allows
         int httpStatus = 0;     // 0 when no HTTP answer arrived
         QString error;          // for the user and the log: empty unless failed and not aborted
         QString address;        // the requested address, secrets masked
@@ -43,6 +44,9 @@ public:
         Page,      // a web page or the answer to an upload: 4 MiB, 10 min
         Picture,   // a QSL card picture: 16 MiB, 5 min
         Report,    // a QSL or credit report, read into a file as it arrives: 1 GiB, 60 min
+        ReferenceList,   // a reference list (country files, summits, parks): 128 MiB, 10 min
+        MemberList,      // a club member list: 16 MiB, 5 min
+        Propagation,     // solar data, the aurora grid, MUF stations, a DX trend: 8 MiB, 2 min
     };
 
     // Every request's transfer timeout (no data for that long); 60 s unless a test shortened it.
@@ -62,9 +66,9 @@ public:
     static QNetworkRequest request(const QUrl &url, const QString &service, AnswerKind kind);
     static QNetworkRequest request(const QUrl &url);
 
-    // Holds the reply to the limits of its request: past the kind's size (announced or received)
-    // or overall time it is stopped, and its status then fails with an error that names the
-    // service. ServiceNetworkManager calls it for every reply it makes.
+    // Holds the reply to the limits of its request: past the kind's size (announced, received or
+    // waiting to be read) or overall time it is stopped, and its status then fails with an error
+    // that names the service. ServiceNetworkManager calls it for every reply it makes.
     static void guard(QNetworkReply *reply);
     // Ends the reply as a failure with this text (for the user, without secrets); nothing when
     // it has finished already.

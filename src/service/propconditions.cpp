@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -15,6 +14,8 @@
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "data/data.h"
+#include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.conditions")
 
@@ -70,7 +71,7 @@ PropConditions::PropConditions(const Schedule &schedule, QObject *parent)
 
     userAgent = QStringLiteral("Tuvo/%1").arg(QStringLiteral(TUVO_VERSION)).toUtf8();
 
-    nam = new QNetworkAccessManager(this);
+    nam = new ServiceNetworkManager(this);
     connect(nam, &QNetworkAccessManager::finished, this, &PropConditions::processReply);
 
     auto *updateTimer = new QTimer(this);
@@ -162,9 +163,11 @@ QString PropConditions::solarSummaryFile()
     return LogDatabase::dataDir().filePath(QStringLiteral("solar101vhf.gif"));
 }
 
+// A provider that stops sending, trickles or sends without end must neither hold a request open
+// for ever nor fill the memory: the request carries the limits of propagation data.
 QNetworkRequest PropConditions::prepareRequest(const QUrl &url) const
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request = OnlineService::request(url, url.host(), OnlineService::AnswerKind::Propagation);
     request.setRawHeader("User-Agent", userAgent);
     return request;
 }
@@ -205,6 +208,12 @@ void PropConditions::processReply(QNetworkReply *reply)
 
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
         qCDebug(lcRuntime) << "HTTP Status Code" << status;
+        const OnlineService::ReplyStatus replyStatus = OnlineService::replyStatus(reply);
+        if (replyStatus.limitExceeded && !reportedLimitFailures.contains(reply->url())) {
+            reportedLimitFailures.insert(reply->url());
+            qCWarning(lcRuntime).noquote() << replyStatus.error;
+            emit errorOccurred(tr("Propagation data not updated: %1").arg(replyStatus.error));
+        }
         dxTrendPendingReplies.remove(reply);
         repeateRequest(reply->url());
         reply->deleteLater();
@@ -212,6 +221,7 @@ void PropConditions::processReply(QNetworkReply *reply)
     }
 
     failedRequestCounter[reply->url()] = 0;
+    reportedLimitFailures.remove(reply->url());
 
     const QUrl url = reply->url();
     if (url == m_bannerUrl) {

@@ -22,7 +22,9 @@ class QNetworkRequest;
 // The station's view of radio propagation: solar flux, A and K index, the aurora oval, the MUF
 // stations and the DX trends, downloaded on a fixed schedule from the hosts the settings name.
 // Values and their time stamps change only when a reply parses; a value is current for 20 min
-// after that. GUI thread only; every signal is emitted from the event loop.
+// after that. Each download is held to the size and overall time of propagation data
+// (OnlineService::AnswerKind::Propagation). GUI thread only; every signal is emitted from the
+// event loop.
 class PropConditions : public QObject
 {
     Q_OBJECT
@@ -73,6 +75,9 @@ signals:
     void auroraMapUpdated();
     void mufMapUpdated();
     void dxTrendFinalized(QHash<QString, QHash<QString, QHash<QString, int>>> trend);
+    // A download was stopped past its size or time limit, told once for an address until it
+    // answers again: the operator's status line, not a box at every update.
+    void errorOccurred(const QString &error);
 
 private:
     QNetworkRequest prepareRequest(const QUrl &url) const;
@@ -94,6 +99,7 @@ private:
     GenericValueMap<double> auroraMap;
     GenericValueMap<double> mufMap;
     QHash<QUrl, int> failedRequestCounter;
+    QSet<QUrl> reportedLimitFailures;   // addresses whose answer past a limit was told, until one succeeds
     QSet<QNetworkReply *> dxTrendPendingReplies;
     QTimer dxTrendTimeoutTimer;
     DxTrend dxTrendResult;

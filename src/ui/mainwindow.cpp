@@ -662,6 +662,8 @@ void MainWindow::connectPanels()
     connect(conditions, &PropConditions::auroraMapUpdated, onlineMap, &OnlineMapWidget::auroraDataUpdate);
     connect(conditions, &PropConditions::mufMapUpdated, onlineMap, &OnlineMapWidget::mufDataUpdate);
     connect(conditions, &PropConditions::dxTrendFinalized, dx, &DxWidget::setDxTrend);
+    connect(conditions, &PropConditions::errorOccurred, this,
+            [this](const QString &error) { ui->statusBar->showMessage(error, statusMessageMs); });
 
     connect(clublogRT, &ClubLogUploader::uploadError, this, &MainWindow::showClublogUploadError);
     connect(clublogRT, &ClubLogUploader::uploadedQSO, logbook, &LogbookWidget::updateTable);

@@ -1,12 +1,13 @@
 #include "ui/profileimagewidget.h"
 #include "ui_profileimagewidget.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QVBoxLayout>
 
 #include "core/debuglog.h"
+#include "service/onlineservice.h"
+#include "service/servicenetworkmanager.h"
 #include "ui/aspectratiolabel.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.profileimagewidget")
@@ -15,7 +16,7 @@ ProfileImageWidget::ProfileImageWidget(QWidget *parent)
     : QWidget(parent)
     , m_ui(new Ui::ProfileImageWidget)
     , m_imageLabel(new AspectRatioLabel(this))
-    , m_networkManager(new QNetworkAccessManager(this))
+    , m_networkManager(new ServiceNetworkManager(this))
 {
     TUVO_TRACE_ENTRY;
 
@@ -67,7 +68,8 @@ void ProfileImageWidget::loadImageFromUrl(const QString &url)
         return;
     }
 
-    QNetworkRequest request(imageUrl);
+    // The manager also stops a download that trickles on past the overall time of a picture.
+    QNetworkRequest request = OnlineService::request(imageUrl, imageUrl.host(), OnlineService::AnswerKind::Picture);
     // A redirect is an error like any other status outside 200 to 299.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_transferTimeoutMs);

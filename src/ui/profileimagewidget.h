@@ -17,8 +17,9 @@ class ProfileImageWidget;
 // The content of the profile-image dock: downloads the partner's callbook picture, shows it
 // scaled to the panel with its proportions kept, and offers it at full size as a tool tip.
 // Only http and https addresses are fetched, redirects are not followed, and a download that
-// grows beyond the size limit or stalls beyond the transfer timeout is abandoned; every
-// failure leaves the picture shown before.
+// grows beyond the size limit, stalls beyond the transfer timeout or takes longer than a picture
+// may in all (OnlineService::AnswerKind::Picture) is abandoned; every failure leaves the picture
+// shown before.
 class ProfileImageWidget : public QWidget
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "common/callbookfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/logrecorder.h"
+#include "common/memorypeak.h"
 #include "common/testdatabase.h"
 #include "core/credentialstore.h"
 #include "core/logparam.h"
@@ -82,29 +83,6 @@ QByteArray recordAnswer(Service service, const QString &session, const QByteArra
         return "<HamQTH><search><callsign>" + call + "</callsign>" + more + "</search></HamQTH>";
     return "<QRZDatabase><Callsign><call>" + call + "</call>" + more + "</Callsign><Session><Key>" + session.toUtf8()
            + "</Key></Session></QRZDatabase>";
-}
-
-// The resident set's high-water mark in MiB, or a negative value where the kernel keeps none.
-double memoryPeakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Starts the high-water mark again at the present size, which it returns.
-double resetMemoryPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    return memoryPeakMb();
 }
 
 void addServiceRows()

@@ -82,7 +82,7 @@ void HttpFixtureServer::serve(QTcpSocket *socket)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status)
                       + (reply.status == 200 ? " OK" : " Error") + "\r\n"
                       + "Content-Type: application/octet-stream\r\n";
-    if (reply.fillerBytes >= 0)
+    if (reply.fillerBytes >= 0 && !reply.unannounced)
         head += "Content-Length: " + QByteArray::number(reply.body.size() + reply.fillerBytes) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";

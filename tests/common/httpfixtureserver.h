@@ -42,6 +42,8 @@ public:
         int dripMs = 0;
         // Announces the whole body, sends its first half and closes the connection.
         bool cut = false;
+        // Sends no Content-Length: the answer ends where the connection is closed.
+        bool unannounced = false;
     };
     struct Request
     {

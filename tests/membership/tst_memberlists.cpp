@@ -10,6 +10,9 @@
 
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
+#include "common/logrecorder.h"
+#include "common/memorypeak.h"
+#include "common/scopedanswerlimits.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
@@ -68,6 +71,15 @@ QStringList requestedTargets(const HttpFixtureServer &server)
     return targets;
 }
 
+// Members OK1Mn,n for n from first to last, as lines of a member list.
+QList<QByteArray> memberLines(int first, int last)
+{
+    QList<QByteArray> lines;
+    for (int n = first; n <= last; ++n)
+        lines << "OK1M" + QByteArray::number(n) + "," + QByteArray::number(n) + ",20200101,20301231";
+    return lines;
+}
+
 QStringList boxes(const DialogAnswerer &answerer)
 {
     QStringList texts;
@@ -94,6 +106,8 @@ private slots:
     void failedDownloadKeepsTheListAndItsMembers();
     void rejectedHeadersKeepTheOldRows_data();
     void rejectedHeadersKeepTheOldRows();
+    void cutOrImplausibleListsKeepTheMembers_data();
+    void cutOrImplausibleListsKeepTheMembers();
     void headerOnlyListEmptiesTheClub();
     void memberLinesAreNormalised();
     void clubIdsAndFileNamesStayText();
@@ -111,16 +125,19 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<HttpFixtureServer> m_server;
     std::unique_ptr<DialogAnswerer> m_answerer;
+    std::unique_ptr<LogRecorder> m_log;
 };
 
 void TestMemberLists::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
+    m_log = std::make_unique<LogRecorder>();
 }
 
 void TestMemberLists::cleanupTestCase()
 {
+    m_log.reset();
     m_db.reset();
 }
 
@@ -337,6 +354,107 @@ void TestMemberLists::rejectedHeadersKeepTheOldRows()
     QCOMPARE(LogParam::getEnabledMemberlists(), (QStringList{QStringLiteral("CLUB"), QStringLiteral("NEXT")}));
 }
 
+Q_DECLARE_METATYPE(HttpFixtureServer::Reply)
+
+// A new version of a club's list of 401 members that breaks off, does not end, trickles on, is
+// larger than a member list may be, or has far fewer or far more members than the list in use:
+// the members and version in use stay, the list stays enabled, and the operator is told once.
+void TestMemberLists::cutOrImplausibleListsKeepTheMembers_data()
+{
+    QTest::addColumn<HttpFixtureServer::Reply>("reply");
+    QTest::addColumn<int>("overallMs");   // the member lists' overall time; 0: as it is
+    QTest::addColumn<QString>("box");     // empty: taken
+    QTest::addColumn<QString>("logged");  // the line that says why, of the service's warnings
+
+    const QString network = QStringLiteral("Tuvo Warning: Network error. Cannot download Club List for CLUB");
+    const QString content = QStringLiteral("Tuvo Warning: Unexpected Club List content for CLUB");
+    const QString tooLarge = QStringLiteral("The answer of Club list CLUB is larger than 1 MiB");
+    const auto served = [](int members) { return HttpFixtureServer::Reply{200, memberList(2, memberLines(1, members))}; };
+
+    // 401 in use: at least 290 (three quarters less ten), at most 1401 (a thousand more).
+    for (const int members : {1, 203, 289, 1402, 5000})
+        QTest::addRow("%d members", members) << served(members) << 0 << content << QStringLiteral("The member list of CLUB");
+    for (const int members : {290, 400, 401, 402, 1401})
+        QTest::addRow("%d members", members) << served(members) << 0 << QString() << QString();
+
+    const QByteArray whole = memberList(2, memberLines(1, 401));
+    QByteArray half = whole.left(whole.size() / 2);
+    if (half.endsWith('\n'))
+        half.chop(1);
+    QTest::newRow("cut at half its bytes inside a line") << HttpFixtureServer::Reply{200, half} << 0 << content
+                                                         << QStringLiteral("The member list of CLUB does not end");
+    QByteArray lastLine = whole;
+    lastLine.chop(1);
+    QTest::newRow("all but the last line end") << HttpFixtureServer::Reply{200, lastLine} << 0 << content
+                                               << QStringLiteral("The member list of CLUB does not end");
+
+    HttpFixtureServer::Reply broken = served(401);
+    broken.cut = true;
+    QTest::newRow("broken off in transfer") << broken << 0 << network << QString();
+    HttpFixtureServer::Reply endless{200, whole.left(200)};
+    endless.fillerBytes = -1;
+    QTest::newRow("endless") << endless << 0 << network << tooLarge;
+    HttpFixtureServer::Reply announced{200, whole.left(200)};
+    announced.fillerBytes = 64 * 1024 * 1024;
+    QTest::newRow("64 MiB announced") << announced << 0 << network << tooLarge;
+    HttpFixtureServer::Reply unannounced = announced;
+    unannounced.fillerBytes = 3 * 1024 * 1024;
+    unannounced.unannounced = true;
+    QTest::newRow("3 MiB not announced") << unannounced << 0 << network << tooLarge;
+    HttpFixtureServer::Reply trickle{200, whole.left(200)};
+    trickle.fillerBytes = 100000;
+    trickle.dripMs = 20;
+    QTest::newRow("trickling past the overall time") << trickle << 1500 << network
+                                                     << QStringLiteral("Club list CLUB did not complete its answer within 1.5 s");
+}
+
+void TestMemberLists::cutOrImplausibleListsKeepTheMembers()
+{
+    QFETCH(HttpFixtureServer::Reply, reply);
+    QFETCH(int, overallMs);
+    QFETCH(QString, box);
+    QFETCH(QString, logged);
+
+    const ScopedAnswerLimits limits(OnlineService::AnswerKind::MemberList, 1024 * 1024, overallMs);
+
+    QVERIFY(addDirectoryEntry(QStringLiteral("CLUB"), QStringLiteral("club.txt"), QVariant("2")));
+    QVERIFY(storeVersion(QStringLiteral("CLUB"), 1));
+    QStringList inUse;
+    for (int n = 1; n <= 401; ++n) {
+        QVERIFY(addMember(QStringLiteral("CLUB"), QStringLiteral("OK2OLD%1").arg(n), QString::number(n)));
+        inUse << QStringLiteral("OK2OLD%1|%1|20000101|20991231").arg(n);
+    }
+    inUse.sort();
+    m_server->setReply(listTarget(QStringLiteral("club.txt")), reply);
+    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+    m_log->clear();
+
+    MembershipQE service;
+    const double startMb = resetMemoryPeak();
+    QVERIFY(update(service));
+    const double peakMb = memoryPeakMb();
+
+    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("CLUB")});
+    if (box.isEmpty()) {
+        QCOMPARE(boxes(*m_answerer), QStringList{});
+        QCOMPARE(versions(), QStringList{"CLUB|2"});
+        QCOMPARE(members(QStringLiteral("CLUB")).size(), reply.body.count('\n') - 2);
+        QVERIFY(members(QStringLiteral("CLUB")).contains(QStringLiteral("OK1M1|1|20200101|20301231")));
+        return;
+    }
+    QCOMPARE(boxes(*m_answerer), QStringList{box});
+    QCOMPARE(versions(), QStringList{"CLUB|1"});
+    QStringList kept = members(QStringLiteral("CLUB"));
+    kept.sort();
+    QCOMPARE(kept, inUse);
+    if (!logged.isEmpty()) {
+        const QList<LogRecorder::Line> lines = m_log->matching(QStringLiteral("tuvo.core.membershipqe.runtime"), logged);
+        QVERIFY2(lines.size() == 1, qPrintable(logged));
+    }
+    if (startMb >= 0 && reply.fillerBytes != 0)
+        QVERIFY2(peakMb - startMb < 64, qPrintable(QStringLiteral("the peak grew by %1 MiB").arg(peakMb - startMb)));
+}
+
 void TestMemberLists::headerOnlyListEmptiesTheClub()
 {
     QVERIFY(addDirectoryEntry(QStringLiteral("CLUB"), QStringLiteral("club.txt"), QVariant("7")));
@@ -364,7 +482,7 @@ void TestMemberLists::memberLinesAreNormalised()
                              "\r\n"
                              "\tOK1DEF\t,  7 ,2020-01-01, ,extra,fields\r\n"
                              "OK1GHI,,,\r\n"
-                             "  dl / ok1 x  ,8,20200101,20301231"});
+                             "  dl / ok1 x  ,8,20200101,20301231\r\n"});
     LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
 
     MembershipQE service;

@@ -13,6 +13,8 @@
 #include "common/formtestsetup.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
+#include "common/memorypeak.h"
+#include "common/scopedanswerlimits.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "propagation/propagationfixtures.h"
@@ -75,6 +77,8 @@ private slots:
     void dxTrendTimedOut();
     void dxTrendOnDestruction();
     void redirectedReplyMatchesNoAddress();
+    void answersPastTheLimitsKeepTheValues_data();
+    void answersPastTheLimitsKeepTheValues();
 
 private:
     std::unique_ptr<PropConditions> make();
@@ -548,6 +552,82 @@ void TestPropConditions::redirectedReplyMatchesNoAddress()
     QCOMPARE(requestsFor(QStringLiteral("/moved/solarxml.php")).size(), 1);
     QCOMPARE(flux.size(), 0);
     QVERIFY(!conditions->isFluxValid());
+}
+
+Q_DECLARE_METATYPE(HttpFixtureServer::Reply)
+
+// An aurora grid that does not end, trickles on, is larger than propagation data may be
+// (announced or not) or breaks off is a failed download: the map in use stays current, and an
+// answer stopped past a limit is told once, not at every resend or update, until the address
+// answers again.
+void TestPropConditions::answersPastTheLimitsKeepTheValues_data()
+{
+    QTest::addColumn<HttpFixtureServer::Reply>("reply");
+    QTest::addColumn<int>("overallMs");   // the overall time of propagation data; 0: as it is
+    QTest::addColumn<QString>("error");   // the status line; empty: none
+
+    const QByteArray grid = fixture(QStringLiteral("aurora.json"));
+    const QString tooLarge = QStringLiteral("Propagation data not updated: The answer of 127.0.0.1 is larger than 1 MiB");
+    HttpFixtureServer::Reply announced = ok(grid.left(100));
+    announced.fillerBytes = 64 * 1024 * 1024;
+    QTest::newRow("64 MiB announced") << announced << 0 << tooLarge;
+    HttpFixtureServer::Reply unannounced = ok(grid.left(100));
+    unannounced.fillerBytes = 3 * 1024 * 1024;
+    unannounced.unannounced = true;
+    QTest::newRow("3 MiB not announced") << unannounced << 0 << tooLarge;
+    HttpFixtureServer::Reply trickle = ok(grid.left(100));
+    trickle.fillerBytes = 100000;
+    trickle.dripMs = 20;
+    QTest::newRow("trickling past the overall time")
+        << trickle << 1500 << QStringLiteral("Propagation data not updated: 127.0.0.1 did not complete its answer within 1.5 s");
+    HttpFixtureServer::Reply broken = ok(grid);
+    broken.cut = true;
+    QTest::newRow("broken off in transfer") << broken << 0 << QString();
+}
+
+void TestPropConditions::answersPastTheLimitsKeepTheValues()
+{
+    QFETCH(HttpFixtureServer::Reply, reply);
+    QFETCH(int, overallMs);
+    QFETCH(QString, error);
+
+    const ScopedAnswerLimits limits(OnlineService::AnswerKind::Propagation, 1024 * 1024, overallMs);
+
+    serve(kAurora, ok(fixture(QStringLiteral("aurora.json"))));
+    auto conditions = make();
+    QSignalSpy aurora(conditions.get(), &PropConditions::auroraMapUpdated);
+    QSignalSpy errors(conditions.get(), &PropConditions::errorOccurred);
+    QVERIFY(aurora.wait(10000));
+    const QList<QList<double>> inUse = triples(conditions->getAuroraPoints());
+    QCOMPARE(inUse.size(), 3);
+
+    // Two updates that fail alike.
+    serve(kAurora, reply);
+    const double startMb = resetMemoryPeak();
+    for (int round = 1; round <= 2; ++round) {
+        conditions->update();
+        QTRY_COMPARE_WITH_TIMEOUT(failuresOf(kAurora).size(), round, 60000);
+    }
+    const double peakMb = memoryPeakMb();
+    QCOMPARE(aurora.size(), 1);
+    QCOMPARE(triples(conditions->getAuroraPoints()), inUse);
+    QVERIFY(conditions->isAuroraMapValid());
+    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) {
+        QVERIFY2(errors.constFirst().constFirst().toString().startsWith(error),
+                 qPrintable(errors.constFirst().constFirst().toString()));
+    }
+    if (startMb >= 0 && reply.fillerBytes != 0)
+        QVERIFY2(peakMb - startMb < 64, qPrintable(QStringLiteral("the peak grew by %1 MiB").arg(peakMb - startMb)));
+
+    // Once the address answered, the next such answer is told again.
+    serve(kAurora, ok(fixture(QStringLiteral("aurora.json"))));
+    conditions->update();
+    QTRY_COMPARE_WITH_TIMEOUT(aurora.size(), 2, 60000);
+    serve(kAurora, reply);
+    conditions->update();
+    QTRY_COMPARE_WITH_TIMEOUT(failuresOf(kAurora).size(), 3, 60000);
+    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestPropConditions)

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "common/httpfixtureserver.h"
+#include "common/memorypeak.h"
+#include "common/scopedanswerlimits.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/debuglog.h"
@@ -67,10 +69,45 @@ struct ListCase
     QByteArray goodContent;   // as served and as cached
 };
 
+const QByteArray clubLogHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<clublog>\n<entities>\n";
+const QByteArray clubLogTail = "</entities>\n</clublog>\n";
+
+// One entity of a country list (CTY or CLUBLOGCTY) as its line; retired: marked deleted (Club Log).
+QByteArray countryEntity(LOVDownloader::SourceType type, int id, bool retired = false)
+{
+    const QByteArray n = QByteArray::number(id);
+    if (type == LOVDownloader::CTY)
+        return "P" + n + ",Land " + n + "," + n + ",EU,14,27,50.00,-10.00,-1.0,P" + n + " =P" + n + "X;\n";
+    return "<entity><adif>" + n + "</adif><name>LAND " + n + "</name><prefix>P" + n + "</prefix><deleted>"
+           + (retired ? "true" : "false") + "</deleted><cqz>14</cqz><cont>EU</cont></entity>\n";
+}
+
+// A country list of these entities, in the form it is served in.
+QByteArray countryList(LOVDownloader::SourceType type, const QList<int> &ids, const QList<int> &retired = {})
+{
+    QByteArray list = type == LOVDownloader::CLUBLOGCTY ? clubLogHead : QByteArray();
+    for (const int id : ids)
+        list += countryEntity(type, id, retired.contains(id));
+    if (type == LOVDownloader::CLUBLOGCTY)
+        list += clubLogTail;
+    return list;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> ids;
+    for (int id = first; id <= last; ++id)
+        ids << id;
+    return ids;
+}
+
 // A list of the kind with the given number of rows, each row its own line (the Club Log list:
 // one entity a line), in the form the list is served in.
 QByteArray listOfRows(LOVDownloader::SourceType type, int rows)
 {
+    if (type == LOVDownloader::CTY || type == LOVDownloader::CLUBLOGCTY)
+        return countryList(type, range(1, rows));
+
     QByteArray list;
     switch (type) {
     case LOVDownloader::SOTASUMMITS:
@@ -88,18 +125,12 @@ QByteArray listOfRows(LOVDownloader::SourceType type, int rows)
     case LOVDownloader::IOTALIST:
         list = "[\n";
         break;
-    case LOVDownloader::CLUBLOGCTY:
-        list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<clublog>\n<entities>\n";
-        break;
     default:
         break;
     }
     for (int i = 1; i <= rows; ++i) {
         const QByteArray n = QByteArray::number(i);
         switch (type) {
-        case LOVDownloader::CTY:
-            list += "P" + n + ",Land " + n + "," + n + ",EU,14,27,50.00,-10.00,-1.0,P" + n + " =P" + n + "X;\n";
-            break;
         case LOVDownloader::SATLIST:
             list += "SAT-" + n + ";" + n + ";145.900;435.800;;FM;;active\n";
             break;
@@ -118,18 +149,12 @@ QByteArray listOfRows(LOVDownloader::SourceType type, int rows)
         case LOVDownloader::MEMBERSHIPCONTENTLIST:
             list += "CLUB" + n + ",Club " + n + ",club" + n + ".csv,20260301,100\n";
             break;
-        case LOVDownloader::CLUBLOGCTY:
-            list += "<entity><adif>" + n + "</adif><name>LAND " + n + "</name><prefix>P" + n
-                    + "</prefix><deleted>false</deleted><cqz>14</cqz><cont>EU</cont></entity>\n";
-            break;
-        case LOVDownloader::UNDEF:
+        default:
             break;
         }
     }
     if (type == LOVDownloader::IOTALIST)
         list += "]\n";
-    if (type == LOVDownloader::CLUBLOGCTY)
-        list += "</entities>\n</clublog>\n";
     return list;
 }
 
@@ -161,6 +186,11 @@ private slots:
     void implausibleListKeepsTheOneInUse();
     void failedCountryFileFallsBackToTheShippedCopy_data();
     void failedCountryFileFallsBackToTheShippedCopy();
+    void answersPastTheLimitsKeepTheListInUse_data();
+    void answersPastTheLimitsKeepTheListInUse();
+    void countryListKeepsTheEntitiesInUse_data();
+    void countryListKeepsTheEntitiesInUse();
+    void countryFileCutAtALineEndKeepsTheListInUse();
 
 private:
     ListCase listCase(LOVDownloader::SourceType type) const;
@@ -574,8 +604,10 @@ void TestLOVDownloader::implausibleListKeepsTheOneInUse_data()
         // thousand more, whichever is more.
         const int fewest = inUse * 3 / 4 - 10;
         const int most = std::max(inUse * 2, inUse + 1000);
+        // A country list must also keep all but two of the entities in use.
+        const bool country = type == LOVDownloader::CTY || type == LOVDownloader::CLUBLOGCTY;
         for (const int rows : {inUse / 2, fewest - 1, fewest, inUse - 10, inUse + 50, most, most + 1, inUse * 10}) {
-            const bool taken = rows >= fewest && rows <= most;
+            const bool taken = rows >= fewest && rows <= most && (!country || rows >= inUse - 2);
             QTest::addRow("%s, %d rows", name, rows) << type << rows << QString() << false << taken;
         }
         QTest::addRow("%s, half the rows, forced", name) << type << inUse / 2 << QString() << true << true;
@@ -687,6 +719,241 @@ void TestLOVDownloader::failedCountryFileFallsBackToTheShippedCopy()
              QStringLiteral("Germany as provided"));
     QCOMPARE(readFile(QStringLiteral("cty.csv")), provided);
     QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), todayUtc());
+}
+
+Q_DECLARE_METATYPE(HttpFixtureServer::Reply)
+
+// An answer that does not end, trickles on, is larger than a list may be (announced or not) or
+// breaks off is a failed download: the list in use, its file and its date stay, and an answer
+// stopped past a limit says which. An answer within the limit is taken, up to the limit's byte.
+void TestLOVDownloader::answersPastTheLimitsKeepTheListInUse_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<HttpFixtureServer::Reply>("reply");   // its body: the list served
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("message");                  // the warning logged; empty: none
+
+    const QByteArray cty = fixture(QStringLiteral("cty/cty.csv"));
+    const QString tooLarge = QStringLiteral("The answer of cty.csv is larger than");
+    const auto announced = [&cty] { return HttpFixtureServer::Reply{200, cty}; };
+    const auto unannounced = [&cty] {
+        HttpFixtureServer::Reply reply{200, cty};
+        reply.unannounced = true;
+        return reply;
+    };
+    const int country = int(LOVDownloader::CTY);
+    const qint64 size = cty.size();
+    constexpr qint64 fourMiB = 4 * 1024 * 1024;
+
+    for (const qint64 above : {qint64(100000), qint64(1), qint64(0)}) {
+        QTest::addRow("announced, limit %lld above the size", above) << country << announced() << size + above << true
+                                                                     << "";
+        QTest::addRow("not announced, limit %lld above the size", above)
+            << country << unannounced() << size + above << true << "";
+    }
+    for (const qint64 below : {qint64(1), qint64(2), size / 2, size - 1}) {
+        QTest::addRow("announced, limit %lld below the size", below)
+            << country << announced() << size - below << false << tooLarge;
+        QTest::addRow("not announced, limit %lld below the size", below)
+            << country << unannounced() << size - below << false << tooLarge;
+    }
+
+    HttpFixtureServer::Reply endless{200, cty.left(1000)};
+    endless.fillerBytes = -1;
+    QTest::newRow("endless") << country << endless << fourMiB << false << tooLarge;
+    HttpFixtureServer::Reply oversized{200, cty.left(1000)};
+    oversized.fillerBytes = 16 * fourMiB;
+    QTest::newRow("64 MiB announced") << country << oversized << fourMiB << false << tooLarge;
+    HttpFixtureServer::Reply trickle{200, cty.left(1000)};
+    trickle.fillerBytes = 100000;
+    trickle.dripMs = 20;
+    QTest::newRow("trickling past the overall time")
+        << country << trickle << fourMiB << false << "cty.csv did not complete its answer within 1.5 s";
+    HttpFixtureServer::Reply broken{200, cty};
+    broken.cut = true;
+    QTest::newRow("cut in transfer") << country << broken << fourMiB << false << "";
+
+    HttpFixtureServer::Reply clubLog{200, gzip(fixture(QStringLiteral("reference/clublog_cases.xml")))};
+    clubLog.fillerBytes = -1;
+    QTest::newRow("Club Log endless") << int(LOVDownloader::CLUBLOGCTY) << clubLog << fourMiB << false
+                                      << "The answer of clublog_cty.xml is larger than";
+    HttpFixtureServer::Reply pota{200, gzip(fixture(QStringLiteral("reference/pota_parks.csv")))};
+    pota.fillerBytes = 2 * 1024 * 1024;
+    pota.unannounced = true;
+    QTest::newRow("POTA list 2 MiB past its end, not announced")
+        << int(LOVDownloader::POTADIRECTORY) << pota << fourMiB / 4 << false
+        << "The answer of all_parks_ext.csv.gz is larger than";
+}
+
+void TestLOVDownloader::answersPastTheLimitsKeepTheListInUse()
+{
+    QFETCH(int, type);
+    QFETCH(HttpFixtureServer::Reply, reply);
+    QFETCH(qint64, limit);
+    QFETCH(bool, taken);
+    QFETCH(QString, message);
+
+    // The overall time is short only where the answer trickles: elsewhere it would catch a slow
+    // machine, not a fault.
+    const ScopedAnswerLimits limits(OnlineService::AnswerKind::ReferenceList, limit, reply.dripMs > 0 ? 1500 : 0);
+
+    // The list in use: the real country file, or a list of the kind.
+    ListCase list = listCase(LOVDownloader::SourceType(type));
+    if (list.type == LOVDownloader::CTY)
+        list.goodContent = fixture(QStringLiteral("cty/cty.csv")).replace("Fed. Rep. of Germany", "Germany in use");
+    QVERIFY(seed(list, 40));
+    QString target = list.target;
+    if (list.type == LOVDownloader::CLUBLOGCTY)
+        target += QStringLiteral("?api=") + clubLogKey;
+    m_server->setReply(target, reply);
+
+    LOVDownloader downloader;
+    const LOVDownloader::SourceDefinition source = downloader.source(list.type);
+    const QStringList rowsBefore = tableRows(source.tableName);
+    MessageLog log;
+    const double startMb = resetMemoryPeak();
+    QCOMPARE(runUpdate(downloader, list.type), taken ? 1 : 0);
+    const double peakMb = memoryPeakMb();
+
+    if (taken) {
+        QCOMPARE(readFile(source.fileName), reply.body);
+        QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), todayUtc());
+        QCOMPARE(value(QStringLiteral("SELECT name FROM dxcc_entities_oskv WHERE id = 230")).toString(),
+                 QStringLiteral("Fed. Rep. of Germany"));
+    } else {
+        QCOMPARE(readFile(source.fileName), list.goodContent);
+        QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), daysAgo(40));
+        QCOMPARE(tableRows(source.tableName), rowsBefore);
+    }
+    const QStringList warnings = log.messages().filter(QStringLiteral(" - the previous list is kept"));
+    if (message.isEmpty()) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.constFirst().contains(message), qPrintable(warnings.constFirst()));
+    }
+    for (const QString &line : log.messages())
+        QVERIFY2(!line.contains(clubLogKey), qPrintable(line));
+    // Held to the limit as it arrived, not to the end of what the server would send.
+    if (startMb >= 0 && reply.fillerBytes != 0)
+        QVERIFY2(peakMb - startMb < 64, qPrintable(QStringLiteral("the peak grew by %1 MiB").arg(peakMb - startMb)));
+}
+
+// A country list that lacks more than two of the entities in use is taken for one cut short
+// (real updates add or retire one entity at a time), wherever the entities are missing; only a
+// forced update takes it. Club Log keeps retired entities marked deleted: retiring counts as
+// losing, and an entity retired already may go.
+void TestLOVDownloader::countryListKeepsTheEntitiesInUse_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("retiredInUse");   // Club Log entities marked deleted in the list in use
+    QTest::addColumn<QList<int>>("served");
+    QTest::addColumn<QList<int>>("retiredServed");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("taken");
+
+    // In use: entities 1 to 400.
+    const auto without = [](const QList<int> &lost) {
+        QList<int> ids = range(1, 400);
+        for (const int id : lost)
+            ids.removeAll(id);
+        return ids;
+    };
+    for (const int type : {int(LOVDownloader::CTY), int(LOVDownloader::CLUBLOGCTY)}) {
+        const char *name = type == LOVDownloader::CTY ? "country file" : "Club Log";
+        QTest::addRow("%s: all kept, two added", name) << type << QList<int>() << range(1, 402) << QList<int>() << false << true;
+        for (const auto &[where, lost] : QList<std::pair<const char *, QList<int>>>{
+                 {"at the start", {1, 2, 3}}, {"in the middle", {200, 201, 202}}, {"at the end", {398, 399, 400}},
+                 {"spread", {1, 200, 400}}}) {
+            QTest::addRow("%s: one lost %s", name, where)
+                << type << QList<int>() << without(lost.mid(0, 1)) << QList<int>() << false << true;
+            QTest::addRow("%s: two lost %s", name, where)
+                << type << QList<int>() << without(lost.mid(0, 2)) << QList<int>() << false << true;
+            QTest::addRow("%s: three lost %s", name, where)
+                << type << QList<int>() << without(lost) << QList<int>() << false << false;
+        }
+        QTest::addRow("%s: three lost, three others added", name)
+            << type << QList<int>() << without({10, 20, 30}) + QList<int>{401, 402, 403} << QList<int>() << false << false;
+        QTest::addRow("%s: two lost, two others added", name)
+            << type << QList<int>() << without({10, 20}) + QList<int>{401, 402} << QList<int>() << false << true;
+        QTest::addRow("%s: thirty lost", name) << type << QList<int>() << range(1, 370) << QList<int>() << false << false;
+        QTest::addRow("%s: thirty lost, forced", name) << type << QList<int>() << range(1, 370) << QList<int>() << true << true;
+    }
+    const int clubLog = int(LOVDownloader::CLUBLOGCTY);
+    QTest::newRow("Club Log: two retired") << clubLog << QList<int>() << range(1, 400) << QList<int>{5, 6} << false << true;
+    QTest::newRow("Club Log: three retired") << clubLog << QList<int>() << range(1, 400) << QList<int>{5, 6, 7} << false
+                                             << false;
+    QTest::newRow("Club Log: five retired before, gone now")
+        << clubLog << QList<int>{1, 2, 3, 4, 5} << range(6, 400) << QList<int>() << false << true;
+}
+
+void TestLOVDownloader::countryListKeepsTheEntitiesInUse()
+{
+    QFETCH(int, type);
+    QFETCH(QList<int>, retiredInUse);
+    QFETCH(QList<int>, served);
+    QFETCH(QList<int>, retiredServed);
+    QFETCH(bool, force);
+    QFETCH(bool, taken);
+
+    ListCase list = listCase(LOVDownloader::SourceType(type));
+    list.goodContent = countryList(list.type, range(1, 400), retiredInUse);
+    QVERIFY(seed(list, 40));
+    LOVDownloader downloader;
+    const LOVDownloader::SourceDefinition source = downloader.source(list.type);
+    const QStringList rowsBefore = tableRows(source.tableName);
+
+    const QByteArray content = countryList(list.type, served, retiredServed);
+    QString target = list.target;
+    if (list.type == LOVDownloader::CLUBLOGCTY)
+        target += QStringLiteral("?api=") + clubLogKey;
+    m_server->setReply(target, {200, content});
+
+    MessageLog log;
+    QCOMPARE(runUpdate(downloader, list.type, force), taken ? 1 : 0);
+    if (taken) {
+        QCOMPARE(count(source.tableName), qlonglong(served.size()));
+        QCOMPARE(readFile(source.fileName), content);
+        QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), todayUtc());
+        QVERIFY(!log.contains(QStringLiteral("entities in use")));
+    } else {
+        QCOMPARE(tableRows(source.tableName), rowsBefore);
+        QCOMPARE(readFile(source.fileName), list.goodContent);
+        QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), daysAgo(40));
+        QVERIFY(log.contains(QStringLiteral("entities in use")));
+    }
+}
+
+// The first nine tenths of the real country file, ended at a line end and announced with its
+// true length: every entity after the cut would be gone (VK, ZL, ZS ...), and nothing would
+// fetch the list again for a week. It is refused; the list in use, its prefixes, its file and
+// its date stay.
+void TestLOVDownloader::countryFileCutAtALineEndKeepsTheListInUse()
+{
+    const QByteArray whole = fixture(QStringLiteral("cty/cty.csv"));
+    QByteArray cut = whole.left(whole.size() * 9 / 10);
+    cut.truncate(cut.lastIndexOf('\n') + 1);
+    QVERIFY(cut.endsWith('\n') && cut.size() < whole.size());
+
+    ListCase list = listCase(LOVDownloader::CTY);
+    list.goodContent = whole;
+    QVERIFY(seed(list, 40));
+    QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
+    const qlonglong prefixes = count(QStringLiteral("dxcc_prefixes_oskv"));
+    m_server->setReply(list.target, {200, cut});
+
+    MessageLog log;
+    LOVDownloader downloader;
+    QCOMPARE(runUpdate(downloader, LOVDownloader::CTY), 0);
+    QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
+    QCOMPARE(count(QStringLiteral("dxcc_prefixes_oskv")), prefixes);
+    QCOMPARE(value(QStringLiteral("SELECT name FROM dxcc_entities_oskv WHERE id = 150")).toString(),
+             QStringLiteral("Australia"));
+    QCOMPARE(readFile(QStringLiteral("cty.csv")), whole);
+    QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), daysAgo(40));
+    QVERIFY2(log.contains(QStringLiteral("The new list lacks 76 of the 340 entities in use")),
+             qPrintable(log.messages().filter(QStringLiteral("lacks")).join(u'\n')));
 }
 
 QTEST_MAIN(TestLOVDownloader)

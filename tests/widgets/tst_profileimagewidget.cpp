@@ -11,6 +11,8 @@
 #include <limits>
 
 #include "common/httpfixtureserver.h"
+#include "common/memorypeak.h"
+#include "common/scopedanswerlimits.h"
 #include "ui/aspectratiolabel.h"
 #include "ui/profileimagewidget.h"
 
@@ -262,6 +264,16 @@ void TestProfileImageWidget::failuresKeepPicture_data()
     QTest::newRow("permanent redirect to a picture")
         << HttpFixtureServer::Reply{301, QByteArray(), false, {{"Location", "/moved.png"}}};
     QTest::newRow("stalled past the timeout") << HttpFixtureServer::Reply{200, newPng, true, {}};
+    HttpFixtureServer::Reply trickle{200, newPng.left(100)};
+    trickle.fillerBytes = 100000;
+    trickle.dripMs = 20;
+    QTest::newRow("trickling under the timeout, past the overall time") << trickle;
+    HttpFixtureServer::Reply broken{200, newPng};
+    broken.cut = true;
+    QTest::newRow("broken off in transfer") << broken;
+    HttpFixtureServer::Reply endless{200, newPng};
+    endless.fillerBytes = -1;
+    QTest::newRow("endless, no length") << endless;
 }
 
 void TestProfileImageWidget::failuresKeepPicture()
@@ -269,13 +281,18 @@ void TestProfileImageWidget::failuresKeepPicture()
     QFETCH(HttpFixtureServer::Reply, reply);
 
     showOldPicture();
+    const ScopedAnswerLimits limits(OnlineService::AnswerKind::Picture, 0, 1500);
     m_server->setReply(QStringLiteral("/moved.png"), {200, png(20, 20, newColor), false, {}});
     m_server->setReply(QStringLiteral("/new.png"), reply);
     m_widget->setTransferTimeoutMs(500);
 
+    const double startMb = resetMemoryPeak();
     m_widget->loadImageFromUrl(m_server->url(QStringLiteral("/new.png")));
     QVERIFY(waitFinished(1));
+    const double peakMb = memoryPeakMb();
     QTest::qWait(100);
+    if (startMb >= 0)
+        QVERIFY2(peakMb - startMb < 64, qPrintable(QStringLiteral("the peak grew by %1 MiB").arg(peakMb - startMb)));
 
     QCOMPARE(m_label->pixmap().size(), QSize(40, 30));
     QCOMPARE(m_label->toolTip(), m_oldToolTip);
@@ -398,21 +415,26 @@ void TestProfileImageWidget::sizeLimit_data()
     // is never set below half the body.
     QTest::addColumn<qint64>("limitAboveSize");
     QTest::addColumn<bool>("stall");
+    QTest::addColumn<bool>("announced");
     QTest::addColumn<bool>("shown");
 
-    QTest::newRow("default limit") << std::numeric_limits<qint64>::max() << false << true;
-    QTest::newRow("limit far above") << qint64(100000) << false << true;
-    QTest::newRow("limit one above") << qint64(1) << false << true;
-    QTest::newRow("limit at the size") << qint64(0) << false << true;
-    QTest::newRow("limit one below") << qint64(-1) << false << false;
-    QTest::newRow("limit at half the size") << qint64(-1000000) << false << false;
-    QTest::newRow("stalled, announced above the limit") << qint64(-1) << true << false;
+    for (const bool announced : {true, false}) {
+        const char *how = announced ? "announced" : "not announced";
+        QTest::addRow("%s, default limit", how) << std::numeric_limits<qint64>::max() << false << announced << true;
+        QTest::addRow("%s, limit far above", how) << qint64(100000) << false << announced << true;
+        QTest::addRow("%s, limit one above", how) << qint64(1) << false << announced << true;
+        QTest::addRow("%s, limit at the size", how) << qint64(0) << false << announced << true;
+        QTest::addRow("%s, limit one below", how) << qint64(-1) << false << announced << false;
+        QTest::addRow("%s, limit at half the size", how) << qint64(-1000000) << false << announced << false;
+    }
+    QTest::newRow("stalled, announced above the limit") << qint64(-1) << true << true << false;
 }
 
 void TestProfileImageWidget::sizeLimit()
 {
     QFETCH(qint64, limitAboveSize);
     QFETCH(bool, stall);
+    QFETCH(bool, announced);
     QFETCH(bool, shown);
 
     const QByteArray big = noisyPng(300);
@@ -421,7 +443,9 @@ void TestProfileImageWidget::sizeLimit()
         QCOMPARE(ProfileImageWidget::defaultMaxImageBytes, qint64(8 * 1024 * 1024));
     else
         m_widget->setMaxImageBytes(qMax<qint64>(big.size() + limitAboveSize, big.size() / 2));
-    m_server->setReply(QStringLiteral("/big.png"), {200, big, stall, {}});
+    HttpFixtureServer::Reply reply{200, big, stall, {}};
+    reply.unannounced = !announced;
+    m_server->setReply(QStringLiteral("/big.png"), reply);
 
     showOldPicture();
     m_widget->loadImageFromUrl(m_server->url(QStringLiteral("/big.png")));
