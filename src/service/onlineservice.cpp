@@ -29,6 +29,9 @@ const QString masked = QStringLiteral("***MASKED***");
 constexpr auto serviceAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 constexpr auto kindAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 2);
 
+// The largest piece in which Qt passes an answer without a length from its network thread.
+constexpr qint64 qtPieceBytes = 128 * 1024;
+
 // How much of an answer the debug log shows.
 constexpr qsizetype logHeadBytes = 400;
 
@@ -133,6 +136,22 @@ void OnlineService::guard(QNetworkReply *reply)
         service = request.url().host();
     const qint64 limit = answerLimitBytes(kind);
     const int overallMs = overallTimeoutMs(kind);
+
+    // Qt reads an answer on the manager's own thread and passes it here in pieces. Unbounded,
+    // that thread reads for as long as the peer keeps the socket full: a stop made here reaches
+    // it only after that, every later request of the manager waits behind it (minutes against a
+    // fast endless answer), and the pieces queued meanwhile pile up in memory before the checks
+    // below see them. With a read buffer it stops reading while that much waits here unread, so
+    // an answer past the limit is seen and stopped here and the stop finds the thread idle. Qt
+    // may stop passing pieces up to one piece (128 KiB at most) short of the buffer, which is
+    // why the buffer exceeds the limit by that; and by 1/64 more, so that a compressed answer
+    // that unpacks within the limit (packing adds far less) is never held back by it.
+    // The size reaches the request Qt started for the reply; one it starts later (the next leg
+    // of a redirect, a posted body that is sent later) learns it once its request has gone.
+    const qint64 readBufferBytes = limit + limit / 64 + qtPieceBytes;
+    reply->setReadBufferSize(readBufferBytes);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply,
+                     [reply, readBufferBytes] { reply->setReadBufferSize(readBufferBytes); });
 
     const auto stopPastLimit = [reply](const QString &error) {
         if (reply->isFinished())

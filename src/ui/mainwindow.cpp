@@ -344,7 +344,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->dxWidget->registerContactWidget(ui->newContactWidget);
 
-    conditions = new PropConditions();
+    conditions = new PropConditions(this);
+    conditions->setObjectName(QStringLiteral("propConditions"));
     ui->newContactWidget->assignPropConditions(conditions);
     clublogRT = new ClubLogUploader(this);
     wsjtx = new WsjtxUDPReceiver(this);

@@ -8,7 +8,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTest>
 
 #include "app/startup.h"
@@ -64,6 +66,7 @@ private slots:
 
     void statusBarContactAndClusterPanel();
     void onlineMapDockPicture();
+    void answerPastTheLimitInTheStatusBar();
 
 private:
     QVariant js(const QString &script) { return evaluate(m_map->page(), script); }
@@ -238,6 +241,39 @@ void TestPropagationWindow::onlineMapDockPicture()
     QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("antGeodesic1.points.flat().length === 0")).toBool(), 10000);
     dock->setFloating(false);
     dock->close();
+}
+
+// An aurora grid that does not end is stopped at the size limit of propagation data and told in
+// the status bar, once; the next update of the same address still answers.
+void TestPropagationWindow::answerPastTheLimitInTheStatusBar()
+{
+    auto *conditions = m_window->findChild<PropConditions *>(QStringLiteral("propConditions"));
+    QVERIFY(conditions);
+    QTRY_VERIFY_WITH_TIMEOUT(conditions->isAuroraMapValid(), 60000);
+    QSignalSpy messages(m_window->statusBar(), &QStatusBar::messageChanged);
+    QSignalSpy aurora(conditions, &PropConditions::auroraMapUpdated);
+    const auto toldMessages = [&messages] {
+        QStringList told;
+        for (const QList<QVariant> &message : std::as_const(messages))
+            if (message.constFirst().toString().startsWith(QLatin1String("Propagation data not updated: ")))
+                told << message.constFirst().toString();
+        return told;
+    };
+
+    HttpFixtureServer::Reply endless = ok(QByteArray("{\"Forecast Time\": "));
+    endless.fillerBytes = -1;
+    m_server->setReply(QStringLiteral("/json/ovation_aurora_latest.json"), endless);
+    conditions->update();
+    QTRY_COMPARE_WITH_TIMEOUT(toldMessages().size(), 1, 60000);
+    QVERIFY2(toldMessages().constFirst().startsWith(
+                 QStringLiteral("Propagation data not updated: The answer of 127.0.0.1 is larger than 8 MiB")),
+             qPrintable(toldMessages().constFirst()));
+    QVERIFY(conditions->isAuroraMapValid());
+
+    m_server->setReply(QStringLiteral("/json/ovation_aurora_latest.json"), ok(fixture(QStringLiteral("aurora.json"))));
+    conditions->update();
+    QTRY_COMPARE_WITH_TIMEOUT(aurora.size(), 1, 60000);
+    QCOMPARE(toldMessages().size(), 1);
 }
 
 TUVO_WEBVIEW_TEST_MAIN(TestPropagationWindow)

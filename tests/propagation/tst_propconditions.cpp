@@ -568,6 +568,9 @@ void TestPropConditions::answersPastTheLimitsKeepTheValues_data()
 
     const QByteArray grid = fixture(QStringLiteral("aurora.json"));
     const QString tooLarge = QStringLiteral("Propagation data not updated: The answer of 127.0.0.1 is larger than 1 MiB");
+    HttpFixtureServer::Reply endless = ok(grid.left(100));
+    endless.fillerBytes = -1;
+    QTest::newRow("endless") << endless << 0 << tooLarge;
     HttpFixtureServer::Reply announced = ok(grid.left(100));
     announced.fillerBytes = 64 * 1024 * 1024;
     QTest::newRow("64 MiB announced") << announced << 0 << tooLarge;
@@ -606,7 +609,7 @@ void TestPropConditions::answersPastTheLimitsKeepTheValues()
     const double startMb = resetMemoryPeak();
     for (int round = 1; round <= 2; ++round) {
         conditions->update();
-        QTRY_COMPARE_WITH_TIMEOUT(failuresOf(kAurora).size(), round, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(failuresOf(kAurora).size(), round, 20000);
     }
     const double peakMb = memoryPeakMb();
     QCOMPARE(aurora.size(), 1);
@@ -623,10 +626,10 @@ void TestPropConditions::answersPastTheLimitsKeepTheValues()
     // Once the address answered, the next such answer is told again.
     serve(kAurora, ok(fixture(QStringLiteral("aurora.json"))));
     conditions->update();
-    QTRY_COMPARE_WITH_TIMEOUT(aurora.size(), 2, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(aurora.size(), 2, 10000);
     serve(kAurora, reply);
     conditions->update();
-    QTRY_COMPARE_WITH_TIMEOUT(failuresOf(kAurora).size(), 3, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(failuresOf(kAurora).size(), 3, 20000);
     QCOMPARE(errors.size(), error.isEmpty() ? 0 : 2);
 }
 
