@@ -92,6 +92,8 @@ private slots:
     void contactDetail();
     void panels_data();
     void panels();
+    void windowEntriesShowTheirState_data();
+    void windowEntriesShowTheirState();
     void dxClusterSpotsFromServer();
 
 private:
@@ -373,6 +375,48 @@ void TestMenuWindows::panels()
         QVERIFY2(colourCount(image, area, 1) > 2, qPrintable(part + QStringLiteral(" not drawn")));
     }
     dockWidget->close();
+}
+
+void TestMenuWindows::windowEntriesShowTheirState_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dock");
+    QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget";
+    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget";
+}
+
+// The Window menu's entries with an image draw it, and draw it differently while their panel
+// shows: an image the resources lack leaves an empty place with no state to see.
+void TestMenuWindows::windowEntriesShowTheirState()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dock);
+
+    auto *entry = m_window->findChild<QAction *>(action);
+    auto *dockWidget = m_window->findChild<QDockWidget *>(dock);
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QVERIFY(entry && dockWidget && menu && entry->isCheckable());
+    const QImage image = entry->icon().pixmap(16).toImage();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    QVERIFY2(drawn >= 16, "the entry's image is empty");
+
+    menu->popup(m_window->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    const auto row = [&] { return menu->grab(menu->actionGeometry(entry)).toImage(); };
+    dockWidget->show();
+    QTRY_VERIFY(entry->isChecked());
+    const QImage shown = row();
+    dockWidget->close();
+    QTRY_VERIFY(!entry->isChecked());
+    const QImage hidden = row();
+    menu->hide();
+    Screenshot shot(QStringLiteral("menu-window-%1.png").arg(action));
+    QVERIFY(shot.save(shown));
+    QVERIFY2(shown != hidden, "the entry looks the same with its panel shown and hidden");
+    QVERIFY2(colourCount(hidden, hidden.rect(), 1) > 2, "blank entry");
 }
 
 void TestMenuWindows::dxClusterSpotsFromServer()
