@@ -8,11 +8,11 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/firststartdesktop.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
@@ -140,12 +140,7 @@ void TestSettingsFitDesktop::firstStartOnSmallScreen()
     const QString dbPath = database.dbPath();
     database.close();
     QTemporaryDir config;
-    QVERIFY(config.isValid());
-    {
-        QSettings settings(config.filePath(QStringLiteral("vivodada/Tuvo-") + programNamespace + QStringLiteral(".conf")),
-                           QSettings::IniFormat);
-        settings.setValue(QStringLiteral("releasefeed/baseurl"), nowhere);
-    }
+    QVERIFY(pointReleaseFeed(config, programNamespace, nowhere));
 
     TuvoDesktop desktop;
     desktop.setScreenSize(QStringLiteral("1280x720"));
@@ -161,14 +156,7 @@ void TestSettingsFitDesktop::firstStartOnSmallScreen()
     QVERIFY2(!first.id.isEmpty(), "no Settings window");
     QVERIFY2(screenArea.contains(first.geometry), qPrintable(describe(first.geometry)));
 
-    // The station profile: name, callsign (which fills in the country and the zones), seven
-    // fields on to the locator, ten on to Add.
-    QVERIFY(desktop.typeText(QStringLiteral("Home")));
-    QVERIFY(desktop.sendKeys({QStringLiteral("Tab")}));
-    QVERIFY(desktop.typeText(QStringLiteral("OK1XYZ")));
-    QVERIFY(desktop.sendKeys(QStringList(7, QStringLiteral("Tab"))));
-    QVERIFY(desktop.typeText(QStringLiteral("JO70FD")));
-    QVERIFY(desktop.sendKeys(QStringList(10, QStringLiteral("Tab")) << QStringLiteral("space")));
+    QVERIFY(typeFirstStationProfile(desktop, QStringLiteral("Home"), QStringLiteral("OK1XYZ"), QStringLiteral("JO70FD")));
 
     // Save, with the mouse, where the picture of the dialog shows it.
     const QString picture = QDir(QDir::tempPath()).filePath(QStringLiteral("settingsfit-%1.png").arg(desktop.tuvoPid()));
