@@ -17,21 +17,9 @@
 #include "common/testdatabase.h"
 #include "core/scopeddbconnection.h"
 #include "data/stationprofile.h"
+#include "settingsdialog/settingsfixture.h"
 #include "ui/settings/settingspage.h"
 #include "ui/settingsdialog.h"
-
-namespace {
-
-StationProfile stationProfile(const QString &name, const QString &callsign)
-{
-    StationProfile profile;
-    profile.profile_name = name;
-    profile.callsign = callsign;
-    profile.locator = QStringLiteral("JO70AB");
-    return profile;
-}
-
-} // namespace
 
 class TestSettingsTableLock : public QObject
 {
@@ -66,12 +54,7 @@ void TestSettingsTableLock::cleanupTestCase()
 
 QList<DialogAnswerer::Answered> TestSettingsTableLock::messageBoxes() const
 {
-    QList<DialogAnswerer::Answered> boxes;
-    for (const DialogAnswerer::Answered &answer : m_answerer->answered()) {
-        if (answer.className == QLatin1String("QMessageBox"))
-            boxes << answer;
-    }
-    return boxes;
+    return messageBoxesAnswered(*m_answerer);
 }
 
 void TestSettingsTableLock::tableEditUnderLock_data()
