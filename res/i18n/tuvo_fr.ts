@@ -13547,6 +13547,10 @@ Please install TQSL or specify the path manually.</source>
         <source>CW Keyer Port</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The change of %1 was not stored: %2.&lt;p&gt;The table shows what the log holds. Change it again once the cause is gone.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShortcutEditorModel</name>

@@ -34,6 +34,7 @@
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
 #include "ui/component/paletteiconengine.h"
+#include "ui/component/screenfit.h"
 #include "ui/newcontactdynamicwidgets.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainlayouteditor")
@@ -427,6 +428,7 @@ ActivityEditor::ActivityEditor(const QString &activityName, QWidget *parent)
     : QDialog(parent),
       ui(std::make_unique<ActivityEditorForm>())
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << activityName;
 

@@ -19,6 +19,7 @@
 #include "link/alertrule.h"
 #include "link/spotalert.h"
 #include "service/membershipqe.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alerruledetail")
 
@@ -43,6 +44,7 @@ AlertRuleDetail::AlertRuleDetail(const QString &ruleName, QWidget *parent)
       m_ui(new Ui::AlertRuleDetail),
       m_ruleName(ruleName)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << ruleName;
 

@@ -8,6 +8,7 @@
 #include "ui/alertruledetail.h"
 #include "ui/component/checkboxdelegate.h"
 #include "ui/component/readonlydelegate.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alertsettingdialog")
 
@@ -23,6 +24,7 @@ AlertSettingDialog::AlertSettingDialog(QWidget *parent)
     : QDialog(parent),
       m_ui(new Ui::AlertSettingDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     m_ui->setupUi(this);

@@ -19,6 +19,7 @@
 #include "core/sqllistmodel.h"
 #include "data/qsofiltermanager.h"
 #include "models/ownentitylist.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.awardsdialog")
 
@@ -44,6 +45,7 @@ QLabel *label(const QString &name, const QString &caption, QWidget *parent)
 AwardsDialog::AwardsDialog(QWidget *parent)
     : QDialog(parent)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     buildForm();

@@ -22,6 +22,7 @@
 #include "core/filenamepart.h"
 #include "data/data.h"
 #include "ui/component/basedoublespinbox.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.bandmapguidedialog")
 
@@ -42,6 +43,7 @@ enum RangeColumn
 BandmapGuideDialog::BandmapGuideDialog(QWidget *parent)
     : QDialog(parent)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     chooseImportFile = [this](const QString &startDir) {

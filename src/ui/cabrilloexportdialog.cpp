@@ -35,6 +35,7 @@
 #include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "ui/cabrillotemplatedialog.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.cabrilloexportdialog")
 
@@ -78,6 +79,7 @@ CabrilloExportDialog::CabrilloExportDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Form>())
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     qsoCountTimer = new QTimer(this);

@@ -29,6 +29,7 @@
 #include "core/filenamepart.h"
 #include "data/data.h"
 #include "ui/component/logbookfieldcombobox.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.cabrillotemplatedialog")
 
@@ -63,6 +64,7 @@ CabrilloTemplateDialog::CabrilloTemplateDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Form>())
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     buildForm();

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/debuglog.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.ColumnSettingDialog")
 
@@ -18,6 +19,7 @@ ColumnSettingGenericDialog::ColumnSettingGenericDialog(QAbstractItemModel *model
     : QDialog(parent)
     , m_model(model)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 }
 

@@ -26,6 +26,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "models/compactsqlresult.h"
+#include "ui/component/screenfit.h"
 #include "ui/component/sqlhighlighter.h"
 #include "ui/exportdialog.h"
 
@@ -76,6 +77,7 @@ DevToolsDialog::DevToolsDialog(QWidget *parent)
     , m_model(new QSqlQueryModel(this))
     , m_proxy(new QSortFilterProxyModel(this))
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

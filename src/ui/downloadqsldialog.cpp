@@ -19,6 +19,7 @@
 #include "data/stationprofile.h"
 #include "service/eqsl/eqslqsldownloader.h"
 #include "service/lotw/lotwqsldownloader.h"
+#include "ui/component/screenfit.h"
 #include "ui/qslimportstatdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.downloadqsldialog")
@@ -35,6 +36,7 @@ QDate todayUtc()
 DownloadQSLDialog::DownloadQSLDialog(QWidget *parent)
     : QDialog(parent)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     setupForm();

@@ -28,6 +28,7 @@
 #include "data/sqltext.h"
 #include "models/ownentitylist.h"
 #include "ui/component/dateformatdelegate.h"
+#include "ui/component/screenfit.h"
 #include "ui/exportdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.dxccsubmissiondialog")
@@ -84,6 +85,7 @@ DXCCSubmissionDialog::DXCCSubmissionDialog(QWidget *parent)
       ui(std::make_unique<Form>()),
       m_model(new QSqlQueryModel(this))
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     m_fiveBandPreset = {QStringLiteral("80m"), QStringLiteral("40m"), QStringLiteral("20m"), QStringLiteral("15m"),

@@ -9,6 +9,7 @@
 #include "data/bandplan.h"
 #include "data/dxccstatus.h"
 #include "service/membershipqe.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.dxfilterdialog")
 
@@ -95,6 +96,7 @@ DxFilterDialog::DxFilterDialog(QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui::DxFilterDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     m_ui->setupUi(this);

@@ -8,6 +8,7 @@
 #include "data/activityprofile.h"
 #include "data/mainlayoutprofile.h"
 #include "ui/activityeditor.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.EditLayoutDialog")
 
@@ -15,6 +16,7 @@ EditActivitiesDialog::EditActivitiesDialog(QWidget *parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::EditActivitiesDialog>())
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

@@ -37,6 +37,7 @@
 #include "logformat/potaadiformat.h"
 #include "models/logbookmodel.h"
 #include "ui/columnsettingdialog.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.exportdialog")
 
@@ -84,6 +85,7 @@ ExportDialog::ExportDialog(const QList<QSqlRecord> &qsos, QWidget *parent)
     , model(std::make_unique<LogbookModel>())
     , qsos(qsos)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     qslColumns = minColumns;

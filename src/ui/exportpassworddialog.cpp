@@ -5,6 +5,7 @@
 #include <QRandomGenerator64>
 
 #include "core/debuglog.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.exportpassworddialog")
 
@@ -12,6 +13,7 @@ ExportPasswordDialog::ExportPasswordDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::ExportPasswordDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

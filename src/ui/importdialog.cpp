@@ -37,6 +37,7 @@
 #include "core/logparam.h"
 #include "core/logwritehold.h"
 #include "data/rigprofile.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.importdialog")
 
@@ -126,6 +127,7 @@ ImportDialog::ImportDialog(QWidget *parent)
     , ui(std::make_unique<Form>())
     , locale(std::make_unique<LogLocale>())
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     buildForm();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/debuglog.h"
+#include "ui/component/screenfit.h"
 
 // The dialog belongs to the DX-cluster login and logs with it.
 TUVO_LOGGING_MODULE("tuvo.ui.dxwidget")
@@ -14,6 +15,7 @@ TUVO_LOGGING_MODULE("tuvo.ui.dxwidget")
 InputPasswordDialog::InputPasswordDialog(const QString &title, const QString &text, QWidget *parent)
     : QDialog(parent)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     setObjectName(QStringLiteral("InputPasswordDialog"));

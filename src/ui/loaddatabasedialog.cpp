@@ -16,6 +16,7 @@
 
 #include "core/debuglog.h"
 #include "core/passwordcipher.h"
+#include "ui/component/screenfit.h"
 #include "ui/filecompressorprogress.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.loaddatabasedialog")
@@ -66,6 +67,7 @@ LoadDatabaseDialog::LoadDatabaseDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::LoadDatabaseDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

@@ -17,6 +17,7 @@
 #include "core/debuglog.h"
 #include "core/tempdir.h"
 #include "data/qslstorage.h"
+#include "ui/component/screenfit.h"
 #include "ui/qslcardfile.h"
 #include "ui_paperqsldialog.h"
 
@@ -36,6 +37,7 @@ PaperQSLDialog::PaperQSLDialog(const QSqlRecord &qso, QWidget *parent)
     , qslStorage(new QSLStorage(this))
     , qsoRecord(qso)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/debuglog.h"
+#include "ui/component/screenfit.h"
 #include "ui/component/serialporteditline.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.platformsettingsdialog")
@@ -22,6 +23,7 @@ PlatformSettingsDialog::PlatformSettingsDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::PlatformSettingsDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "core/debuglog.h"
+#include "ui/component/screenfit.h"
 #include "ui/qslcardfile.h"
 #include "ui_qslgallerydialog.h"
 
@@ -154,6 +155,7 @@ QSLGalleryDialog::QSLGalleryDialog(QWidget *parent)
     , thumbnailTimer(new QTimer(this))
     , searchTimer(new QTimer(this))
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

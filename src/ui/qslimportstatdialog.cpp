@@ -4,6 +4,7 @@
 
 #include "core/debuglog.h"
 #include "logformat/logformat.h"
+#include "ui/component/screenfit.h"
 #include "ui_qslimportstatdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.QSLImportStatDialog")
@@ -12,6 +13,7 @@ QSLImportStatDialog::QSLImportStatDialog(const QSLMergeStat &stats, QWidget *par
     : QDialog(parent)
     , ui(new Ui::QSLImportStatDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     setupForm();
@@ -27,6 +29,7 @@ QSLImportStatDialog::QSLImportStatDialog(const QHash<QString, QSLMergeStat> &sta
     : QDialog(parent)
     , ui(new Ui::QSLImportStatDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     setupForm();

@@ -39,6 +39,7 @@
 #include "data/stationprofile.h"
 #include "ui/component/basedoublespinbox.h"
 #include "ui/component/logbookfieldcombobox.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.qslprintlabeldialog")
 
@@ -205,6 +206,7 @@ QDateTime utcStart(const QVariant &value)
 QSLPrintLabelDialog::QSLPrintLabelDialog(QWidget *parent)
     : QDialog(parent)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
     ui = new QSLPrintLabelForm;
     setupForm();

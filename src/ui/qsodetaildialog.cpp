@@ -36,6 +36,7 @@
 #include "ui/component/multiselectcompleter.h"
 #include "ui/component/newcontacteditline.h"
 #include "ui/component/paletteiconengine.h"
+#include "ui/component/screenfit.h"
 #include "ui/component/smartsearchbox.h"
 #include "ui/dxcctablewidget.h"
 #include "ui/mappagecontroller.h"
@@ -245,6 +246,7 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     , editedRecord(std::make_unique<QSqlRecord>(qso))
     , mapController(new MapPageController(QStringLiteral("qsodetail"), this))
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

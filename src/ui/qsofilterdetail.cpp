@@ -16,6 +16,7 @@
 #include "data/data.h"
 #include "data/qsofiltermanager.h"
 #include "ui/component/logbookfieldcombobox.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.qsofilterdetail")
 
@@ -82,6 +83,7 @@ QSOFilterDetail::QSOFilterDetail(const QString &filterName, QWidget *parent)
     , filterName(filterName)
     , locale(std::make_unique<LogLocale>())
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filterName;
 

@@ -5,6 +5,7 @@
 #include <QSqlTableModel>
 
 #include "core/debuglog.h"
+#include "ui/component/screenfit.h"
 #include "ui/qsofilterdetail.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.qsofilterdialog")
@@ -13,6 +14,7 @@ QSOFilterDialog::QSOFilterDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::QSOFilterDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

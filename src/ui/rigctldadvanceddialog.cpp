@@ -9,6 +9,7 @@
 #include "core/debuglog.h"
 #include "rig/rigctldmanager.h"
 #include "rig/rigctldversionquery.h"
+#include "ui/component/screenfit.h"
 #include "ui_rigctldadvanceddialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.rigctldadvanceddialog")
@@ -25,6 +26,7 @@ RigctldAdvancedDialog::RigctldAdvancedDialog(QWidget *parent)
     , versionCheckTimer(new QTimer(this))
     , versionQuery(new RigctldVersionQuery(this))
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

@@ -15,6 +15,7 @@
 #include "core/logparam.h"
 #include "core/logwritetransaction.h"
 #include "data/stationprofile.h"
+#include "ui/component/screenfit.h"
 #include "ui/settings/antennasettingspage.h"
 #include "ui/settings/bandssettingspage.h"
 #include "ui/settings/callbooksettingspage.h"
@@ -52,6 +53,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     , ui(std::make_unique<Ui::SettingsDialog>())
     , secrets(std::make_unique<SettingsSecrets>())
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     stationProfileStored = !stationProfManager->profileNameList().isEmpty();

@@ -41,7 +41,8 @@ class SettingsDialog;
 
 // The one modal dialog in which every setting is edited. It reads every stored value once when it
 // opens and writes them all only when Save passes its checks. Written at the moment of the edit,
-// and so kept after Cancel: the Bands and Modes cells, the danger-zone deletions. Shortcut edits
+// and so kept after Cancel: the Bands and Modes cells (an edit the log refuses goes back in its
+// cell, and a box says why), the danger-zone deletions. Shortcut edits
 // change the main window's actions at once; the main window keeps or undoes them when the dialog
 // closes. Profile edits change the process-wide managers at once, so every close that does not
 // save puts back the profiles as they were when the dialog opened.

@@ -35,6 +35,7 @@
 #include "data/dxccentitysql.h"
 #include "data/sqltext.h"
 #include "core/sqllistmodel.h"
+#include "ui/component/screenfit.h"
 #include "ui/mappagecontroller.h"
 #include "ui/webenginesupport.h"
 
@@ -126,6 +127,7 @@ void setCountRange(QValueAxis *axis, qint64 maxCount)
 StatisticsWidget::StatisticsWidget(QWidget *parent)
     : QWidget(parent)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     buildForm();

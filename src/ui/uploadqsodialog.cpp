@@ -38,6 +38,7 @@
 #include "service/hrdlog/hrdloguploader.h"
 #include "service/lotw/lotwuploader.h"
 #include "service/qrzcom/qrzuploader.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.uploadqsodialog")
 
@@ -70,6 +71,7 @@ bool perContactService(int id)
 UploadQSODialog::UploadQSODialog(QWidget *parent)
     : QDialog(parent)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     setupForm();

@@ -7,6 +7,7 @@
 
 #include "core/debuglog.h"
 #include "ui/component/checkboxdelegate.h"
+#include "ui/component/screenfit.h"
 #include "ui/vhchighlightruledetail.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.vhchighlightersettingdialog")
@@ -21,6 +22,7 @@ VHCHighlighterSettingDialog::VHCHighlighterSettingDialog(QWidget *parent)
     : QDialog(parent),
       ui(new Ui::VHCHighlighterSettingDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
 
     ui->setupUi(this);

@@ -13,6 +13,7 @@
 #include "service/vhcchat/chathighlightevaluator.h"
 #include "service/vhcchat/chathighlightrule.h"
 #include "service/vhcchat/vhcchat.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.vhchightlightruledetail")
 
@@ -20,6 +21,7 @@ VHCHighlightRuleDetail::VHCHighlightRuleDetail(const QString &ruleName, QWidget 
     : QDialog(parent),
       ui(new Ui::VHCHighlightRuleDetail)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << ruleName;
 

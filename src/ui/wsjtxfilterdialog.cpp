@@ -10,6 +10,7 @@
 #include "data/dxccstatus.h"
 #include "data/gridsquare.h"
 #include "service/membershipqe.h"
+#include "ui/component/screenfit.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.wsjtxfilterdialog")
 
@@ -28,6 +29,7 @@ WsjtxFilterDialog::WsjtxFilterDialog(QWidget *parent)
     : QDialog(parent),
       m_ui(new Ui::WsjtxFilterDialog)
 {
+    ScreenFit::keepOnScreen(this);
     TUVO_TRACE_ENTRY;
     m_ui->setupUi(this);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &WsjtxFilterDialog::accept);

@@ -201,7 +201,7 @@ bool TuvoDesktop::startDisplay(int timeoutMs)
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb.setStandardErrorFile(QProcess::nullDevice());
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("0"), m_screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
                                           QStringLiteral("tcp")});
     if (!m_xvfb.waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString();

@@ -29,6 +29,9 @@ public:
     TuvoDesktop(const TuvoDesktop &) = delete;
     TuvoDesktop &operator=(const TuvoDesktop &) = delete;
 
+    // The size of the display's screen, "WIDTHxHEIGHT"; set before start. Default 1280x1024.
+    void setScreenSize(const QString &size) { m_screenSize = size; }
+
     // Starts Xvfb, then tuvo (the program TUVO_BINARY names) with the arguments, and waits
     // until its main window has been painted and mapped. False with errorString() otherwise.
     bool start(const QStringList &arguments, const QStringList &extraEnvironment = {}, int timeoutMs = 120000);
@@ -94,6 +97,8 @@ public:
     // screenshots/FUNCTION.png beside the test program and prints the program's last output.
     void keepEvidenceOfFailure();
     QString errorString() const { return m_error; }
+    // Runs an X client on the display; its standard output, or a null array on failure.
+    QByteArray runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
 private:
     bool startDisplay(int timeoutMs);
@@ -104,8 +109,6 @@ private:
     // The program's windows that are mapped now.
     QStringList visibleWindows();
     bool waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs);
-    // Runs an X client on the display; its standard output, or a null array on failure.
-    QByteArray runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
     QString windowTitle(const QString &window);
     void stopProcess(QProcess &process, int graceMs);
 
@@ -115,6 +118,7 @@ private:
     QProcess m_tuvo;
     QByteArray m_output;
     QString m_display;
+    QString m_screenSize = QStringLiteral("1280x1024");
     QString m_window;
     QString m_error;
     QStringList m_answered;

@@ -22,3 +22,6 @@ set_tests_properties(tst_firstlayout PROPERTIES RESOURCE_LOCK fldigiport)
 # No session bus and so no Secret Service: one notice that does not block.
 tuvo_add_test(NAME tst_mainwindownokeyring LABEL mainwindow SOURCES ${dir}/tst_mainwindownokeyring.cpp)
 set_tests_properties(tst_mainwindownokeyring PROPERTIES RESOURCE_LOCK fldigiport)
+# Every resource path named in the forms, the sources, the style sheet and the map page is built.
+tuvo_add_test(NAME tst_resourcepaths LABEL mainwindow SOURCES ${dir}/tst_resourcepaths.cpp)
+target_compile_definitions(tst_resourcepaths PRIVATE TUVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QFile>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QScreen>
@@ -18,7 +17,9 @@
 
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
+#include "common/offscreenscreens.h"
 #include "common/testdatabase.h"
+#include "common/webviewtestmain.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "ui/mainwindow.h"
@@ -118,22 +119,12 @@ void TestFirstLayout::firstStart()
 int main(int argc, char *argv[])
 {
     // Two screens side by side on the offscreen platform.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [
+    QTemporaryDir screens;
+    if (!useOffscreenScreens(screens, R"({"screens": [
         {"name": "small", "x": 0, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "dpr": 1},
-        {"name": "large", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    TestFirstLayout test;
-    return QTest::qExec(&test, argc, argv);
+        {"name": "large", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})"))
+        return 1;
+    return runWebViewTest<TestFirstLayout>(argc, argv);
 }
 
 #include "tst_firstlayout.moc"

@@ -1,12 +1,14 @@
 // Every window and dialog the main window's menus open, opened the way the operator does it, on a
-// real database file: each is photographed (the picture is kept when the test fails), must be
-// drawn and not blank, and must show its name.
+// real database file and a screen of 1280 x 720: each is photographed (the picture is kept when
+// the test fails), must be drawn and not blank, must show its name, and must lie on the screen
+// with its buttons drawn and in reach.
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QTableView>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -16,15 +18,18 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "common/ctyfileloader.h"
 #include "common/formtestsetup.h"
+#include "common/offscreenscreens.h"
 #include "common/screenshot.h"
 #include "dxcluster/clusterserver.h"
 #include "common/testdatabase.h"
@@ -84,8 +89,11 @@ private slots:
 
     void dialogs_data();
     void dialogs();
+    void contactDetail();
     void panels_data();
     void panels();
+    void windowEntriesShowTheirState_data();
+    void windowEntriesShowTheirState();
     void dxClusterSpotsFromServer();
 
 private:
@@ -96,8 +104,15 @@ private:
         QString title;
         QImage image;
         bool nameShown = false;
+        QRect frame;                // on the desktop
+        QRect available;            // of its screen
+        QList<QRect> buttonBoxes;   // on the desktop, and in the picture
+        QList<QRect> buttonBoxesDrawn;
     };
     void watchDialogs();
+    // Opens a window with the call, as the operator does, and checks it as the table says.
+    void checkOpened(const std::function<void()> &open, const QString &picture, const QString &className,
+                     const QString &title, const QString &name);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<MainWindow> m_window;
@@ -133,7 +148,7 @@ void TestMenuWindows::initTestCase()
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
 
     m_window = std::make_unique<MainWindow>();
-    m_window->resize(1100, 800);
+    m_window->resize(1100, 680);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
@@ -164,6 +179,14 @@ void TestMenuWindows::watchDialogs()
             m_seen.title = widget->windowTitle();
             m_seen.image = widget->grab().toImage();
             m_seen.nameShown = m_expectedName.isEmpty() || nameDrawn(widget, m_seen.image, m_expectedName);
+            m_seen.frame = widget->frameGeometry();
+            m_seen.available = widget->screen()->availableGeometry();
+            for (const QDialogButtonBox *box : widget->findChildren<QDialogButtonBox *>()) {
+                if (!box->isVisible())
+                    continue;
+                m_seen.buttonBoxes << QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+                m_seen.buttonBoxesDrawn << QRect(box->mapTo(widget, QPoint(0, 0)), box->size());
+            }
         }
         if (dialog)
             dialog->done(QDialog::Rejected);
@@ -225,11 +248,28 @@ void TestMenuWindows::dialogs()
     QVERIFY(menuAction->isEnabled());
 
     LogParam::setLotwUsername(QStringLiteral("ok1abc"));
-    Screenshot shot(QStringLiteral("menu-%1.png").arg(action));
+    checkOpened([menuAction] { menuAction->trigger(); }, QStringLiteral("menu-%1.png").arg(action), className, title,
+                name);
+}
+
+// The detail of a contact, opened by a double click on its row of the logbook.
+void TestMenuWindows::contactDetail()
+{
+    auto *table = m_window->findChild<QTableView *>(QStringLiteral("contactTable"));
+    QVERIFY(table && table->model()->rowCount() == 1);
+    const QModelIndex callsign = table->model()->index(0, 0);
+    checkOpened([table, callsign] { emit table->doubleClicked(callsign); }, QStringLiteral("dialog-qsodetail.png"),
+                QStringLiteral("QSODetailDialog"), QStringLiteral("QSO Detail"), QStringLiteral("Callsign"));
+}
+
+void TestMenuWindows::checkOpened(const std::function<void()> &open, const QString &picture, const QString &className,
+                                  const QString &title, const QString &name)
+{
+    Screenshot shot(picture);
     m_seen = Seen();
     m_expectedName = name;
     m_watcher.start();
-    menuAction->trigger();
+    open();
     QTRY_VERIFY_WITH_TIMEOUT(!m_seen.className.isEmpty(), 10000);
     m_watcher.stop();
 
@@ -238,6 +278,19 @@ void TestMenuWindows::dialogs()
     QCOMPARE(m_seen.title, title);
     QVERIFY2(colourCount(m_seen.image, m_seen.image.rect(), 3) >= 8, "blank");
     QVERIFY2(m_seen.nameShown, qPrintable(name));
+
+    // On the screen, title bar and buttons included, and the buttons drawn.
+    const auto text = [](const QRect &rect) {
+        return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    };
+    QCOMPARE(m_seen.available, QRect(0, 0, 1280, 720));
+    QVERIFY2(m_seen.available.contains(m_seen.frame), qPrintable(text(m_seen.frame)));
+    for (int i = 0; i < m_seen.buttonBoxes.size(); ++i) {
+        QVERIFY2(m_seen.available.contains(m_seen.buttonBoxes.at(i)), qPrintable(text(m_seen.buttonBoxes.at(i))));
+        QVERIFY2(colourCount(m_seen.image, m_seen.buttonBoxesDrawn.at(i), 1) > 2, "buttons not drawn");
+    }
+    // Every dialog but the statistics window ends with its buttons.
+    QVERIFY(!m_seen.buttonBoxes.isEmpty() || className == QLatin1String("StatisticsWidget"));
 }
 
 void TestMenuWindows::panels_data()
@@ -322,6 +375,48 @@ void TestMenuWindows::panels()
         QVERIFY2(colourCount(image, area, 1) > 2, qPrintable(part + QStringLiteral(" not drawn")));
     }
     dockWidget->close();
+}
+
+void TestMenuWindows::windowEntriesShowTheirState_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dock");
+    QTest::newRow("dx cluster") << "actionDXClusterWindow" << "dxDockWidget";
+    QTest::newRow("map") << "actionMapWindow" << "mapDockWidget";
+}
+
+// The Window menu's entries with an image draw it, and draw it differently while their panel
+// shows: an image the resources lack leaves an empty place with no state to see.
+void TestMenuWindows::windowEntriesShowTheirState()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, dock);
+
+    auto *entry = m_window->findChild<QAction *>(action);
+    auto *dockWidget = m_window->findChild<QDockWidget *>(dock);
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QVERIFY(entry && dockWidget && menu && entry->isCheckable());
+    const QImage image = entry->icon().pixmap(16).toImage();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    QVERIFY2(drawn >= 16, "the entry's image is empty");
+
+    menu->popup(m_window->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    const auto row = [&] { return menu->grab(menu->actionGeometry(entry)).toImage(); };
+    dockWidget->show();
+    QTRY_VERIFY(entry->isChecked());
+    const QImage shown = row();
+    dockWidget->close();
+    QTRY_VERIFY(!entry->isChecked());
+    const QImage hidden = row();
+    menu->hide();
+    Screenshot shot(QStringLiteral("menu-window-%1.png").arg(action));
+    QVERIFY(shot.save(shown));
+    QVERIFY2(shown != hidden, "the entry looks the same with its panel shown and hidden");
+    QVERIFY2(colourCount(hidden, hidden.rect(), 1) > 2, "blank entry");
 }
 
 void TestMenuWindows::dxClusterSpotsFromServer()
@@ -442,6 +537,14 @@ void TestMenuWindows::dxClusterSpotsFromServer()
     dockWidget->close();
 }
 
-TUVO_WEBVIEW_TEST_MAIN(TestMenuWindows)
+int main(int argc, char *argv[])
+{
+    // The smallest screen the program is made for: every window opened must fit it.
+    QTemporaryDir screens;
+    if (!useOffscreenScreens(screens, R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280,
+                                          "height": 720, "logicalDpi": 96, "dpr": 1}]})"))
+        return 1;
+    return runWebViewTest<TestMenuWindows>(argc, argv);
+}
 
 #include "tst_menuwindows.moc"

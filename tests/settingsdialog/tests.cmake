@@ -1,6 +1,8 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The settings dialog on a real log and keyring.
 tuvo_add_test(NAME tst_settingsdialog LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingsdialog.cpp)
+# The Bands and Modes cells, stored at each edit, under another writer's lock.
+tuvo_add_test(NAME tst_settingstablelock LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingstablelock.cpp)
 # Save against faults made for real (another program's write lock, a read-only log, a file
 # size limit, a locked keyring).
 tuvo_add_test(NAME tst_settingssave LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingssave.cpp)
@@ -8,6 +10,10 @@ tuvo_add_test(NAME tst_settingssave LABEL settingsdialog KEYRING SOURCES ${dir}/
 tuvo_add_test(NAME tst_settingssavedesktop LABEL settingsdialog KEYRING
   SOURCES ${dir}/tst_settingssavedesktop.cpp)
 set_tests_properties(tst_settingssavedesktop PROPERTIES RESOURCE_LOCK xvfb_display)
+# The first start's settings through the built program on a 1280 x 720 screen: on it, and Save
+# reached with the mouse.
+tuvo_add_test(NAME tst_settingsfitdesktop LABEL settingsdialog TIMEOUT 200 SOURCES ${dir}/tst_settingsfitdesktop.cpp)
+set_tests_properties(tst_settingsfitdesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 # The shortcut table over the real main window.
 tuvo_add_test(NAME tst_shortcuteditor LABEL settingsdialog KEYRING SOURCES ${dir}/tst_shortcuteditor.cpp)
 target_compile_definitions(tst_shortcuteditor PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -54,6 +54,7 @@
 #include "link/wsjtxudpreceiver.h"
 #include "service/eqsl/eqslbase.h"
 #include "service/hamqth/hamqthbase.h"
+#include "settingsdialog/settingsfixture.h"
 #include "ui/passworddelegate.h"
 #include "ui/settingsdialog.h"
 #include "ui/uppercaseuniquedelegate.h"
@@ -171,15 +172,6 @@ void clearStoredSettings()
     QSettings settings;
     for (const char *key : {"use24hformat", "usesystemdateformat", "customdateformatstring", "usemetricformat"})
         settings.remove(QString::fromLatin1(key));
-}
-
-StationProfile stationProfile(const QString &name, const QString &callsign)
-{
-    StationProfile profile;
-    profile.profile_name = name;
-    profile.callsign = callsign;
-    profile.locator = QStringLiteral("JO70AB");
-    return profile;
 }
 
 QString selectedStationRow()
@@ -301,12 +293,7 @@ void TestSettingsDialog::init()
 
 QList<DialogAnswerer::Answered> TestSettingsDialog::messageBoxes() const
 {
-    QList<DialogAnswerer::Answered> boxes;
-    for (const DialogAnswerer::Answered &answer : m_answerer->answered()) {
-        if (answer.className == QLatin1String("QMessageBox"))
-            boxes << answer;
-    }
-    return boxes;
+    return messageBoxesAnswered(*m_answerer);
 }
 
 void TestSettingsDialog::cleanupTestCase()

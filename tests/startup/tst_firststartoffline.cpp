@@ -5,13 +5,13 @@
 // the country of its callsign, from the country file shipped with the program.
 
 #include <QScopeGuard>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/firststartdesktop.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
@@ -85,12 +85,7 @@ void TestFirstStartOffline::firstStartEndsWithAContactAndItsCountry()
     database.close();
     // The release feed is asked at every start: the same closed port.
     QTemporaryDir config;
-    QVERIFY(config.isValid());
-    {
-        QSettings settings(config.filePath(QStringLiteral("vivodada/Tuvo-") + programNamespace + QStringLiteral(".conf")),
-                           QSettings::IniFormat);
-        settings.setValue(QStringLiteral("releasefeed/baseurl"), nowhere);
-    }
+    QVERIFY(pointReleaseFeed(config, programNamespace, nowhere));
 
     TuvoDesktop desktop;
     const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
@@ -109,19 +104,8 @@ void TestFirstStartOffline::firstStartEndsWithAContactAndItsCountry()
     // country and the zones), then seven fields on to the locator, ten on to Add; Add, then
     // Save from a line field.
     QVERIFY2(desktop.focusWindow(QStringLiteral("Settings"), 60000, startBoxes), qPrintable(desktop.errorString()));
-    QVERIFY(desktop.typeText(QStringLiteral("Home")));
-    QVERIFY(desktop.sendKeys({QStringLiteral("Tab")}));
-    QVERIFY(desktop.typeText(QStringLiteral("OK1XYZ")));
-    QStringList keys;
-    for (int i = 0; i < 7; ++i)
-        keys << QStringLiteral("Tab");
-    QVERIFY(desktop.sendKeys(keys));
-    QVERIFY(desktop.typeText(QStringLiteral("JO70FD")));
-    keys.clear();
-    for (int i = 0; i < 10; ++i)
-        keys << QStringLiteral("Tab");
-    keys << QStringLiteral("space") << QStringLiteral("shift+Tab") << QStringLiteral("Return");
-    QVERIFY(desktop.sendKeys(keys));
+    QVERIFY(typeFirstStationProfile(desktop, QStringLiteral("Home"), QStringLiteral("OK1XYZ"), QStringLiteral("JO70FD")));
+    QVERIFY(desktop.sendKeys({QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
 
     // The profile is in the log once the dialog saved it.
     QTRY_VERIFY2_WITH_TIMEOUT(

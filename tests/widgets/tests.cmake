@@ -27,3 +27,6 @@ tuvo_add_test(NAME tst_newcontactwidget LABEL widgets SOURCES ${dir}/tst_newcont
 target_compile_definitions(tst_newcontactwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 tuvo_add_test(NAME tst_qsofilterdialogs LABEL widgets SOURCES ${dir}/tst_qsofilterdialogs.cpp)
 target_compile_definitions(tst_qsofilterdialogs PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# Windows kept inside a 1280 x 720 screen: shrunk, scrolled below their buttons, moved onto it.
+tuvo_add_test(NAME tst_screenfit LABEL widgets SOURCES ${dir}/tst_screenfit.cpp)
+target_compile_definitions(tst_screenfit PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

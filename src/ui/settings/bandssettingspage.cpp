@@ -4,10 +4,10 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QSqlError>
-#include <QSqlTableModel>
 
 #include "core/debuglog.h"
 #include "data/bandmapguide.h"
+#include "models/immediatetablemodel.h"
 #include "ui/bandmapguidedialog.h"
 #include "ui/bandmapwidget.h"
 #include "ui/component/checkboxdelegate.h"
@@ -40,9 +40,9 @@ BandsSettingsPage::~BandsSettingsPage() = default;
 
 void BandsSettingsPage::setup()
 {
-    bandTableModel = new QSqlTableModel(ui->bandTableView);
+    bandTableModel = new ImmediateTableModel(ui->bandTableView);
     bandTableModel->setTable(QStringLiteral("bands"));
-    bandTableModel->setEditStrategy(QSqlTableModel::OnFieldChange);
+    sayRefusedEdits(bandTableModel, BAND_NAME);
     bandTableModel->setSort(BAND_START_FREQ, Qt::AscendingOrder);
     bandTableModel->setHeaderData(BAND_NAME, Qt::Horizontal, tr("Name"));
     bandTableModel->setHeaderData(BAND_START_FREQ, Qt::Horizontal, tr("Start (MHz)"));

@@ -3,10 +3,11 @@
 
 #include "ui/settings/settingspage.h"
 
-class QSqlTableModel;
+class ImmediateTableModel;
 
 // The Bands tab: the table of bands and the band-map guide. Both are written the moment they
-// change, and so kept also when the dialog is cancelled; every band map follows the guide.
+// change, and so kept also when the dialog is cancelled; every band map follows the guide. A
+// cell edit the log does not take goes back to the stored value, and a box says why.
 class BandsSettingsPage : public SettingsPage
 {
     // The dialog's texts, translated as one.
@@ -26,7 +27,7 @@ private:
     void refreshBandmapGuideCombo();
 
     // Parented to its view.
-    QSqlTableModel *bandTableModel = nullptr;
+    ImmediateTableModel *bandTableModel = nullptr;
 };
 
 #endif // UI_SETTINGS_BANDSSETTINGSPAGE_H

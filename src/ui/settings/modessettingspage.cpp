@@ -3,9 +3,9 @@
 
 #include <QHeaderView>
 #include <QSqlError>
-#include <QSqlTableModel>
 
 #include "core/debuglog.h"
+#include "models/immediatetablemodel.h"
 #include "ui/component/checkboxdelegate.h"
 #include "ui/component/comboformatdelegate.h"
 #include "ui/component/readonlydelegate.h"
@@ -35,9 +35,9 @@ ModesSettingsPage::~ModesSettingsPage() = default;
 
 void ModesSettingsPage::setup()
 {
-    modeTableModel = new QSqlTableModel(ui->modeTableView);
+    modeTableModel = new ImmediateTableModel(ui->modeTableView);
     modeTableModel->setTable(QStringLiteral("modes"));
-    modeTableModel->setEditStrategy(QSqlTableModel::OnFieldChange);
+    sayRefusedEdits(modeTableModel, MODE_NAME);
     modeTableModel->setSort(MODE_NAME, Qt::AscendingOrder);
     modeTableModel->setHeaderData(MODE_NAME, Qt::Horizontal, tr("Name"));
     modeTableModel->setHeaderData(MODE_RPRT, Qt::Horizontal, tr("Report"));

@@ -3,10 +3,11 @@
 
 #include "ui/settings/settingspage.h"
 
-class QSqlTableModel;
+class ImmediateTableModel;
 
 // The Modes tab: the table of modes, each cell written to the log as soon as it is edited, and
-// so kept also when the dialog is cancelled.
+// so kept also when the dialog is cancelled. An edit the log does not take goes back to the
+// stored value, and a box says why.
 class ModesSettingsPage : public SettingsPage
 {
     // The dialog's texts, translated as one.
@@ -20,7 +21,7 @@ public:
 
 private:
     // Parented to its view.
-    QSqlTableModel *modeTableModel = nullptr;
+    ImmediateTableModel *modeTableModel = nullptr;
 };
 
 #endif // UI_SETTINGS_MODESSETTINGSPAGE_H

@@ -1,11 +1,14 @@
 #include "ui/settings/settingspage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QTabWidget>
+#include <QTimer>
 
+#include "models/immediatetablemodel.h"
 #include "ui/component/boundedspinbox.h"
 
 SettingsPage::SettingsPage(Ui::SettingsDialog *ui, QDialog *dialog, QWidget *tab)
@@ -105,4 +108,23 @@ bool SettingsPage::refuseEmpty(const QList<std::pair<QLineEdit *, QString>> &req
         return true;
     }
     return false;
+}
+
+void SettingsPage::sayRefusedEdits(ImmediateTableModel *model, int nameColumn) const
+{
+    QDialog *const owner = dialog;
+    QObject::connect(model, &ImmediateTableModel::editRefused, owner,
+                     [owner, model, nameColumn](const QModelIndex &index, bool busy, const QString &errorText) {
+                         const QString name = model->index(index.row(), nameColumn).data().toString();
+                         const QString reason = busy ? tr("another program holds the log for writing") : errorText;
+                         const QString text =
+                             tr("The change of %1 was not stored: %2.<p>The table shows what the log holds. Change "
+                                "it again once the cause is gone.")
+                                 .arg(name.toHtmlEscaped(), reason.toHtmlEscaped());
+                         // A box opened inside the edit would run the view's events while its editor
+                         // is still being closed.
+                         QTimer::singleShot(0, owner, [owner, text] {
+                             QMessageBox::warning(owner, tr("Tuvo Warning"), text);
+                         });
+                     });
 }

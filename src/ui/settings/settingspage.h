@@ -9,6 +9,7 @@
 #include <utility>
 
 class BoundedSpinBox;
+class ImmediateTableModel;
 class LogWriteTransaction;
 class QDialog;
 class QLineEdit;
@@ -71,6 +72,9 @@ protected:
     static bool refuseOutOfRange(const QList<std::tuple<BoundedSpinBox *, QString, bool>> &boxes);
     // Empty required fields: marked "Must not be empty", the first one named in a warning.
     static bool refuseEmpty(const QList<std::pair<QLineEdit *, QString>> &required);
+    // Each edit of the table that the log did not take is said in a warning over the dialog,
+    // naming the row by its text in nameColumn, once the edit has ended.
+    void sayRefusedEdits(ImmediateTableModel *model, int nameColumn) const;
 
     Ui::SettingsDialog *const ui;
     QDialog *const dialog;
