@@ -227,13 +227,17 @@ void TestPropagationWindow::onlineMapDockPicture()
     // The flight to the own station at load ends; the view frames the path again.
     js(QStringLiteral("map.stop(); 0"));
     emit form->newTarget(40.7, -74.0);
-    QTest::qWait(500);   // the last frame reaches the view
-
+    // The tiles fade in and the last frame reaches the view when the page has painted, which a slow
+    // machine does later: look again until the tiles cover the view, a hang caught at the timeout.
+    QImage image;
+    const auto tilesShown = [this, &image] {
+        image = m_map->grab().toImage();
+        return pixelsNear(image, QColor(170, 211, 223), 6) > image.width() * image.height() / 4;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tilesShown(), 30000);
     Screenshot shot(QStringLiteral("onlinemap-dock.png"), Screenshot::Keep::Always);
-    const QImage image = m_map->grab().toImage();
     QVERIFY(shot.save(image));
-    const int tiles = pixelsNear(image, QColor(170, 211, 223), 6);
-    QVERIFY2(tiles > image.width() * image.height() / 4, "no local tiles: a blank view");
+    QVERIFY2(tilesShown(), "no local tiles: a blank view");
     QVERIFY2(pixelsNear(image, QColor(255, 0, 255)) > 30, "no path");
     QVERIFY2(pixelsNear(image, QColor(255, 165, 0)) > 30, "no beam");
 
