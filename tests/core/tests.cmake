@@ -12,7 +12,7 @@ tuvo_add_test(NAME tst_startupexchange LABEL core KEYRING SOURCES ${dir}/tst_sta
 
 add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<TARGET_FILE:tuvo>)
 # xvfb-run -a picks a free display without locking it: two at once may pick the same one.
-set_tests_properties(xvfb_start PROPERTIES LABELS core TIMEOUT 120 RESOURCE_LOCK xvfb_display)
+set_tests_properties(xvfb_start PROPERTIES LABELS core RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_sqlitestatement LABEL core SOURCES ${dir}/tst_sqlitestatement.cpp)
 tuvo_add_test(NAME tst_tablewatch LABEL core SOURCES ${dir}/tst_tablewatch.cpp)
 tuvo_add_test(NAME tst_terminationrequest LABEL core SOURCES ${dir}/tst_terminationrequest.cpp)

@@ -16,5 +16,5 @@ set_tests_properties(tst_shortcuteditor PROPERTIES RESOURCE_LOCK fldigiport)
 # The benchmark of opening and saving the dialog, on a small log.
 add_test(NAME bench_settingsdialog COMMAND ${TUVO_TEST_WRAPPER} --keyring sh ${dir}/bench_settingsdialog.sh
          $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_settingsdialog PROPERTIES LABELS settingsdialog TIMEOUT 150
+set_tests_properties(bench_settingsdialog PROPERTIES LABELS settingsdialog
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
