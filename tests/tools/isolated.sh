@@ -30,6 +30,11 @@ unset DBUS_SESSION_BUS_ADDRESS
 # takes on a slow, busy machine: they catch hangs, not slowness.
 export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-480000}"
 export TUVO_BENCH_TIMEOUT_S="${TUVO_BENCH_TIMEOUT_S:-480}"
+# The program ends itself ten seconds after a termination signal whatever holds it (exit code 1);
+# a busy machine can take that long to close cleanly. Tests tell a clean end by exit code 0, so
+# the last resort waits longer here; a test of the last resort itself gives its program no such
+# value.
+export TUVO_TERMINATION_DEADLINE_MS="${TUVO_TERMINATION_DEADLINE_MS:-120000}"
 # With TUVO_TEST_LOG_DIR set, a Qt Test program also writes its XML log, which holds the time of
 # each test function, into that folder (scripts/test-times.py reads them).
 case "${TUVO_TEST_LOG_DIR:+$(basename "$1")}" in
