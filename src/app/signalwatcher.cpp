@@ -1,5 +1,6 @@
 #include "app/signalwatcher.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -16,16 +17,24 @@ TUVO_LOGGING_MODULE("tuvo.core.signalwatcher")
 
 namespace {
 
+// One record a signal: which, and the process that sent it.
+struct Caught
+{
+    int signalNumber;
+    pid_t sender;
+};
+
 int signalPipe[2] = {-1, -1};
 // The deadline's thread waits on the first end; the handler writes to the second.
 int deadlinePipe[2] = {-1, -1};
 const int watchedSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Runs in signal context: only async-signal-safe calls.
-void onSignal(int signalNumber)
+void onSignal(int signalNumber, siginfo_t *info, void *)
 {
+    const Caught caught{signalNumber, info ? info->si_pid : 0};
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &caught, sizeof caught);
     const char byte = char(signalNumber);
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     if (deadlinePipe[1] >= 0)
         [[maybe_unused]] const ssize_t told = ::write(deadlinePipe[1], &byte, 1);
 }
@@ -65,7 +74,8 @@ SignalWatcher::SignalWatcher(QObject *parent, int deadlineMs)
         m_deadlineWatched = true;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+    // Datagrams: each read takes one whole record.
+    if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         qCWarning(lcRuntime) << "Cannot watch termination signals";
         return;
     }
@@ -75,9 +85,9 @@ SignalWatcher::SignalWatcher(QObject *parent, int deadlineMs)
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatcher::readSignal);
 
     struct sigaction action = {};
-    action.sa_handler = onSignal;
+    action.sa_sigaction = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (const int signalNumber : watchedSignals)
         ::sigaction(signalNumber, &action, nullptr);
 }
@@ -101,11 +111,18 @@ SignalWatcher::~SignalWatcher()
 
 void SignalWatcher::readSignal()
 {
-    char byte = 0;
-    if (::read(signalPipe[0], &byte, 1) != 1)
+    Caught caught{};
+    if (::read(signalPipe[0], &caught, sizeof caught) != ssize_t(sizeof caught))
         return;
-    qCInfo(lcRuntime) << "Termination signal" << int(byte) << "- closing";
-    emit terminationRequested(int(byte));
+    // Who asked is worth knowing when the program ended unexpectedly: the sender's pid, and
+    // its name while it still runs.
+    QString sender = QString::number(caught.sender);
+    QFile command(QStringLiteral("/proc/%1/comm").arg(caught.sender));
+    if (caught.sender > 0 && command.open(QIODevice::ReadOnly))
+        sender += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(command.readAll().trimmed()));
+    qCInfo(lcRuntime).noquote() << "Termination signal" << caught.signalNumber << "from process" << sender
+                                << "- closing";
+    emit terminationRequested(caught.signalNumber);
 }
 
 #include "moc_signalwatcher.cpp"

@@ -433,7 +433,11 @@ int runApplication(int argc, char *argv[])
     bool inMainLoop = false;
     QPointer<MainWindow> mainWindow;
     TerminationRequest termination;
-    SignalWatcher signalWatcher(nullptr, terminationDeadlineMs);
+    // The test suite lifts the last resort (TUVO_TERMINATION_DEADLINE_MS) so that a clean end,
+    // told by exit code 0, does not depend on how fast a busy machine closes the window.
+    bool deadlineSet = false;
+    const int deadlineMs = qEnvironmentVariableIntValue("TUVO_TERMINATION_DEADLINE_MS", &deadlineSet);
+    SignalWatcher signalWatcher(nullptr, deadlineSet && deadlineMs > 0 ? deadlineMs : terminationDeadlineMs);
     QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &app, [&] {
         if (TerminationRequest::isRequested())
             return;

@@ -4,7 +4,7 @@ tuvo_add_test(NAME tst_alertevaluator LABEL alerts SOURCES ${dir}/tst_alertevalu
 tuvo_add_test(NAME tst_networknotification LABEL alerts SOURCES ${dir}/tst_networknotification.cpp ${dir}/alerttesthelpers.h)
 # The alerts benchmark on a small log: it must run in CI, its speed figures are not checked.
 add_test(NAME bench_alerts COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_alerts.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_alerts PROPERTIES LABELS alerts TIMEOUT 150)
+set_tests_properties(bench_alerts PROPERTIES LABELS alerts)
 tuvo_add_test(NAME tst_alertwiring LABEL alerts SOURCES ${dir}/tst_alertwiring.cpp ${dir}/alerttesthelpers.h ${dir}/wsjtxtraffic.h)
 tuvo_add_test(NAME tst_alerttablemodel LABEL alerts SOURCES ${dir}/tst_alerttablemodel.cpp ${dir}/alerttesthelpers.h)
 tuvo_add_test(NAME tst_alertpanel LABEL alerts SOURCES ${dir}/tst_alertpanel.cpp ${dir}/alerttesthelpers.h)

@@ -13,5 +13,5 @@ target_compile_definitions(tst_devtoolsdialog PRIVATE TUVO_SCREENSHOT_DIR="${CMA
 tuvo_add_test(NAME tst_releasecheck LABEL appdialogs SOURCES ${dir}/tst_releasecheck.cpp ${appdialogs_util})
 # The pack benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_pack COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_pack.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_pack PROPERTIES LABELS appdialogs TIMEOUT 150)
+set_tests_properties(bench_pack PROPERTIES LABELS appdialogs)
 tuvo_add_test(NAME tst_mainwindowmenus LABEL appdialogs SOURCES ${dir}/tst_mainwindowmenus.cpp ${appdialogs_util})

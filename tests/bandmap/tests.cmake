@@ -3,7 +3,7 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_bandmapwidget LABEL bandmap SOURCES ${dir}/tst_bandmapwidget.cpp)
 # The benchmark end to end on a small log.
 add_test(NAME bench_bandmap COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_bandmap.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_bandmap PROPERTIES LABELS bandmap TIMEOUT 150)
+set_tests_properties(bench_bandmap PROPERTIES LABELS bandmap)
 # The guide dialog with its files in a temporary directory.
 tuvo_add_test(NAME tst_bandmapguidedialog LABEL bandmap SOURCES ${dir}/tst_bandmapguidedialog.cpp)
 target_compile_definitions(tst_bandmapguidedialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -9,4 +9,4 @@ target_compile_definitions(tst_cabrillomenu PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE
 set_tests_properties(tst_cabrillomenu PROPERTIES RESOURCE_LOCK fldigiport)
 # The benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_cabrillo COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_smoke.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_cabrillo PROPERTIES LABELS cabrillo TIMEOUT 150)
+set_tests_properties(bench_cabrillo PROPERTIES LABELS cabrillo)

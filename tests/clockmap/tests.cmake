@@ -7,4 +7,4 @@ target_compile_definitions(tst_clockwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_
   SUN_REFERENCE_SCRIPT="${dir}/sun_reference.py")
 # The night-side benchmark once: it must run in CI, its figures are not checked.
 add_test(NAME bench_nightoverlay COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_nightoverlay.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_nightoverlay PROPERTIES LABELS clockmap TIMEOUT 150)
+set_tests_properties(bench_nightoverlay PROPERTIES LABELS clockmap)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <QThread>
 
@@ -37,7 +38,7 @@ TuvoDesktop::TuvoDesktop(const QString &runAsUser)
 TuvoDesktop::~TuvoDesktop()
 {
     stopProcess(m_tuvo, 10000);
-    stopProcess(m_xvfb, 5000);
+    m_display.stop();
 }
 
 bool TuvoDesktop::start(const QStringList &arguments, const QStringList &extraEnvironment, int timeoutMs)
@@ -57,12 +58,15 @@ bool TuvoDesktop::launch(const QStringList &arguments, const QStringList &extraE
         m_error = QStringLiteral("TUVO_BINARY names no program");
         return false;
     }
-    if (!startDisplay(30000))
+    if (!m_display.isRunning()
+        && !m_display.start({QStringLiteral("-screen"), QStringLiteral("0"), m_screenSize + QStringLiteral("x24")})) {
+        m_error = m_display.errorString();
         return false;
+    }
 
     QProcessEnvironment environment = isolatedTuvoEnvironment(m_root);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("DISPLAY"), m_display.display());
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     for (const QString &assignment : extraEnvironment)
         environment.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
@@ -193,36 +197,6 @@ bool TuvoDesktop::focusWindow(const QString &title, int timeoutMs, const QString
     return false;
 }
 
-bool TuvoDesktop::startDisplay(int timeoutMs)
-{
-    if (m_xvfb.state() != QProcess::NotRunning)
-        return true;
-    // Xvfb chooses a free display and writes its number to the descriptor given: standard output.
-    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), m_screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
-    if (!m_xvfb.waitForStarted(10000)) {
-        m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString();
-        return false;
-    }
-    QByteArray said;
-    QDeadlineTimer deadline(timeoutMs);
-    while (!said.contains('\n') && !deadline.hasExpired() && m_xvfb.state() == QProcess::Running) {
-        m_xvfb.waitForReadyRead(100);
-        said += m_xvfb.readAllStandardOutput();
-    }
-    bool ok = false;
-    const int number = said.trimmed().toInt(&ok);
-    if (!said.contains('\n') || !ok) {
-        m_error = QStringLiteral("Xvfb named no display");
-        return false;
-    }
-    m_display = QStringLiteral(":%1").arg(number);
-    return true;
-}
-
 QStringList TuvoDesktop::visibleWindows()
 {
     const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"),
@@ -285,7 +259,7 @@ bool TuvoDesktop::findMainWindow(int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
         QThread::msleep(windowPollMs);
     }
-    m_error = QStringLiteral("no main window on %1; tuvo said:\n%2").arg(m_display, QString::fromLocal8Bit(output()));
+    m_error = QStringLiteral("no main window on %1; tuvo said:\n%2").arg(display(), QString::fromLocal8Bit(output()));
     return false;
 }
 
@@ -474,7 +448,7 @@ int TuvoDesktop::stop(int timeoutMs)
             result = m_tuvo.exitCode();
     }
     stopProcess(m_tuvo, 0);
-    stopProcess(m_xvfb, 5000);
+    m_display.stop();
     return result;
 }
 
@@ -482,7 +456,7 @@ QByteArray TuvoDesktop::runOnDisplay(const QString &program, const QStringList &
 {
     QProcess client;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("DISPLAY"), display());
     client.setProcessEnvironment(environment);
     client.setStandardErrorFile(QProcess::nullDevice());
     client.start(program, arguments);
@@ -523,4 +497,15 @@ bool prepareDesktopLog(TestDatabase &database)
         return false;
     StationProfilesManager::instance()->setCurProfile1(station.profile_name);
     return pointReferenceLists(QString());
+}
+
+QString releaseFeedConfigHome(const QString &parent, const QString &programNamespace, const QString &feedUrl)
+{
+    const QString home = parent + QLatin1Char('/')
+                         + QString::number(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() + 1);
+    QSettings settings(home + QStringLiteral("/vivodada/Tuvo-") + programNamespace + QStringLiteral(".conf"),
+                       QSettings::IniFormat);
+    settings.setValue(QStringLiteral("releasefeed/baseurl"), feedUrl);
+    settings.sync();
+    return home;
 }

@@ -9,15 +9,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "common/xvfbdisplay.h"
+
 // The real tuvo program on an X display of its own (Xvfb), driven as an operator drives it:
 // keyboard input through xdotool into its main window and its menus. What it does is read
 // from its peers, the database file and its output (standard output and error merged).
 //
 // The database is the caller's: tuvo runs with isolatedTuvoEnvironment, so XDG_DATA_HOME and
-// the namespace argument decide which file it opens. Xvfb picks a free display itself; tests
-// that use this still hold the RESOURCE_LOCK "xvfb_display", since xvfb-run -a elsewhere picks
-// a display by looking and could take the same one. Everything started is stopped by its pid
-// when the object goes.
+// the namespace argument decide which file it opens. The display is one no other X server of the
+// machine uses (XvfbDisplay), so that no key of a test reaches another test's program, whichever
+// test run either belongs to. Everything started is stopped by its pid when the object goes.
 class TuvoDesktop
 {
 public:
@@ -90,7 +91,7 @@ public:
     QByteArray output();
     qint64 tuvoPid() const { return m_tuvo.processId(); }
     bool isRunning() const { return m_tuvo.state() != QProcess::NotRunning; }
-    QString display() const { return m_display; }
+    QString display() const { return m_display.display(); }
     // A picture of the whole screen (for a failing test to keep).
     bool screenshot(const QString &path);
     // When the running test function failed: keeps a picture of the screen as
@@ -101,7 +102,6 @@ public:
     QByteArray runOnDisplay(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
 private:
-    bool startDisplay(int timeoutMs);
     // Opens a menu of the main window by its chord and waits until it shows; windowsBefore gets
     // the number of windows shown before it.
     bool openMenu(const QString &menuChord, int timeoutMs, int *windowsBefore);
@@ -114,10 +114,9 @@ private:
 
     QString m_runAsUser;
     QTemporaryDir m_root;
-    QProcess m_xvfb;
+    XvfbDisplay m_display;
     QProcess m_tuvo;
     QByteArray m_output;
-    QString m_display;
     QString m_screenSize = QStringLiteral("1280x1024");
     QString m_window;
     QString m_error;
@@ -129,5 +128,10 @@ class TestDatabase;
 // The test's log (open on the default connection) as a desktop run wants it: a station, so that
 // no first-run settings open, and no reference list to fetch. False when a step fails.
 bool prepareDesktopLog(TestDatabase &database);
+
+// A new folder below parent to give the program as XDG_CONFIG_HOME: its settings file (of the
+// program run with --namespace programNamespace) points the release check at feedUrl, a server
+// of the test, so that no start asks the internet.
+QString releaseFeedConfigHome(const QString &parent, const QString &programNamespace, const QString &feedUrl);
 
 #endif // TESTS_TUVODESKTOP_H

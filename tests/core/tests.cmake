@@ -1,12 +1,18 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_debuglog LABEL core SOURCES ${dir}/tst_debuglog.cpp)
 tuvo_add_test(NAME tst_appguard LABEL core SOURCES ${dir}/tst_appguard.cpp)
-tuvo_add_test(NAME tst_startup LABEL core TIMEOUT 200 KEYRING SOURCES ${dir}/tst_startup.cpp)
+# The start-up road, each case a start of the test program's own copy of the application (see
+# common/startupchild.h): starts and ends, the first start, translations; the log a start finds
+# (damaged, left over by a pack, imported from one); the exchange of the log for an imported one,
+# stopped at each of its steps.
+tuvo_add_test(NAME tst_startup LABEL core KEYRING SOURCES ${dir}/tst_startup.cpp)
 target_compile_definitions(tst_startup PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
+tuvo_add_test(NAME tst_startuplog LABEL core KEYRING SOURCES ${dir}/tst_startuplog.cpp)
+tuvo_add_test(NAME tst_startupexchange LABEL core KEYRING SOURCES ${dir}/tst_startupexchange.cpp)
 
 add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<TARGET_FILE:tuvo>)
 # xvfb-run -a picks a free display without locking it: two at once may pick the same one.
-set_tests_properties(xvfb_start PROPERTIES LABELS core TIMEOUT 120 RESOURCE_LOCK xvfb_display)
+set_tests_properties(xvfb_start PROPERTIES LABELS core RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_sqlitestatement LABEL core SOURCES ${dir}/tst_sqlitestatement.cpp)
 tuvo_add_test(NAME tst_tablewatch LABEL core SOURCES ${dir}/tst_tablewatch.cpp)
 tuvo_add_test(NAME tst_terminationrequest LABEL core SOURCES ${dir}/tst_terminationrequest.cpp)

@@ -11,5 +11,5 @@ find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME subdivision_sql_current
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gen_subdivision_sql.py --check)
-  set_tests_properties(subdivision_sql_current PROPERTIES LABELS database TIMEOUT 60)
+  set_tests_properties(subdivision_sql_current PROPERTIES LABELS database)
 endif()

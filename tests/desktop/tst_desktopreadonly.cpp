@@ -139,7 +139,7 @@ void TestDesktopReadOnly::readOnlyLog()
     for (const QString &name : windows)
         QVERIFY2(!name.startsWith(QLatin1String("Tuvo ")), qPrintable(name));
 
-    QCOMPARE(desktop.stop(10000), 0);
+    QCOMPARE(desktop.stop(), 0);
     QCOMPARE(QDir(dataDir).entryList({QStringLiteral("tuvo_backup_*")}, QDir::Files), QStringList());
     QCOMPARE(fileHash(dbPath), before);
     QVERIFY2(!desktop.output().contains("Club List Update failed"), desktop.output().right(4000).constData());

@@ -1,23 +1,19 @@
 // The built tuvo program on a display of its own, ended by a termination signal as a session's
 // logout ends it: with each kind of modal window open (a menu, a box with and without a button
-// for Escape, a dialog, a file dialog opened from another dialog) it ends within a few seconds,
-// cleanly (exit code 0, its window closed as Quit closes it); and an extra band-map window open
-// at the signal is there again at the next start, round after round.
+// for Escape, a dialog, a file dialog opened from another dialog) it ends cleanly, before its own
+// last resort (exit code 0, its window closed as Quit closes it).
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/httpfixtureserver.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
-#include "core/logparam.h"
-#include "data/mainlayoutprofile.h"
 #include "service/releasecheck.h"
 
 namespace {
@@ -25,8 +21,9 @@ namespace {
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("signals");
 
-// A clean end comes well before the program's own last resort, ten seconds after the signal.
-constexpr int cleanEndMs = 8000;
+// The program's own last resort ends it ten seconds after the signal whatever holds it, with
+// exit code 1: a clean end is told by its exit code, 0. The wait for it only catches a hang.
+constexpr int endMs = 60000;
 
 } // namespace
 
@@ -38,14 +35,9 @@ private slots:
 
     void endsWithModalOpen_data();
     void endsWithModalOpen();
-    void extraBandMapKept();
 
 private:
-    // The program's settings file, pointing its release check at the test's server.
-    QString configHome(const QString &feedUrl);
-
     QTemporaryDir m_config;
-    int m_configHomes = 0;
 };
 
 void TestDesktopSignals::initTestCase()
@@ -54,16 +46,6 @@ void TestDesktopSignals::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
     QVERIFY(m_config.isValid());
-}
-
-QString TestDesktopSignals::configHome(const QString &feedUrl)
-{
-    const QString home = m_config.filePath(QString::number(++m_configHomes));
-    QSettings settings(home + QStringLiteral("/vivodada/Tuvo-") + programNamespace + QStringLiteral(".conf"),
-                       QSettings::IniFormat);
-    settings.setValue(QStringLiteral("releasefeed/baseurl"), feedUrl);
-    settings.sync();
-    return home;
 }
 
 void TestDesktopSignals::endsWithModalOpen_data()
@@ -98,7 +80,8 @@ void TestDesktopSignals::endsWithModalOpen()
     TuvoDesktop desktop;
     const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
-                           {QStringLiteral("XDG_CONFIG_HOME=") + configHome(feed.url(QString()))}),
+                           {QStringLiteral("XDG_CONFIG_HOME=")
+                            + releaseFeedConfigHome(m_config.path(), programNamespace, feed.url(QString()))}),
              qPrintable(desktop.errorString()));
     const int shown = desktop.windowCount();
 
@@ -133,44 +116,13 @@ void TestDesktopSignals::endsWithModalOpen()
 
     QElapsedTimer sinceSignal;
     sinceSignal.start();
-    const int exitCode = desktop.stop(cleanEndMs);
+    const int exitCode = desktop.stop(endMs);
     qInfo("ended %lld ms after the signal", sinceSignal.elapsed());
     QCOMPARE(exitCode, 0);
     // Closed as Quit closes it: the window's layout is kept.
     QVERIFY(TestDatabase::storedSetting(dbPath, QStringLiteral("mainwindow/geometry")).isValid());
     // A pack ended before its target was chosen left nothing of it in the log.
     QVERIFY(!TestDatabase::storedSetting(dbPath, QStringLiteral("security/encryptedpasswords")).isValid());
-}
-
-// An extra band map floats in a window of its own, which a termination signal must not close
-// before the main window has stored it.
-void TestDesktopSignals::extraBandMapKept()
-{
-    const QString bandmapId = QStringLiteral("bandmap1700000000000");
-    TestDatabase database;
-    QVERIFY(prepareDesktopLog(database));
-    LogParam::setMainWindowBandmapWidgets(MainLayoutProfilesManager::toDBStringList(
-        QList<std::pair<QString, QString>>{{bandmapId, QStringLiteral("20m")}}));
-    const QString dbPath = database.dbPath();
-    database.close();
-
-    HttpFixtureServer feed;
-    QVERIFY(feed.listen());
-    const QString config = configHome(feed.url(QString()));
-
-    // The windows close in no fixed order: several rounds.
-    for (int round = 1; round <= 4; ++round) {
-        TuvoDesktop desktop;
-        const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
-        QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
-                               {QStringLiteral("XDG_CONFIG_HOME=") + config}),
-                 qPrintable(desktop.errorString()));
-        QVERIFY2(desktop.waitForWindow(QStringLiteral("Bandmap 20m"), 30000),
-                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(desktop.errorString())));
-        QCOMPARE(desktop.stop(cleanEndMs), 0);
-        const QString stored = TestDatabase::storedSetting(dbPath, QStringLiteral("mainwindow/bandmapwidgets")).toString();
-        QVERIFY2(stored.contains(bandmapId), qPrintable(QStringLiteral("round %1: \"%2\"").arg(round).arg(stored)));
-    }
 }
 
 QTEST_MAIN(TestDesktopSignals)

@@ -10,4 +10,4 @@ tuvo_add_test(NAME tst_fldigitcpserver LABEL digital SOURCES ${dir}/tst_fldigitc
 # The trickle benchmark on a small input: it runs, answers and refuses, figures unchecked.
 add_test(NAME bench_fldigitrickle COMMAND ${TUVO_TEST_WRAPPER} $<TARGET_FILE:tuvo-bench> fldigitrickle
   --connections 20 --header-bytes 8192 --piece-bytes 64)
-set_tests_properties(bench_fldigitrickle PROPERTIES LABELS digital TIMEOUT 120)
+set_tests_properties(bench_fldigitrickle PROPERTIES LABELS digital)

@@ -3,7 +3,7 @@ tuvo_add_test(NAME tst_dxspots LABEL dxcluster SOURCES ${dir}/tst_dxspots.cpp)
 tuvo_add_test(NAME tst_dxspottable LABEL dxcluster SOURCES ${dir}/tst_dxspottable.cpp)
 # The spot benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_spots COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_spots.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_spots PROPERTIES LABELS dxcluster TIMEOUT 150)
+set_tests_properties(bench_spots PROPERTIES LABELS dxcluster)
 tuvo_add_test(NAME tst_dxclusterlines LABEL dxcluster SOURCES ${dir}/tst_dxclusterlines.cpp
   ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h)
 tuvo_add_test(NAME tst_dxclusterlogin LABEL dxcluster KEYRING SOURCES ${dir}/tst_dxclusterlogin.cpp
@@ -14,7 +14,7 @@ tuvo_add_test(NAME tst_dxclusterflood LABEL dxcluster SOURCES ${dir}/tst_dxclust
   ${dir}/clusterserver.cpp ${dir}/clusterserver.h ${dir}/clustertesthelpers.h ${dir}/../common/eventloopprobe.h)
 # The spot-memory benchmark over a few simulated minutes: it must run in CI, its figures are not checked.
 add_test(NAME bench_spotmemory COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_spotmemory.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_spotmemory PROPERTIES LABELS dxcluster TIMEOUT 300)
+set_tests_properties(bench_spotmemory PROPERTIES LABELS dxcluster)
 # The comment readers and the cluster connection on their own, without a panel.
 tuvo_add_test(NAME tst_dxspotcomment LABEL dxcluster SOURCES ${dir}/tst_dxspotcomment.cpp)
 tuvo_add_test(NAME tst_dxclusterclient LABEL dxcluster KEYRING SOURCES ${dir}/tst_dxclusterclient.cpp

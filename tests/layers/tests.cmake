@@ -6,4 +6,4 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers
          COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/layers.py
                  --src ${PROJECT_SOURCE_DIR}/src --roots ${PROJECT_BINARY_DIR}/src/layers)
-set_tests_properties(layers PROPERTIES LABELS layers TIMEOUT 60)
+set_tests_properties(layers PROPERTIES LABELS layers)

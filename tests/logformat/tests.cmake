@@ -8,4 +8,4 @@ tuvo_add_test(NAME tst_foreignlogs LABEL logformat SOURCES ${dir}/tst_foreignlog
 
 # The import and export benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_logformat COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_smoke.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_logformat PROPERTIES LABELS logformat TIMEOUT 150)
+set_tests_properties(bench_logformat PROPERTIES LABELS logformat)

@@ -12,4 +12,4 @@ tuvo_add_test(NAME tst_mainwindowwsjtx LABEL mainwindowwiring SOURCES ${dir}/tst
 set_tests_properties(tst_mainwindowwiring tst_mainwindowmodes tst_mainwindow tst_mainwindowequipment
                      tst_fldigitcpserver tst_mainwindowwsjtx PROPERTIES RESOURCE_LOCK fldigiport)
 add_test(NAME bench_savecontact COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_savecontact.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_savecontact PROPERTIES LABELS mainwindowwiring TIMEOUT 150 RESOURCE_LOCK fldigiport)
+set_tests_properties(bench_savecontact PROPERTIES LABELS mainwindowwiring RESOURCE_LOCK fldigiport)

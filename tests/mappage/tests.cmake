@@ -5,4 +5,4 @@ tuvo_add_test(NAME tst_mappage LABEL mappage SOURCES ${dir}/tst_mappage.cpp ${di
 tuvo_add_test(NAME tst_mappagecontroller LABEL mappage SOURCES ${dir}/tst_mappagecontroller.cpp ${dir}/pagescript.h)
 # The map page benchmark with a few thousand points: it must run in CI, its figures are not checked.
 add_test(NAME bench_mappage COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_mappage.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_mappage PROPERTIES LABELS mappage TIMEOUT 150)
+set_tests_properties(bench_mappage PROPERTIES LABELS mappage)

@@ -7,5 +7,5 @@ tuvo_add_test(NAME tst_sqllistmodel LABEL models SOURCES ${dir}/tst_sqllistmodel
 
 # The logbook model benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_logbookmodel COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_smoke.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_logbookmodel PROPERTIES LABELS models TIMEOUT 150)
+set_tests_properties(bench_logbookmodel PROPERTIES LABELS models)
 tuvo_add_test(NAME tst_qsofilterstore LABEL models SOURCES ${dir}/tst_qsofilterstore.cpp ${dir}/modeltesthelpers.h)

@@ -6,4 +6,4 @@ tuvo_add_test(NAME tst_downloadqsldialog LABEL qsldownload KEYRING SOURCES ${dir
 target_compile_definitions(tst_downloadqsldialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The download benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_qsldownload COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_qsldownload.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_qsldownload PROPERTIES LABELS qsldownload TIMEOUT 150)
+set_tests_properties(bench_qsldownload PROPERTIES LABELS qsldownload)

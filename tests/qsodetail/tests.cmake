@@ -5,5 +5,5 @@ tuvo_add_test(NAME tst_qsodetaildialog LABEL qsodetail SOURCES ${dir}/tst_qsodet
 target_compile_definitions(tst_qsodetaildialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The detail dialog benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_qsodetail COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_qsodetail.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_qsodetail PROPERTIES LABELS qsodetail TIMEOUT 150
+set_tests_properties(bench_qsodetail PROPERTIES LABELS qsodetail
   ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1")

@@ -11,6 +11,6 @@ tuvo_add_test(NAME tst_lovdownloader LABEL reference KEYRING SOURCES ${dir}/tst_
 target_link_libraries(tst_lovdownloader PRIVATE referencetest)
 # The built program under Xvfb, started with the country list due against a server that sends a
 # cut country file.
-tuvo_add_test(NAME tst_countryrefreshdesktop LABEL reference TIMEOUT 200 SOURCES ${dir}/tst_countryrefreshdesktop.cpp)
+tuvo_add_test(NAME tst_countryrefreshdesktop LABEL reference SOURCES ${dir}/tst_countryrefreshdesktop.cpp)
 target_link_libraries(tst_countryrefreshdesktop PRIVATE referencetest)
 set_tests_properties(tst_countryrefreshdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -9,7 +9,7 @@ tuvo_add_test(NAME tst_rigsharing LABEL rig SOURCES ${dir}/tst_rigsharing.cpp ${
 tuvo_add_test(NAME tst_rigctldadvanceddialog LABEL rig SOURCES ${dir}/tst_rigctldadvanceddialog.cpp ${righelpers})
 # The rig polling benchmark, briefly: it must run in CI; its figures are not checked.
 add_test(NAME bench_rigpoll COMMAND ${TUVO_TEST_WRAPPER} $<TARGET_FILE:tuvo-bench> rigpoll --cycles 200 --reports 5000)
-set_tests_properties(bench_rigpoll PROPERTIES LABELS rig TIMEOUT 120)
+set_tests_properties(bench_rigpoll PROPERTIES LABELS rig)
 set(xmlrpcserver ${dir}/xmlrpcscriptserver.cpp ${dir}/xmlrpcscriptserver.h)
 tuvo_add_test(NAME tst_flrigrigdrv LABEL rig SOURCES ${dir}/tst_flrigrigdrv.cpp ${righelpers} ${xmlrpcserver})
 # flrig always listens on port 12345: one flrig at a time.

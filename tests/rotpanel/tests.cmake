@@ -9,4 +9,4 @@ target_compile_definitions(tst_rotatorpanelwindow PRIVATE TUVO_SCREENSHOT_DIR="$
 set_tests_properties(tst_rotatorpanelwindow PROPERTIES RESOURCE_LOCK fldigiport)
 # The map benchmark with few runs: it must run in CI, its figures are not checked.
 add_test(NAME bench_azmap COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_azmap.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_azmap PROPERTIES LABELS rotpanel TIMEOUT 150)
+set_tests_properties(bench_azmap PROPERTIES LABELS rotpanel)

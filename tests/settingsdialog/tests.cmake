@@ -12,7 +12,7 @@ tuvo_add_test(NAME tst_settingssavedesktop LABEL settingsdialog KEYRING
 set_tests_properties(tst_settingssavedesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 # The first start's settings through the built program on a 1280 x 720 screen: on it, and Save
 # reached with the mouse.
-tuvo_add_test(NAME tst_settingsfitdesktop LABEL settingsdialog TIMEOUT 200 SOURCES ${dir}/tst_settingsfitdesktop.cpp)
+tuvo_add_test(NAME tst_settingsfitdesktop LABEL settingsdialog SOURCES ${dir}/tst_settingsfitdesktop.cpp)
 set_tests_properties(tst_settingsfitdesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 # The shortcut table over the real main window.
 tuvo_add_test(NAME tst_shortcuteditor LABEL settingsdialog KEYRING SOURCES ${dir}/tst_shortcuteditor.cpp)
@@ -22,5 +22,5 @@ set_tests_properties(tst_shortcuteditor PROPERTIES RESOURCE_LOCK fldigiport)
 # The benchmark of opening and saving the dialog, on a small log.
 add_test(NAME bench_settingsdialog COMMAND ${TUVO_TEST_WRAPPER} --keyring sh ${dir}/bench_settingsdialog.sh
          $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_settingsdialog PROPERTIES LABELS settingsdialog TIMEOUT 150
+set_tests_properties(bench_settingsdialog PROPERTIES LABELS settingsdialog
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -52,7 +52,7 @@ tuvo_add_test(NAME tst_settingscwkeypage LABEL settingsform KEYRING SOURCES ${di
 target_compile_definitions(tst_settingscwkeypage PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # Rig, rotator and CW keyer profiles made on those pages, used by the built program under Xvfb
 # against real peers in a network of the test's own.
-tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform KEYRING TIMEOUT 200
+tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform KEYRING
   SOURCES ${dir}/tst_settingsequipmentdesktop.cpp
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h
   ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)

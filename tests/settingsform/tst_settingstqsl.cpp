@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
-#include "common/peerprocess.h"
 #include "common/testdatabase.h"
+#include "common/xvfbdisplay.h"
 #include "core/logparam.h"
 #include "service/lotw/lotwbase.h"
 #include "settingsdialogfixture.h"
@@ -73,7 +73,7 @@ private:
     QString m_emptyDir;  // a search path without TQSL
     QByteArray m_systemPath;
     QString m_realTqsl;
-    PeerProcess m_xvfb;
+    XvfbDisplay m_xvfb;
 };
 
 void TestSettingsTqsl::writeStub(const QString &name, const QString &body)
@@ -175,27 +175,9 @@ void TestSettingsTqsl::realTqsl()
 {
     if (m_realTqsl.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb"), {QStringLiteral("/usr/bin")}).isEmpty())
         QSKIP("TQSL or Xvfb is not installed");
-    QVERIFY(m_xvfb.start(QStringLiteral("/usr/bin/Xvfb"),
-                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-                         0, PeerProcess::Readiness::OutputLine, 10000, QStringLiteral("\n")));
-    // The display number is the line of digits; the server may warn on the same channel first
-    // (another display starting at the same moment holds the number it tried).
-    QString display;
-    const auto displayNamed = [&] {
-        for (const QString &line : QString::fromLatin1(m_xvfb.output()).split(QLatin1Char('\n'))) {
-            bool number = false;
-            line.trimmed().toInt(&number);
-            if (number && !line.trimmed().isEmpty()) {
-                display = line.trimmed();
-                return true;
-            }
-        }
-        return false;
-    };
-    QVERIFY2(QTest::qWaitFor(displayNamed, 10000),
-             qPrintable(QStringLiteral("Xvfb named no display within 10 s: ") + QString::fromLocal8Bit(m_xvfb.output())));
+    QVERIFY2(m_xvfb.start({}), qPrintable(m_xvfb.errorString()));
     const QByteArray oldDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", (QLatin1Char(':') + display).toLatin1());
+    qputenv("DISPLAY", m_xvfb.display().toLatin1());
     // The first start of TQSL is slow.
     LotwBase::setTQSLVersionTimeoutMs(15000);
     LogParam::setLotwTQSLPath(m_realTqsl);

@@ -57,7 +57,10 @@ void TestShutdownDeadline::endsWhileTheLogIsHeld()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QProcess tuvo;
-    tuvo.setProcessEnvironment(isolatedTuvoEnvironment(root));
+    // The program's own last resort is what is tested: the suite's longer one is left out.
+    QProcessEnvironment environment = isolatedTuvoEnvironment(root);
+    environment.remove(QStringLiteral("TUVO_TERMINATION_DEADLINE_MS"));
+    tuvo.setProcessEnvironment(environment);
     tuvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("deadline")});
     QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));

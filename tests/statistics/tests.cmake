@@ -9,4 +9,4 @@ tuvo_add_test(NAME tst_statisticsmainwindow LABEL statistics SOURCES ${dir}/tst_
 set_tests_properties(tst_statisticsmainwindow PROPERTIES RESOURCE_LOCK fldigiport)
 # The statistics benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_statistics COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_statistics.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_statistics PROPERTIES LABELS statistics TIMEOUT 150)
+set_tests_properties(bench_statistics PROPERTIES LABELS statistics)

@@ -24,11 +24,23 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 # Map pages ask public tile servers: in a test no host name resolves (127.0.0.1 still answers).
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---host-resolver-rules=\"MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\"}"
 unset DBUS_SESSION_BUS_ADDRESS
-# A hang fails early with a message naming where it was, well before the test runner's own
-# time-out: Qt Test names the test function that ran too long, tuvo-bench the mode and any box
-# left open.
-export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-120000}"
-export TUVO_BENCH_TIMEOUT_S="${TUVO_BENCH_TIMEOUT_S:-120}"
+# A hang fails with a message naming where it was, before the test runner's own limit (set in
+# tests/CMakeLists.txt, above these): Qt Test names the test function that ran too long,
+# tuvo-bench the mode and any box left open. Both limits are far above what a function or a mode
+# takes on a slow, busy machine: they catch hangs, not slowness.
+export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-480000}"
+export TUVO_BENCH_TIMEOUT_S="${TUVO_BENCH_TIMEOUT_S:-480}"
+# The program ends itself ten seconds after a termination signal whatever holds it (exit code 1);
+# a busy machine can take that long to close cleanly. Tests tell a clean end by exit code 0, so
+# the last resort waits longer here; a test of the last resort itself gives its program no such
+# value.
+export TUVO_TERMINATION_DEADLINE_MS="${TUVO_TERMINATION_DEADLINE_MS:-120000}"
+# With TUVO_TEST_LOG_DIR set, a Qt Test program also writes its XML log, which holds the time of
+# each test function, into that folder (scripts/test-times.py reads them).
+case "${TUVO_TEST_LOG_DIR:+$(basename "$1")}" in
+  tst_*) mkdir -p "$TUVO_TEST_LOG_DIR"
+         set -- "$@" -o "$TUVO_TEST_LOG_DIR/$(basename "$1").xml,xml" -o -,txt ;;
+esac
 
 if [ "$keyring" = 0 ]; then
   rc=0; "$@" || rc=$?

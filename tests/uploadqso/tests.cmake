@@ -6,8 +6,8 @@ target_compile_definitions(tst_uploadqsodialog PRIVATE TUVO_SCREENSHOT_DIR="${CM
   TUVO_LOTW_STUB_DIR="${PROJECT_SOURCE_DIR}/tests/lotw/stub")
 # Both benchmarks on a small log: they must run in CI, their figures are not checked.
 add_test(NAME bench_uploadqso COMMAND ${TUVO_TEST_WRAPPER} --keyring sh ${dir}/bench_uploadqso.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_uploadqso PROPERTIES LABELS uploadqso TIMEOUT 150)
+set_tests_properties(bench_uploadqso PROPERTIES LABELS uploadqso)
 # The real program under Xvfb, Service > Upload against the canned-answer program.
-tuvo_add_test(NAME tst_uploaddesktop LABEL uploadqso KEYRING TIMEOUT 200 SOURCES ${dir}/tst_uploaddesktop.cpp)
+tuvo_add_test(NAME tst_uploaddesktop LABEL uploadqso KEYRING SOURCES ${dir}/tst_uploaddesktop.cpp)
 target_compile_definitions(tst_uploaddesktop PRIVATE TUVO_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools")
 set_tests_properties(tst_uploaddesktop PROPERTIES RESOURCE_LOCK xvfb_display)

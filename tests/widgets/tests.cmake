@@ -11,7 +11,7 @@ tuvo_add_test(NAME tst_columnsettingdialog LABEL widgets SOURCES ${dir}/tst_colu
 target_compile_definitions(tst_columnsettingdialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The band status table benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_dxcctable COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_dxcctable.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_dxcctable PROPERTIES LABELS widgets TIMEOUT 150)
+set_tests_properties(bench_dxcctable PROPERTIES LABELS widgets)
 tuvo_add_test(NAME tst_spinboxes LABEL widgets SOURCES ${dir}/tst_spinboxes.cpp)
 tuvo_add_test(NAME tst_formlineedits LABEL widgets SOURCES ${dir}/tst_formlineedits.cpp)
 tuvo_add_test(NAME tst_smartsearchbox LABEL widgets SOURCES ${dir}/tst_smartsearchbox.cpp)
@@ -22,7 +22,7 @@ tuvo_add_test(NAME tst_logbookwidget LABEL widgets SOURCES ${dir}/tst_logbookwid
 target_compile_definitions(tst_logbookwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The logbook panel benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_logbookview COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_logbookview.sh $<TARGET_FILE:tuvo-bench>)
-set_tests_properties(bench_logbookview PROPERTIES LABELS widgets TIMEOUT 150)
+set_tests_properties(bench_logbookview PROPERTIES LABELS widgets)
 tuvo_add_test(NAME tst_newcontactwidget LABEL widgets SOURCES ${dir}/tst_newcontactwidget.cpp)
 target_compile_definitions(tst_newcontactwidget PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 tuvo_add_test(NAME tst_qsofilterdialogs LABEL widgets SOURCES ${dir}/tst_qsofilterdialogs.cpp)

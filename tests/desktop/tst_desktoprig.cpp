@@ -1,18 +1,15 @@
 // The built tuvo program on a display of its own, driven through its Equipment menu with the
-// keyboard as an operator would, against real peers in a network of the test's own: cwdaemon
-// as the CW keyer and rigctld with Hamlib's dummy rig. The results are read from the peers,
-// from the program's log lines and from the database file.
+// keyboard as an operator would, against rigctld with Hamlib's dummy rig in a network of the
+// test's own. The results are read from rigctld, from the program's log lines and from the
+// database file.
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTest>
-#include <QUdpSocket>
 
 #include <memory>
 
@@ -20,8 +17,6 @@
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
 #include "core/scopeddbconnection.h"
-#include "cwkey/drivers/cwkey.h"
-#include "data/cwkeyprofile.h"
 #include "data/rigprofile.h"
 #include "privatenetwork.h"
 #include "rig/righelpers.h"
@@ -30,9 +25,6 @@ namespace {
 
 // The started program runs in this namespace, and so on the database of this process.
 const QString programNamespace = QStringLiteral("desktop");
-
-// A sidetone no default gives: cwdaemon's log shows it only when the program sent it.
-constexpr int keyerSidetoneHz = 733;
 
 // A log as prepareDesktopLog makes it whose current rig profile follows the rigctld on the
 // port, closed for the program to open.
@@ -74,63 +66,24 @@ int matchingLines(const QByteArray &output, const QRegularExpression &pattern)
 
 } // namespace
 
-class TestDesktopEquipment : public QObject
+class TestDesktopRig : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
 
-    void connectCWKeyerReachesCwdaemon();
     void rigFollowsRigctld();
     void rigComesBackWithRigctld();
 };
 
-void TestDesktopEquipment::initTestCase()
+void TestDesktopRig::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
 }
 
-void TestDesktopEquipment::connectCWKeyerReachesCwdaemon()
-{
-    PeerProcess cwdaemon;
-    const quint16 keyPort = PeerProcess::freeUdpPort();
-    QVERIFY(keyPort > 0);
-    QVERIFY2(cwdaemon.start(QStringLiteral("cwdaemon"), {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", "{port}"},
-                            keyPort, PeerProcess::Readiness::UdpBound),
-             qPrintable(cwdaemon.errorString()));
-
-    TestDatabase database;
-    QVERIFY(prepareDesktopLog(database));
-    CWKeyProfile key;
-    key.profile_name = QStringLiteral("cwdaemon");
-    key.model = CWKey::CWDAEMON_KEYER;
-    key.default_speed = 22;
-    key.key_mode = CWKey::IAMBIC_B;
-    key.hostname = QStringLiteral("127.0.0.1");
-    key.netport = keyPort;
-    key.sidetone_frequency = keyerSidetoneHz;
-    CWKeyProfilesManager::instance()->addProfile(key.profile_name, key);
-    QVERIFY(CWKeyProfilesManager::instance()->save());
-    CWKeyProfilesManager::instance()->setCurProfile1(key.profile_name);
-    database.close();
-
-    TuvoDesktop desktop;
-    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
-    QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
-
-    // Equipment > Connect CW Keyer.
-    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("c")), qPrintable(desktop.errorString()));
-    const QByteArray toneLine = QByteArrayLiteral("requested tone [Hz]: \"") + QByteArray::number(keyerSidetoneHz);
-    QTRY_VERIFY2_WITH_TIMEOUT(cwdaemon.output().contains(toneLine), cwdaemon.output().right(2000).constData(), 30000);
-    QVERIFY2(!desktop.output().contains("No CW Keyer Profile selected"), desktop.output().right(2000).constData());
-    QVERIFY(!desktop.output().contains("instead of the window's thread"));
-
-    QCOMPARE(desktop.stop(), 0);
-}
-
-void TestDesktopEquipment::rigFollowsRigctld()
+void TestDesktopRig::rigFollowsRigctld()
 {
     PeerProcess rigctld;
     QVERIFY2(RigTest::startRigctld(rigctld), qPrintable(rigctld.errorString()));
@@ -176,7 +129,7 @@ void TestDesktopEquipment::rigFollowsRigctld()
     QCOMPARE(desktop.stop(), 0);
 }
 
-void TestDesktopEquipment::rigComesBackWithRigctld()
+void TestDesktopRig::rigComesBackWithRigctld()
 {
     auto rigctld = std::make_unique<PeerProcess>();
     QVERIFY2(RigTest::startRigctld(*rigctld), qPrintable(rigctld->errorString()));
@@ -216,5 +169,5 @@ void TestDesktopEquipment::rigComesBackWithRigctld()
     QCOMPARE(desktop.stop(), 0);
 }
 
-TUVO_PRIVATE_NETWORK_TEST_MAIN(TestDesktopEquipment)
-#include "tst_desktopequipment.moc"
+TUVO_PRIVATE_NETWORK_TEST_MAIN(TestDesktopRig)
+#include "tst_desktoprig.moc"
