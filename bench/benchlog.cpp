@@ -203,6 +203,11 @@ bool loadBenchClublog(const QString &path)
     return true;
 }
 
+QJsonValue ratioTo(double figure, double reference)
+{
+    return reference > 0 ? QJsonValue(figure / reference) : QJsonValue(QJsonValue::Null);
+}
+
 double elapsedMs(const std::function<void()> &run)
 {
     QElapsedTimer timer;

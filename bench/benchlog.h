@@ -1,6 +1,7 @@
 #ifndef BENCH_BENCHLOG_H
 #define BENCH_BENCHLOG_H
 
+#include <QJsonValue>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,9 @@ BenchLog openBenchLog(const QTemporaryDir &dir, const QStringList &args, const c
 double median(QList<double> values);
 // The value below which the share p (0 to 1) of the values lies (nearest rank); 0 for none.
 double percentile(QList<double> values, double p);
+
+// A figure over its reference; null where the reference is 0 and no ratio can be quoted.
+QJsonValue ratioTo(double figure, double reference);
 
 // The time of one call of run, in milliseconds.
 double elapsedMs(const std::function<void()> &run);
