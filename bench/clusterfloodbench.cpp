@@ -190,8 +190,7 @@ int runClusterFloodBench(const QStringList &args)
 
     const QList<Flood> list = floods();
     QJsonArray results;
-    QList<double> worstMedians;
-    QList<double> idleMedians;
+    LatenessFigures lateness(goalMs);
     int broken = 0;
     for (const Flood &flood : list) {
         QList<double> worst;
@@ -209,35 +208,21 @@ int runClusterFloodBench(const QStringList &args)
             seconds << measured.seconds;
             passes << measured.passes;
         }
-        const double worstMedian = median(worst);
-        const double idleMedian = median(idle);
-        worstMedians << worstMedian;
-        idleMedians << idleMedian;
-        results.append(QJsonObject{
-            {QStringLiteral("flood"), flood.name},
-            {QStringLiteral("bytes"), double(flood.payload.size())},
-            {QStringLiteral("worst_lateness_median_ms"), worstMedian},
-            {QStringLiteral("idle_worst_lateness_median_ms"), idleMedian},
-            {QStringLiteral("ratio_to_idle"), ratioTo(worstMedian, idleMedian)},
-            {QStringLiteral("seconds_median"), median(seconds)},
-            {QStringLiteral("passes_median"), median(passes)},
-        });
+        results.append(lateness.addCase({{QStringLiteral("flood"), flood.name},
+                                         {QStringLiteral("bytes"), double(flood.payload.size())},
+                                         {QStringLiteral("seconds_median"), median(seconds)},
+                                         {QStringLiteral("passes_median"), median(passes)}},
+                                        worst, idle));
     }
 
-    const double worstMs = *std::max_element(worstMedians.cbegin(), worstMedians.cend());
-    const double idleMs = *std::max_element(idleMedians.cbegin(), idleMedians.cend());
-    printJson(QJsonObject{
+    QJsonObject figures{
         {QStringLiteral("mode"), QStringLiteral("clusterflood")},
         {QStringLiteral("runs"), runs},
         {QStringLiteral("floods"), results},
-        {QStringLiteral("worst_lateness_ms"), worstMs},
-        {QStringLiteral("idle_worst_lateness_ms"), idleMs},
-        {QStringLiteral("ratio_to_idle"), ratioTo(worstMs, idleMs)},
-        {QStringLiteral("goal_ms"), goalMs},
-        {QStringLiteral("within_goal"), worstMs < goalMs},
         {QStringLiteral("not_taken_whole"), broken},
-        {QStringLiteral("load_average"), loadAverage()},
-    });
+    };
+    lateness.addSummary(figures);
+    printJson(figures);
     return broken == 0 ? 0 : 1;
 }
 

@@ -108,6 +108,15 @@ std::shared_ptr<std::atomic<bool>> markWorker(QObject *worker)
     return ran;
 }
 
+// What the window reads of the rig worker: the panel's profiles, the modes, CW over CAT (the CW
+// console asks at every rig connect).
+void readRig(RigWidget &panel)
+{
+    panel.refreshRigProfileCombo();
+    Rig::instance()->getAvailableRawModes();
+    Rig::instance()->isMorseOverCatSupported();
+}
+
 Measured silentRigPeer()
 {
     Measured measured;
@@ -121,13 +130,7 @@ Measured silentRigPeer()
     if (!waitFor([&peer] { return !peer.received().isEmpty(); }))
         return measured;
     const auto workerFree = markWorker(Rig::instance());
-    measured.ran = readUnderProbe(
-        [&panel] {
-            panel.refreshRigProfileCombo();
-            Rig::instance()->getAvailableRawModes();
-            Rig::instance()->isMorseOverCatSupported();
-        },
-        measured);
+    measured.ran = readUnderProbe([&panel] { readRig(panel); }, measured);
     measured.workerStuck = !*workerFree;
     peer.hangUp();
     measured.ran = waitFor([&workerFree] { return workerFree->load(); }) && measured.ran;
@@ -155,13 +158,7 @@ Measured stoppedRigctld()
     if (!waitFor([&rigctld] { return requestWaitsAt(rigctld.port()); }))
         return measured;
     const auto workerFree = markWorker(Rig::instance());
-    measured.ran = readUnderProbe(
-        [&panel] {
-            panel.refreshRigProfileCombo();
-            Rig::instance()->getAvailableRawModes();
-            Rig::instance()->isMorseOverCatSupported();
-        },
-        measured);
+    measured.ran = readUnderProbe([&panel] { readRig(panel); }, measured);
     measured.workerStuck = !*workerFree;
     ::kill(pid_t(rigctld.pid()), SIGCONT);
     Rig::instance()->close();
@@ -255,8 +252,7 @@ int runWindowResponsiveBench(const QStringList &args)
         {QStringLiteral("rigctld_version_never_ends"), [&dir] { return rigctldVersionThatNeverEnds(dir); }},
     };
     QJsonArray results;
-    QList<double> worstMedians;
-    QList<double> idleMedians;
+    LatenessFigures lateness(goalMs);
     int failed = 0;
     for (const auto &[name, run] : cases) {
         QList<double> worst;
@@ -273,33 +269,18 @@ int runWindowResponsiveBench(const QStringList &args)
             worst << measured.worstMs;
             idle << measured.idleWorstMs;
         }
-        const double worstMedian = median(worst);
-        const double idleMedian = median(idle);
-        worstMedians << worstMedian;
-        idleMedians << idleMedian;
-        results.append(QJsonObject{
-            {QStringLiteral("case"), name},
-            {QStringLiteral("worst_lateness_median_ms"), worstMedian},
-            {QStringLiteral("idle_worst_lateness_median_ms"), idleMedian},
-            {QStringLiteral("ratio_to_idle"), ratioTo(worstMedian, idleMedian)},
-            {QStringLiteral("worker_stuck_runs"), stuckRuns},
-        });
+        results.append(lateness.addCase(
+            {{QStringLiteral("case"), name}, {QStringLiteral("worker_stuck_runs"), stuckRuns}}, worst, idle));
     }
 
-    const double worstMs = *std::max_element(worstMedians.cbegin(), worstMedians.cend());
-    const double idleMs = *std::max_element(idleMedians.cbegin(), idleMedians.cend());
-    printJson(QJsonObject{
+    QJsonObject figures{
         {QStringLiteral("mode"), QStringLiteral("windowresponsive")},
         {QStringLiteral("runs"), runs},
         {QStringLiteral("cases"), results},
-        {QStringLiteral("worst_lateness_ms"), worstMs},
-        {QStringLiteral("idle_worst_lateness_ms"), idleMs},
-        {QStringLiteral("ratio_to_idle"), ratioTo(worstMs, idleMs)},
-        {QStringLiteral("goal_ms"), goalMs},
-        {QStringLiteral("within_goal"), worstMs < goalMs},
         {QStringLiteral("cases_not_run"), failed},
-        {QStringLiteral("load_average"), loadAverage()},
-    });
+    };
+    lateness.addSummary(figures);
+    printJson(figures);
     return failed == 0 ? 0 : 1;
 }
 
