@@ -203,6 +203,33 @@ bool loadBenchClublog(const QString &path)
     return true;
 }
 
+QJsonValue ratioTo(double figure, double reference)
+{
+    return reference > 0 ? QJsonValue(figure / reference) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject LatenessFigures::addCase(QJsonObject entry, const QList<double> &worstMs, const QList<double> &idleWorstMs)
+{
+    const double worst = median(worstMs);
+    const double idle = median(idleWorstMs);
+    m_worstMs = qMax(m_worstMs, worst);
+    m_idleWorstMs = qMax(m_idleWorstMs, idle);
+    entry.insert(QStringLiteral("worst_lateness_median_ms"), worst);
+    entry.insert(QStringLiteral("idle_worst_lateness_median_ms"), idle);
+    entry.insert(QStringLiteral("ratio_to_idle"), ratioTo(worst, idle));
+    return entry;
+}
+
+void LatenessFigures::addSummary(QJsonObject &object) const
+{
+    object.insert(QStringLiteral("worst_lateness_ms"), m_worstMs);
+    object.insert(QStringLiteral("idle_worst_lateness_ms"), m_idleWorstMs);
+    object.insert(QStringLiteral("ratio_to_idle"), ratioTo(m_worstMs, m_idleWorstMs));
+    object.insert(QStringLiteral("goal_ms"), m_goalMs);
+    object.insert(QStringLiteral("within_goal"), m_worstMs < m_goalMs);
+    object.insert(QStringLiteral("load_average"), loadAverage());
+}
+
 double elapsedMs(const std::function<void()> &run)
 {
     QElapsedTimer timer;

@@ -1,6 +1,8 @@
 #ifndef BENCH_BENCHLOG_H
 #define BENCH_BENCHLOG_H
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -37,6 +39,30 @@ BenchLog openBenchLog(const QTemporaryDir &dir, const QStringList &args, const c
 double median(QList<double> values);
 // The value below which the share p (0 to 1) of the values lies (nearest rank); 0 for none.
 double percentile(QList<double> values, double p);
+
+// A figure over its reference; null where the reference is 0 and no ratio can be quoted.
+QJsonValue ratioTo(double figure, double reference);
+
+// The worst lateness of the event loop in several cases, each beside the same probe on the idle
+// loop: per case the medians over the runs and their ratio, overall the worst case's, with the
+// goal it is held to.
+class LatenessFigures
+{
+public:
+    explicit LatenessFigures(double goalMs)
+        : m_goalMs(goalMs)
+    {
+    }
+    // Adds the medians of one case's runs to its entry and returns the entry.
+    QJsonObject addCase(QJsonObject entry, const QList<double> &worstMs, const QList<double> &idleWorstMs);
+    // The overall figures, added to object.
+    void addSummary(QJsonObject &object) const;
+
+private:
+    double m_goalMs;
+    double m_worstMs = 0;
+    double m_idleWorstMs = 0;
+};
 
 // The time of one call of run, in milliseconds.
 double elapsedMs(const std::function<void()> &run);

@@ -184,30 +184,31 @@ void DxClusterClient::receive()
         return;
     const QScopedValueRollback<bool> guard(m_receiving, true);
 
-    // One pass reads a bounded amount and handles lines for a bounded time, then lets the
+    // One pass reads at most one chunk and handles lines for a bounded time, then lets the
     // thread work; what is left waits for the next pass. A server that sends megabytes, with
     // or without line ends, never holds the thread for long.
     QElapsedTimer pass;
     pass.start();
     QList<ConsoleLine> console;
     bool connectionKept = true;
-    while (connectionKept && !pass.hasExpired(receivePassMs)) {
-        if (nextLineEnd(m_inbox, 0) < 0) {
-            const QByteArray data = m_socket->read(readChunkBytes);
-            if (data.isEmpty())
-                break;
-            m_inbox += data;
-        }
-        connectionKept = handleInbox(pass, console);
+    qsizetype readBytes = 0;
+    if (nextLineEnd(m_inbox, 0) < 0) {
+        const QByteArray data = m_socket->read(readChunkBytes);
+        readBytes = data.size();
+        m_inbox += data;
     }
+    if (readBytes > 0 || nextLineEnd(m_inbox, 0) >= 0)
+        connectionKept = handleInbox(pass, console);
     if (!console.isEmpty())
         emit consoleLines(console);
 
-    if (connectionKept && !isConnectionGone() && !m_receivePassQueued
-        && (m_socket->bytesAvailable() > 0 || nextLineEnd(m_inbox, 0) >= 0)) {
+    const bool more = connectionKept && !isConnectionGone()
+                      && (m_socket->bytesAvailable() > 0 || nextLineEnd(m_inbox, 0) >= 0);
+    if (more && !m_receivePassQueued) {
         m_receivePassQueued = true;
         QMetaObject::invokeMethod(this, &DxClusterClient::receive, Qt::QueuedConnection);
     }
+    emit receivePassDone(readBytes);
 }
 
 qsizetype DxClusterClient::nextLineEnd(const QByteArray &bytes, qsizetype from)

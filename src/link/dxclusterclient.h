@@ -59,7 +59,7 @@ public:
     static constexpr qsizetype maxLineBytes = 4 * 1024;
     // Each pass over the connection's text reads at most readChunkBytes and handles lines for
     // about receivePassMs, then lets the thread's event loop work; the rest follows in later
-    // passes.
+    // passes, queued to the event loop.
     static constexpr qsizetype readChunkBytes = 64 * 1024;
     static constexpr int receivePassMs = 20;
     // What the connection may hold that the client has not read; beyond it the server waits.
@@ -179,6 +179,9 @@ signals:
     void wwvReceived(const WWVSpot &spot);
     // The sender's entity is looked up.
     void toAllReceived(const ToAllSpot &spot);
+    // A reading pass is over: readBytes came from the connection in it (at most readChunkBytes;
+    // 0 when it only handled lines read before). Emitted last, after its lines' signals.
+    void receivePassDone(qsizetype readBytes);
 
 private:
     // What the login steps did with a line.

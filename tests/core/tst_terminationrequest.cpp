@@ -146,11 +146,15 @@ void TestTerminationRequest::dialogOpenedLaterEnds()
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Ok);
     box.addButton(QStringLiteral("Details"), QMessageBox::ActionRole);
-    QElapsedTimer waited;
-    waited.start();
+    // Ends the box if nothing else does, so that a box left open fails instead of hanging.
+    bool leftOpen = false;
+    QTimer::singleShot(60000, &box, [&box, &leftOpen] {
+        leftOpen = true;
+        box.done(QMessageBox::Ok);
+    });
     box.exec();
+    QVERIFY2(!leftOpen, "a box opened after the request stayed open");
     QCOMPARE(box.clickedButton(), nullptr);
-    QVERIFY2(waited.elapsed() < 5000, "a box opened after the request stayed open");
 }
 
 void TestTerminationRequest::nothingOpenSettlesAtOnce()

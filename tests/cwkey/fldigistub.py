@@ -6,7 +6,8 @@ line and answers "ok" on standard output:
     omit METHOD          leave METHOD out of fldigi.list
     http500 METHOD       answer METHOD with HTTP status 500
     fault METHOD         answer METHOD with an XML-RPC fault
-    stall METHOD MS      answer METHOD only after MS milliseconds
+    stall METHOD MS      answer METHOD only after MS milliseconds, or once released
+    release METHOD       answer the stalled calls of METHOD now, and later ones at once
     normal METHOD        answer METHOD normally again
     echo BASE64          the next tx.get_data answers these bytes (queued; empty block after)
     echo-none            tx.get_data answers a string instead of a base64 block
@@ -19,7 +20,6 @@ import json
 import socketserver
 import sys
 import threading
-import time
 import xmlrpc.client
 from xmlrpc.server import SimpleXMLRPCRequestHandler, SimpleXMLRPCServer
 
@@ -59,7 +59,7 @@ class Server(socketserver.ThreadingMixIn, SimpleXMLRPCServer):
         with lock:
             kind = behaviour.get(method)
         if kind is not None and kind[0] == "stall":
-            time.sleep(kind[1] / 1000.0)
+            kind[2].wait(kind[1] / 1000.0)
         elif kind is not None and kind[0] == "http500":
             raise RuntimeError("told to fail")   # SimpleXMLRPCRequestHandler answers 500
         elif kind is not None and kind[0] == "fault":
@@ -89,7 +89,11 @@ def command(words):
         elif words[0] in ("http500", "fault"):
             behaviour[words[1]] = (words[0],)
         elif words[0] == "stall":
-            behaviour[words[1]] = ("stall", int(words[2]))
+            behaviour[words[1]] = ("stall", int(words[2]), threading.Event())
+        elif words[0] == "release":
+            kind = behaviour.pop(words[1], None)
+            if kind is not None and kind[0] == "stall":
+                kind[2].set()
         elif words[0] == "normal":
             behaviour.pop(words[1], None)
         elif words[0] == "echo":

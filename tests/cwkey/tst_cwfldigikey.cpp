@@ -229,7 +229,7 @@ void TestCWFldigiKey::failedCalls_data()
                                       << "Cannot send the TX command to FLDigi|FLDigi command error"
                                       << "XMLRPC Call Logical Error";
     QTest::newRow("stall on text.clear_tx")
-        << "stall text.clear_tx 4000" << QStringList{"text:CQ"} << QStringList{clear}
+        << "stall text.clear_tx 60000" << QStringList{"text:CQ"} << QStringList{clear}
         << "Cannot send the Clear command to FLDigi|FLDigi connection timeout" << "XMLRPC Call Timeout";
     QTest::newRow("fault on main.abort")
         << "fault main.abort" << QStringList{"stop"} << QStringList{"main.abort"}
@@ -257,7 +257,8 @@ void TestCWFldigiKey::failedCalls()
     clock.start();
     for (const QString &step : steps)
         QVERIFY(!(step == QLatin1String("stop") ? m_key->immediatelyStop() : m_key->sendText(step.mid(5))));
-    QVERIFY2(clock.elapsed() < callTimeoutMs + 1000, qPrintable(QString::number(clock.elapsed())));
+    // A call fails at its time-out, not when a stalled answer would come (a minute later).
+    QVERIFY2(clock.elapsed() < 10 * callTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_stub->calls(), calls);
     QCOMPARE(m_events, QStringList{"error:" + error});
     QVERIFY(log.contains(QtWarningMsg, warning));

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <atomic>
+
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/threadcall.h"
@@ -85,7 +87,8 @@ private:
     void insertProfile(const QString &name, int model, const QString &host, int port, int sidetone);
     CWKeyProfile listenerProfile() const;
     // Opens the dummy key and keys "BLOCK", which blocks inside the key's own sendText
-    // (holding the keyer's lock) until m_release; false when it never got there.
+    // (holding the keyer's lock) until m_release, 15 s at most (m_blockEnded is set then);
+    // false when it never got there.
     bool blockDummyKey(MessageCapture &log);
 
     TestDatabase *m_db = nullptr;
@@ -95,6 +98,7 @@ private:
     QStringList m_events;
     QSemaphore m_entered;
     QSemaphore m_release;
+    std::atomic<bool> m_blockEnded = false;
 };
 
 void TestCWKeyer::insertProfile(const QString &name, int model, const QString &host, int port, int sidetone)
@@ -317,7 +321,7 @@ void TestCWKeyer::savedChangeReopens()
     }
 
     // The keyer looks once a second: the next tick reopens.
-    QTRY_COMPARE_WITH_TIMEOUT(m_events, expected, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events, expected, 10 * 1000);
     settle();
     QCOMPARE(m_events, expected);
 }
@@ -417,10 +421,12 @@ bool TestCWKeyer::blockDummyKey(MessageCapture &log)
 {
     m_entered.acquire(m_entered.available());
     m_release.acquire(m_release.available());
+    m_blockEnded = false;
     log.setHook([this](QtMsgType type, const QString &msg) {
         if (type == QtInfoMsg && msg == QLatin1String("Sending BLOCK")) {
             m_entered.release();
             m_release.tryAcquire(1, 15000);
+            m_blockEnded = true;
         }
     });
     select(dummyName);
@@ -434,17 +440,16 @@ void TestCWKeyer::queriesDoNotWaitForTheDriver()
     MessageCapture log;
     QVERIFY(blockDummyKey(log));
 
-    QElapsedTimer clock;
-    clock.start();
     const QList<bool> caps{keyer()->canStopSending(), keyer()->canEchoChar(), keyer()->rigMustConnected(),
                            keyer()->canSetSpeed()};
-    const qint64 elapsed = clock.elapsed();
+    // Answered while the driver call still ran: no query waited for it.
+    const bool answeredWhileBlocked = !m_blockEnded;
     m_release.release();
     settle();
     log.setHook(nullptr);
 
     QCOMPARE(caps, (QList<bool>{false, false, false, true}));
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY(answeredWhileBlocked);
 }
 
 void TestCWKeyer::shutdownWhileDriverCallRuns()
@@ -456,11 +461,15 @@ void TestCWKeyer::shutdownWhileDriverCallRuns()
     clock.start();
     keyer()->shutdown();
     const qint64 elapsed = clock.elapsed();
+    // It gave up at its deadline while the driver call still ran: it waited that long, and not
+    // for the call (a hang would show far beyond the deadline).
+    const bool returnedWhileBlocked = !m_blockEnded;
     m_release.release();
     settle();
     log.setHook(nullptr);
 
-    QVERIFY2(elapsed >= 4500 && elapsed < 6500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 4500 && elapsed < 10 * 5000, qPrintable(QString::number(elapsed)));
+    QVERIFY(returnedWhileBlocked);
     QVERIFY(log.contains(QtWarningMsg, QStringLiteral("CWKeyer shutdown did not finish within")));
     // The shutdown still runs once the driver call returns.
     QCOMPARE(m_events, (QStringList{"disconnected", "connected:Dummy", "disconnected"}));
@@ -499,11 +508,10 @@ void TestCWKeyer::shutdownWithKeyerThreadStopped()
     QVERIFY(m_thread->wait(5000));
 
     MessageCapture log;
-    QElapsedTimer clock;
-    clock.start();
     keyer()->shutdown();
-    QVERIFY(clock.elapsed() < 1000);
     QVERIFY(log.contains(QtWarningMsg, QStringLiteral("Cannot shut down CWKeyer because owner thread is not running")));
+    // Refused at once, without waiting for the stopped thread until the deadline.
+    QVERIFY(!log.contains(QtWarningMsg, QStringLiteral("CWKeyer shutdown did not finish within")));
 }
 
 TUVO_PRIVATE_NETWORK_TEST_MAIN(TestCWKeyer)

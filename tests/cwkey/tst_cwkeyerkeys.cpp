@@ -2,7 +2,6 @@
 // pair) and with fldigi (a local XML-RPC server): what the GUI thread sees, bytes and calls
 // that come in while the keyer is busy, and failures that close the key.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -325,21 +324,20 @@ void TestCWKeyerKeys::failedFldigiTextClosesTheKey()
 
 void TestCWKeyerKeys::queriesAnswerWhileFldigiStalls()
 {
-    QVERIFY(startFldigi({QStringLiteral("stall text.add_tx 3000"), QStringLiteral("omit tx.get_data")}));
+    // The call stalls until released below, longer than the key waits for an answer.
+    QVERIFY(startFldigi({QStringLiteral("stall text.add_tx 60000"), QStringLiteral("omit tx.get_data")}));
     QVERIFY(openKey(fldigiName));
 
     keyer()->sendText(QStringLiteral("CQ"));
     QTRY_VERIFY(m_stub->calls().contains(QStringLiteral("text.add_tx:CQ")));
 
-    QElapsedTimer clock;
-    clock.start();
     const QList<bool> caps{keyer()->canStopSending(), keyer()->canEchoChar(), keyer()->rigMustConnected(),
                            keyer()->canSetSpeed()};
-    const qint64 elapsed = clock.elapsed();
+    QVERIFY(m_stub->command(QStringLiteral("release text.add_tx")));
     QCOMPARE(caps, (QList<bool>{true, false, false, false}));
-    QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
 
-    // The stalled call still ends well.
+    // The stalled call still ends well. Had a query waited for it, the call would have stalled
+    // until the key gave up on it, and the key would have reported the time-out.
     settle();
     QCOMPARE(m_events, QStringList());
 }

@@ -58,6 +58,8 @@ public:
     {
         return failWrites ? -1 : CWWinKey::writeAsyncData(data);
     }
+    // How long a synchronous write or read of the port may wait.
+    void setPortTimeoutMs(int timeoutMs) { timeout = timeoutMs; }
     bool failWrites = false;
 };
 
@@ -143,7 +145,7 @@ bool TestCWWinKey::openSequenceArrived(int defaultSpeed)
     QElapsedTimer clock;
     clock.start();
     while (!m_emu->received().endsWith(speedCommand)) {
-        if (clock.elapsed() > 5000)
+        if (clock.elapsed() > 30000)
             return false;
         QTest::qWait(10);
     }
@@ -539,12 +541,15 @@ void TestCWWinKey::lostDevice()
     QVERIFY2(m_events.first().startsWith(QLatin1String("error:Communication Error|")), qPrintable(m_events.first()));
     QVERIFY(log.contains(QtWarningMsg, QStringLiteral("An I/O error occurred")));
 
-    // Closing the key on a lost device is quick and reports nothing more.
+    // Closing the key on a lost device waits for no write to time out, and reports nothing
+    // more. The port's time-out is made long, so that a wait for it would stand out.
     const qsizetype reported = m_events.size();
+    constexpr int portTimeoutMs = 30000;
+    m_key->setPortTimeoutMs(portTimeoutMs);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(m_key->close());
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < portTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(100);
     QCOMPARE(m_events.size(), reported);
     QCOMPARE(openDescriptors(m_emu->deviceName()), 0);

@@ -251,7 +251,7 @@ void TestFldigiTCPServer::incompleteRequestTimesOut()
 
     QElapsedTimer clock;
     clock.start();
-    const QByteArray got = exchange(server, {request.left(request.size() - 10)}, 0, 15000);
+    const QByteArray got = exchange(server, {request.left(request.size() - 10)}, 0, 10 * FldigiTCPServer::requestTimeoutMs);
     QCOMPARE(got, badRequest);
     // A timer of seconds may fire a little early.
     QVERIFY(clock.elapsed() >= FldigiTCPServer::requestTimeoutMs * 9 / 10);
@@ -431,11 +431,15 @@ void TestFldigiTCPServer::openConnectionsAreCapped()
     }
     QTRY_COMPARE(server.findChildren<QTcpSocket *>().size(), FldigiTCPServer::maxConnections);
 
-    // One more is refused at once, well before any request time-out.
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(exchange(server, {"POST /RPC2 HTTP/1.1\r\n"}, 0, FldigiTCPServer::requestTimeoutMs / 2), badRequest);
-    QVERIFY(clock.elapsed() < FldigiTCPServer::requestTimeoutMs / 2);
+    // One more is refused at once, before any request time-out: the open ones came first, so
+    // their time-outs would have ended them before its own, and they are all still open and
+    // unanswered.
+    QCOMPARE(exchange(server, {"POST /RPC2 HTTP/1.1\r\n"}, 0, 10 * FldigiTCPServer::requestTimeoutMs), badRequest);
+    QCoreApplication::processEvents();
+    for (const auto &socket : idle) {
+        QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(socket->bytesAvailable(), 0);
+    }
 
     // An open one is still served, and its place is then free for another.
     QByteArray answer;

@@ -568,8 +568,11 @@ void TestWsjtxUDPReceiver::contacts()
 
     for (int i = 0; i < records.size(); ++i) {
         if (i < atOnce) {
-            // Sent with the last part, not held for the merge interval.
-            QVERIFY2(emittedAt.at(i) < lastSent + 500, qPrintable(QString::number(emittedAt.at(i) - lastSent)));
+            // Sent with the part that came after it, not held for the merge interval: the record
+            // held after it leaves a merge interval later (coarse timers may fire 5 % early).
+            QVERIFY(records.size() > atOnce);
+            QVERIFY2(emittedAt.at(atOnce) - emittedAt.at(i) >= 475,
+                     qPrintable(QString::number(emittedAt.at(atOnce) - emittedAt.at(i))));
         } else {
             // 500 ms after the last part arrived, and so after it was sent.
             QVERIFY2(emittedAt.at(i) >= lastSent + 500, qPrintable(QString::number(emittedAt.at(i) - lastSent)));

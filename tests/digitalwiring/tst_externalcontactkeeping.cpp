@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <memory>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sched.h>
@@ -26,6 +28,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/dialoganswerer.h"
@@ -183,6 +186,75 @@ private:
     QPointer<QMessageBox> m_answered;
 };
 
+// Holds the log's write lock from a connection on a thread of its own, until release() or for
+// holdLimitMs at most; then gives it back.
+class LockHolder
+{
+public:
+    static constexpr int holdLimitMs = 60000;
+
+    explicit LockHolder(const QString &dbPath)
+        : m_thread([this, dbPath] { hold(dbPath); })
+    {
+        m_locked.acquire();
+    }
+    ~LockHolder()
+    {
+        release();
+        m_thread.join();
+    }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    bool isLocked() const { return m_isLocked; }
+    void release() { m_release.release(); }
+
+private:
+    void hold(const QString &dbPath)
+    {
+        const QString name = QStringLiteral("lockHolder");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dbPath);
+            if (db.open()) {
+                QSqlQuery query(db);
+                m_isLocked = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                m_locked.release();
+                m_release.tryAcquire(1, holdLimitMs);
+                if (m_isLocked)
+                    query.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                m_locked.release();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QSemaphore m_locked;
+    QSemaphore m_release;
+    std::atomic<bool> m_isLocked = false;
+    std::thread m_thread;
+};
+
+// The default connection waits this long for another writer's lock while it lives.
+class LockWait
+{
+public:
+    explicit LockWait(int waitMs)
+    {
+        QSqlQuery query;
+        if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
+            m_previousMs = query.value(0).toInt();
+        query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
+    }
+    ~LockWait() { QSqlQuery(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_previousMs)); }
+    LockWait(const LockWait &) = delete;
+    LockWait &operator=(const LockWait &) = delete;
+
+private:
+    int m_previousMs = 5000;
+};
+
 const QMap<QString, int> threeOnce{{QStringLiteral("DL1AAA"), 1}, {QStringLiteral("DL2BBB"), 1},
                                    {QStringLiteral("DL3CCC"), 1}};
 
@@ -242,11 +314,6 @@ void TestExternalContactKeeping::init()
 
 void TestExternalContactKeeping::cleanup()
 {
-    // A failed case leaves nothing held for the next.
-    if (QSqlDatabase::contains(QStringLiteral("other"))) {
-        QSqlDatabase::database(QStringLiteral("other")).close();
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
-    }
     if (::geteuid() == 0)
         ::setfsuid(0);
     ::chmod(m_db->dbPath().toLocal8Bit().constData(), 0644);
@@ -272,30 +339,25 @@ void TestExternalContactKeeping::lockHeldByAnotherConnection()
 {
     auto road = std::make_unique<Road>();
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(m_db->dbPath());
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        LockHolder other(m_db->dbPath());
+        QVERIFY(other.isLocked());
 
         // The first waits for the lock as long as the log's connection does, and fails.
         QCOMPARE(road->fromFldigi(QStringLiteral("DL1AAA"), 1), QByteArray("HTTP/1.1 400 Internal Error"));
-        QElapsedTimer clock;
-        clock.start();
-        road->fromWsjtx(QStringLiteral("DL2BBB"), 2);
-        // While the log refuses, the next one is kept without a wait.
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(road->fromFldigi(QStringLiteral("DL3CCC"), 3), QByteArray("HTTP/1.1 400 Internal Error"));
+        {
+            // While the log refuses, the next ones are kept without a wait: had one waited for
+            // the lock, with the connection now waiting longer than the other writer holds it,
+            // it would have been stored once the lock came free.
+            const LockWait longerThanHeld(10 * LockHolder::holdLimitMs);
+            road->fromWsjtx(QStringLiteral("DL2BBB"), 2);
+            QCOMPARE(road->fromFldigi(QStringLiteral("DL3CCC"), 3), QByteArray("HTTP/1.1 400 Internal Error"));
+        }
 
         QCOMPARE(stored(), (QMap<QString, int>()));
         QCOMPARE(keptInFile(), 3);
         QTRY_COMPARE(warningBoxes().size(), 1);
         QCOMPARE(takeWarnings(), 1);
-
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        other.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 
     // The next retry stores them, in their order.
     QTRY_COMPARE_WITH_TIMEOUT(stored(), threeOnce, 30000);

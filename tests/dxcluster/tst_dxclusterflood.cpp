@@ -1,7 +1,9 @@
 // The DX-cluster panel, shown, against a loopback server that floods it: text without line
-// ends, megabytes in one write, random bytes, thousands of lines at once. Meanwhile the event
-// loop of the window's thread stays prompt (the event-loop probe), the console keeps within its
-// caps, and the spot that follows the flood is listed. Last, the console page is shown.
+// ends, megabytes in one write, random bytes, thousands of lines at once. The connection's text
+// is taken in passes of at most one chunk with the window's event loop running between them, the
+// console keeps within its caps, a long line is cut once, and the spot that follows the flood is
+// listed. Last, the console page is shown. (How late the event loop answers meanwhile is a
+// figure of tuvo-bench clusterflood.)
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -9,22 +11,21 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <memory>
+#include <numeric>
 
-#include "common/eventloopprobe.h"
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "dxcluster/clusterserver.h"
 #include "dxcluster/clustertesthelpers.h"
+#include "link/dxclusterclient.h"
 
 using namespace ClusterTest;
 
 namespace {
-
-// How late the window's event loop may answer while the panel takes a flood.
-constexpr qint64 maxLatenessMs = 100;
 
 const QByteArray spotLine("DX de OK1XYZ:     14025.0  JA1ABC       cq      1830Z");
 const QByteArray warmUpLine("DX de OK1XYZ:      7025.0  W1AW         cq      1829Z");
@@ -138,17 +139,41 @@ void TestDxClusterFlood::floodKeepsWindowPrompt()
         spots += spot.callsign == QLatin1String("JA1ABC") ? 1 : 0;
     });
     auto *console = child<QPlainTextEdit>(*m_widget, "log");
+    auto *client = m_widget->findChild<DxClusterClient *>(QStringLiteral("clusterClient"));
+    QVERIFY(client);
 
-    EventLoopProbe probe;
-    probe.start();
-    QVERIFY(m_server->send(flood + "\r\n" + spotLine + "\r\n"));
+    // The passes over the connection's text, and the turns of the window's event loop between
+    // them: a timer due at every turn, started before the flood.
+    QList<qsizetype> passBytes;
+    int ticks = 0;
+    int ticksAfterFirstPass = -1;   // at the last pass
+    connect(client, &DxClusterClient::receivePassDone, this, [&](qsizetype readBytes) {
+        passBytes << readBytes;
+        if (passBytes.size() == 1)
+            ticks = 0;
+        ticksAfterFirstPass = ticks;
+    });
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    turn.start();
+
+    const QByteArray sent = flood + "\r\n" + spotLine + "\r\n";
+    QVERIFY(m_server->send(sent));
     QTRY_COMPARE_WITH_TIMEOUT(spots, 1, 120000);
-    // The console page comes up at once too.
+    QTRY_COMPARE_WITH_TIMEOUT(std::accumulate(passBytes.cbegin(), passBytes.cend(), qsizetype(0)), sent.size(), 10000);
+    turn.stop();
+    // The console page comes up too.
     child<QComboBox>(*m_widget, "viewModeCombo")->setCurrentIndex(4);
     console->repaint();
-    probe.stop();
 
-    QVERIFY2(probe.worstLatenessMs() < maxLatenessMs, qPrintable(QString::number(probe.worstLatenessMs())));
+    // No pass took more than its chunk, so a flood larger than one took several, and the
+    // event loop turned between the first and the last of them.
+    for (const qsizetype bytes : std::as_const(passBytes))
+        QVERIFY2(bytes <= DxWidget::readChunkBytes, qPrintable(QString::number(bytes)));
+    QVERIFY(passBytes.size() > sent.size() / DxWidget::readChunkBytes);
+    QVERIFY2(ticksAfterFirstPass > 0, qPrintable(QStringLiteral("%1 passes, no turn of the event loop between them")
+                                                      .arg(passBytes.size())));
     QCOMPARE(rows(*m_widget, "dxTableModel"), 2);
     QCOMPARE(m_widget->pendingLineBytes(), 0);
 

@@ -125,7 +125,8 @@ void TestLotwTqsl::init()
     usePath(true);
     setStub("0");
     LogParam::setLotwTQSLPath(QString());
-    LotwBase::setTQSLVersionTimeoutMs(2000);
+    // The stub answers: the limit only catches a hang.
+    LotwBase::setTQSLVersionTimeoutMs(30000);
     m_log->clear();
 }
 
@@ -172,7 +173,8 @@ QString TestLotwTqsl::upload(LotwUploader &uploader, const QString &location, bo
     // Nothing is reported before the call returns.
     if (done.count() + failed.count() != 0)
         return QStringLiteral("reported during the call");
-    if (!QTest::qWaitFor([&] { return done.count() + failed.count() > 0; }, 10000))
+    // The limit only catches a hang: the real TQSL may take seconds.
+    if (!QTest::qWaitFor([&] { return done.count() + failed.count() > 0; }, 60000))
         return QStringLiteral("no outcome");
     // A second signal of the same run would arrive at once.
     QTest::qWait(100);
@@ -256,16 +258,22 @@ void TestLotwTqsl::version()
     setStub(mode);
     if (!output.isEmpty())
         qputenv("TQSL_STUB_VERSION", output);
-    LotwBase::setTQSLVersionTimeoutMs(500);
+    // A program that ends is read whenever it ends (the limit only catches a hang); one that
+    // never ends is given up at the limit.
+    const bool hangs = mode == "hang";
+    const int limitMs = hangs ? 3000 : 60000;
+    LotwBase::setTQSLVersionTimeoutMs(limitMs);
 
     QElapsedTimer timer;
     timer.start();
     const TQSLVersion version = LotwBase::getTQSLVersion(path);
+    const qint64 tookMs = timer.elapsed();
     QCOMPARE((QList<int>{version.major, version.minor, version.patch}), expected);
     QCOMPARE(int(version.outcome), outcome);
-    QVERIFY(timer.elapsed() < 5000);
+    if (hangs)
+        QVERIFY2(tookMs >= limitMs && tookMs < 10 * limitMs, qPrintable(QString::number(tookMs)));
 
-    if (mode == "hang") {
+    if (hangs) {
         // The process object is gone, and with it the program.
         QTest::qWait(50);
         const QString pid = lines(m_work.filePath(QStringLiteral("pid"))).value(0);
@@ -306,7 +314,8 @@ void TestLotwTqsl::realTqslVersion()
     if (m_realTqsl.isEmpty())
         QSKIP("TQSL is not installed");
     qputenv("PATH", m_systemPath);
-    LotwBase::setTQSLVersionTimeoutMs(20000);
+    // The limit only catches a hang.
+    LotwBase::setTQSLVersionTimeoutMs(60000);
 
     // Without a display TQSL cannot start its toolkit.
     qunsetenv("DISPLAY");
@@ -314,9 +323,8 @@ void TestLotwTqsl::realTqslVersion()
     QCOMPARE((QList<int>{version.major, version.minor, version.patch}), (QList<int>{-1, -1, -1}));
 
     QVERIFY(startRealTqslDisplay());
-    // The first start is the slowest: measure the second.
+    // The first start on the new display may differ: the version is read from the second.
     LotwBase::getTQSLVersion(m_realTqsl);
-    LotwBase::setTQSLVersionTimeoutMs(5000);
     version = LotwBase::getTQSLVersion(m_realTqsl);
     QCOMPARE((QList<int>{version.major, version.minor, version.patch}), (QList<int>{2, 6, 5}));
 }
@@ -581,14 +589,16 @@ void TestLotwTqsl::destroyingKillsTqsl()
 
 void TestLotwTqsl::timeLimit()
 {
-    LotwUploader::setRunTimeLimitMs(500);
+    // Long enough for the stub to start and say what it waits for, whatever the machine.
+    constexpr int limitMs = 3000;
+    LotwUploader::setRunTimeLimitMs(limitMs);
     setStub("hang", "Waiting for a station location");
     LotwUploader uploader;
     QSignalSpy failed(&uploader, &LotwUploader::uploadError);
     uploader.uploadQSOList(contacts(), {});
     QTRY_VERIFY(QFile::exists(m_work.filePath(QStringLiteral("pid"))));
     const qint64 pid = uploader.tqslProcessId();
-    QVERIFY(failed.wait(5000));
+    QVERIFY(failed.wait(10 * limitMs));
     QVERIFY2(failed.first().first().toString().startsWith(QLatin1String("TQSL did not finish")),
              qPrintable(failed.first().first().toString()));
     QVERIFY(failed.first().first().toString().endsWith(QLatin1String("\nWaiting for a station location")));

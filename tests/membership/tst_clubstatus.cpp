@@ -296,15 +296,13 @@ void TestClubStatus::answeredWhileTheGuiConnectionWrites()
     QVERIFY(db.transaction());
     QVERIFY(logContact(QStringLiteral("OK1BBB"), QStringLiteral("20m CW"), 5));
 
-    // The answer comes at once from the committed log, not after the writer's busy wait.
-    QElapsedTimer timer;
-    timer.start();
+    // The answer comes while the writer's transaction is still open, from the committed log: a
+    // reader that waited for the writer could only have failed (the transaction ends after the
+    // answer) and answered without clubs.
     const auto [callsign, clubs] = ask(QStringLiteral("OK1AAA"), QStringLiteral("20m"), QStringLiteral("CW"));
-    const qint64 elapsedMs = timer.elapsed();
     QVERIFY(db.rollback());
     QCOMPARE(callsign, QStringLiteral("OK1AAA"));
     QCOMPARE(describe(clubs), QStringList{QStringLiteral("CLUBA=NewBandClub/123")});
-    QVERIFY2(elapsedMs < 3000, qPrintable(QString::number(elapsedMs)));
 }
 
 void TestClubStatus::oneStatusPerRequestAlsoWithoutConnection()

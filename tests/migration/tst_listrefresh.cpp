@@ -328,8 +328,8 @@ void TestListRefresh::userCancelAbortsTheDownload()
         return;
 
     QVERIFY(clicked);
-    // Well before the transfer timeout: the click ended the download.
-    QVERIFY(timer.elapsed() < 30000);
+    // Before the download's transfer time-out (60 s) could end it: the click ended it.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     // What the user cancelled was not refreshed: the one warning names it. The country tables
     // were empty, so the shipped copy fills them.
     QCOMPARE(boxes(), QStringList{"Tuvo Warning|DXCC Entities Update Failed"});

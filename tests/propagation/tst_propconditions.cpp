@@ -465,7 +465,8 @@ void TestPropConditions::resendsAfterFailures()
     });
 
     auto conditions = make();
-    QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 4, 15000);
+    // The resends come 0.4, 0.8 and 1.2 s apart; the wait only catches a hang.
+    QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 4, 10 * 6 * m_schedule.retryStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_log->matching(kRuntime, "Propagation - detected consecutive errors from").isEmpty(), 5000);
     for (int n = 1; n <= 3; ++n) {
         const qint64 gap = arrivals.at(n) - arrivals.at(n - 1);

@@ -400,6 +400,8 @@ void TestFlrigRigDrv::nothingBeforeTheModeList()
     driver.syncKeySpeed(25);
     driver.sendMorse(QStringLiteral("CQ\n"));
     driver.stopMorse();
+    // These, and nothing more.
+    QTRY_COMPARE(callTexts(server), (QStringList{"rig.get_modes", "rig.cwio_send:0"}));
     QTest::qWait(300);
     QCOMPARE(callTexts(server), (QStringList{"rig.get_modes", "rig.cwio_send:0"}));
     QVERIFY(driver.getAvailableModes().isEmpty());
@@ -545,9 +547,11 @@ void TestFlrigRigDrv::allGatesOff()
     driver->syncKeySpeed(25);
     driver->sendMorse(QStringLiteral("TEST\n"));
     driver->stopMorse();
+    // These, and nothing more.
+    const QStringList expected{"rig.get_modes", "rig.cwio_send:0", "rig.cwio_text:[TEST]", "rig.cwio_send:0"};
+    QTRY_COMPARE(callTexts(server), expected);
     QTest::qWait(300);
-    QCOMPARE(callTexts(server),
-             (QStringList{"rig.get_modes", "rig.cwio_send:0", "rig.cwio_text:[TEST]", "rig.cwio_send:0"}));
+    QCOMPARE(callTexts(server), expected);
     QVERIFY(log.lines.isEmpty());
 }
 
@@ -759,8 +763,9 @@ void TestFlrigRigDrv::timeouts()
     vfoDriver.open();
     splitDriver.open();
 
+    // Reported at the response time-out of 5 s; the wait only catches a hang.
     QTRY_COMPARE_WITH_TIMEOUT(vfoLog.named(QStringLiteral("errorOccurred")),
-                              QStringList{"errorOccurred(Timeout,FLRig response timeout)"}, 8000);
+                              QStringList{"errorOccurred(Timeout,FLRig response timeout)"}, 10 * 5000);
     // A coarse timer may fire up to 5 % early.
     QVERIFY2(clock.elapsed() >= 4700, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(500);

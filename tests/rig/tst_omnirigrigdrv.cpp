@@ -8,8 +8,10 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "app/startup.h"
+#include "common/logrecorder.h"
 #include "common/testdatabase.h"
 #include "data/dxspot.h"
 #include "rig/drivers/omnirigeventsink.h"
@@ -157,11 +159,13 @@ private slots:
     void throughTheWorker();
 
 private:
+    std::unique_ptr<LogRecorder> m_log;
     std::unique_ptr<TestDatabase> m_db;
 };
 
 void TestOmnirigRigDrv::initTestCase()
 {
+    m_log = std::make_unique<LogRecorder>();
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     registerMetaTypes();
@@ -348,14 +352,22 @@ void TestOmnirigRigDrv::statusAndOfflineTimeout()
     v2.control->fireStatusChange(2);
     QCOMPARE(backLog.lines, QStringList{"rigIsReady"});
 
-    // Another status that is not online does not extend the ten seconds.
+    // Another status that is not online does not extend the ten seconds: the rig is lost ten
+    // seconds from the first status (coarse timers may run 5 % early), before a timer of nine
+    // seconds started with the second status ends; counted from the second, it would come after.
     QTest::qWait(2000);
+    bool nineSecondsPassed = false;
+    bool lostBefore = false;
+    QTimer::singleShot(9000, Qt::PreciseTimer, this, [&] {
+        nineSecondsPassed = true;
+        lostBefore = !lostLog.lines.isEmpty();
+    });
     v1.control->fireStatusChange(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!lostLog.lines.isEmpty(), 9000);
+    QTRY_VERIFY_WITH_TIMEOUT(!lostLog.lines.isEmpty(), 60000);
     const qint64 lostAfter = clock.elapsed();
     QCOMPARE(lostLog.lines, QStringList{"errorOccurred(Rig status changed,Rig is not connected)"});
-    // Ten seconds from the first status (coarse timers may run 5 % early), not from the second.
-    QVERIFY2(lostAfter >= 9400 && lostAfter < 13000, qPrintable(QString::number(lostAfter)));
+    QVERIFY2(!nineSecondsPassed || lostBefore, "the second status extended the ten seconds");
+    QVERIFY2(lostAfter >= 9400, qPrintable(QString::number(lostAfter)));
     QCOMPARE(backLog.lines, QStringList{"rigIsReady"});
     QCOMPARE(onlineLog.lines, QStringList{"rigIsReady"});
 
@@ -690,6 +702,7 @@ void TestOmnirigRigDrv::commands()
         // The rig tells its frequency first.
         server.control->fireParamsChange(1, FREQ);
 
+        m_log->clear();
         QElapsedTimer clock;
         clock.start();
         action(*driver);
@@ -697,10 +710,15 @@ void TestOmnirigRigDrv::commands()
         const QStringList &writes = version == 1 ? v1writes : v2writes;
         QCOMPARE(rig.writes, writes);
         // Each command that wrote pauses 200 ms; one that did not write does not.
-        if (writes.isEmpty())
-            QVERIFY2(elapsed < 150, qPrintable(QString::number(elapsed)));
-        else
+        qsizetype pauses = 0;
+        for (const LogRecorder::Line &line : m_log->lines())
+            pauses += line.message.startsWith(QLatin1String("Pausing 200 ms")) ? 1 : 0;
+        if (writes.isEmpty()) {
+            QCOMPARE(pauses, 0);
+        } else {
+            QVERIFY(pauses >= 1);
             QVERIFY2(elapsed >= 195, qPrintable(QString::number(elapsed)));
+        }
     }
 }
 

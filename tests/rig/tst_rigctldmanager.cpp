@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <functional>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -17,6 +16,7 @@
 #include <QTest>
 
 #include "common/peerprocess.h"
+#include "common/warningrecorder.h"
 #include "data/rigprofile.h"
 #include "rig/rig.h"
 #include "rig/rigctldmanager.h"
@@ -473,10 +473,8 @@ void TestRigctldManager::refusals()
     QSignalSpy started(&manager, &RigctldManager::started);
     QSignalSpy errors(&manager, &RigctldManager::errorOccurred);
 
-    QElapsedTimer clock;
-    clock.start();
+    WarningRecorder warnings;
     QCOMPARE(manager.start(profile), ok);
-    const qint64 elapsedMs = clock.elapsed();
     QCOMPARE(started.count(), ok ? 1 : 0);
 
     if (ok) {
@@ -489,10 +487,12 @@ void TestRigctldManager::refusals()
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(),
              QString(error).replace(QStringLiteral("{port}"), QString::number(port)).replace(QStringLiteral("{dir}"), m_dir.path()));
-    // A refused start leaves no daemon behind, and one that exits at once is noticed at once.
+    // A refused start leaves no daemon behind, and one that exits at once is noticed while the
+    // start still waits for it to listen, not once that wait is over.
     QVERIFY(!manager.process);
     QVERIFY(childProcesses(QStringLiteral("rigctld")).isEmpty());
-    QVERIFY2(elapsedMs < 4000, qPrintable(QString::number(elapsedMs)));
+    if (error.startsWith(QLatin1String("rigctld exited")))
+        QCOMPARE(warnings.matching({QStringLiteral("rigctld process terminated unexpectedly")}).size(), 1);
 }
 
 void TestRigctldManager::daemonEndsWithAKilledParent()

@@ -62,7 +62,13 @@ void TestRigShutdown::shutdownOfAStuckOpen()
     QElapsedTimer elapsed;
     elapsed.start();
     worker.rig->shutdown();
-    QVERIFY2(elapsed.elapsed() >= 4900 && elapsed.elapsed() < 6500, qPrintable(QString::number(elapsed.elapsed())));
+    // It gave up at its deadline, the open still stuck: it waited that long and not for the
+    // open (a hang would show far beyond the deadline).
+    const qint64 tookMs = elapsed.elapsed();
+    QVERIFY2(tookMs >= 4900 && tookMs < 10 * 5000, qPrintable(QString::number(tookMs)));
+    QVERIFY(!worker.rig->isRigConnected());
+    QCoreApplication::processEvents();
+    QCOMPARE(log.count(QStringLiteral("rigDisconnected")), 0);
 
     // The open fails once the peer goes; the shutdown that was left waiting runs after it.
     peer->abort();

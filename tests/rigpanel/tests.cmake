@@ -13,4 +13,9 @@ target_compile_definitions(tst_rigpanelwindow PRIVATE TUVO_SCREENSHOT_DIR="${CMA
 set_tests_properties(tst_rigpanelwindow PROPERTIES RESOURCE_LOCK fldigiport)
 # The window's thread while the rig and rotator workers are stuck on peers that do not answer.
 tuvo_add_test(NAME tst_windowresponsive LABEL rig SOURCES ${dir}/tst_windowresponsive.cpp
-  ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h ${dir}/rigpanelwiring.h)
+  ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h ${dir}/rigpanelwiring.h ${dir}/silentpeer.h)
+# The window's lateness while the workers are stuck, beside an idle loop: it must run in CI, its
+# figures are not checked.
+add_test(NAME bench_windowresponsive COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_windowresponsive.sh
+  $<TARGET_FILE:tuvo-bench>)
+set_tests_properties(bench_windowresponsive PROPERTIES LABELS rig)

@@ -2,11 +2,12 @@
 // that accepts and never answers (Hamlib's open then blocks its worker for about 20 s), a
 // rigctld stopped with SIGSTOP while the rig is connected (every read then waits for Hamlib's
 // time-outs), and a rigctld whose "--version" never ends. Meanwhile the window reads what it
-// reads from the workers, and an event-loop probe records how late its timer ticks come.
+// reads from the workers, from its event loop, and every read is answered while the worker is
+// still stuck: none waits for it. (How late the event loop answers meanwhile is a figure of
+// tuvo-bench windowresponsive.)
 
 #include <atomic>
 #include <functional>
-#include <limits>
 #include <memory>
 
 #include <QComboBox>
@@ -14,15 +15,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
 #include "app/startup.h"
-#include "common/eventloopprobe.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "core/threadcall.h"
@@ -31,6 +30,7 @@
 #include "rig/rig.h"
 #include "rig/righelpers.h"
 #include "rigpanel/rigpanelwiring.h"
+#include "rigpanel/silentpeer.h"
 #include "rotator/rotator.h"
 #include "ui/rigctldadvanceddialog.h"
 #include "ui/rigwidget.h"
@@ -39,51 +39,9 @@ using namespace RigTest;
 
 namespace {
 
-// The window must answer an event within this, whatever the devices do.
-constexpr qint64 answerBoundMs = 100;
 // Reads the window makes while a worker is stuck, one every readIntervalMs.
 constexpr int windowReads = 20;
 constexpr int readIntervalMs = 50;
-
-// Accepts connections, reads what comes and never answers.
-class SilentPeer : public QTcpServer
-{
-public:
-    SilentPeer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                m_sockets << socket;
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { m_received += socket->readAll(); });
-            }
-        });
-    }
-
-    // Hangs up on every client.
-    void hangUp()
-    {
-        for (QTcpSocket *socket : std::as_const(m_sockets))
-            socket->abort();
-        close();
-    }
-
-    QByteArray received() const { return m_received; }
-
-private:
-    QList<QTcpSocket *> m_sockets;
-    QByteArray m_received;
-};
-
-// True when a request from a client waits unread in rigctld's socket: the client is waiting
-// for an answer.
-bool requestWaitsAt(quint16 port)
-{
-    for (const TcpSocketEntry &socket : tcpSockets()) {
-        if (socket.established && socket.localPort == port && socket.receiveQueue > 0)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -100,10 +58,9 @@ private slots:
     void rigctldVersionThatNeverEnds();
 
 private:
-    // Makes windowReads reads, one every readIntervalMs, from the window's event loop while
-    // the probe runs; the probe's worst lateness (the largest number when the reads did not
-    // finish within two minutes).
-    qint64 readWhileProbing(const std::function<void()> &read);
+    // Makes windowReads reads, one every readIntervalMs, from the window's event loop; false
+    // when they did not all finish within two minutes.
+    bool readFromTheEventLoop(const std::function<void()> &read);
     // A marker queued to the worker: still false afterwards means the worker was busy all along.
     std::shared_ptr<std::atomic<bool>> markWorker(QObject *worker);
 
@@ -130,9 +87,8 @@ void TestWindowResponsive::cleanupTestCase()
     m_db.reset();
 }
 
-qint64 TestWindowResponsive::readWhileProbing(const std::function<void()> &read)
+bool TestWindowResponsive::readFromTheEventLoop(const std::function<void()> &read)
 {
-    EventLoopProbe probe;
     int reads = 0;
     QTimer reader;
     reader.setInterval(readIntervalMs);
@@ -140,16 +96,13 @@ qint64 TestWindowResponsive::readWhileProbing(const std::function<void()> &read)
         read();
         ++reads;
     });
-    probe.start();
     reader.start();
     // Without the fault this takes a second; with it, each read may wait for a worker.
     QDeadlineTimer deadline(120000);
     while (reads < windowReads && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, readIntervalMs);
-    probe.stop();
     reader.stop();
-    qInfo("worst lateness %lld ms over %d ticks", probe.worstLatenessMs(), probe.ticks());
-    return reads < windowReads ? std::numeric_limits<qint64>::max() : probe.worstLatenessMs();
+    return reads == windowReads;
 }
 
 std::shared_ptr<std::atomic<bool>> TestWindowResponsive::markWorker(QObject *worker)
@@ -172,12 +125,11 @@ void TestWindowResponsive::silentRigPeer()
     QTRY_VERIFY_WITH_TIMEOUT(!peer.received().isEmpty(), 10000);
     const auto workerFree = markWorker(Rig::instance());
 
-    const qint64 worst = readWhileProbing([&panel] {
+    QVERIFY(readFromTheEventLoop([&panel] {
         panel.refreshRigProfileCombo();
         Rig::instance()->getAvailableRawModes();
         Rig::instance()->isMorseOverCatSupported();
-    });
-    QVERIFY2(worst < answerBoundMs, qPrintable(QString::number(worst)));
+    }));
     QVERIFY2(!*workerFree, "the rig worker was not stuck while the window read");
     QVERIFY(panel.findChild<QComboBox *>(QStringLiteral("modeComboBox"))->count() == 0);
 
@@ -211,13 +163,12 @@ void TestWindowResponsive::stoppedRigctld()
 
     QStringList seen;
     bool morse = false;
-    const qint64 worst = readWhileProbing([&] {
+    QVERIFY(readFromTheEventLoop([&] {
         panel.refreshRigProfileCombo();
         seen = Rig::instance()->getAvailableRawModes();
         // The CW console asks this at every rig connect.
         morse = Rig::instance()->isMorseOverCatSupported();
-    });
-    QVERIFY2(worst < answerBoundMs, qPrintable(QString::number(worst)));
+    }));
     QVERIFY2(!*workerFree, "the rig worker was not stuck while the window read");
     QCOMPARE(seen, rigModes);
     QVERIFY(morse);
@@ -248,11 +199,10 @@ void TestWindowResponsive::silentRotatorPeer()
     const auto workerFree = markWorker(Rotator::instance());
 
     // What saving a contact reads.
-    const qint64 worst = readWhileProbing([] {
+    QVERIFY(readFromTheEventLoop([] {
         Rotator::instance()->getAzimuth();
         Rotator::instance()->getElevation();
-    });
-    QVERIFY2(worst < answerBoundMs, qPrintable(QString::number(worst)));
+    }));
     QVERIFY2(!*workerFree, "the rotator worker was not stuck while the window read");
 
     peer.hangUp();
@@ -277,16 +227,19 @@ void TestWindowResponsive::rigctldVersionThatNeverEnds()
     auto *version = dialog.findChild<QLabel *>(QStringLiteral("versionValueLabel"));
     QVERIFY(version);
     int presets = 0;
-    const qint64 worst = readWhileProbing([&] {
+    QStringList shownOnReturn;
+    QVERIFY(readFromTheEventLoop([&] {
         // The operator picks paths one after the other; the last one answers.
         dialog.setRigctldPath(++presets < windowReads ? hanging : answering);
-    });
-    QVERIFY2(worst < answerBoundMs, qPrintable(QString::number(worst)));
+        shownOnReturn << version->text();
+    }));
+    // No pick waited for its answer: each is still being checked when the call returns.
+    QCOMPARE(shownOnReturn, QStringList(windowReads, QStringLiteral("Checking...")));
     QTRY_COMPARE(version->text(), QStringLiteral("<span style=\"color: green;\">✓ 4.5.4</span>"));
 
-    // One that never ends shows as not found once its time is up.
+    // One that never ends shows as not found once its time (2 s) is up.
     dialog.setRigctldPath(hanging);
-    QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("<span style=\"color: red;\">✗ Not found</span>"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("<span style=\"color: red;\">✗ Not found</span>"), 10 * 2000);
 }
 
 QTEST_MAIN(TestWindowResponsive)

@@ -415,7 +415,7 @@ void TestRotator::postponedHamlibErrors()
 
     if (reported) {
         const QString expectedText = QString::fromLocal8Bit(rigerror2(answers.first().mid(5).toInt())).trimmed();
-        QTRY_VERIFY_WITH_TIMEOUT(m_events.size() > 1, 3 * errorReportMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_events.size() > 1, 10 * errorReportMs);
         const qint64 sinceFirstFailure = server.firstQuery.elapsed();
         QCOMPARE(m_events.mid(0, 2), (QStringList{"connected", "error:Get Position Error|" + expectedText}));
         // Not at the failing poll: at the error timer's tick, which started with it.

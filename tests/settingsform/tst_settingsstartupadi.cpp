@@ -353,14 +353,19 @@ void TestSettingsStartupAdi::addedRows()
     QVERIFY(page.checked(2));
     QVERIFY(!page.red(2));
 
+    const QDateTime beforeSave = QDateTime::currentDateTimeUtc();
     page.dialog.save();
+    const QDateTime afterSave = QDateTime::currentDateTimeUtc();
     // The row without a profile is dropped; the new files start at their current ends.
     QList<AdifRecoveryConfig> expected = {row(page.text(0, 1), base), row(two, base)};
     QCOMPARE(storedConfigs(), expected);
     QCOMPARE(stateOf(page.text(0, 1), base).offset, QFileInfo(path("one.adi")).size());
     QCOMPARE(stateOf(two, base).offset, qint64(adiHeader().size()));
     QCOMPARE(stateOf(two, base).lastMessage, QStringLiteral("Startup ADI initialized"));
-    QVERIFY(qAbs(stateOf(two, base).lastRecoveryAt.secsTo(QDateTime::currentDateTimeUtc())) <= 5);
+    // Stamped by the save (to the second).
+    const qint64 stampedAt = stateOf(two, base).lastRecoveryAt.toSecsSinceEpoch();
+    QVERIFY2(stampedAt >= beforeSave.toSecsSinceEpoch() && stampedAt <= afterSave.toSecsSinceEpoch() + 1,
+             qPrintable(stateOf(two, base).lastRecoveryAt.toString(Qt::ISODate)));
 }
 
 void TestSettingsStartupAdi::removeSelectedRows()

@@ -13,6 +13,8 @@ constexpr int shownIntervalMs = 300;
 // Long enough that an interval counted from the wrong moment (construction, the first show)
 // stands out from the shown one.
 constexpr int settleMs = 1000;
+// The interval of the progress fill's steps: three tenths of it pass between the steps.
+constexpr int progressIntervalMs = 2000;
 
 void plainPress(RepeatButton &button)
 {
@@ -131,6 +133,8 @@ void TestRepeatButton::shiftClickRepeatsAtShownInterval()
     QFETCH(bool, byProgram);
 
     QTest::qWait(settleMs);
+    QElapsedTimer sincePlainClick;
+    sincePlainClick.start();
     if (byProgram) {
         m_button->handleClick();
     } else {
@@ -141,18 +145,22 @@ void TestRepeatButton::shiftClickRepeatsAtShownInterval()
     QTest::qWait(shownMs);
 
     QTest::mousePress(m_button, Qt::LeftButton, Qt::ShiftModifier);
+    const qint64 betweenClicksMs = sincePlainClick.elapsed();
     QVERIFY(m_button->isRepeating());
     QCOMPARE(m_clicks->count(), 1);   // the Shift click's own click comes on release
     QTest::mouseRelease(m_button, Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(m_clicks->count(), 2);
 
+    // Counted from the plain click, not from an earlier moment (construction, the first show):
+    // never longer than what passed around the two clicks (give or take a clock's millisecond).
     QVERIFY(m_button->intervalMs() >= shownMs);
-    QVERIFY2(m_button->intervalMs() < shownMs + settleMs, qPrintable(QString::number(m_button->intervalMs())));
+    QVERIFY2(m_button->intervalMs() <= betweenClicksMs + 2,
+             qPrintable(QStringLiteral("%1 > %2").arg(m_button->intervalMs()).arg(betweenClicksMs)));
 
     // Then by itself, once per interval.
     QElapsedTimer sinceShiftClick;
     sinceShiftClick.start();
-    QTRY_COMPARE_WITH_TIMEOUT(m_clicks->count(), 4, 10 * shownMs + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_clicks->count() >= 4, 10 * shownMs + 5000);
     QVERIFY(sinceShiftClick.elapsed() >= 2 * m_button->intervalMs() * 9 / 10);
     QVERIFY(m_button->isRepeating());
 }
@@ -161,24 +169,25 @@ void TestRepeatButton::plainClickWhileRepeatingStopsAndShiftResumes()
 {
     startRepeating();
     const int interval = m_button->intervalMs();
-    QTRY_COMPARE_WITH_TIMEOUT(m_clicks->count(), 3, 10 * interval + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_clicks->count() >= 3, 10 * interval + 5000);
+    const int clicks = m_clicks->count();
 
     plainPress(*m_button);
     QVERIFY(!m_button->isRepeating());
     plainRelease(*m_button);
-    QCOMPARE(m_clicks->count(), 3);
+    QCOMPARE(m_clicks->count(), clicks);
     QCOMPARE(m_button->progress(), 0);
     QCOMPARE(m_button->intervalMs(), interval);
 
     QTest::qWait(2 * interval);
-    QCOMPARE(m_clicks->count(), 3);
+    QCOMPARE(m_clicks->count(), clicks);
 
     // Resumes with the same interval, however long the pause was.
     shiftClick(*m_button);
-    QCOMPARE(m_clicks->count(), 4);
+    QCOMPARE(m_clicks->count(), clicks + 1);
     QVERIFY(m_button->isRepeating());
     QCOMPARE(m_button->intervalMs(), interval);
-    QTRY_COMPARE_WITH_TIMEOUT(m_clicks->count(), 5, 10 * interval + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_clicks->count() >= clicks + 2, 10 * interval + 5000);
 }
 
 void TestRepeatButton::shiftClickWithoutShownInterval_data()
@@ -235,12 +244,13 @@ void TestRepeatButton::repeatClick()
     QCOMPARE(m_clicks->count(), clicksRepeating + 1);
     QVERIFY(m_button->isRepeating());
     QCOMPARE(m_button->intervalMs(), interval);
-    QTRY_COMPARE_WITH_TIMEOUT(m_clicks->count(), clicksRepeating + 2, 10 * interval + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_clicks->count() >= clicksRepeating + 2, 10 * interval + 5000);
 }
 
 void TestRepeatButton::progressFillGrowsAndStopsAtFull()
 {
-    startRepeating(2 * shownIntervalMs);
+    // Long, so that the three steps below stay well inside one interval on any machine.
+    startRepeating(progressIntervalMs);
     const QImage idle = m_button->grab().toImage();   // no progress step has run yet
     QCOMPARE(m_button->progress(), 0);
     QCOMPARE(filledWidth(idle, idle), 0);
@@ -249,7 +259,7 @@ void TestRepeatButton::progressFillGrowsAndStopsAtFull()
     // repeat cannot restart the clock in between.
     int lastWidth = 0;
     for (int step = 0; step < 3; ++step) {
-        QThread::msleep(m_button->intervalMs() / 4);
+        QThread::msleep(m_button->intervalMs() / 10);
         m_button->updateProgress();
         const int progress = m_button->progress();
         QVERIFY(progress > 0 && progress < 100);

@@ -557,6 +557,7 @@ bool OmnirigRigDrv::toServerFreq(double freqHz, qint32 &freq) const
 
 void OmnirigRigDrv::commandSleep()
 {
+    qCDebug(m_version.runtime) << "Pausing" << commandPauseMs << "ms after the command";
     QThread::msleep(commandPauseMs);
 }
 
