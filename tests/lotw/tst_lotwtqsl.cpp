@@ -16,12 +16,12 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QTest>
 
 #include "common/logrecorder.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
+#include "common/xvfbdisplay.h"
 #include "core/logparam.h"
 #include "service/lotw/lotwbase.h"
 #include "service/lotw/lotwuploader.h"
@@ -94,7 +94,7 @@ private:
     QTemporaryDir m_work;
     QByteArray m_systemPath;
     QString m_realTqsl;
-    PeerProcess m_xvfb;
+    XvfbDisplay m_xvfb;
 };
 
 void TestLotwTqsl::initTestCase()
@@ -289,22 +289,11 @@ bool TestLotwTqsl::startRealTqslDisplay()
 {
     if (m_realTqsl.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         return false;
+    // A display of its own, locked as X servers lock one, so no other test's server takes it.
     if (!m_xvfb.isRunning()) {
-        if (!m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-                          0, PeerProcess::Readiness::OutputLine, 10000, QStringLiteral("\n")))
+        if (!m_xvfb.start())
             return false;
-        // The display number is the line of digits; the server may first warn about a number
-        // that another display starting at the same moment took.
-        static const QRegularExpression number(QStringLiteral("^\\d+$"), QRegularExpression::MultilineOption);
-        QString display;
-        const auto named = [&] {
-            display = number.match(QString::fromLatin1(m_xvfb.output())).captured(0);
-            return !display.isEmpty();
-        };
-        if (!QTest::qWaitFor(named, 10000))
-            return false;
-        qputenv("DISPLAY", (QLatin1Char(':') + display).toLatin1());
+        qputenv("DISPLAY", m_xvfb.display().toLatin1());
     }
     return true;
 }
