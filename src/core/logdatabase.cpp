@@ -371,8 +371,12 @@ bool LogDatabase::atomicCopy(const QString &fileName)
     if (target)
         sqlite3_close(target);
 
-    if (!copied)
-        QFile::remove(targetPath);
+    // SQLite leaves the copy's journal behind when it cannot roll back (a full disk): beside a
+    // removed target it is garbage, and would be played into the next file of that name.
+    if (!copied) {
+        for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(targetPath + suffix);
+    }
     return copied;
 }
 
