@@ -7727,6 +7727,29 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>LogDatabase</name>
+    <message>
+        <source>The log %1 cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SQLite must write its journal files in the folder %1, which this account cannot write. Make the folder writable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The schema version of the log %1 cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log %1 has schema version %2, written by a newer Tuvo; this one knows versions up to %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log %1 is read-only and has schema version %2; this Tuvo needs version %3, which it cannot write into a read-only log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LogFormat</name>
     <message>
         <source>Error</source>
@@ -10263,6 +10286,14 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>The database was imported successfully, but the passwords packed with it could not be restored (decryption failed or the data is corrupted). The passwords stored on this computer were left as they were; enter any that are missing in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo cannot write into the folder %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo keeps its logs there, and the lock that stops a second copy from starting. Make the folder writable for this account.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/debuglog.h"
@@ -22,17 +23,39 @@ namespace {
 
 enum class LockResult { Locked, HeldByAnother, Unsupported };
 
+// Makes the folder and its missing parents; 0, or the errno of the step that failed, so that the
+// operator hears the system's reason rather than a guess.
+int makeFolder(const QString &dir)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(dir));
+    for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? path : path.left(end);
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (end < 0)
+            return 0;
+    }
+}
+
 // Opened close-on-exec: a program this copy starts (rigctld, the copy that takes over after a
 // database import) must not inherit the descriptor, or the lock would outlive this copy in it.
-int openLockFile(const QString &path)
+// -1 with the system's reason in *error when the file cannot be made or opened.
+int openLockFile(const QString &path, QString *error)
 {
-    QDir().mkpath(QFileInfo(path).path());
+    const QString dir = QFileInfo(path).path();
+    if (const int rc = makeFolder(dir); rc != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(rc));
+        qCWarning(lcRuntime).noquote() << "Cannot make the folder" << dir << "for the lock file -" << *error;
+        return -1;
+    }
     int fd = -1;
     do {
         fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        qCWarning(lcRuntime).noquote() << "Cannot open the lock file" << path << "-" << std::strerror(errno);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        qCWarning(lcRuntime).noquote() << "Cannot open the lock file" << path << "-" << *error;
+    }
     return fd;
 }
 
@@ -80,6 +103,11 @@ QString AppGuard::lockFilePath(const QString &key)
     return dir + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(key)) + QStringLiteral(".lock");
 }
 
+QString AppGuard::lockDirectory() const
+{
+    return QFileInfo(lockPath).path();
+}
+
 bool AppGuard::isAnotherRunning()
 {
     TUVO_TRACE_ENTRY;
@@ -87,7 +115,8 @@ bool AppGuard::isAnotherRunning()
     if (lockFd >= 0)
         return false;
 
-    const int fd = openLockFile(lockPath);
+    lockError.clear();
+    const int fd = openLockFile(lockPath, &lockError);
     if (fd < 0)
         return false;
     const bool isRunning = lockExclusively(fd, lockPath) == LockResult::HeldByAnother;
@@ -104,7 +133,8 @@ bool AppGuard::tryToRun()
     if (lockFd >= 0)
         return true;
 
-    const int fd = openLockFile(lockPath);
+    lockError.clear();
+    const int fd = openLockFile(lockPath, &lockError);
     if (fd < 0)
         return false;
     if (lockExclusively(fd, lockPath) == LockResult::HeldByAnother) {

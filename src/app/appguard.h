@@ -19,10 +19,17 @@ public:
     AppGuard &operator=(const AppGuard &) = delete;
 
     // True when this copy may run and now holds the lock. False when another copy holds it or
-    // the lock file cannot be made; a file system without locks lets the copy run unguarded.
+    // the lock file cannot be made (errorString() then says why); a file system without locks
+    // lets the copy run unguarded.
     bool tryToRun();
     bool isAnotherRunning();
     void release();
+
+    // Why the last tryToRun() or isAnotherRunning() could not open the lock file (the system's
+    // words); empty when it could, also when another copy holds the lock.
+    QString errorString() const { return lockError; }
+    // The folder that holds the lock file.
+    QString lockDirectory() const;
 
     // The lock file of key for the current data home and organisation name.
     static QString lockFilePath(const QString &key);
@@ -32,6 +39,7 @@ private:
     const QString key;
     const QString lockPath;
     int lockFd = -1;   // open and locked while this copy holds the guard
+    QString lockError;
 };
 
 #endif // APP_APPGUARD_H

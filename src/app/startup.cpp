@@ -136,9 +136,14 @@ void showSplashMessage(SplashScreen *splash, const QString &text)
     QCoreApplication::processEvents();
 }
 
-void criticalBox(const QString &text)
+// details: what the failing step found out (the file or folder and the cause), below the text.
+// Both go to the log too: a start without anyone at the screen still says why it ended.
+void criticalBox(const QString &text, const QString &details = QString())
 {
-    QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Error"), text);
+    qCCritical(lcRuntime).noquote() << "Start-up error:" << text << details;
+    QMessageBox box(QMessageBox::Critical, QMessageBox::tr("Tuvo Error"), text, QMessageBox::Ok);
+    box.setInformativeText(details);
+    box.exec();
 }
 
 // The log failed SQLite's check: says so, where the file and its backups are, and asks how to
@@ -455,7 +460,16 @@ int runApplication(int argc, char *argv[])
     // Keyed by the product word alone, so copies in other namespaces are refused too.
     AppGuard guard(QStringLiteral("Tuvo"));
     if (!guard.tryToRun()) {
-        criticalBox(QMessageBox::tr("Tuvo is already running"));
+        // A lock file that cannot be made says nothing about another copy: the folder is the
+        // operator's to mend.
+        if (!guard.errorString().isEmpty()) {
+            criticalBox(QMessageBox::tr("Tuvo cannot write into the folder %1: %2.")
+                            .arg(QDir::toNativeSeparators(guard.lockDirectory()), guard.errorString()),
+                        QMessageBox::tr("Tuvo keeps its logs there, and the lock that stops a second copy from "
+                                        "starting. Make the folder writable for this account."));
+        } else {
+            criticalBox(QMessageBox::tr("Tuvo is already running"));
+        }
         return 1;
     }
 
@@ -497,7 +511,7 @@ int runApplication(int argc, char *argv[])
             openMode = *chosen;
         }
         if (!db->openDatabase(openMode)) {
-            criticalBox(QMessageBox::tr("Could not connect to database."));
+            criticalBox(QMessageBox::tr("Could not connect to database."), db->errorText());
             return 1;
         }
 
@@ -511,7 +525,7 @@ int runApplication(int argc, char *argv[])
 
         showSplashMessage(&splash, QObject::tr("Migrating Database"));
         if (!db->schemaVersionUpgrade(forceUpdate)) {
-            criticalBox(QMessageBox::tr("Database migration failed."));
+            criticalBox(QMessageBox::tr("Database migration failed."), db->errorText());
             return 1;
         }
         db->removePackLeftovers();

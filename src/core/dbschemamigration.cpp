@@ -117,6 +117,8 @@ bool DBSchemaMigration::run(bool force)
     const auto forgetCachedSettings = qScopeGuard([] { LogParam::clearCache(); });
 
     const int currentVersion = getVersion();
+    if (currentVersion == unreadableVersion)
+        return false;
 
     if (currentVersion == latestVersion) {
         qCDebug(lcRuntime) << "Database schema already up to date";
@@ -144,9 +146,9 @@ bool DBSchemaMigration::run(bool force)
         OperatorNotice::startProgress(QStringLiteral("Migrating the database..."), currentVersion, latestVersion);
     const auto closeProgress = [&progress] { progress.reset(); };
 
-    int version = getVersion();
+    int version = currentVersion;
     while (version < latestVersion) {
-        if (!migrate(version + 1) || getVersion() == version) {
+        if (!migrate(version + 1) || getVersion() <= version) {
             closeProgress();
             return false;
         }
@@ -171,6 +173,10 @@ bool DBSchemaMigration::run(bool force)
         if (progress)
             progress->setValue(version);
         version = getVersion();
+        if (version == unreadableVersion) {
+            closeProgress();
+            return false;
+        }
     }
 
     if (!refreshUploadStatusTrigger()) {
@@ -194,11 +200,29 @@ int DBSchemaMigration::getVersion()
 {
     TUVO_TRACE_ENTRY;
 
-    int version = 0;
+    // A database without the table is a new one. One whose table cannot be read is not at
+    // version 0: the steps from 1 on would run over a real log.
     QSqlQuery query;
-    if (query.exec(QStringLiteral("SELECT version FROM schema_versions ORDER BY version DESC LIMIT 1"))
-        && query.first()) {
+    if (!query.exec(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_versions'"))
+        || !query.next()) {
+        qCCritical(lcRuntime) << "Cannot read the schema of the log:" << query.lastError().text();
+        return unreadableVersion;
+    }
+    if (query.value(0).toInt() == 0) {
+        qCDebug(lcRuntime) << "Database version 0: no schema yet";
+        return 0;
+    }
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_versions ORDER BY version DESC LIMIT 1"))) {
+        qCCritical(lcRuntime) << "Cannot read the schema version of the log:" << query.lastError().text();
+        return unreadableVersion;
+    }
+    int version = 0;
+    if (query.next()) {
         version = query.value(0).toInt();
+    } else if (query.lastError().isValid()) {
+        qCCritical(lcRuntime) << "Cannot read the schema version of the log:" << query.lastError().text();
+        return unreadableVersion;
     }
     qCDebug(lcRuntime) << "Database version" << version;
     return version;

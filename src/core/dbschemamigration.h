@@ -24,10 +24,11 @@ public:
     explicit DBSchemaMigration(QObject *parent = nullptr);
 
     // The whole upgrade, then the reference-list refresh (force fetches every list anew).
-    // False when the database is from a newer program or a step failed; the database then
-    // stays at its last committed version.
+    // False when the database is from a newer program, its version cannot be read or a step
+    // failed; the database then stays at its last committed version.
     bool run(bool force = false);
-    // The highest recorded version; 0 for an empty database.
+    // The highest recorded version; 0 for an empty database; unreadableVersion when the schema
+    // could not be read (a locked or unreadable file), which run() never takes for a version.
     int getVersion();
     // Applies the one step of version.
     bool migrate(int version);
@@ -115,6 +116,7 @@ public:
     static QString scriptPath(int version);
 
     static constexpr int latestVersion = 40;
+    static constexpr int unreadableVersion = -1;
 
 private:
     // The installed country lookup for the callsigns; empty (and logged) when none is installed

@@ -10,9 +10,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "core/credentialstore.h"
 #include "core/dbschemamigration.h"
@@ -64,26 +67,104 @@ QString LogDatabase::currentPlatform()
     return platform;
 }
 
+namespace {
+
+// Whether this account may make files in dir (SQLite's journals, the backups).
+bool isWritableFolder(const QString &dir)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(dir).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The name and options of a connection that only reads the log at path. A log in write-ahead
+// mode is read through an index that SQLite keeps in the file "-shm" beside it and makes when it
+// is missing. In a folder this account may not write, a log left with its journal and index (a
+// program ended without closing it) is read through them. A log closed cleanly has neither, and
+// the index cannot be made: it is read as an unchanging file (immutable), which needs no index
+// and takes no locks. That holds while nobody writes it: a program that has the log open keeps
+// its write-ahead journal beside it, so a log without one has no writer as it opens. An account
+// that may write the folder and opens the log later is not seen: this view keeps the state of
+// its opening and may find pages changed under it, which fail to read; it never writes the file.
+void setReadOnlyName(QSqlDatabase &db, const QString &path, const QString &options = QString())
+{
+    QUrl uri = QUrl::fromLocalFile(path);
+    const bool unchanging = !isWritableFolder(QFileInfo(path).path()) && !QFile::exists(path + QStringLiteral("-wal"));
+    uri.setQuery(unchanging ? QStringLiteral("mode=ro&immutable=1") : QStringLiteral("mode=ro"));
+    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    QStringList all = options.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &option : {QStringLiteral("QSQLITE_OPEN_READONLY"), QStringLiteral("QSQLITE_OPEN_URI")}) {
+        if (!all.contains(option))
+            all << option;
+    }
+    db.setConnectOptions(all.join(QLatin1Char(';')));
+}
+
+} // namespace
+
+void LogDatabase::setReaderDatabase(QSqlDatabase &db, const QString &options)
+{
+    if (instance()->isReadOnly()) {
+        setReadOnlyName(db, dbFilePath(), options);
+        return;
+    }
+    db.setDatabaseName(dbFilePath());
+    db.setConnectOptions(options);
+}
+
 bool LogDatabase::openDatabase(OpenMode mode)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << (mode == OpenMode::ReadOnly);
 
     m_readOnly = mode == OpenMode::ReadOnly;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(dbFilePath());
-    db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_ENABLE_REGEXP;QSQLITE_OPEN_READONLY")
-                                    : QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    m_errorText.clear();
+    const QString path = dbFilePath();
+    const QString folder = dataDir().path();
+    // SQLite writes its journals beside the log: in a folder this account may not write, a log
+    // can only be read, and is used as a read-only log, so that nothing at all tries to write it.
+    const bool folderWritable = isWritableFolder(folder);
+    if (!m_readOnly && !folderWritable && QFile::exists(path)) {
+        qCWarning(lcRuntime).noquote() << "The folder" << folder << "of the log cannot be written: the log is open read-only";
+        m_readOnly = true;
+    }
 
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    if (m_readOnly) {
+        setReadOnlyName(db, path, QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    } else {
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    }
+
+    // SQLite opens a file lazily: a log that cannot be read fails at its first statement, which
+    // must not be taken for an empty log.
+    QString error;
     if (!db.open()) {
-        qCritical() << db.lastError();
+        error = db.lastError().text();
+    } else {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
+            const QSqlError failure = probe.lastError();
+            error = failure.databaseText().isEmpty() ? failure.text() : failure.databaseText();
+        }
+    }
+    if (!error.isEmpty()) {
+        qCCritical(lcRuntime).noquote() << "Cannot open the log" << path << "-" << error;
+        m_errorText = QCoreApplication::translate("LogDatabase", "The log %1 cannot be read: %2.")
+                          .arg(QDir::toNativeSeparators(path), error);
+        if (!folderWritable) {
+            m_errorText += QLatin1Char(' ')
+                           + QCoreApplication::translate("LogDatabase",
+                                                         "SQLite must write its journal files in the folder %1, which "
+                                                         "this account cannot write. Make the folder writable.")
+                                 .arg(QDir::toNativeSeparators(folder));
+        }
         return false;
     }
 
     // A file this account may not write opens all the same, read-only; it is then used as a
     // read-only log, so that nothing at all tries to write into it.
     if (!m_readOnly && connectionIsReadOnly()) {
-        qCWarning(lcRuntime).noquote() << "The log" << dbFilePath() << "cannot be written: it is open read-only";
+        qCWarning(lcRuntime).noquote() << "The log" << path << "cannot be written: it is open read-only";
         m_readOnly = true;
     }
 
@@ -235,13 +316,14 @@ bool LogDatabase::atomicCopy(const QString &fileName)
     }
 
     sqlite3 *source = nullptr;
-    if (!sqliteHandle(db.driver(), &source)) {
+    if (!sqliteHandle(db.driver(), &source) || !source) {
         qWarning() << "Cannot get Database Driver Handler";
         return false;
     }
 
     const QString targetPath = dataDir().filePath(fileName);
-    if (isDatabaseFile(targetPath, db.databaseName())) {
+    // The file itself, also when the connection names it by a URI (a read-only log).
+    if (isDatabaseFile(targetPath, QString::fromUtf8(sqlite3_db_filename(source, "main")))) {
         qWarning() << "Cannot copy the database onto itself:" << targetPath;
         return false;
     }
@@ -289,8 +371,12 @@ bool LogDatabase::atomicCopy(const QString &fileName)
     if (target)
         sqlite3_close(target);
 
-    if (!copied)
-        QFile::remove(targetPath);
+    // SQLite leaves the copy's journal behind when it cannot roll back (a full disk): beside a
+    // removed target it is garbage, and would be played into the next file of that name.
+    if (!copied) {
+        for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(targetPath + suffix);
+    }
     return copied;
 }
 
@@ -299,16 +385,38 @@ bool LogDatabase::schemaVersionUpgrade(bool force)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << force;
 
+    m_errorText.clear();
     DBSchemaMigration migration;
+    const int version = migration.getVersion();
+    if (version == DBSchemaMigration::unreadableVersion) {
+        m_errorText = QCoreApplication::translate("LogDatabase", "The schema version of the log %1 cannot be read.")
+                          .arg(QDir::toNativeSeparators(dbFilePath()));
+        return false;
+    }
+    if (version > DBSchemaMigration::latestVersion) {
+        qCCritical(lcRuntime) << "Database from the future" << version;
+        m_errorText = QCoreApplication::translate("LogDatabase",
+                                                  "The log %1 has schema version %2, written by a newer Tuvo; this "
+                                                  "one knows versions up to %3.")
+                          .arg(QDir::toNativeSeparators(dbFilePath()))
+                          .arg(version)
+                          .arg(DBSchemaMigration::latestVersion);
+        return false;
+    }
     if (m_readOnly) {
         // Neither the steps nor the lists' refresh can write: a log that needs them cannot be
         // used read-only.
-        const int version = migration.getVersion();
         if (version == DBSchemaMigration::latestVersion) {
             qCInfo(lcRuntime) << "Read-only log: schema left as it is, reference lists not refreshed";
             return true;
         }
         qCCritical(lcRuntime) << "A read-only log of schema version" << version << "cannot be upgraded";
+        m_errorText = QCoreApplication::translate("LogDatabase",
+                                                  "The log %1 is read-only and has schema version %2; this Tuvo "
+                                                  "needs version %3, which it cannot write into a read-only log.")
+                          .arg(QDir::toNativeSeparators(dbFilePath()))
+                          .arg(version)
+                          .arg(DBSchemaMigration::latestVersion);
         return false;
     }
     return migration.run(force);
@@ -326,7 +434,8 @@ bool LogDatabase::checkIntegrity()
         return true;
 
     ScopedDbConnection connection(QStringLiteral("IntegrityCheck"), path);
-    connection.database().setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    QSqlDatabase checked = connection.database();
+    setReadOnlyName(checked, path);
     if (!connection.open()) {
         qCWarning(lcRuntime) << "Cannot open the log for its integrity check:" << connection.errorText();
         return true;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlDatabase;
+
 // What inspecting a database file before its import found. errorMessage (translated, for
 // display) says why an invalid file cannot be loaded.
 struct DatabaseInfo
@@ -29,10 +31,14 @@ public:
     // Opens the default connection on dbFilePath() with foreign keys, the write-ahead journal,
     // REGEXP, "translate_to_locale" and the collation "LOCALEAWARE". ReadOnly opens it so that
     // SQLite refuses every write (for a damaged log) and leaves its journal mode as it is.
+    // False, with errorText(), also when the log opens but cannot be read.
     bool openDatabase(OpenMode mode = OpenMode::ReadWrite);
     // Whether the last openDatabase() opened the log read-only: asked for, or because the file
-    // cannot be written by this account (then found by openDatabase() itself).
+    // or its folder cannot be written by this account (then found by openDatabase() itself).
     bool isReadOnly() const { return m_readOnly; }
+    // Why the last openDatabase() or schemaVersionUpgrade() failed, translated for the operator
+    // (the file, the folder and SQLite's words); empty when it did not, or said nothing more.
+    QString errorText() const { return m_errorText; }
     // Switches foreign keys on (and checks that they took) and asks for the write-ahead journal
     // on the open default connection. Both belong to the connection, so every reopening needs
     // them again. A read-only connection keeps the journal mode the file has.
@@ -88,6 +94,10 @@ public:
 
     static QDir dataDir();
     static QString dbFilePath();
+    // Points db, a connection of its own that only reads the log, at it with the given connect
+    // options: while the log is open read-only, the way the default connection reads it (which
+    // in a folder this account cannot write needs more than the file's name), else at the file.
+    static void setReaderDatabase(QSqlDatabase &db, const QString &options = QString());
     static QString pendingImportFilePath();
     static QString currentPlatform();
 
@@ -103,6 +113,7 @@ private:
 
     bool m_passwordImportFailed = false;
     bool m_readOnly = false;
+    QString m_errorText;
     bool m_damaged = false;
     QStringList m_integrityProblems;
 };

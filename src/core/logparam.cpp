@@ -119,10 +119,24 @@ QString contestSeqnoKey(const QString &band)
                           : QStringLiteral("contest/seqnos/") + band;
 }
 
+// A log open read-only (a damaged one opened so, or one this account may not write) takes no
+// setting: nothing is tried, so that the window's many saves of its state are not refused one
+// by one.
+bool logIsReadOnly()
+{
+    sqlite3 *handle = openSqliteHandle(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+    return handle && sqlite3_db_readonly(handle, "main") == 1;
+}
+
 // Removes the rows of key itself (when not null) and of every key that begins with prefix,
 // compared exactly. The cache entries go first, so they are gone even if the delete fails.
 void deleteKeys(const QString &key, const QString &prefix)
 {
+    if (logIsReadOnly()) {
+        qCDebug(lcRuntime) << "Read-only log: nothing removed for" << key << prefix;
+        return;
+    }
+
     qCDebug(lcRuntime) << "Waiting for mutex";
     QMutexLocker locker(&storeLock);
     qCDebug(lcRuntime) << "Using logparam";
@@ -154,7 +168,7 @@ void deleteKeys(const QString &key, const QString &prefix)
         query.bindValue(QStringLiteral(":key"), key);
     query.bindValue(QStringLiteral(":group"), prefix);
     if (!query.exec())
-        qWarning() << "Cannot execute removeParamGroup statement for" << prefix;
+        qWarning() << "Cannot execute removeParamGroup statement for" << prefix << query.lastError().text();
     storeWroteTable();
 }
 
@@ -235,6 +249,10 @@ bool LogParam::setParam(const QString &key, const QVariant &value)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << key << value;
 
+    if (logIsReadOnly()) {
+        qCDebug(lcRuntime) << "Read-only log: not stored:" << key;
+        return false;
+    }
     QSqlQuery query;
     if (!query.prepare(QStringLiteral(
             "INSERT OR REPLACE INTO log_param (name, value) VALUES (:nam, :val)"))) {
@@ -250,7 +268,7 @@ bool LogParam::setParam(const QString &key, const QVariant &value)
 
     missesUsable();  // changes by others first: the write below is accounted as the store's
     if (!query.exec()) {
-        qWarning() << "SET - Cannot exec an insert parameter statement for" << key;
+        qWarning() << "SET - Cannot exec an insert parameter statement for" << key << query.lastError().text();
         return false;
     }
     // The next read fetches the new value from the table.

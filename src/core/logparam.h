@@ -23,7 +23,8 @@ struct AdifRecoveryState;
 // plus the keys recently found without a value). Only writes and removals made through this
 // class reach the cached values; the cached misses are dropped whenever the table is written
 // by other means too (a migration, the developer console, another connection), so that a key
-// stored there is read at once.
+// stored there is read at once. A log open read-only takes no setting: a write or removal is
+// not tried, and a setter returns false.
 class LogParam : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
+#include "core/logdatabase.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.profilemanager")
 
@@ -61,7 +62,22 @@ bool markSelected(const QString &tableName, const QString &profileName)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << tableName << profileName;
 
+    // A read-only log keeps its stored choice: the selection holds for this run only.
+    if (LogDatabase::instance()->isReadOnly()) {
+        qCDebug(lcRuntime) << "Read-only log: the selection of" << profileName << "in" << tableName << "is not stored";
+        return true;
+    }
+    // Selecting the profile that is selected already writes nothing: a start re-selects every
+    // stored choice.
     QSqlQuery query;
+    if (query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE (selected = 1 AND profile_name IS NOT :profileName)"
+                                     " OR (profile_name = :profileName2 AND selected IS NOT 1) LIMIT 1")
+                          .arg(tableName))) {
+        query.bindValue(QStringLiteral(":profileName"), profileName);
+        query.bindValue(QStringLiteral(":profileName2"), profileName);
+        if (query.exec() && !query.next() && !query.lastError().isValid())
+            return true;
+    }
     if (!query.prepare(QStringLiteral("UPDATE %1 SET selected = CASE"
                                       "                WHEN profile_name = :profileName THEN 1"
                                       "                ELSE NULL"

@@ -39,7 +39,9 @@ bool mayLoad(const QString &tableName);
 QString readSelectedName(const QString &tableName);
 
 // Sets selected = 1 on the named row and clears it on every other selected row; an empty
-// name clears the selection. False (and a warning) when the statement fails.
+// name clears the selection. Writes nothing when the table has that selection already, or when
+// the log is read-only (the selection then holds in memory only). False (and a warning) when
+// the statement fails.
 bool markSelected(const QString &tableName, const QString &profileName);
 
 void warnUnknownProfile(const QString &tableName, const QString &profileName);

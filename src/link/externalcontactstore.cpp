@@ -7,6 +7,7 @@
 
 #include "core/debuglog.h"
 #include "core/logwritehold.h"
+#include "core/logwritetransaction.h"
 #include "data/bandplan.h"
 #include "data/stationprofile.h"
 #include "link/contactrecordbuilder.h"
@@ -17,30 +18,27 @@ TUVO_LOGGING_MODULE("tuvo.ui.newcontactwidget")
 
 namespace {
 
-// How long the default connection waits for another writer's lock, for the scope's lifetime;
-// a negative wait leaves the connection's own.
-class LockWaitScope
+// The default connection waits for no other writer's lock for the scope's lifetime.
+class NoLockWaitScope
 {
 public:
-    explicit LockWaitScope(int waitMs)
+    NoLockWaitScope()
     {
-        if (waitMs < 0)
-            return;
         QSqlQuery query(QSqlDatabase::database());
         if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next()) {
             m_previousMs = query.value(0).toInt();
-            query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
+            query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
         }
     }
-    ~LockWaitScope()
+    ~NoLockWaitScope()
     {
         if (m_previousMs < 0)
             return;
         QSqlQuery query(QSqlDatabase::database());
         query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_previousMs));
     }
-    LockWaitScope(const LockWaitScope &) = delete;
-    LockWaitScope &operator=(const LockWaitScope &) = delete;
+    NoLockWaitScope(const NoLockWaitScope &) = delete;
+    NoLockWaitScope &operator=(const NoLockWaitScope &) = delete;
 
 private:
     int m_previousMs = -1;
@@ -67,10 +65,23 @@ ExternalContactStore::ExternalContactStore(const QString &keptFilePath, QObject 
     : QObject(parent)
     , m_keptFilePath(keptFilePath)
     , m_completion(completeWithoutForm)
+    , m_lockRetry(new QTimer(this))
 {
+    m_lockRetry->setSingleShot(true);
+    m_lockRetry->setInterval(lockRetryMs);
+    connect(m_lockRetry, &QTimer::timeout, this, &ExternalContactStore::storeWaiting);
 }
 
-ExternalContactStore::~ExternalContactStore() = default;
+ExternalContactStore::~ExternalContactStore()
+{
+    // Contacts still waiting for another program's lock go to the file, for the next start.
+    if (m_queue.isEmpty())
+        return;
+    qCWarning(lcRuntime) << m_queue.size() << "contacts that wait for the write lock of the log are kept for later";
+    for (const Arrival &arrival : std::as_const(m_queue))
+        kept().append(arrival.entry);
+    saveKept();
+}
 
 void ExternalContactStore::setCompletion(Completion completion)
 {
@@ -81,8 +92,18 @@ void ExternalContactStore::store(const QSqlRecord &record)
 {
     TUVO_TRACE_ENTRY;
 
-    m_queue.append(record);
+    const quint64 ticket = ++m_lastTicket;
+    m_queue.append({{record, false}, ticket});
+    const quint64 outer = m_arriving;
+    m_arriving = ticket;
     storeWaiting();
+    m_arriving = outer;
+    for (const Arrival &arrival : std::as_const(m_queue)) {
+        if (arrival.ticket == ticket) {
+            emit contactDeferred(ticket);
+            break;
+        }
+    }
 }
 
 void ExternalContactStore::storeWaiting()
@@ -97,8 +118,12 @@ void ExternalContactStore::storeWaiting()
     if (hold->isHeld()) {
         // The import may run for long, or wait on a question: the contact waits in the file,
         // where it outlives a program that is killed meanwhile, before the sender is answered.
-        while (!m_queue.isEmpty())
-            keep({m_queue.takeFirst(), false}, tr("An import holds the log."), true);
+        m_lockRetry->stop();
+        m_waitingForLock = false;
+        while (!m_queue.isEmpty()) {
+            const Arrival arrival = m_queue.takeFirst();
+            settle(arrival.ticket, keep(arrival.entry, tr("An import holds the log."), true));
+        }
         if (!m_holdConnection)
             m_holdConnection = connect(hold, &LogWriteHold::released, this, &ExternalContactStore::storeWaiting);
         return;
@@ -107,14 +132,59 @@ void ExternalContactStore::storeWaiting()
     m_holdConnection = {};
 
     m_storing = true;
-    // The kept contacts are older than any waiting one: they go first.
-    storeKept();
-    while (!m_queue.isEmpty() && !hold->isHeld())
-        storeOne(m_queue.takeFirst());
+    {
+        // Another writer's lock is never waited for here: a contact that meets one is tried
+        // again from the event loop.
+        const NoLockWaitScope noWait;
+        // The kept contacts are older than any waiting one: they go first.
+        storeKept();
+        storeQueued();
+    }
     m_storing = false;
 
-    if (!m_queue.isEmpty())
+    // An import began while they were stored (from a completion's event): the rest wait for it.
+    if (!m_queue.isEmpty() && hold->isHeld())
         storeWaiting();
+}
+
+void ExternalContactStore::storeQueued()
+{
+    TUVO_TRACE_ENTRY;
+
+    LogWriteHold *hold = LogWriteHold::instance();
+    while (!m_queue.isEmpty() && !hold->isHeld()) {
+        QString reason;
+        const Write result = write(m_queue.first().entry, reason);
+        // While the log refuses the kept ones, a new one does not wait for a lock either.
+        if (result == Write::Busy && kept().isEmpty() && !m_ending) {
+            if (!m_waitingForLock) {
+                m_waitingForLock = true;
+                m_lockDeadline.setRemainingTime(lockWaitMs);
+                qCInfo(lcRuntime) << "Another program holds the write lock of the log - the contact with callsign"
+                                  << m_queue.first().entry.record.value(QStringLiteral("callsign")).toString()
+                                  << "waits for it";
+            }
+            if (!m_lockDeadline.hasExpired()) {
+                m_lockRetry->start();
+                return;
+            }
+        }
+        m_waitingForLock = false;
+        m_lockRetry->stop();
+        const Arrival arrival = m_queue.takeFirst();
+        if (result == Write::Busy || result == Write::Failed)
+            settle(arrival.ticket, keep(arrival.entry, reason));
+        else
+            settle(arrival.ticket, true);
+    }
+}
+
+void ExternalContactStore::settle(quint64 ticket, bool taken)
+{
+    if (ticket != m_arriving)
+        emit contactSettled(ticket, taken);
+    else if (!taken)
+        emit contactNotStored();
 }
 
 void ExternalContactStore::retrySoon()
@@ -137,18 +207,6 @@ UnstoredContacts &ExternalContactStore::kept()
     return *m_kept;
 }
 
-void ExternalContactStore::storeOne(const QSqlRecord &record)
-{
-    TUVO_TRACE_ENTRY;
-
-    UnstoredContacts::Entry entry{record, false};
-    QString reason;
-    // While the log refuses the kept ones, a new one does not wait for a lock either.
-    const LockWaitScope wait(kept().isEmpty() ? -1 : 0);
-    if (write(entry, reason) == Write::Failed)
-        keep(entry, reason);
-}
-
 bool ExternalContactStore::storeKept()
 {
     TUVO_TRACE_ENTRY;
@@ -157,12 +215,11 @@ bool ExternalContactStore::storeKept()
     if (list.isEmpty())
         return true;
 
-    // A retry that finds the lock still held fails at once: the window does not wait for it.
-    const LockWaitScope wait(0);
     while (!list.isEmpty()) {
         UnstoredContacts::Entry entry = list.entries().first();
         QString reason;
-        if (write(entry, reason) == Write::Failed) {
+        const Write result = write(entry, reason);
+        if (result == Write::Busy || result == Write::Failed) {
             qCDebug(lcRuntime) << list.count() << "kept contacts still not stored -" << reason;
             list.replaceFirst(entry);
             saveKept();
@@ -188,6 +245,13 @@ QStringList ExternalContactStore::onlyInMemory()
 {
     TUVO_TRACE_ENTRY;
 
+    // The program ends: a contact that waits for another program's lock waits no longer; it
+    // is kept, in the file when it can be written.
+    if (!m_queue.isEmpty() && !m_storing) {
+        m_ending = true;
+        storeWaiting();
+        m_ending = false;
+    }
     if (!m_kept || m_kept->isEmpty() || !m_onlyInMemory)
         return {};
     // The log or the disk may take them by now.
@@ -208,7 +272,7 @@ QStringList ExternalContactStore::onlyInMemory()
     return contacts;
 }
 
-void ExternalContactStore::keep(const UnstoredContacts::Entry &entry, const QString &reason, bool waitsForImport)
+bool ExternalContactStore::keep(const UnstoredContacts::Entry &entry, const QString &reason, bool waitsForImport)
 {
     TUVO_TRACE_ENTRY;
 
@@ -219,23 +283,30 @@ void ExternalContactStore::keep(const UnstoredContacts::Entry &entry, const QStr
     if (waitsForImport && saved) {
         qCInfo(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
                           << "kept in" << list.filePath() << "until the import ends";
-        return;
+        return true;
     }
     qCWarning(lcRuntime) << "Contact with callsign" << entry.record.value(QStringLiteral("callsign")).toString()
                          << "could not be stored -" << reason << "- kept"
                          << (saved ? QStringLiteral("in %1").arg(list.filePath()) : QStringLiteral("in memory only"));
     m_retry->start();
-    emit contactNotStored();
 
-    if (m_failureTold)
-        return;
-    m_failureTold = true;
-    emit failureToTell(reason, saved, list.filePath(), fileError);
+    if (!m_failureTold) {
+        m_failureTold = true;
+        emit failureToTell(reason, saved, list.filePath(), fileError);
+    }
+    return false;
 }
 
 ExternalContactStore::Write ExternalContactStore::write(UnstoredContacts::Entry &entry, QString &reason)
 {
     TUVO_TRACE_ENTRY;
+
+    // A refusal because another program writes the log passes when it is done; any other (a full
+    // disk, a read-only file) stays.
+    const auto failure = [] {
+        LogWriteTransaction probe;
+        return probe.begin() == LogWriteTransaction::Begin::Busy ? Write::Busy : Write::Failed;
+    };
 
     QSqlRecord &record = entry.record;
     // Stored upper case, as the form stores callsigns: a sender in lower case is still a dupe.
@@ -258,7 +329,7 @@ ExternalContactStore::Write ExternalContactStore::write(UnstoredContacts::Entry 
             ":mode LIMIT 1"))) {
         qCWarning(lcRuntime) << "Cannot prepared select statement for the External Dupe Check";
         reason = dupe.lastError().text();
-        return Write::Failed;
+        return failure();
     }
     dupe.bindValue(QStringLiteral(":callsign"), callsignValue);
     dupe.bindValue(QStringLiteral(":freq"), record.value(QStringLiteral("freq")));
@@ -268,7 +339,7 @@ ExternalContactStore::Write ExternalContactStore::write(UnstoredContacts::Entry 
     if (!dupe.exec()) {
         reason = dupe.lastError().text();
         qCWarning(lcRuntime) << "Duplicate check failed:" << reason;
-        return Write::Failed;
+        return failure();
     }
     if (dupe.next()) {
         qCWarning(lcRuntime) << "Contact with callsign" << callsignValue << record.value(QStringLiteral("freq"))
@@ -293,7 +364,7 @@ ExternalContactStore::Write ExternalContactStore::write(UnstoredContacts::Entry 
     // A contact that is not stored now is kept and stored later: the serial number it took
     // stays taken.
     if (!ContactRecordBuilder::insert(record, reason))
-        return Write::Failed;
+        return failure();
 
     emit contactStored(record);
     return Write::Stored;

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QXmlStreamWriter>
 
+#include <utility>
+
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "link/externalcontactcheck.h"
@@ -189,8 +191,8 @@ void FldigiTCPServer::readClient()
 
     connection->answered = true;
     const QByteArray request = connection->request.request();
-    processMethodCall(socket, FldigiRequestParser::requestBody(request));
-    closeClient(socket);
+    if (processMethodCall(socket, FldigiRequestParser::requestBody(request)))
+        closeClient(socket);
 }
 
 void FldigiTCPServer::discardClient()
@@ -202,22 +204,37 @@ void FldigiTCPServer::discardClient()
         socket->deleteLater();
 }
 
-void FldigiTCPServer::processMethodCall(QTcpSocket *socket, const QString &body)
+bool FldigiTCPServer::processMethodCall(QTcpSocket *socket, const QString &body)
 {
     TUVO_TRACE_ENTRY;
 
     QString response;
+    quint64 deferredTicket = 0;   // of the call whose response is the answer
     const QList<FldigiRequestParser::MethodCall> calls = FldigiRequestParser::parseMethodCalls(body);
     for (const FldigiRequestParser::MethodCall &call : calls) {
         if (call.methodName == FldigiRequestParser::addRecordMethod) {
-            if (!call.parameter.isEmpty())
-                response = addRecord(socket, call.parameter);
+            if (!call.parameter.isEmpty()) {
+                deferredTicket = 0;
+                response = addRecord(socket, call.parameter, &deferredTicket);
+            }
         } else if (call.methodName == FldigiRequestParser::listMethodsMethod) {
+            deferredTicket = 0;
             response = listMethods();
         }
     }
 
     qCDebug(lcRuntime).noquote() << response;
+    if (deferredTicket != 0) {
+        qCDebug(lcRuntime) << "The answer waits for the contact of ticket" << deferredTicket;
+        m_deferred.insert(deferredTicket, {socket, response});
+        return false;
+    }
+    writeResponse(socket, response);
+    return true;
+}
+
+void FldigiTCPServer::writeResponse(QTcpSocket *socket, const QString &response)
+{
     if (response.isEmpty()) {
         socket->write(badRequest);
         return;
@@ -229,7 +246,7 @@ void FldigiTCPServer::processMethodCall(QTcpSocket *socket, const QString &body)
                   + QByteArray::number(bytes.size()) + "\r\n\r\n" + bytes);
 }
 
-QString FldigiTCPServer::addRecord(QTcpSocket *socket, const QString &param)
+QString FldigiTCPServer::addRecord(QTcpSocket *socket, const QString &param, quint64 *deferredTicket)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams).noquote() << param;
@@ -256,7 +273,9 @@ QString FldigiTCPServer::addRecord(QTcpSocket *socket, const QString &param)
     }
 
     m_contactNotStored = false;
+    m_deferredTicket = 0;
     emit addContact(record);
+    *deferredTicket = std::exchange(m_deferredTicket, 0);
     if (m_contactNotStored) {
         m_contactNotStored = false;
         qCWarning(lcRuntime) << "Contact" << record.value(QStringLiteral("callsign")).toString()
@@ -286,6 +305,31 @@ void FldigiTCPServer::contactNotStored()
 {
     TUVO_TRACE_ENTRY;
     m_contactNotStored = true;
+}
+
+void FldigiTCPServer::contactDeferred(quint64 ticket)
+{
+    TUVO_TRACE_ENTRY;
+    m_deferredTicket = ticket;
+}
+
+void FldigiTCPServer::contactSettled(quint64 ticket, bool taken)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << ticket << taken;
+
+    const auto waiting = m_deferred.constFind(ticket);
+    if (waiting == m_deferred.cend())
+        return;
+    const Deferred deferred = *waiting;
+    m_deferred.erase(waiting);
+    // fldigi may have given up meanwhile.
+    if (!deferred.socket || deferred.socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (!taken)
+        qCWarning(lcRuntime) << "A contact that waited for the log could not be stored - fldigi is told";
+    writeResponse(deferred.socket, taken ? deferred.response : QString());
+    closeClient(deferred.socket);
 }
 
 void FldigiTCPServer::refuse(QTcpSocket *socket)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QPointer>
 #include <QSqlRecord>
 #include <QString>
 #include <QTcpServer>
@@ -21,7 +22,8 @@ class QTcpSocket;
 // another (a station that runs fldigi on a second computer). A record that is no contact (no
 // valid start, a callsign that is none) and a contact that the log could not store
 // (contactNotStored, called while addContact is being handled) get the 400 line, so that fldigi
-// tells its operator.
+// tells its operator. A contact that waits for the log (contactDeferred, another program holds its
+// write lock) is answered once it is stored or kept (contactSettled).
 //
 // A request is collected until its headers and Content-Length bytes are in, each arrival costing
 // only its own bytes; one that grows beyond 1 MiB or is still incomplete after 10 s gets the 400
@@ -54,6 +56,11 @@ public slots:
     void discardClient();
     // The contact of the addContact being handled could not be stored.
     void contactNotStored();
+    // The contact of the addContact being handled waits for the log: its answer waits for
+    // contactSettled with the same ticket.
+    void contactDeferred(quint64 ticket);
+    // The waiting contact of ticket is stored (taken) or kept: fldigi hears so now.
+    void contactSettled(quint64 ticket, bool taken);
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -67,8 +74,12 @@ private:
     };
 
     void startListening(quint16 port);
-    void processMethodCall(QTcpSocket *socket, const QString &body);
-    QString addRecord(QTcpSocket *socket, const QString &param);
+    // Answers the call; false when the answer waits for a contact (the connection stays open).
+    bool processMethodCall(QTcpSocket *socket, const QString &body);
+    // The response body; empty for the 400 line. *deferredTicket is set when the contact waits.
+    QString addRecord(QTcpSocket *socket, const QString &param, quint64 *deferredTicket);
+    // The 200 response with the body, or the 400 line for an empty one.
+    void writeResponse(QTcpSocket *socket, const QString &response);
     QString listMethods();
     // Sends the 400 line and closes the connection.
     void refuse(QTcpSocket *socket);
@@ -76,8 +87,16 @@ private:
 
     QList<QTcpServer *> m_extraListeners;                // children: ::1 beside 127.0.0.1
     QHash<QTcpSocket *, Connection> m_connections;       // every open connection
+    struct Deferred
+    {
+        QPointer<QTcpSocket> socket;
+        QString response;
+    };
+
     QString m_listenError;
     bool m_contactNotStored = false;
+    quint64 m_deferredTicket = 0;             // set by contactDeferred while addContact is handled
+    QHash<quint64, Deferred> m_deferred;      // answers waiting for their contact, by ticket
 };
 
 #endif // LINK_FLDIGITCPSERVER_H

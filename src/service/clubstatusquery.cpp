@@ -81,7 +81,7 @@ bool ClubStatusQuery::openConnection()
                           : QSqlDatabase();
     if (!db.isValid())
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), dbConnectionName);
-    db.setDatabaseName(LogDatabase::dbFilePath());
+    LogDatabase::setReaderDatabase(db);
     dbConnected = db.open();
     if (!dbConnected)
         qCDebug(lcRuntime) << db.lastError().text();

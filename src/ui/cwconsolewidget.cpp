@@ -386,9 +386,13 @@ void CWConsoleWidget::sendWordSwitched(int state)
 {
     qCDebug(lcParams) << "sendWordSwitched" << state;
 
-    m_sendWord = state == Qt::Checked;
+    // The switch also reports the state it was set to at the start: only a change is stored.
+    const bool sendWord = state == Qt::Checked;
+    const bool changed = sendWord != m_sendWord;
+    m_sendWord = sendWord;
     m_ui->sendModeLabel->setText(m_sendWord ? tr("Word") : tr("Whole"));
-    saveSendWordConfig(m_sendWord);
+    if (changed)
+        saveSendWordConfig(m_sendWord);
 }
 
 void CWConsoleWidget::cwTextChanged(const QString &text)

@@ -91,8 +91,7 @@ DevToolsDialog::DevToolsDialog(QWidget *parent)
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), readOnlyConnectionName);
-        db.setDatabaseName(LogDatabase::dbFilePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_ENABLE_REGEXP"));
+        LogDatabase::setReaderDatabase(db, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_ENABLE_REGEXP"));
         if (!db.open())
             qCWarning(lcRuntime) << "Cannot open read-only DB connection:" << db.lastError().text();
     }

@@ -533,6 +533,8 @@ void MainWindow::connectPanels()
     connect(fldigi, &FldigiTCPServer::addContact, form, &NewContactWidget::saveExternalContact);
     // Direct: fldigi's answer is written once addContact returns.
     connect(form, &NewContactWidget::externalContactNotStored, fldigi, &FldigiTCPServer::contactNotStored);
+    connect(form, &NewContactWidget::externalContactDeferred, fldigi, &FldigiTCPServer::contactDeferred);
+    connect(form, &NewContactWidget::externalContactSettled, fldigi, &FldigiTCPServer::contactSettled);
     connect(adifRecoveryManager, &AdifRecoveryManager::contactsRecovered, logbook, &LogbookWidget::updateTable);
     // Queued: the box opens from the event loop, after the recovery step that reported it returned.
     connect(adifRecoveryManager, &AdifRecoveryManager::problem, this, &MainWindow::showStartupAdiProblem,

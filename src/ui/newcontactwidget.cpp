@@ -242,6 +242,8 @@ NewContactWidget::NewContactWidget(QWidget *parent)
         emit contactAdded(record);
     });
     connect(externalStore, &ExternalContactStore::contactNotStored, this, &NewContactWidget::externalContactNotStored);
+    connect(externalStore, &ExternalContactStore::contactDeferred, this, &NewContactWidget::externalContactDeferred);
+    connect(externalStore, &ExternalContactStore::contactSettled, this, &NewContactWidget::externalContactSettled);
     connect(externalStore, &ExternalContactStore::failureToTell, this, &NewContactWidget::tellExternalFailure);
     externalStore->setCompletion([this](QSqlRecord &record) { completeExternalContact(record); });
     // Contacts from other programs that an earlier run could not store; and kept ones once a

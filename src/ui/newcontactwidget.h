@@ -158,6 +158,11 @@ signals:
     // A contact handed to saveExternalContact could not be stored now: it is kept and stored once
     // the log can be written (emitted while saveExternalContact runs, so the sender can answer).
     void externalContactNotStored();
+    // The contact handed to saveExternalContact waits for another program's write lock (emitted
+    // while saveExternalContact runs); externalContactSettled with the same ticket follows, once
+    // it is stored (taken) or kept.
+    void externalContactDeferred(quint64 ticket);
+    void externalContactSettled(quint64 ticket, bool taken);
 
 public slots:
     void refreshRigProfileCombo();

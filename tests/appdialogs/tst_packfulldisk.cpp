@@ -1,7 +1,8 @@
-// Packing the live log onto a disk that is too small, made for real: the target lies on a tmpfs
-// of the test's own mount namespace, sized below the pack. Whatever part of the pack fits, the
-// operator is told it failed, no file (or only the earlier pack of that name) is left, and the
-// stored passwords stay in the real keyring even though their deletion was asked for.
+// Packing the live log onto a disk that is too small, made for real: the target, or the temporary
+// folder where the log is copied first, lies on a tmpfs of the test's own mount namespace, sized
+// below what goes there. Whatever part fits, the operator is told it failed, no file (or only the
+// earlier pack of that name) is left, and the stored passwords stay in the real keyring even
+// though their deletion was asked for.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +81,8 @@ private slots:
 
     void packDoesNotFit_data();
     void packDoesNotFit();
+    void copyDoesNotFitInTheTemporaryFolder_data();
+    void copyDoesNotFitInTheTemporaryFolder();
 
 private:
     std::unique_ptr<TestDatabase> m_log;
@@ -177,6 +182,50 @@ void TestPackFullDisk::packDoesNotFit()
     QVERIFY(!TestDatabase::storedSetting(m_log->dbPath(), QStringLiteral("security/encryptedpasswords")).isValid());
     QVERIFY(!TestDatabase::storedSetting(m_log->dbPath(), QStringLiteral("sourceplatform")).isValid());
     QCOMPARE(tempFiles(), tempBefore);
+}
+
+void TestPackFullDisk::copyDoesNotFitInTheTemporaryFolder_data()
+{
+    QTest::addColumn<int>("roomPercent");   // of the log's size; 0: a single page
+
+    QTest::newRow("one page fits") << 0;
+    QTest::newRow("a quarter of the log fits") << 25;
+    QTest::newRow("half of the log fits") << 50;
+    QTest::newRow("all but its last pages fit") << 99;
+}
+
+void TestPackFullDisk::copyDoesNotFitInTheTemporaryFolder()
+{
+    QFETCH(int, roomPercent);
+
+    QSqlQuery size;
+    QVERIFY(size.exec(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()"))
+            && size.next());
+    const qint64 logBytes = size.value(0).toLongLong();
+    size.finish();
+    QVERIFY2(logBytes > 8 * pageBytes, "the log is too small to be cut at several places");
+    const qint64 room = roomPercent == 0 ? pageBytes
+                                         : qMax(pageBytes, logBytes * roomPercent / 100 / pageBytes * pageBytes);
+    QVERIFY(room < logBytes);
+    QString why;
+    QVERIFY2(mountSmallDisk(m_disk, room, &why), qPrintable(why));
+    const QString target = m_work.filePath(QStringLiteral("pack-%1.dbe").arg(m_rows));
+
+    QStringList boxes;
+    {
+        const QByteArray oldTmpDir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_disk));
+        const auto restore = qScopeGuard([&oldTmpDir] { qputenv("TMPDIR", oldTmpDir); });
+        QCOMPARE(QDir::tempPath(), m_disk);
+        boxes = pack(target);
+        QCOMPARE(tempFiles(), QStringList());
+    }
+
+    QCOMPARE(boxes, QStringList{QStringLiteral("Failed to dump the database.")});
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(CredentialStore::instance()->getPassword(storageKey, user), secret);
+    QVERIFY(!TestDatabase::storedSetting(m_log->dbPath(), QStringLiteral("security/encryptedpasswords")).isValid());
+    QVERIFY(!TestDatabase::storedSetting(m_log->dbPath(), QStringLiteral("sourceplatform")).isValid());
 }
 
 int main(int argc, char *argv[])

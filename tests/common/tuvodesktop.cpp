@@ -432,6 +432,21 @@ void TuvoDesktop::keepEvidenceOfFailure()
     qWarning("kept %s; tuvo said:\n%s", qPrintable(path), output().right(20000).constData());
 }
 
+int TuvoDesktop::waitForExit(int timeoutMs, const QStringList &boxTitles)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isRunning() && !deadline.hasExpired()) {
+        if (!boxTitles.isEmpty())
+            answerBoxes(boxTitles);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+        m_tuvo.waitForFinished(windowPollMs);
+    }
+    output();
+    if (isRunning() || m_tuvo.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_tuvo.exitCode();
+}
+
 int TuvoDesktop::stop(int timeoutMs)
 {
     int result = -1;

@@ -50,6 +50,9 @@ public:
     bool focusWindow(const QString &title, int timeoutMs, const QStringList &boxTitles = {});
     // Waits until no window of the program with this title shows (a dialog closed).
     bool waitWhileWindowShows(const QString &title, int timeoutMs);
+    // Waits until tuvo ends by itself, pressing Return meanwhile in every window titled as one of
+    // boxTitles: its exit code, or -1 when it crashed or still runs after timeoutMs.
+    int waitForExit(int timeoutMs, const QStringList &boxTitles = {});
     // Ends tuvo with a termination signal as a desktop would, waits for it, then ends Xvfb.
     // The exit code, or -1 when it had to be killed or crashed.
     int stop(int timeoutMs = 30000);

@@ -4,12 +4,18 @@
 // the main window comes up with nothing modal in its way, says in its title that the log is
 // read-only, writes no backup, leaves the log file exactly as it was, and ends cleanly.
 //
+// Then folders the account may not write: its data home, where the program keeps the lock against
+// a second copy, and the log's folder, where SQLite keeps its journals. The start either opens the
+// log read-only and writes nothing, or ends with a box that names the folder or file and the
+// cause; the log's files stay as they were and no file is added beside them.
+//
 // As root the program runs as "nobody" (root may write any file) and the log belongs to root; as
 // another account the program runs as that account and the log file has no write permission.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -30,6 +36,9 @@ const QString programNamespace = QStringLiteral("readonly");
 const QString unprivilegedAccount = QStringLiteral("nobody");
 constexpr int contacts = 30;
 
+const QStringList startBoxes{QStringLiteral("Tuvo Error"), QStringLiteral("Tuvo Warning"),
+                             QStringLiteral("Tuvo Critical")};
+
 bool setJournalMode(const QString &dbPath, const QString &mode)
 {
     ScopedDbConnection connection(QStringLiteral("journal"), dbPath);
@@ -38,6 +47,107 @@ bool setJournalMode(const QString &dbPath, const QString &mode)
     QSqlQuery query(connection.database());
     return query.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(mode)) && query.next()
            && query.value(0).toString().compare(mode, Qt::CaseInsensitive) == 0;
+}
+
+// A log with a station (so that the club lists would be refreshed), contacts, and a backup due,
+// made in dir where the program's account can reach it; its path, empty when a step failed.
+QString makeLog(const QTemporaryDir &dir)
+{
+    TestDatabase database;
+    if (!prepareDesktopLog(database))
+        return QString();
+    QSqlQuery insert;
+    for (int i = 0; i < contacts; ++i) {
+        if (!insert.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode) VALUES "
+                                        "('OK%1ABC', '2024-05-01T10:%2:00', '20m', 'CW')")
+                             .arg(i)
+                             .arg(i, 2, 10, QLatin1Char('0'))))
+            return QString();
+    }
+    insert.finish();
+    if (!LogParam::setLastBackupDate(QDate::currentDate().addDays(-30)))
+        return QString();
+    database.close();
+    const QString path = dir.filePath(QStringLiteral("tuvo.db"));
+    return QFile::copy(database.dbPath(), path) ? path : QString();
+}
+
+// Leaves the log at dbPath as a program that was killed leaves it: with its write-ahead journal
+// (holding a contact not yet in the main file) and, unless only the journal is wanted, its index.
+bool leaveJournalBehind(const QString &dbPath, bool withIndex)
+{
+    QTemporaryDir kept;
+    {
+        ScopedDbConnection connection(QStringLiteral("killed"), dbPath);
+        // The contacts' triggers use REGEXP.
+        connection.database().setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+        if (!connection.open())
+            return false;
+        QSqlQuery query(connection.database());
+        if (!query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"))
+            || !query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode) VALUES "
+                                          "('OK9WAL', '2024-05-02T10:00:00', '20m', 'CW')")))
+            return false;
+        query.finish();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            if (!QFile::copy(dbPath + suffix, kept.filePath(QStringLiteral("tuvo.db")) + suffix))
+                return false;
+        }
+    }
+    // The clean close folded the journal in and removed it: the copies taken while it was open go
+    // back in its place.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(dbPath + suffix);
+        if ((withIndex || suffix != QLatin1String("-shm"))
+            && !QFile::copy(kept.filePath(QStringLiteral("tuvo.db")) + suffix, dbPath + suffix))
+            return false;
+    }
+    return true;
+}
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The prepared log, in the journal mode given, in a data home below /tmp that the program's
+// account reaches and may write as its own (the single-instance lock, backups, SQLite's
+// shared-memory file go there).
+class DesktopLog
+{
+    QTemporaryDir m_home{QStringLiteral("/tmp/tst_desktopreadonly-XXXXXX")};   // first: the paths lie in it
+
+public:
+    explicit DesktopLog(const QString &journal)
+    {
+        QTemporaryDir made;
+        const QString source = makeLog(made);
+        m_valid = !source.isEmpty() && m_home.isValid() && QDir().mkpath(dataDir) && setMode(m_home.path(), 0755);
+        for (const QString &dir : {dataHome, org, dataDir})
+            m_valid = m_valid && setMode(dir, 0777);
+        m_valid = m_valid && QFile::copy(source, dbPath) && setJournalMode(dbPath, journal);
+    }
+
+    bool isValid() const { return m_valid; }
+    // Starts the program on this log.
+    bool launch(TuvoDesktop &desktop) const
+    {
+        return desktop.launch({QStringLiteral("--namespace"), programNamespace},
+                              {QStringLiteral("XDG_DATA_HOME=") + dataHome});
+    }
+
+    const QString dataHome = m_home.filePath(QStringLiteral("data"));
+    const QString org = dataHome + QStringLiteral("/vivodada");   // the program's folder in the data home
+    const QString dataDir = org + QStringLiteral("/Tuvo-") + programNamespace;
+    const QString dbPath = dataDir + QStringLiteral("/tuvo.db");
+
+private:
+    bool m_valid = false;
+};
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -50,6 +160,8 @@ private slots:
 
     void readOnlyLog_data();
     void readOnlyLog();
+    void unwritableFolder_data();
+    void unwritableFolder();
 
 private:
 
@@ -78,40 +190,10 @@ void TestDesktopReadOnly::readOnlyLog()
     QFETCH(bool, damaged);
 
     const bool root = ::geteuid() == 0;
-
-    // A log with a station (so that the club lists would be refreshed), contacts, and a backup
-    // due, made where the program's account can reach it.
-    QString source;
-    QTemporaryDir made;
-    {
-        TestDatabase database;
-        QVERIFY(prepareDesktopLog(database));
-        QSqlQuery insert;
-        for (int i = 0; i < contacts; ++i) {
-            QVERIFY(insert.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode) VALUES "
-                                               "('OK%1ABC', '2024-05-01T10:%2:00', '20m', 'CW')")
-                                    .arg(i)
-                                    .arg(i, 2, 10, QLatin1Char('0'))));
-        }
-        insert.finish();
-        QVERIFY(LogParam::setLastBackupDate(QDate::currentDate().addDays(-30)));
-        database.close();
-        source = made.filePath(QStringLiteral("tuvo.db"));
-        QVERIFY(QFile::copy(database.dbPath(), source));
-    }
-    QTemporaryDir home(QStringLiteral("/tmp/tst_desktopreadonly-XXXXXX"));
-    QVERIFY(home.isValid());
-    const QString dataHome = home.filePath(QStringLiteral("data"));
-    const QString dataDir = dataHome + QStringLiteral("/vivodada/Tuvo-") + programNamespace;
-    QVERIFY(QDir().mkpath(dataDir));
-    // The account owns its data home as usual (the single-instance lock, backups, SQLite's
-    // shared-memory file go there); only the log file is not its to write.
-    QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), 0755) == 0);
-    for (QDir dir(dataDir); dir.path().startsWith(dataHome); dir.cdUp())
-        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
-    const QString dbPath = dataDir + QStringLiteral("/tuvo.db");
-    QVERIFY(QFile::copy(source, dbPath));
-    QVERIFY(setJournalMode(dbPath, journal));
+    const DesktopLog log(journal);
+    QVERIFY(log.isValid());
+    const QString &dataDir = log.dataDir;
+    const QString &dbPath = log.dbPath;
     if (damaged)
         QVERIFY(damageDatabasePage(dbPath, QStringLiteral("contacts"), QStringLiteral("leaf"), 8, 8));
     // The damaged log could be written: it is read-only by the operator's choice alone.
@@ -123,13 +205,9 @@ void TestDesktopReadOnly::readOnlyLog()
 
     TuvoDesktop desktop(root ? unprivilegedAccount : QString());
     const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
-    QVERIFY2(desktop.launch({QStringLiteral("--namespace"), programNamespace},
-                            {QStringLiteral("XDG_DATA_HOME=") + dataHome}),
-             qPrintable(desktop.errorString()));
+    QVERIFY2(log.launch(desktop), qPrintable(desktop.errorString()));
     // The damaged log's question at the start is answered with Return: Read-Only is its default
     // button. No other box of the start may come up.
-    const QStringList startBoxes{QStringLiteral("Tuvo Error"), QStringLiteral("Tuvo Warning"),
-                                 QStringLiteral("Tuvo Critical")};
     QVERIFY2(desktop.waitForMainWindow(60000, startBoxes), qPrintable(desktop.errorString()));
     QCOMPARE(desktop.answeredBoxes(), damaged ? QStringList{QStringLiteral("Tuvo Error")} : QStringList());
 
@@ -143,6 +221,87 @@ void TestDesktopReadOnly::readOnlyLog()
     QCOMPARE(QDir(dataDir).entryList({QStringLiteral("tuvo_backup_*")}, QDir::Files), QStringList());
     QCOMPARE(fileHash(dbPath), before);
     QVERIFY2(!desktop.output().contains("Club List Update failed"), desktop.output().right(4000).constData());
+}
+
+void TestDesktopReadOnly::unwritableFolder_data()
+{
+    QTest::addColumn<QString>("unwritable");   // "data home": the program's folder in it; "log folder"
+    QTest::addColumn<QString>("journal");      // the log's journal mode
+    QTest::addColumn<QString>("leftovers");    // of a program killed with the log open: "", "-wal", "-wal -shm"
+    // What the box that ends the start says ({org}: the program's folder in the data home, {log}:
+    // the log file, {folder}: its folder); none: the main window opens on the log, read-only.
+    QTest::addColumn<QStringList>("message");
+
+    QTest::newRow("data home not writable")
+        << "data home" << "WAL" << "" << QStringList{"Tuvo cannot write into the folder {org}: Permission denied."};
+    QTest::newRow("log folder not writable, log closed cleanly") << "log folder" << "WAL" << "" << QStringList();
+    QTest::newRow("log folder not writable, journal and index left behind")
+        << "log folder" << "WAL" << "-wal -shm" << QStringList();
+    QTest::newRow("log folder not writable, rollback journal") << "log folder" << "DELETE" << "" << QStringList();
+    QTest::newRow("log folder not writable, journal left without its index")
+        << "log folder" << "WAL" << "-wal"
+        << QStringList{"Could not connect to database.", "The log {log} cannot be read:",
+                       "SQLite must write its journal files in the folder {folder}, which this account cannot write."};
+}
+
+void TestDesktopReadOnly::unwritableFolder()
+{
+    QFETCH(QString, unwritable);
+    QFETCH(QString, journal);
+    QFETCH(QString, leftovers);
+    QFETCH(QStringList, message);
+
+    const bool root = ::geteuid() == 0;
+    const DesktopLog log(journal);
+    QVERIFY(log.isValid());
+    const QString &org = log.org;
+    const QString &dataDir = log.dataDir;
+    const QString &dbPath = log.dbPath;
+    if (!leftovers.isEmpty())
+        QVERIFY(leaveJournalBehind(dbPath, leftovers.contains(QLatin1String("-shm"))));
+
+    const QStringList files = entries(dataDir);
+    for (const QString &file : files)
+        QVERIFY(setMode(dataDir + QLatin1Char('/') + file, 0444));
+    const QString closed = unwritable == QLatin1String("data home") ? org : dataDir;
+    QVERIFY(setMode(closed, 0555));
+    const auto reopen = qScopeGuard([&] { setMode(closed, 0755); });
+    QMap<QString, QByteArray> before;
+    for (const QString &file : files)
+        before.insert(file, fileHash(dataDir + QLatin1Char('/') + file));
+    const QStringList orgBefore = entries(org);
+
+    TuvoDesktop desktop(root ? unprivilegedAccount : QString());
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
+    QVERIFY2(log.launch(desktop), qPrintable(desktop.errorString()));
+    if (message.isEmpty()) {
+        QVERIFY2(desktop.waitForMainWindow(60000, startBoxes), qPrintable(desktop.errorString()));
+        QCOMPARE(desktop.answeredBoxes(), QStringList());
+        const QStringList windows = desktop.windowNames();
+        QVERIFY2(windows.value(0).contains(QStringLiteral("Read-only log")),
+                 qPrintable(windows.join(QStringLiteral(", "))));
+        QCOMPARE(desktop.stop(10000), 0);
+    } else {
+        QCOMPARE(desktop.waitForExit(60000, {QStringLiteral("Tuvo Error")}), 1);
+        QCOMPARE(desktop.answeredBoxes(), QStringList{QStringLiteral("Tuvo Error")});
+        const QString said = QString::fromLocal8Bit(desktop.output());
+        for (QString part : std::as_const(message)) {
+            part.replace(QStringLiteral("{org}"), org).replace(QStringLiteral("{log}"), dbPath)
+                .replace(QStringLiteral("{folder}"), dataDir);
+            QVERIFY2(said.contains(part), qPrintable(part + QStringLiteral("\nnot in:\n") + said.right(4000)));
+        }
+        QVERIFY(!said.contains(QLatin1String("already running")));
+        desktop.stop(10000);
+    }
+
+    // Nothing tried to write the log, and its files are as they were, with none added.
+    const QByteArray said = desktop.output();
+    QVERIFY2(!said.contains("readonly database"), said.right(4000).constData());
+    QCOMPARE(entries(dataDir), files);
+    for (const QString &file : files)
+        QVERIFY2(fileHash(dataDir + QLatin1Char('/') + file) == before.value(file), qPrintable(file));
+    if (unwritable == QLatin1String("data home"))
+        QCOMPARE(entries(org), orgBefore);
 }
 
 QTEST_MAIN(TestDesktopReadOnly)

@@ -3,7 +3,7 @@ tuvo_add_test(NAME tst_wsjtxcontactwiring LABEL digital SOURCES ${dir}/tst_wsjtx
 tuvo_add_test(NAME tst_externalrefusal LABEL digital SOURCES ${dir}/tst_externalrefusal.cpp ${dir}/fldigirequest.h
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h)
 tuvo_add_test(NAME tst_externalcontactkeeping LABEL digital
-  SOURCES ${dir}/tst_externalcontactkeeping.cpp)
+  SOURCES ${dir}/tst_externalcontactkeeping.cpp ${dir}/fldigirequest.h)
 # The real program and the WSJT-X replay tool.
 tuvo_add_test(NAME tst_wsjtxreplaytotuvo LABEL digital SOURCES ${dir}/tst_wsjtxreplaytotuvo.cpp
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h)

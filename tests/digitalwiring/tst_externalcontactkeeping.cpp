@@ -3,7 +3,9 @@
 // mount namespace, filled up), and a read-only log (opened by an unprivileged user: as root the
 // test's thread takes the file-system identity of "nobody", since root ignores file modes). Each
 // contact is kept, the sender and (once) the operator are told, and once the cause is gone every
-// contact is stored once and none twice.
+// contact is stored once and none twice. A lock that goes while a contact waits for it is waited
+// for with the window's event loop turning: the contact is stored once, fldigi hears so, and the
+// logbook shows what is stored.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,10 +17,13 @@
 #include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <atomic>
 #include <cerrno>
@@ -36,6 +41,8 @@
 #include "common/privatemounts.h"
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
+#include "data/contactcolumn.h"
+#include "fldigirequest.h"
 #include "core/logdatabase.h"
 #include "link/fldigitcpserver.h"
 #include "link/unstoredcontacts.h"
@@ -68,30 +75,52 @@ struct Road
         QObject::connect(&fldigi, &FldigiTCPServer::addContact, &form, &NewContactWidget::saveExternalContact);
         QObject::connect(&form, &NewContactWidget::externalContactNotStored, &fldigi,
                          &FldigiTCPServer::contactNotStored);
+        QObject::connect(&form, &NewContactWidget::externalContactDeferred, &fldigi,
+                         &FldigiTCPServer::contactDeferred);
+        QObject::connect(&form, &NewContactWidget::externalContactSettled, &fldigi,
+                         &FldigiTCPServer::contactSettled);
     }
 
     // The status line of fldigi's answer to a contact of callsign that began at minute.
     QByteArray fromFldigi(const QString &callsign, int minute)
     {
-        const QByteArray adif = QStringLiteral("&lt;CALL:%1&gt;%2&lt;QSO_DATE:8&gt;20240315&lt;TIME_ON:4&gt;12%3"
-                                               "&lt;FREQ:9&gt;14.070000&lt;MODE:5&gt;PSK31&lt;EOR&gt;")
+        auto status = std::make_shared<std::optional<QByteArray>>();
+        callFromFldigi(callsign, minute, [status](const QByteArray &line) { *status = line; });
+        // The log's own wait for a held lock comes first.
+        for (int i = 0; i < 200 && !status->has_value(); ++i)
+            QTest::qWait(50);
+        return status->value_or("(no answer)");
+    }
+
+    // fldigi's call of a contact of callsign that began at minute, from the event loop: the status
+    // line of the answer goes to answered once the server has closed the connection.
+    void callFromFldigi(const QString &callsign, int minute, const std::function<void(const QByteArray &)> &answered)
+    {
+        const QByteArray adif = QStringLiteral("<CALL:%1>%2<QSO_DATE:8>20240315<TIME_ON:4>12%3"
+                                               "<FREQ:9>14.070000<MODE:5>PSK31<EOR>")
                                     .arg(callsign.size())
                                     .arg(callsign)
                                     .arg(minute, 2, 10, QLatin1Char('0'))
                                     .toLatin1();
-        const QByteArray body = "<?xml version=\"1.0\"?><methodCall><methodName>log.add_record</methodName>"
-                                "<params><param><value>" + adif + "</value></param></params></methodCall>";
-        QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, fldigi.serverPort());
-        if (!client.waitForConnected(5000))
-            return "(no connection)";
-        client.write("POST /RPC2 HTTP/1.1\r\nContent-length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        QByteArray answer;
-        // The log's own wait for a held lock comes first.
-        for (int i = 0; i < 200 && client.state() != QAbstractSocket::UnconnectedState; ++i)
-            QTest::qWait(50);
-        answer = client.readAll();
-        return answer.left(answer.indexOf("\r\n"));
+        auto *client = new QTcpSocket(&form);
+        const auto finish = [client, answered](const QByteArray &line) {
+            if (client->property("answered").toBool())
+                return;
+            client->setProperty("answered", true);
+            answered(line);
+            client->deleteLater();
+        };
+        QObject::connect(client, &QTcpSocket::connected, client,
+                         [client, adif] { client->write(fldigiAddRecordRequest(adif)); });
+        QObject::connect(client, &QTcpSocket::disconnected, client, [client, finish] {
+            const QByteArray answer = client->readAll();
+            finish(answer.left(answer.indexOf("\r\n")));
+        });
+        QObject::connect(client, &QTcpSocket::errorOccurred, client, [finish](QAbstractSocket::SocketError error) {
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                finish("(no connection)");
+        });
+        client->connectToHost(QHostAddress::LocalHost, fldigi.serverPort());
     }
 
     // A contact as the WSJT-X receiver hands it over.
@@ -99,6 +128,43 @@ struct Road
 
     NewContactWidget form;
     FldigiTCPServer fldigi{nullptr, 0};
+};
+
+// Another connection of this process holds the log's write lock, as another program would, until
+// release().
+class OtherWriter
+{
+public:
+    explicit OtherWriter(const QString &dbPath)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dbPath);
+        if (db.open()) {
+            m_lock = std::make_unique<QSqlQuery>(db);
+            if (!m_lock->exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                m_lock.reset();
+        }
+    }
+    ~OtherWriter() { release(); }
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+
+    bool holds() const { return m_lock != nullptr; }
+    void release()
+    {
+        if (!QSqlDatabase::contains(name))
+            return;
+        if (m_lock)
+            m_lock->exec(QStringLiteral("ROLLBACK"));
+        m_lock.reset();
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    static inline const QString name = QStringLiteral("other");
+
+private:
+    std::unique_ptr<QSqlQuery> m_lock;
 };
 
 // How often each callsign is in the log.
@@ -270,6 +336,9 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void lockHeldByAnotherConnection();
+    void lockGoesWhileContactsWait_data();
+    void lockGoesWhileContactsWait();
+    void windowShowsContactsThatWaitedForTheLock();
     void diskFull();
     void readOnlyLog();
     void quitWithContactsOnlyInMemory_data();
@@ -374,6 +443,125 @@ void TestExternalContactKeeping::lockHeldByAnotherConnection()
     QCOMPARE(stored(), threeOnce);
     // A new failure period tells the operator again.
     QCOMPARE(takeWarnings(), 0);
+}
+
+void TestExternalContactKeeping::lockGoesWhileContactsWait_data()
+{
+    QTest::addColumn<QStringList>("senders");   // of the contacts in turn: each comes once the one before waits
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("from fldigi") << QStringList{"fldigi"}
+                                 << QStringList{"DL1AAA waits", "turn: lock held, 0 stored", "added DL1AAA",
+                                                "fldigi DL1AAA: HTTP/1.1 200 OK"};
+    QTest::newRow("from WSJT-X") << QStringList{"wsjtx"}
+                                 << QStringList{"DL1AAA waits", "turn: lock held, 0 stored", "added DL1AAA"};
+    QTest::newRow("from WSJT-X, then fldigi while it waits")
+        << QStringList{"wsjtx", "fldigi"}
+        << QStringList{"DL1AAA waits", "turn: lock held, 0 stored", "DL2BBB waits", "turn: lock held, 0 stored",
+                       "added DL1AAA", "added DL2BBB", "fldigi DL2BBB: HTTP/1.1 200 OK"};
+    QTest::newRow("from fldigi, then WSJT-X while it waits")
+        << QStringList{"fldigi", "wsjtx"}
+        << QStringList{"DL1AAA waits", "turn: lock held, 0 stored", "DL2BBB waits", "turn: lock held, 0 stored",
+                       "added DL1AAA", "added DL2BBB", "fldigi DL1AAA: HTTP/1.1 200 OK"};
+}
+
+// Another program holds the write lock as contacts come: the window's event loop turns while each
+// waits (a zero-time timer queued as it arrives fires with the lock still held), and once the
+// lock goes they are stored once each, in order, and fldigi hears that its contact is stored.
+void TestExternalContactKeeping::lockGoesWhileContactsWait()
+{
+    QFETCH(QStringList, senders);
+    QFETCH(QStringList, events);
+
+    const QStringList callsigns{QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB")};
+    auto road = std::make_unique<Road>();
+    OtherWriter other(m_db->dbPath());
+    QVERIFY(other.holds());
+
+    QStringList seen;
+    qsizetype sent = 0;
+    const auto send = [&] {
+        const QString callsign = callsigns.at(sent);
+        const int minute = int(++sent);
+        if (senders.at(minute - 1) == QLatin1String("fldigi"))
+            road->callFromFldigi(callsign, minute, [&seen, callsign](const QByteArray &status) {
+                seen << QStringLiteral("fldigi %1: %2").arg(callsign, QString::fromLatin1(status));
+            });
+        else
+            road->fromWsjtx(callsign, minute);
+    };
+    QObject::connect(&road->form, &NewContactWidget::externalContactDeferred, &road->form, [&](quint64) {
+        seen << callsigns.at(sent - 1) + QStringLiteral(" waits");
+        QTimer::singleShot(0, &road->form, [&] {
+            seen << QStringLiteral("turn: lock %1, %2 stored")
+                        .arg(QLatin1String(other.holds() ? "held" : "gone"))
+                        .arg(stored().size());
+            if (sent < senders.size())
+                send();
+            else
+                other.release();
+        });
+    });
+    QObject::connect(&road->form, &NewContactWidget::contactAdded, &road->form, [&seen](const QSqlRecord &record) {
+        seen << QStringLiteral("added ") + record.value(QStringLiteral("callsign")).toString();
+    });
+    QObject::connect(&road->form, &NewContactWidget::externalContactNotStored, &road->form,
+                     [&seen] { seen << QStringLiteral("not stored"); });
+
+    send();
+    // A limit only against a hang: the log's own wait is a few seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), events.size(), 60000);
+    QTest::qWait(100);
+    QCOMPARE(seen, events);
+
+    QMap<QString, int> once;
+    for (qsizetype i = 0; i < senders.size(); ++i)
+        once.insert(callsigns.at(i), 1);
+    QCOMPARE(stored(), once);
+    QCOMPARE(keptInFile(), -1);
+    QCOMPARE(takeWarnings(), 0);
+}
+
+// The main window's logbook after contacts waited for another program's lock: it shows what is
+// stored, each contact once.
+void TestExternalContactKeeping::windowShowsContactsThatWaitedForTheLock()
+{
+    m_answerer.reset();
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *form = window->findChild<NewContactWidget *>();
+    auto *table = window->findChild<QTableView *>(QStringLiteral("contactTable"));
+    QVERIFY(form && table);
+    const auto shown = [table] {
+        QStringList callsigns;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            callsigns << table->model()->index(row, ContactColumn::COLUMN_CALLSIGN).data().toString();
+        callsigns.sort();
+        return callsigns;
+    };
+
+    OtherWriter other(m_db->dbPath());
+    QVERIFY(other.holds());
+    QStringList seen;
+    QObject::connect(form, &NewContactWidget::contactAdded, form, [&seen](const QSqlRecord &record) {
+        seen << QStringLiteral("added ") + record.value(QStringLiteral("callsign")).toString();
+    });
+    form->saveExternalContact(wsjtxContact(QStringLiteral("DL1AAA"), 1));
+    QTimer::singleShot(0, form, [&] {
+        seen << QStringLiteral("turn: lock %1, %2 shown")
+                    .arg(QLatin1String(other.holds() ? "held" : "gone"))
+                    .arg(shown().size());
+        form->saveExternalContact(wsjtxContact(QStringLiteral("DL2BBB"), 2));
+        other.release();
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(stored(), (QMap<QString, int>{{"DL1AAA", 1}, {"DL2BBB", 1}}), 60000);
+    QCOMPARE(seen, (QStringList{"turn: lock held, 0 shown", "added DL1AAA", "added DL2BBB"}));
+    QTRY_COMPARE(shown(), (QStringList{"DL1AAA", "DL2BBB"}));
+
+    window->close();
+    window.reset();
+    QVERIFY(reopenLog());
 }
 
 bool TestExternalContactKeeping::fillTheDisk()

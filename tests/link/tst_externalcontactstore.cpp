@@ -1,8 +1,9 @@
 // Contacts handed over by other programs, stored without a form on a real log with the real
 // country file: duplicates dropped, one after another in the order they came, waiting while an
 // import holds the log, and kept (in memory and in the file beside the log) while the log
-// refuses them, a trigger standing in for the refusal. Stored rows are read back with SELECT;
-// times are compared in whole seconds.
+// refuses them, a trigger standing in for the refusal. A write lock held by another connection
+// is waited for from the event loop, never inside store(). Stored rows are read back with
+// SELECT; times are compared in whole seconds.
 
 #include <memory>
 
@@ -10,10 +11,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
@@ -86,6 +90,8 @@ private slots:
     void keptWhileRefused();
     void keptFromAnEarlierRun();
     void onlyInMemory();
+    void lockHeldByAnotherProgram_data();
+    void lockHeldByAnotherProgram();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -341,6 +347,100 @@ void ExternalContactStoreTest::onlyInMemory()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("missing")));
     QVERIFY(store.onlyInMemory().isEmpty());
     QCOMPARE(keptInFile(path), 1);
+}
+
+void ExternalContactStoreTest::lockHeldByAnotherProgram_data()
+{
+    QTest::addColumn<bool>("secondWhileWaiting");   // another contact arrives while the first waits
+    QTest::addColumn<bool>("releaseWhileWaiting");  // the lock goes while they wait, or only later
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("released while it waits")
+        << false << true
+        << QStringList{"deferred 1", "turn: lock held, 0 stored", "stored OK2XYZ", "settled 1 taken"};
+    QTest::newRow("a second arrives while the first waits")
+        << true << true
+        << QStringList{"deferred 1", "turn: lock held, 0 stored", "deferred 2", "stored OK2XYZ", "settled 1 taken",
+                       "stored OK3XYZ", "settled 2 taken"};
+    QTest::newRow("held longer than the wait")
+        << false << false << QStringList{"deferred 1", "turn: lock held, 0 stored", "settled 1 kept"};
+    QTest::newRow("held longer than the wait, a second arrives meanwhile")
+        << true << false
+        << QStringList{"deferred 1", "turn: lock held, 0 stored", "deferred 2", "settled 1 kept", "settled 2 kept"};
+}
+
+// Another program holds the log's write lock: store() returns at once, and the event loop turns
+// while the contact waits (a zero-time timer queued as it arrived fires with the lock still held).
+// Released meanwhile, each contact is stored once, in order; held longer than the log's own wait,
+// they are kept, and stored once after it goes.
+void ExternalContactStoreTest::lockHeldByAnotherProgram()
+{
+    QFETCH(bool, secondWhileWaiting);
+    QFETCH(bool, releaseWhileWaiting);
+    QFETCH(QStringList, events);
+
+    const QString otherName = QStringLiteral("another program");
+    auto other = std::make_unique<QSqlQuery>();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+        db.setDatabaseName(m_db->dbPath());
+        QVERIFY(db.open());
+        other = std::make_unique<QSqlQuery>(db);
+        QVERIFY(other->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    const auto release = [&other, otherName] {
+        if (!other)
+            return;
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        QSqlDatabase::database(otherName, false).close();
+        QSqlDatabase::removeDatabase(otherName);
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
+
+    ExternalContactStore store(keptPath());
+    QStringList seen;
+    QSignalSpy told(&store, &ExternalContactStore::failureToTell);
+    connect(&store, &ExternalContactStore::contactDeferred, this,
+            [&seen](quint64 ticket) { seen << QStringLiteral("deferred %1").arg(ticket); });
+    connect(&store, &ExternalContactStore::contactSettled, this, [&seen](quint64 ticket, bool taken) {
+        seen << QStringLiteral("settled %1 %2").arg(ticket).arg(QLatin1String(taken ? "taken" : "kept"));
+    });
+    connect(&store, &ExternalContactStore::contactNotStored, this, [&seen] { seen << QStringLiteral("not stored"); });
+    connect(&store, &ExternalContactStore::contactStored, this, [&seen](const QSqlRecord &record) {
+        seen << QStringLiteral("stored ") + record.value(QStringLiteral("callsign")).toString();
+    });
+
+    store.store(externalContact(QStringLiteral("OK2XYZ"), utc(12, 0, 0)));
+    QTimer::singleShot(0, this, [&] {
+        seen << QStringLiteral("turn: lock %1, %2 stored").arg(QLatin1String(other ? "held" : "gone")).arg(contactCount());
+        if (secondWhileWaiting)
+            store.store(externalContact(QStringLiteral("OK3XYZ"), utc(12, 1, 0)));
+        if (releaseWhileWaiting)
+            release();
+    });
+    const int contacts = secondWhileWaiting ? 2 : 1;
+    // A limit only against a hang: the log's own wait is a few seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(seen.filter(QStringLiteral("settled")).size(), contacts, 60000);
+    QCOMPARE(seen, events);
+    QCOMPARE(store.waitingCount(), 0);
+
+    if (!releaseWhileWaiting) {
+        // Kept in the file, the operator told once; once the lock goes they are stored once each.
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(keptInFile(keptPath()), contacts);
+        release();
+        store.retrySoon();
+        QTRY_COMPARE_WITH_TIMEOUT(contactCount(), contacts, 60000);
+        QCOMPARE(keptInFile(keptPath()), -1);
+    } else {
+        QCOMPARE(told.count(), 0);
+        QCOMPARE(keptInFile(keptPath()), -1);
+    }
+    QCOMPARE(contactCount(), contacts);
+    QCOMPARE(firstValue(QStringLiteral("SELECT group_concat(callsign) FROM (SELECT callsign FROM contacts ORDER BY id)"))
+                 .toString(),
+             secondWhileWaiting ? QStringLiteral("OK2XYZ,OK3XYZ") : QStringLiteral("OK2XYZ"));
 }
 
 QTEST_MAIN(ExternalContactStoreTest)
