@@ -2,8 +2,8 @@
 # ci-cost.sh [--warm] [--keep] [CORES]: what CI costs on a small machine.
 # Clones the current commit (HEAD; uncommitted changes are not part of it) into a temporary
 # folder, gives it an empty compiler cache and runs .ci/run there with CI=true, pinned to CORES
-# cores (default 2) with taskset. Prints one line per phase, the total and the compiler cache's
-# hit rate.
+# cores (default 2) with taskset. Prints one line per phase (the build also in CPU-seconds, user
+# + system, which compare across machines), the total and the compiler cache's hit rate.
 # --warm then measures the same clone again with the same cache and build tree:
 #   no change: .ci/run once more;
 #   one file:  a constant appended to WARM_FILE (default src/ui/qsodetaildialog.cpp), then the
@@ -34,6 +34,11 @@ PIN="taskset -c 0-$last"
 now() { date +%s; }
 mmss() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+# busy CPU_SECONDS TIMES_LINE: how many cores the build kept busy on average.
+busy() {
+  wall=$(echo "$2" | sed -n 's/.* build \([0-9]*\) s,.*/\1/p')
+  awk -v c="$1" -v w="${wall:-0}" 'BEGIN { if (w > 0) printf "%.1f cores busy", c / w; else printf "no wall time" }'
+}
 
 git clone -q "$REPO" "$WORK/tuvo"
 git -C "$WORK/tuvo" checkout -q "$COMMIT"
@@ -54,7 +59,13 @@ run_ci() {
   times=$(grep '^times:' "$log" | tail -n 1 || true)
   if [ -n "$times" ]; then
     echo "$times" | sed 's/^times: //' | tr ',' '\n' | while read -r phase secs unit; do
-      [ -n "$phase" ] && printf '  %-10s %6s s  %s\n' "$phase" "$secs" "$(mmss "$secs")"
+      case "$phase" in
+        '') ;;
+        # The build's CPU-seconds compare across machines where its wall time does not.
+        build-cpu) printf '  %-10s %6s s  %s   (user + system: %s through the build)\n' "$phase" "$secs" \
+                     "$(mmss "$secs")" "$(busy "$secs" "$times")" ;;
+        *) printf '  %-10s %6s s  %s\n' "$phase" "$secs" "$(mmss "$secs")" ;;
+      esac
     done
   fi
   printf '  %-10s %6s s  %s   (exit %s)\n' total $((e - s)) "$(mmss $((e - s)))" "$rc"

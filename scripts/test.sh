@@ -3,6 +3,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 now() { date +%s; }
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+# CPU-seconds (user + system) of this shell's finished children and everything they started;
+# "times" must run in this shell, not in a subshell, and writes them on its second line.
+children_cpu() {
+  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$cpu_file"
+}
 
 t0=$(now)
 sh scripts/install-deps.sh
@@ -13,7 +20,9 @@ t2=$(now)
 # With Ninja, automoc misses QObject headers added to an existing build tree unless its
 # stamp goes; rescanning costs about a second.
 rm -f "${BUILD_DIR:-build}"/src/tuvo*_autogen/timestamp
+times >"$cpu_file"; c2=$(children_cpu)
 cmake --build build
+times >"$cpu_file"; c3=$(children_cpu)
 t3=$(now)
 # Most tests wait on peers, timers and child processes rather than compute, so twice as many
 # run at once as there are cores.
@@ -40,7 +49,7 @@ fi
 t4=$(now)
 if [ -x scripts/ci-extra.sh ] && [ -n "${CI:-}" ]; then sh scripts/ci-extra.sh || rc=$?; fi
 t5=$(now)
-echo "times: packages $((t1 - t0)) s, configure $((t2 - t1)) s, build $((t3 - t2)) s, tests $((t4 - t3)) s, extra $((t5 - t4)) s"
+echo "times: packages $((t1 - t0)) s, configure $((t2 - t1)) s, build $((t3 - t2)) s, build-cpu $((c3 - c2)) s, tests $((t4 - t3)) s, extra $((t5 - t4)) s"
 [ -n "$flaky" ] && echo "WARNING: passed only when run again:$flaky"
 command -v ccache >/dev/null && ccache -s | head -n 8 || true
 exit $rc

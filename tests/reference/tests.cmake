@@ -4,6 +4,8 @@ add_library(referencetest STATIC
   ${dir}/referencetables.cpp ${dir}/referencetables.h
 )
 target_link_libraries(referencetest PUBLIC tuvotest)
+target_compile_options(referencetest PRIVATE ${TUVO_TEST_COMPILE_OPTIONS})
+tuvo_test_moc(referencetest)
 target_compile_definitions(referencetest PRIVATE TUVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
 tuvo_add_test(NAME tst_referencelists LABEL reference SOURCES ${dir}/tst_referencelists.cpp)
 target_link_libraries(tst_referencelists PRIVATE referencetest)

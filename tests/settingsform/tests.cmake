@@ -63,6 +63,7 @@ set_tests_properties(tst_settingsequipmentdesktop PROPERTIES RESOURCE_LOCK xvfb_
 add_library(settingsdialogfixture STATIC ${dir}/settingsdialogfixture.cpp ${dir}/settingsdialogfixture.h)
 target_link_libraries(settingsdialogfixture PUBLIC tuvotest)
 target_compile_options(settingsdialogfixture PRIVATE ${TUVO_TEST_COMPILE_OPTIONS})
+tuvo_test_moc(settingsdialogfixture)
 foreach(name tst_settingslookups tst_settingsservices tst_settingstqsl)
   tuvo_add_test(NAME ${name} LABEL settingsform KEYRING SOURCES ${dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE settingsdialogfixture)
