@@ -501,3 +501,12 @@ bool prepareDesktopLog(TestDatabase &database)
     StationProfilesManager::instance()->setCurProfile1(station.profile_name);
     return pointReferenceLists(QString());
 }
+
+bool chooseFileToImport(TuvoDesktop &desktop, const QString &path)
+{
+    return desktop.openFromMenu(QStringLiteral("alt+l"), QStringLiteral("i"), QStringLiteral("^Import$"))
+           && desktop.sendKeys({QStringLiteral("space")}) && desktop.waitForWindow(QStringLiteral("^Select File$"))
+           && desktop.typeText(path) && desktop.sendKeys({QStringLiteral("Return")})
+           && desktop.waitForWindow(QStringLiteral("^Select File$"), 30000, false)
+           && desktop.waitForWindow(QStringLiteral("^Import$"));
+}

@@ -123,4 +123,9 @@ class TestDatabase;
 // no first-run settings open, and no reference list to fetch. False when a step fails.
 bool prepareDesktopLog(TestDatabase &database);
 
+// Logbook > Import, then Browse (the dialog's first button) and the file's name typed into the
+// file dialog: the Import dialog shows again with the file chosen and has the keyboard. False
+// when a step fails (the desktop's errorString() says which).
+bool chooseFileToImport(TuvoDesktop &desktop, const QString &path);
+
 #endif // TESTS_TUVODESKTOP_H
