@@ -380,9 +380,9 @@ void WsjtxUDPReceiver::contactReady(QSqlRecord record)
     TUVO_TRACE_ENTRY;
 
     // Checked once the two messages of a contact have met: either may lack what the other has.
-    QString refusal = ContactRecordBuilder::limitValues(record);
+    QString refusal = ExternalContactCheck::refusal(record);
     if (refusal.isEmpty())
-        refusal = ExternalContactCheck::refusal(record);
+        refusal = ContactRecordBuilder::limitValues(record);
     if (!refusal.isEmpty()) {
         qCWarning(lcRuntime).noquote() << "Contact from" << m_contactSender << "refused -" << refusal;
         return;
