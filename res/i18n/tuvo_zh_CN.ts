@@ -64,6 +64,10 @@
         <source>The field %1 holds NUL characters: they were left out, the text after them was kept</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The field %1 has %L2 characters, more than the %L3 it can hold; the rest of it was left out</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdifRecoveryManager</name>
@@ -11668,6 +11672,10 @@ You can leave fields empty and configure them later in Settings.</source>
     <name>QXmlStream</name>
     <message>
         <source>Encountered incorrectly encoded content.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected character data.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 #define CORE_ADIFRECOVERYCONFIG_H
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -53,6 +54,10 @@ struct AdifRecoveryScanResult
     // The tail holds more records than one start may take.
     bool tooManyRecords = false;
     QString message;
+    // Values of content cut to their beginnings because their lengths said more than any field
+    // holds: by record (counted from 1 in content), the lower-case field name and the length
+    // the value had in the file.
+    QHash<qint64, QHash<QString, qint64>> cutValueLengths;
 };
 
 Q_DECLARE_METATYPE(AdifRecoveryConfig)

@@ -1,9 +1,11 @@
 #include "link/contactrecordbuilder.h"
 
+#include <QIODevice>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTextStream>
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
@@ -132,6 +134,50 @@ QSqlRecord ContactRecordBuilder::fromForm(const FormValues &values)
     setText("fists", values.fists);
     setText("fists_cc", values.fistsCC);
     return record;
+}
+
+QString ContactRecordBuilder::readAdif(const QString &adif, QSqlRecord &record)
+{
+    TUVO_TRACE_ENTRY;
+
+    QString text = adif;
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    AdiFormat format(stream, true);
+    format.importNext(record);
+    QStringList refusals;
+    for (const LogFormat::ReadProblem &problem : format.takeReadProblems()) {
+        if (problem.rejectsRecord)
+            refusals << problem.text;
+        else if (!problem.field.isEmpty())
+            qCWarning(lcRuntime).noquote() << problem.text;
+    }
+    return refusals.join(QStringLiteral("; "));
+}
+
+QString ContactRecordBuilder::limitValues(QSqlRecord &record)
+{
+    TUVO_TRACE_ENTRY;
+
+    for (int i = 0; i < record.count(); ++i) {
+        const QVariant value = record.value(i);
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString column = record.fieldName(i);
+        if (column == QLatin1String("fields"))
+            continue;
+        QString text = value.toString();
+        const AdiFormat::FieldLimit limit = AdiFormat::columnLimit(column);
+        if (text.size() <= limit.maxLength)
+            continue;
+        if (limit.key) {
+            return QStringLiteral("the field %1 cannot be what it stands for: %2")
+                .arg(column.toUpper(), AdiFormat::lengthProblem(text.size(), limit.maxLength));
+        }
+        qCWarning(lcRuntime).noquote() << AdiFormat::cutWarning(column, text.size(), limit.maxLength);
+        AdiFormat::cutText(text, limit.maxLength);
+        record.setValue(i, text);
+    }
+    return QString();
 }
 
 void ContactRecordBuilder::reconcileIntlFields(QSqlRecord &record)

@@ -150,6 +150,19 @@ public:
     // form; the form's place only when the locators agree, and then the form's zones win.
     static void takeFormValues(QSqlRecord &record, const FormValues &form);
 
+    // Reads the one ADIF record of another program's message into the record (every column of
+    // "contacts" but "id", values cleared), as the import reads a file: a value longer than its
+    // field holds is cut, with a warning line that names the field and its length. Returns why
+    // the record must be refused (a key value that cannot be one, such as a callsign of a
+    // kilobyte), or an empty text.
+    static QString readAdif(const QString &adif, QSqlRecord &record);
+
+    // The same limits for a record another program's message filled column by column: a text
+    // longer than its column holds is cut, with a warning line; a key column's value is not
+    // cut, the answer then says why the record must be refused. "fields" is left alone: each
+    // value in it was held to its limit by readAdif.
+    static QString limitValues(QSqlRecord &record);
+
     // Writes a completed record as a new row: only the columns of the table that carry a value.
     // On success the record gets the new row's id in front; false with the driver's error text.
     static bool insert(QSqlRecord &record, QString &error);

@@ -2,7 +2,6 @@
 
 #include <QSqlDatabase>
 #include <QTcpSocket>
-#include <QTextStream>
 #include <QTimer>
 #include <QXmlStreamWriter>
 
@@ -10,9 +9,9 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "link/contactrecordbuilder.h"
 #include "link/externalcontactcheck.h"
 #include "link/fldigirequestparser.h"
-#include "logformat/adiformat.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.fldigi")
 
@@ -261,12 +260,10 @@ QString FldigiTCPServer::addRecord(QTcpSocket *socket, const QString &param, qui
     record.remove(record.indexOf(QStringLiteral("id")));
     record.clearValues();
 
-    QString adif = param;
-    QTextStream stream(&adif, QIODevice::ReadOnly);
-    AdiFormat format(stream, true);
-    format.importNext(record);
-
-    const QString refusal = ExternalContactCheck::refusal(record);
+    const QString unreadable = ContactRecordBuilder::readAdif(param, record);
+    QString refusal = ExternalContactCheck::refusal(record);
+    if (refusal.isEmpty())
+        refusal = unreadable;
     if (!refusal.isEmpty()) {
         qCWarning(lcRuntime).noquote() << "Contact from fldigi link at" << peerName(socket) << "refused -" << refusal;
         return QString();

@@ -4,7 +4,6 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QSqlDatabase>
-#include <QTextStream>
 #include <QUdpSocket>
 
 #include "core/debuglog.h"
@@ -12,8 +11,8 @@
 #include "data/bandplan.h"
 #include "data/data.h"
 #include "data/hostsportstring.h"
+#include "link/contactrecordbuilder.h"
 #include "link/externalcontactcheck.h"
-#include "logformat/adiformat.h"
 
 TUVO_LOGGING_MODULE("tuvo.core.wsjtx")
 
@@ -363,9 +362,11 @@ void WsjtxUDPReceiver::insertContact(WsjtxLogADIF log)
     qCDebug(lcParams).noquote() << log.toString();
 
     QSqlRecord record = emptyContactRecord();
-    QTextStream stream(&log.logAdif, QIODevice::ReadOnly);
-    AdiFormat adif(stream, true);
-    adif.importNext(record);
+    const QString refusal = ContactRecordBuilder::readAdif(log.logAdif, record);
+    if (!refusal.isEmpty()) {
+        qCWarning(lcRuntime).noquote() << "Contact from" << m_contactSender << "refused -" << refusal;
+        return;
+    }
 
     // The sending program's QSL-sent flags say nothing about this log's own uploads.
     for (const char *column : {"qsl_sent", "lotw_qsl_sent", "eqsl_qsl_sent"})
@@ -379,7 +380,9 @@ void WsjtxUDPReceiver::contactReady(QSqlRecord record)
     TUVO_TRACE_ENTRY;
 
     // Checked once the two messages of a contact have met: either may lack what the other has.
-    const QString refusal = ExternalContactCheck::refusal(record);
+    QString refusal = ExternalContactCheck::refusal(record);
+    if (refusal.isEmpty())
+        refusal = ContactRecordBuilder::limitValues(record);
     if (!refusal.isEmpty()) {
         qCWarning(lcRuntime).noquote() << "Contact from" << m_contactSender << "refused -" << refusal;
         return;

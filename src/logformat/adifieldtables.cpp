@@ -193,3 +193,112 @@ const QMap<QString, QString> AdiFormat::INTLFields = {
     {QStringLiteral("sig"), QStringLiteral("sig_intl")},
     {QStringLiteral("sig_info"), QStringLiteral("sig_info_intl")},
 };
+
+namespace {
+
+// The limits, in characters, by the nature of the fields. Free text may run to pages; a line
+// of text (a name, a place, a web address) to a paragraph; a list of references, counties or
+// award credits to a few hundred entries' worth. Codes, enumerations, numbers, dates, times,
+// locators and callsigns are short by definition: the longest real ones are a fraction of
+// their limits, so nothing sound is ever cut.
+constexpr int LineLength = 1024;
+constexpr int ListLength = 1024;
+constexpr int NameLength = 64;
+constexpr int CallsignLength = 32;
+constexpr int NumberLength = 32;
+constexpr int ModeLength = 32;
+constexpr int GridListLength = 64;
+constexpr int CodeLength = 32;
+constexpr int GridLength = 16;
+constexpr int BandLength = 16;
+constexpr int DateTimeLength = 16;
+
+struct LimitRow
+{
+    int maxLength;
+    bool key;
+    std::initializer_list<const char *> names;
+};
+
+} // namespace
+
+AdiFormat::FieldLimit AdiFormat::fieldLimit(const QString &adifName)
+{
+    // Keys: what a contact is found, matched and told apart by. A callsign of a megabyte or a
+    // band with a control character is broken or hostile input, and no part of it is a contact.
+    static const QHash<QString, FieldLimit> limits = [] {
+        const LimitRow rows[] = {
+            {CallsignLength, true, {"call", "station_callsign", "operator", "owner_callsign", "contacted_op", "eq_call"}},
+            {BandLength, true, {"band", "band_rx"}},
+            {ModeLength, true, {"mode", "submode"}},
+            {NumberLength, true, {"freq", "freq_rx"}},
+            {GridLength, true, {"gridsquare", "gridsquare_ext", "my_gridsquare", "my_gridsquare_ext"}},
+            {GridListLength, true, {"vucc_grids", "my_vucc_grids"}},
+            {DateTimeLength,
+             true,
+             {"qso_date", "qso_date_off", "time_on", "time_off", "qslrdate", "qslsdate", "lotw_qslrdate",
+              "lotw_qslsdate", "eqsl_qslrdate", "eqsl_qslsdate", "dcl_qslrdate", "dcl_qslsdate",
+              "clublog_qso_upload_date", "hamlogeu_qso_upload_date", "hamqth_qso_upload_date",
+              "hrdlog_qso_upload_date", "qrzcom_qso_upload_date", "qrzcom_qso_download_date"}},
+            {CallsignLength, false, {"guest_op"}},
+            // Enumerations, booleans, signal reports and the references of islands, summits and
+            // parks.
+            {CodeLength,
+             false,
+             {"ant_path", "arrl_sect", "my_arrl_sect", "cont", "eqsl_ag", "qsl_rcvd", "qsl_sent", "lotw_qsl_rcvd",
+              "lotw_qsl_sent", "eqsl_qsl_rcvd", "eqsl_qsl_sent", "dcl_qsl_rcvd", "dcl_qsl_sent",
+              "clublog_qso_upload_status", "hamlogeu_qso_upload_status", "hamqth_qso_upload_status",
+              "hrdlog_qso_upload_status", "qrzcom_qso_upload_status", "qrzcom_qso_download_status",
+              "morse_key_type", "my_morse_key_type", "prop_mode", "qso_complete", "qsl_rcvd_via", "qsl_sent_via",
+              "region", "state", "my_state", "ve_prov", "iota", "my_iota", "pfx", "darc_dok", "my_darc_dok",
+              "sota_ref", "my_sota_ref", "wwff_ref", "my_wwff_ref", "force_init", "qso_random", "silent_key",
+              "swl", "rst_rcvd", "rst_sent"}},
+            // Numbers, zones, entity numbers, member numbers and positions.
+            {NumberLength,
+             false,
+             {"age", "altitude", "my_altitude", "ant_az", "ant_el", "a_index", "k_index", "sfi", "distance",
+              "max_bursts", "nr_bursts", "nr_pings", "rx_pwr", "tx_pwr", "srx", "stx", "cqz", "ituz",
+              "my_cq_zone", "my_itu_zone", "dxcc", "my_dxcc", "fists", "fists_cc", "my_fists", "iota_island_id",
+              "my_iota_island_id", "ten_ten", "uksmg", "skcc", "lat", "lon", "my_lat", "my_lon"}},
+            // Counties, contest and satellite names, meteor showers, contest exchanges.
+            {NameLength,
+             false,
+             {"cnty", "my_cnty", "contest_id", "sat_name", "sat_mode", "ms_shower", "precedence", "check",
+              "class", "srx_string", "stx_string"}},
+            {ListLength,
+             false,
+             {"credit_submitted", "credit_granted", "award_submitted", "award_granted", "cnty_alt",
+              "my_cnty_alt", "usaca_counties", "my_usaca_counties", "pota_ref", "my_pota_ref"}},
+            {LineLength,
+             false,
+             {"name", "name_intl", "qth", "qth_intl", "country", "country_intl", "my_country", "my_country_intl",
+              "my_city", "my_city_intl", "my_street", "my_street_intl", "my_postal_code", "my_postal_code_intl",
+              "my_name", "my_name_intl", "my_antenna", "my_antenna_intl", "my_rig", "my_rig_intl", "sig",
+              "sig_intl", "sig_info", "sig_info_intl", "my_sig", "my_sig_intl", "my_sig_info",
+              "my_sig_info_intl", "email", "web", "qsl_via", "morse_key_info", "my_morse_key_info"}},
+            // Free text: comment, notes, QSL messages, address, the rig's description, a key.
+            {FreeTextLength,
+             false,
+             {"comment", "comment_intl", "notes", "notes_intl", "qslmsg", "qslmsg_intl", "qslmsg_rcvd", "address",
+              "address_intl", "rig", "rig_intl", "public_key"}},
+        };
+        QHash<QString, FieldLimit> table;
+        for (const LimitRow &row : rows) {
+            for (const char *name : row.names)
+                table.insert(QString::fromLatin1(name), {row.maxLength, row.key});
+        }
+        return table;
+    }();
+    return limits.value(adifName, {FreeTextLength, false});
+}
+
+AdiFormat::FieldLimit AdiFormat::columnLimit(const QString &column)
+{
+    if (column == QLatin1String("callsign"))
+        return fieldLimit(QStringLiteral("call"));
+    if (column == QLatin1String("qsl_rdate"))
+        return fieldLimit(QStringLiteral("qslrdate"));
+    if (column == QLatin1String("qsl_sdate"))
+        return fieldLimit(QStringLiteral("qslsdate"));
+    return fieldLimit(column);
+}

@@ -466,7 +466,13 @@ bool AdiFormat::importNext(QSqlRecord &record)
                        true);
         return false;
     }
-    checkShortFields(contact);
+    QHash<QString, qint64> cutLengths = std::exchange(readCutLengths, {});
+    const auto copiedCut = cutValueLengths.constFind(m_contactsRead);
+    if (copiedCut != cutValueLengths.cend()) {
+        for (auto it = copiedCut->cbegin(); it != copiedCut->cend(); ++it)
+            cutLengths[it.key()] = std::max(cutLengths.value(it.key()), it.value());
+    }
+    limitValues(contact, cutLengths);
     dropNulCharacters(contact);
     mapContact2SQLRecord(contact, record);
     qCDebug(lcParams) << record;
@@ -475,53 +481,8 @@ bool AdiFormat::importNext(QSqlRecord &record)
 
 namespace {
 
-// Fields whose values are short by nature, with the most characters a sound value has: a
-// value beyond that, or with a control character inside, is no callsign, band, date ... but
-// broken or hostile input, which must not become a contact.
-struct ShortField
-{
-    const char *name;
-    int maxLength;
-};
-
-constexpr int CallsignLength = 32;
-constexpr int DateTimeLength = 16;
-constexpr ShortField shortFields[] = {
-    {"call", CallsignLength},
-    {"station_callsign", CallsignLength},
-    {"operator", CallsignLength},
-    {"owner_callsign", CallsignLength},
-    {"contacted_op", CallsignLength},
-    {"eq_call", CallsignLength},
-    {"band", 16},
-    {"band_rx", 16},
-    {"mode", 32},
-    {"submode", 32},
-    {"gridsquare", 16},
-    {"gridsquare_ext", 16},
-    {"my_gridsquare", 16},
-    {"my_gridsquare_ext", 16},
-    {"vucc_grids", 64},
-    {"my_vucc_grids", 64},
-    {"qso_date", DateTimeLength},
-    {"qso_date_off", DateTimeLength},
-    {"time_on", DateTimeLength},
-    {"time_off", DateTimeLength},
-    {"qslrdate", DateTimeLength},
-    {"qslsdate", DateTimeLength},
-    {"lotw_qslrdate", DateTimeLength},
-    {"lotw_qslsdate", DateTimeLength},
-    {"eqsl_qslrdate", DateTimeLength},
-    {"eqsl_qslsdate", DateTimeLength},
-    {"dcl_qslrdate", DateTimeLength},
-    {"dcl_qslsdate", DateTimeLength},
-    {"clublog_qso_upload_date", DateTimeLength},
-    {"hamlogeu_qso_upload_date", DateTimeLength},
-    {"hamqth_qso_upload_date", DateTimeLength},
-    {"hrdlog_qso_upload_date", DateTimeLength},
-    {"qrzcom_qso_upload_date", DateTimeLength},
-    {"qrzcom_qso_download_date", DateTimeLength},
-};
+static_assert(AdiFormat::FreeTextLength <= AdiTagScanner::MaxKeptValue,
+              "the reader keeps at least what the longest field holds");
 
 bool hasControlCharacter(QStringView text)
 {
@@ -533,10 +494,19 @@ bool hasControlCharacter(QStringView text)
     return false;
 }
 
-bool isShortField(const QString &name)
+// The text a contact's value holds: the value itself, or the value of an application field
+// that the ADX reader gave with its type; null for anything else.
+QString *valueText(QVariant &value)
 {
-    return std::any_of(std::begin(shortFields), std::end(shortFields),
-                       [&name](const ShortField &field) { return name == QLatin1String(field.name); });
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<QString *>(value.data());
+    if (value.typeId() == QMetaType::QVariantMap) {
+        auto *map = static_cast<QVariantMap *>(value.data());
+        const auto text = map->find(QStringLiteral("value"));
+        if (text != map->end() && text->typeId() == QMetaType::QString)
+            return static_cast<QString *>(text->data());
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -547,7 +517,7 @@ void AdiFormat::dropNulCharacters(QMap<QString, QVariant> &contact)
         if (it.value().typeId() != QMetaType::QString)
             continue;
         const auto *text = static_cast<const QString *>(it.value().constData());
-        if (!text->contains(QChar(u'\0')) || isShortField(it.key()))
+        if (!text->contains(QChar(u'\0')) || fieldLimit(it.key()).key)
             continue;
         QString value = *text;
         value.remove(QChar(u'\0'));
@@ -560,29 +530,67 @@ void AdiFormat::dropNulCharacters(QMap<QString, QVariant> &contact)
     }
 }
 
+QString AdiFormat::lengthProblem(qint64 length, int maxLength)
+{
+    return tr("its value has %L1 characters, at most %2 are expected").arg(length).arg(maxLength);
+}
+
 QString AdiFormat::valueProblem(const QString &value, int maxLength)
 {
     if (value.size() > maxLength)
-        return tr("its value has %L1 characters, at most %2 are expected").arg(value.size()).arg(maxLength);
+        return lengthProblem(value.size(), maxLength);
     if (hasControlCharacter(value))
         return tr("its value holds control characters");
     return QString();
 }
 
-void AdiFormat::checkShortFields(const QMap<QString, QVariant> &contact)
+QString AdiFormat::cutWarning(const QString &adifName, qint64 length, int maxLength)
 {
-    for (const ShortField &field : shortFields) {
-        const auto found = contact.constFind(QLatin1String(field.name));
-        if (found == contact.cend())
+    return tr("The field %1 has %L2 characters, more than the %L3 it can hold; the rest of it was left out")
+        .arg(adifName.toUpper())
+        .arg(length)
+        .arg(maxLength);
+}
+
+void AdiFormat::cutText(QString &text, int maxLength)
+{
+    qsizetype kept = std::min<qsizetype>(text.size(), maxLength);
+    if (kept > 0 && kept < text.size() && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    text.truncate(kept);
+}
+
+void AdiFormat::limitValues(QMap<QString, QVariant> &contact, const QHash<QString, qint64> &cutLengths)
+{
+    for (auto it = contact.begin(); it != contact.end(); ++it) {
+        QString *text = valueText(it.value());
+        if (!text)
             continue;
-        const QString reason = valueProblem(found.value().toString(), field.maxLength);
-        if (reason.isEmpty())
+        const FieldLimit limit = fieldLimit(it.key());
+        const auto cut = cutLengths.constFind(it.key());
+        const qint64 length = cut == cutLengths.cend() ? text->size() : cut.value();
+        QString reason;
+        if (limit.key) {
+            reason = length > limit.maxLength ? lengthProblem(length, limit.maxLength)
+                                              : valueProblem(*text, limit.maxLength);
+            if (reason.isEmpty())
+                continue;
+        } else if (length <= limit.maxLength) {
             continue;
+        }
         ReadProblem problem;
-        problem.severity = ERROR;
-        problem.text = tr("The field %1 cannot be what it stands for: %2").arg(found.key().toUpper(), reason);
-        problem.kind = QStringLiteral("short field ") + found.key();
-        problem.rejectsRecord = true;
+        problem.field = it.key();
+        problem.length = length;
+        if (limit.key) {
+            problem.severity = ERROR;
+            problem.text = tr("The field %1 cannot be what it stands for: %2").arg(it.key().toUpper(), reason);
+            problem.kind = QStringLiteral("short field ") + it.key();
+            problem.rejectsRecord = true;
+        } else {
+            cutText(*text, limit.maxLength);
+            problem.text = cutWarning(it.key(), length, limit.maxLength);
+            problem.kind = QStringLiteral("value cut");
+        }
         addReadProblem(problem);
     }
 }
@@ -591,6 +599,7 @@ bool AdiFormat::readContact(QMap<QString, QVariant> &contact)
 {
     TUVO_TRACE_ENTRY;
     const bool complete = m_scanner.readContact(contact);
+    readCutLengths = m_scanner.cutLengths();
     for (const AdiTagScanner::Problem &problem : m_scanner.takeProblems()) {
         ReadProblem read;
         read.text = problem.text;
@@ -1441,6 +1450,7 @@ bool AdiFormat::importNextDXCCCredit(DXCCCreditRecord &record)
     QMap<QString, QVariant> fields;
     if (!readContact(fields))
         return false;
+    limitValues(fields, std::exchange(readCutLengths, {}));
 
     const auto text = [&fields](const char *name) {
         return fields.value(QLatin1String(name)).toString().trimmed();

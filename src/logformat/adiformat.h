@@ -53,9 +53,34 @@ public:
     // Plain field name (also its column) to the column of its "_intl" twin, in key order.
     static const QMap<QString, QString> INTLFields;
 
+    // How long a value of an ADIF field can sensibly be, in characters, and whether the field
+    // is a key of the contact (its callsign, time, band, mode, frequency, locator ...). A value
+    // beyond its limit is cut to it; a key value beyond it is no value of its kind, and its
+    // record is refused. The table, with the reasons for each limit, is in adifieldtables.cpp.
+    struct FieldLimit
+    {
+        int maxLength;
+        bool key;
+    };
+    // The most characters free text (a comment, notes, a QSL message, an address) keeps; no
+    // field holds more.
+    static constexpr int FreeTextLength = 64 * 1024;
+    // The limit of a field by its lower-case ADIF name; a name outside the table (application
+    // and user-defined fields, unknown ones) is free text.
+    static FieldLimit fieldLimit(const QString &adifName);
+    // The same by a column of "contacts" (callsign is CALL, qsl_rdate QSLRDATE, ...).
+    static FieldLimit columnLimit(const QString &column);
+    // The warning for a value that was cut: names the field (ADIF name, any case) and the
+    // length it had.
+    static QString cutWarning(const QString &adifName, qint64 length, int maxLength);
+
     // Why a short value read for a field cannot be what it stands for (more characters than
     // maxLength, or control characters inside); empty when it can.
     static QString valueProblem(const QString &value, int maxLength);
+    // Why a value of this many characters cannot be one of a field that holds maxLength at most.
+    static QString lengthProblem(qint64 length, int maxLength);
+    // Cuts the text to at most maxLength characters, never a character of two code units in two.
+    static void cutText(QString &text, int maxLength);
 
     // textMode = true switches the stream device's line-end translation off (if it has a
     // device), so CR LF reach the reader as two characters and are written as given. The
@@ -78,9 +103,11 @@ public:
     // The next record as lower-case field names to their texts; false at the end of the input.
     // Problems of the input are kept for takeReadProblems.
     virtual bool readContact(QMap<QString, QVariant> &contact);
-    // A read problem that rejects the record for each field of a short form (callsign, band,
-    // mode, grid, date, time) whose value cannot be one: too long, or with control characters.
-    void checkShortFields(const QMap<QString, QVariant> &contact);
+    // Holds every value of the contact to its field's limit (fieldLimit): a read problem that
+    // rejects the record for each key field whose value cannot be one (too long, or with control
+    // characters), and a warning for each other value beyond its limit, which is cut to it.
+    // cutLengths: the fields the reader already cut while reading, with the lengths they had.
+    void limitValues(QMap<QString, QVariant> &contact, const QHash<QString, qint64> &cutLengths);
     // The NUL characters of every other value left out, the text after them kept, with a
     // read problem (a warning) that names the field: a NUL would end the text for every
     // reader that takes it as a C string, SQLite's own text functions among them.
@@ -161,6 +188,9 @@ protected:
     const QString programId = QStringLiteral("Tuvo");
     // Header fields of the input by lower-case name; a later one replaces an earlier one.
     QMap<QString, QVariant> headerFields;
+    // The fields of the record readContact read last that were cut while being read (their
+    // lengths said more than any field holds), with the lengths they had; readContact sets it.
+    QHash<QString, qint64> readCutLengths;
 
 private:
     int columnIndex(const QSqlRecord &record, int slot, const QString &column);
@@ -219,7 +249,8 @@ private:
 public:
     // The next credit of a LoTW DXCC credit report: texts trimmed, call, mode, mode group,
     // propagation and credits upper case, band lower case; the award entity from the header.
-    // False when no complete record is left.
+    // A value longer than its field holds leaves a read problem that names the field (see
+    // limitValues). False when no complete record is left.
     bool importNextDXCCCredit(DXCCCreditRecord &record) override;
 };
 

@@ -271,6 +271,9 @@ void AdifRecoveryManager::importRecoveredContacts(const AdifRecoveryScanResult &
     format->setDefaults(defaults);
     format->setFillMissingDxcc(true);
     format->setDuplicateQSOCallback(&skipAllDuplicates);
+    // The scan kept only the beginnings of values too long for any field: the import judges
+    // them by the lengths they had.
+    format->setCutValueLengths(result.cutValueLengths);
 
     QString details;
     QTextStream detailsStream(&details, QIODevice::ReadWrite);

@@ -19,6 +19,21 @@ bool isSeparator(char byte)
     return byte >= 0x01 && byte <= 0x20;
 }
 
+// The size of the bytes without a UTF-8 character their end cuts in two.
+qsizetype wholeUtf8Characters(const QByteArray &bytes)
+{
+    qsizetype lead = bytes.size();
+    while (lead > 0 && bytes.size() - lead < 4) {
+        const auto byte = static_cast<unsigned char>(bytes.at(--lead));
+        if (byte < 0x80 || byte >= 0xC0) {
+            unsigned low = 0, high = 0;
+            const int length = AdiTagScanner::utf8SequenceLength(byte, &low, &high);
+            return length > 1 && lead + length > bytes.size() ? lead : bytes.size();
+        }
+    }
+    return bytes.size();
+}
+
 } // namespace
 
 AdifRecoveryReaderWorker::AdifRecoveryReaderWorker(QObject *parent)
@@ -150,6 +165,7 @@ void AdifRecoveryReaderWorker::readTail(const AdifRecoveryConfig &config, const 
     AdiTagScanner scanner(stream, header);
     scanner.setKeepValues(false);
     qint64 lastRecordEnd = -1;
+    QList<AdiTagScanner::LongValue> longValues;  // of the records taken, in file order
     while (true) {
         QMap<QString, QVariant> contact;
         if (!scanner.readContact(contact))
@@ -162,6 +178,9 @@ void AdifRecoveryReaderWorker::readTail(const AdifRecoveryConfig &config, const 
             return finish();
         }
         lastRecordEnd = start + scanner.consumed();
+        longValues << scanner.longValues();
+        if (!scanner.cutLengths().isEmpty())
+            result.cutValueLengths.insert(result.recordCount, scanner.cutLengths());
     }
     if (file.error() != QFileDevice::NoError) {
         result.recordCount = 0;
@@ -174,12 +193,41 @@ void AdifRecoveryReaderWorker::readTail(const AdifRecoveryConfig &config, const 
         return finish();
     }
 
-    const qint64 contentLength = lastRecordEnd - start;
+    // The records as the file holds them, except that a value whose length says more than any
+    // field holds keeps only the beginning the import would keep of it, its tag rewritten to
+    // that length: such a value costs no more memory here than in the import, which learns the
+    // length it had from cutValueLengths.
     QByteArray content;
-    if (file.seek(start))
-        content = file.read(contentLength);
-    if (content.size() != contentLength) {
+    qint64 copied = start;  // the next file offset to copy
+    const auto read = [&file](qint64 from, qint64 size, QByteArray &bytes) {
+        if (!file.seek(from))
+            return false;
+        bytes = file.read(size);
+        return bytes.size() == size;
+    };
+    const auto copyTo = [&](qint64 end) {
+        QByteArray part;
+        if (!read(copied, end - copied, part))
+            return false;
+        content += part;
+        copied = end;
+        return true;
+    };
+    bool copiedAll = true;
+    for (const AdiTagScanner::LongValue &value : std::as_const(longValues)) {
+        QByteArray kept;
+        copiedAll = copyTo(start + value.tagStart)
+                    && read(start + value.dataStart,
+                            std::min(AdiTagScanner::MaxKeptValue, value.dataEnd - value.dataStart), kept);
+        if (!copiedAll)
+            break;
+        kept.truncate(wholeUtf8Characters(kept));
+        content += '<' + value.name.toLatin1() + ':' + QByteArray::number(kept.size()) + '>' + kept;
+        copied = start + value.dataEnd;
+    }
+    if (!copiedAll || !copyTo(lastRecordEnd)) {
         result.recordCount = 0;
+        result.cutValueLengths.clear();
         result.message = tr("Cannot read Startup ADI file: %1").arg(file.errorString());
         return finish();
     }

@@ -140,6 +140,8 @@ void AdiTagScanner::reset()
     m_notes = 0;
     m_fieldsInRecord = 0;
     m_stretch = StretchDone;
+    m_cutLengths.clear();
+    m_longValues.clear();
 }
 
 // A file that begins with the UTF-8 byte-order mark is read byte by byte all the same, so
@@ -250,6 +252,8 @@ QString AdiTagScanner::lowerName(const QString &name)
 void AdiTagScanner::beginTag(QString &name)
 {
     name.truncate(0);   // keeps the buffer of a reused name
+    m_tagStart = consumed() - 1;
+    m_fieldCut = -1;
     m_length = 0;
     m_badLengthNoted = false;
     m_state = FieldName;
@@ -416,6 +420,7 @@ void AdiTagScanner::decide(Phase phase, bool record)
         m_notes += m_heldNotes;
     } else {
         // Whatever was odd in the header does not concern the contacts.
+        m_longValues.clear();
         m_fieldsInRecord = 0;
         m_skippedTextNoted = false;
         m_lengthFitNoted = false;
@@ -431,11 +436,13 @@ void AdiTagScanner::readField(QString &name, QString &value)
 {
     TUVO_TRACE_ENTRY;
 
+    m_lastCut = -1;
     while (true) {
         if (m_phase != Undecided && m_nextWaiting < m_waiting.size()) {
             Waiting &field = m_waiting[m_nextWaiting++];
             name = std::move(field.name);
             value = std::move(field.value);
+            m_lastCut = field.cutLength;
             if (m_nextWaiting == m_waiting.size()) {
                 m_waiting.clear();
                 m_nextWaiting = 0;
@@ -446,7 +453,10 @@ void AdiTagScanner::readField(QString &name, QString &value)
             return;
 
         if (m_phase == Records) {
-            if (scanTag(name, value) == BareTag) {
+            const TagKind kind = scanTag(name, value);
+            if (kind == DataField)
+                m_lastCut = m_fieldCut;
+            if (kind == BareTag) {
                 const QString lower = lowerName(name);
                 if (lower == QLatin1String("eor")) {
                     m_fieldsInRecord = 0;
@@ -465,24 +475,25 @@ void AdiTagScanner::readField(QString &name, QString &value)
         if (kind == NoTag) {
             // What the input ended in is a record without its end, as among the records.
             if (!fieldName.isEmpty())
-                m_waiting.append({fieldName, QString(), EmptyField});
+                m_waiting.append({fieldName, QString(), EmptyField, -1});
             decide(Records, true);
         } else if (kind == BareTag && lower == QLatin1String("eoh")) {
             decide(Records, false);
         } else if (kind == BareTag && lower == QLatin1String("eor")) {
-            m_waiting.append({fieldName, QString(), BareTag});
+            m_waiting.append({fieldName, QString(), BareTag, -1});
             decide(Records, true);
             m_fieldsInRecord = 0;
         } else if (kind == BareTag && isEndOfData(lower)) {
             decide(Ended, true);
         } else {
             // One entry a name, the last value: as a header or a record keeps them.
+            const qint64 cut = kind == DataField ? m_fieldCut : -1;
             const auto found = m_waitingIndex.constFind(lower);
             if (found != m_waitingIndex.cend()) {
-                m_waiting[found.value()] = {fieldName, fieldValue, kind};
+                m_waiting[found.value()] = {fieldName, fieldValue, kind, cut};
             } else {
                 m_waitingIndex.insert(lower, m_waiting.size());
-                m_waiting.append({fieldName, fieldValue, kind});
+                m_waiting.append({fieldName, fieldValue, kind, cut});
             }
         }
     }
@@ -495,6 +506,8 @@ bool AdiTagScanner::readContact(QMap<QString, QVariant> &contact)
     m_skippedTextNoted = false;
     m_lengthFitNoted = false;
     m_encodingNoted = false;
+    m_cutLengths.clear();
+    m_longValues.clear();
     if (atEnd())
         return false;
 
@@ -505,8 +518,14 @@ bool AdiTagScanner::readContact(QMap<QString, QVariant> &contact)
         const QString name = lowerName(m_name);
         if (name == QLatin1String("eor"))
             return true;
-        if (!name.isEmpty())
-            contact.insert(name, value);
+        if (name.isEmpty())
+            continue;
+        contact.insert(name, value);
+        // A later field of the name replaces the earlier one, cut or not.
+        if (m_lastCut >= 0)
+            m_cutLengths.insert(name, m_lastCut);
+        else if (!m_cutLengths.isEmpty())
+            m_cutLengths.remove(name);
     } while (!atEnd());
 
     if (!contact.isEmpty()) {
@@ -607,15 +626,23 @@ int AdiTagScanner::utf8SequenceLength(unsigned lead, unsigned *secondLow, unsign
     return lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
 }
 
+// Where the UTF-8 character that the byte before end belongs to may begin: that byte, or the
+// lead byte up to three bytes before it.
+qsizetype AdiTagScanner::characterStart(qsizetype end)
+{
+    qsizetype start = end - 1;
+    while (start > 0 && end - start < 4 && isContinuationByte(at(start)))
+        --start;
+    return start;
+}
+
 // Whether a value of bytes ending at end stops inside a UTF-8 character that goes on after
 // it; characterEnd (may be null) gets where that character ends.
 bool AdiTagScanner::cutsCharacter(qsizetype end, qsizetype *characterEnd)
 {
     if (end <= 0 || at(end - 1).unicode() < 0x80)
         return false;
-    qsizetype start = end - 1;
-    while (start > 0 && end - start < 4 && isContinuationByte(at(start)))
-        --start;
+    const qsizetype start = characterStart(end);
     const qsizetype full = utf8CharacterEnd(start);
     if (full <= end)
         return false;
@@ -739,36 +766,15 @@ void AdiTagScanner::readData(QString &value, const QString &name)
         skipData(value, name);
         return;
     }
+    if (m_length > MaxKeptValue) {
+        readLongData(value, name, how);
+        return;
+    }
     bool complete = true;
     qint64 read = 0;
     qsizetype end = advance(0, m_length, how == Utf8Characters, false, &complete, &read);
     if (!complete) {
-        // The value took the rest of the input: the line says how much that was, and how
-        // many records it held as far as their end tags show.
-        const QStringView rest = QStringView(m_buffer).mid(m_pos, end);
-        qsizetype records = 0;
-        for (qsizetype at = rest.indexOf(QLatin1String("<eor>"), 0, Qt::CaseInsensitive); at >= 0;
-             at = rest.indexOf(QLatin1String("<eor>"), at + 5, Qt::CaseInsensitive))
-            ++records;
-        problem(InputEnds, [&] {
-            const QLocale locale;
-            // Counted apart: the translation tools' parser stalls on a template call among the
-            // arguments of a translated text.
-            const int recordEnds = int(std::min<qsizetype>(records, INT_MAX));
-            const QString skipped = how == Bytes
-                                        ? QCoreApplication::translate("LogFormat", "%1 bytes").arg(locale.toString(read))
-                                        : QCoreApplication::translate("LogFormat", "%1 characters")
-                                              .arg(locale.toString(read));
-            return QCoreApplication::translate("LogFormat",
-                                               "Field \"%1\" has the length %2, but the input ends after %3 "
-                                               "characters: the rest of the input (%4, holding %n record end(s)) "
-                                               "was skipped as its value",
-                                               nullptr, recordEnds)
-                .arg(quoted(name))
-                .arg(m_length)
-                .arg(read)
-                .arg(skipped);
-        });
+        inputEndsInValue(name, read, recordEndsIn(end), how);
     } else if (!endsAtField(end) || (how != Characters && cutsCharacter(end, nullptr))) {
         end = fittingEnd(end, m_length, how, name);
     }
@@ -777,15 +783,108 @@ void AdiTagScanner::readData(QString &value, const QString &name)
     decodeValue(value, name, how);
 }
 
+// The value took the rest of the input: the line says how much that was, and how many records
+// it held as far as their end tags show.
+void AdiTagScanner::inputEndsInValue(const QString &name, qint64 read, qint64 recordEnds, Counting how)
+{
+    problem(InputEnds, [&] {
+        const QLocale locale;
+        // Counted apart: the translation tools' parser stalls on a template call among the
+        // arguments of a translated text.
+        const int records = int(std::min<qint64>(recordEnds, INT_MAX));
+        const QString skipped = how == Bytes
+                                    ? QCoreApplication::translate("LogFormat", "%1 bytes").arg(locale.toString(read))
+                                    : QCoreApplication::translate("LogFormat", "%1 characters")
+                                          .arg(locale.toString(read));
+        return QCoreApplication::translate("LogFormat",
+                                           "Field \"%1\" has the length %2, but the input ends after %3 "
+                                           "characters: the rest of the input (%4, holding %n record end(s)) "
+                                           "was skipped as its value",
+                                           nullptr, records)
+            .arg(quoted(name))
+            .arg(m_length)
+            .arg(read)
+            .arg(skipped);
+    });
+}
+
+// The record end tags that begin in the first end units of what is left to scan. Long values
+// are searched through: each "<" is looked at, not every character.
+qsizetype AdiTagScanner::recordEndsIn(qsizetype end)
+{
+    // A tag may run past the end.
+    ensure(end + 4);
+    const QStringView text = QStringView(m_buffer).mid(m_pos, std::min(available(), end + 4));
+    qsizetype records = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0 && at < end; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (text.mid(at + 1, 4).compare(QLatin1String("eor>"), Qt::CaseInsensitive) == 0)
+            ++records;
+    }
+    return records;
+}
+
+// Passes over count units of value text (characters of the buffer, or UTF-8 characters of a
+// buffer of bytes) as they are read, holding no more than a chunk or two of them. Returns the
+// units passed over, fewer when the input ends first; recordEnds (may be null) gets the record
+// end tags among them added.
+qint64 AdiTagScanner::skipUnits(qint64 count, bool utf8, qint64 *recordEnds)
+{
+    qint64 skipped = 0;
+    while (skipped < count && ensure(1)) {
+        qsizetype end = 0;
+        if (utf8) {
+            while (skipped < count && end < ChunkSize && (end < available() || ensure(end + 1))) {
+                end = utf8CharacterEnd(end);
+                ++skipped;
+            }
+        } else {
+            end = qsizetype(std::min<qint64>(count - skipped, available()));
+            skipped += end;
+        }
+        if (recordEnds)
+            *recordEnds += recordEndsIn(end);
+        m_pos += end;
+    }
+    return skipped;
+}
+
+// A value whose length says more than any field holds: its first MaxKeptValue units are read
+// (a character is never cut in two), the rest is passed over as it is read, so that memory
+// stays small whatever the length says. Such a length is taken as written: it is not held
+// against where the next field begins, as a count a little off is.
+void AdiTagScanner::readLongData(QString &value, const QString &name, Counting how)
+{
+    const qint64 dataStart = consumed();
+    bool complete = true;
+    qint64 kept = 0;
+    qsizetype end = advance(0, MaxKeptValue, how == Utf8Characters, false, &complete, &kept);
+    if (complete && how == Bytes && cutsCharacter(end, nullptr)) {
+        end = characterStart(end);
+        kept = end;
+    } else if (complete && how == Characters && end > 0 && at(end - 1).isHighSurrogate()) {
+        --end;
+        --kept;
+    }
+    value = QStringView(m_buffer).mid(m_pos, end).toString();
+    qint64 recordEnds = recordEndsIn(end);
+    m_pos += end;
+    const qint64 read = kept + (complete ? skipUnits(m_length - kept, how == Utf8Characters, &recordEnds) : 0);
+    if (read < m_length)
+        inputEndsInValue(name, read, recordEnds, how);
+    m_fieldCut = read;
+    m_longValues.append({name, m_tagStart, dataStart, consumed(), m_length});
+    decodeValue(value, name, how);
+}
+
 // A long value that is not kept: read through chunk by chunk, never held whole.
 void AdiTagScanner::skipData(QString &value, const QString &name)
 {
     value.clear();
-    qint64 left = m_length;
-    while (left > 0 && fill()) {
-        const qsizetype take = qsizetype(std::min<qint64>(left, available()));
-        m_pos += take;
-        left -= take;
+    const qint64 dataStart = consumed();
+    const qint64 left = m_length - skipUnits(m_length, false, nullptr);
+    if (m_length > MaxKeptValue) {
+        m_fieldCut = m_length - left;
+        m_longValues.append({name, m_tagStart, dataStart, consumed(), m_length});
     }
     if (left > 0) {
         problem(InputEnds, [&] {

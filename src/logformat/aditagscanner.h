@@ -28,6 +28,8 @@ class QTextStream;
 //
 // The stream is read ahead in chunks, so the stream's own position runs ahead of the field
 // being parsed by up to one chunk. Values cost one allocation each, tags none of their own.
+// No value is held longer than MaxKeptValue: a length beyond it keeps the value's beginning,
+// the rest is passed over as it is read, and the value counts as cut (cutLengths).
 // A stream over a device is expected to decode Latin-1, so that lengths count bytes; a value
 // whose bytes form UTF-8 is then decoded as UTF-8. A file that begins with the UTF-8
 // byte-order mark is read the same way, but its lengths count UTF-8 characters and a value
@@ -53,6 +55,20 @@ public:
         ProblemKind kind;
         QString text;
         qint64 repeats = 0;
+    };
+
+    // The most units (characters, or bytes of a file) of a value that are read and kept.
+    static constexpr qint64 MaxKeptValue = 64 * 1024;
+
+    // A value whose length said more than MaxKeptValue, where it stood in the stream (offsets
+    // as consumed() counts them): its tag, its data and the end of its data.
+    struct LongValue
+    {
+        QString name;  // as written
+        qint64 tagStart = 0;
+        qint64 dataStart = 0;
+        qint64 dataEnd = 0;
+        qint64 length = 0;  // as the tag said
     };
 
     enum ReaderState {
@@ -90,6 +106,14 @@ public:
     // replaces an earlier one). True when the record ended with "<eor>"; false at the end of
     // the data, when the fields read since the last "<eor>" are not a record.
     bool readContact(QMap<QString, QVariant> &contact);
+
+    // The fields of the record readContact returned last that were cut while being read, by
+    // lower-case name, with the lengths they had (units read, or what the tag said when the
+    // value was passed over).
+    const QHash<QString, qint64> &cutLengths() const { return m_cutLengths; }
+    // The values of that record (any field, also one a later field of its name replaced) whose
+    // lengths said more than MaxKeptValue, in the order read.
+    const QList<LongValue> &longValues() const { return m_longValues; }
 
     // Problem lines (translated, for the import log) gathered since the last call, followed by
     // one entry without text for each kind whose further problems were only counted.
@@ -131,6 +155,7 @@ private:
         QString name;
         QString value;
         TagKind kind;
+        qint64 cutLength;  // -1: not cut
     };
 
     bool fill();
@@ -154,10 +179,15 @@ private:
     TagKind scanTag(QString &name, QString &value);
     void decide(Phase phase, bool record);
     void readData(QString &value, const QString &name);
+    void readLongData(QString &value, const QString &name, Counting how);
     void skipData(QString &value, const QString &name);
+    qint64 skipUnits(qint64 count, bool utf8, qint64 *recordEnds);
+    qsizetype recordEndsIn(qsizetype end);
+    void inputEndsInValue(const QString &name, qint64 read, qint64 recordEnds, Counting how);
     Counting counting() const;
     qsizetype advance(qsizetype from, qint64 count, bool utf8, bool lineFeedsTwice, bool *complete, qint64 *read);
     qsizetype utf8CharacterEnd(qsizetype offset);
+    qsizetype characterStart(qsizetype end);
     bool cutsCharacter(qsizetype end, qsizetype *characterEnd);
     bool endsAtField(qsizetype end);
     qsizetype fieldTagWithin(qsizetype end);
@@ -179,6 +209,11 @@ private:
     ReaderState m_state = StartOfInput;
     Phase m_phase = Undecided;
     qint64 m_length = 0;
+    qint64 m_tagStart = 0;                // where the tag being scanned began
+    qint64 m_fieldCut = -1;               // the field being scanned was cut: its length
+    qint64 m_lastCut = -1;                // the same for the field readField returned
+    QHash<QString, qint64> m_cutLengths;  // of the record readContact is reading
+    QList<LongValue> m_longValues;        // the same
     QString m_lengthText;
     QString m_name;                       // reused by readContact
     QHash<QString, QString> m_lowerNames; // field name as written -> lower case

@@ -8,8 +8,11 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 #include "core/debuglog.h"
 #include "logformat/aditagscanner.h"
+#include "logformat/xmlvaluecutter.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.adxformat")
 
@@ -221,9 +224,14 @@ void AdxFormat::importStart()
     m_readerErrorNoted = false;
     m_recordsFound = false;
     m_startProblems.clear();
-    if (stream.device())
-        reader = std::make_unique<QXmlStreamReader>(stream.device());
-    else if (stream.string())
+    reader.reset();
+    if (stream.device()) {
+        // A document in memory is held already; one read from a device need not be.
+        constexpr qint64 MaxMarkup = 16 * AdiTagScanner::MaxKeptValue;
+        m_input = std::make_unique<XmlValueCutter>(stream.device(), AdiTagScanner::MaxKeptValue, MaxMarkup);
+        m_input->open(QIODevice::ReadOnly);
+        reader = std::make_unique<QXmlStreamReader>(m_input.get());
+    } else if (stream.string())
         reader = std::make_unique<QXmlStreamReader>(*stream.string());
     else
         return;
@@ -266,6 +274,7 @@ void AdxFormat::importEnd()
 {
     TUVO_TRACE_ENTRY;
     reader.reset();
+    m_input.reset();
 }
 
 namespace {
@@ -341,7 +350,7 @@ void AdxFormat::noteReaderError()
     const QString encoding = reader->documentEncoding().toString();
     if (reader->errorString() == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.")
         && (encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)) {
-        findInvalidUtf8(reader->device(), &line, &column);
+        findInvalidUtf8(stream.device(), &line, &column);
     }
     qCWarning(lcRuntime) << "ADX import stopped:" << reader->errorString() << line << column;
     addReadProblem(ERROR, tr("The ADX document is not well formed at line %1, column %2: %3")
@@ -370,10 +379,61 @@ void AdxFormat::noteExternalEntities()
     }
 }
 
+// The text of the element the reader stands at, as readElementText gives it, but no more than
+// the reader keeps of any value: the rest is passed over piece by piece as the XML reader hands
+// it out. length gets the length the whole text had.
+// A later field of the name replaces the earlier one, cut or not.
+void AdxFormat::noteCut(const QString &key, const QString &text, qint64 length)
+{
+    if (length > text.size())
+        readCutLengths.insert(key, length);
+    else
+        readCutLengths.remove(key);
+}
+
+QString AdxFormat::readElementText(qint64 &length)
+{
+    QString text;
+    length = 0;
+    while (!reader->atEnd()) {
+        switch (reader->readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference: {
+            const QStringView piece = reader->text();
+            length += piece.size();
+            const qsizetype room = qsizetype(AdiTagScanner::MaxKeptValue) - text.size();
+            if (room > 0)
+                text.append(piece.left(room));
+            break;
+        }
+        case QXmlStreamReader::ProcessingInstruction:
+            // The input device cut the text here: the instruction says how long it was.
+            if (reader->processingInstructionTarget() == XmlValueCutter::cutTarget)
+                length = std::max(length, reader->processingInstructionData().toLongLong());
+            break;
+        case QXmlStreamReader::Comment:
+            break;
+        case QXmlStreamReader::EndElement:
+            if (length > text.size() && text.size() > 0 && text.back().isHighSurrogate())
+                text.chop(1);
+            return text;
+        case QXmlStreamReader::StartElement:
+            reader->raiseError(QCoreApplication::translate("QXmlStream", "Expected character data."));
+            return text;
+        default:
+            if (reader->hasError())
+                return text;
+            break;
+        }
+    }
+    return text;
+}
+
 bool AdxFormat::readContact(QMap<QString, QVariant> &contact)
 {
     TUVO_TRACE_ENTRY;
 
+    readCutLengths.clear();
     if (!reader)
         return false;
     for (const ReadProblem &problem : std::exchange(m_startProblems, {}))
@@ -431,27 +491,32 @@ bool AdxFormat::readContact(QMap<QString, QVariant> &contact)
                     hasType = true;
                 }
             }
-            const QString text = reader->readElementText();
+            qint64 length = 0;
+            const QString text = readElementText(length);
             if (reader->hasError())
                 break;
+            QString key = QStringLiteral("app");
             if (program.isEmpty() || field.isEmpty()) {
-                contact.insert(QStringLiteral("app"), text);
+                contact.insert(key, text);
             } else {
                 // Without a type the value is kept as a plain text, as an ADI field is and as
                 // the export wrote it.
-                const QString key = (QStringLiteral("app_") + program + QLatin1Char('_') + field).toLower();
+                key = (QStringLiteral("app_") + program + QLatin1Char('_') + field).toLower();
                 if (type.isEmpty())
                     contact.insert(key, text);
                 else
                     contact.insert(key, QVariantMap{{QStringLiteral("value"), text}, {QStringLiteral("type"), type.toUpper()}});
             }
+            noteCut(key, text, length);
         } else {
             qCDebug(lcRuntime) << "adding element " << name;
             QString key = QString::fromLatin1(name.toLatin1()).toLower();
-            const QString text = reader->readElementText();
+            qint64 length = 0;
+            const QString text = readElementText(length);
             if (reader->hasError())
                 break;
             contact.insert(key, text);
+            noteCut(key, text, length);
         }
     }
     // A record the XML breaks off in is not delivered: it may lack any of its fields.

@@ -13,6 +13,7 @@
 class QSqlRecord;
 class QXmlStreamReader;
 class QXmlStreamWriter;
+class XmlValueCutter;
 
 // ADX, the XML form of ADIF. The choice, order and formatting of the fields and the mapping
 // onto "contacts" are AdiFormat's; this class adds the document around them. The XML writer
@@ -57,8 +58,12 @@ protected:
 private:
     void noteReaderError();
     void noteExternalEntities();
+    QString readElementText(qint64 &length);
+    void noteCut(const QString &key, const QString &text, qint64 length);
 
     std::unique_ptr<QXmlStreamWriter> writer;
+    // What the reader reads of a device: no value longer than the longest field holds.
+    std::unique_ptr<XmlValueCutter> m_input;
     std::unique_ptr<QXmlStreamReader> reader;
     bool m_writeFailed = false;
     bool m_readerErrorNoted = false;

@@ -31,6 +31,7 @@
 #include "logformat/csvformat.h"
 #include "logformat/importreader.h"
 #include "logformat/jsonformat.h"
+#include "logformat/loglinecap.h"
 #include "logformat/potaadiformat.h"
 
 TUVO_LOGGING_MODULE("tuvo.logformat.logformat")
@@ -91,6 +92,12 @@ void LogFormat::setDefaults(QMap<QString, QString> &defaults)
 {
     TUVO_TRACE_ENTRY;
     this->defaults = &defaults;
+}
+
+void LogFormat::setCutValueLengths(const QHash<qint64, QHash<QString, qint64>> &lengths)
+{
+    TUVO_TRACE_ENTRY;
+    cutValueLengths = lengths;
 }
 
 void LogFormat::setDuplicateQSOCallback(DuplicateQSOCallback callback)
@@ -446,6 +453,8 @@ struct LogFormat::ImportRun
     QString lastLogDateText;
     QList<HeldLine> heldLines;
     QList<LogEntry> entries;
+    // The debug log's lines about single records, capped as the import log's are.
+    LogLineCap debugLines{ImportLinesPerKind};
     // Per kind of line: how many were kept, and how many only counted once the kind had its share.
     QHash<QString, qint64> keptLines;
     QHash<QString, qint64> omittedLines;
@@ -753,7 +762,10 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
         if (!read.read)
             break;
         run.position = read.position;
-        ++m_recordsRead;
+        // Progress counts every record read, whatever becomes of it, so that a file of records
+        // that are all refused moves the bar (and lets the window repaint) as often as any.
+        if (++m_recordsRead % 1000 == 0)
+            emit importPosition(run.position);
         // A value that cannot be what its field holds: its line (written above) rejected it.
         const bool rejected = std::any_of(read.problems.cbegin(), read.problems.cend(),
                                           [](const ReadProblem &problem) { return problem.rejectsRecord; });
@@ -896,6 +908,8 @@ void LogFormat::writeImportLogEntries(ImportRun &run)
         run.log << line;
     run.entries.clear();
     run.omittedLines.clear();
+    for (const QString &line : run.debugLines.takeOmittedLines())
+        qCWarning(lcRuntime).noquote() << line;
 }
 
 void LogFormat::writeImportReadProblems(ImportRun &run, const QList<ReadProblem> &problems)
@@ -956,7 +970,8 @@ void LogFormat::resolveHeldLines(ImportRun &run, const QList<ContactInserter::Ou
                 run.entries.append({importLine(line.recordNo, tr("Imported"), line.text), kind});
         } else {
             const QString error = outcome ? outcome->error : QString();
-            qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
+            if (run.debugLines.admit(QStringLiteral("insert error")))
+                qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
             const QString kind = QStringLiteral("insert error");
             run.countSeverity(ERROR);
             if (run.takesLine(kind)) {
@@ -1043,15 +1058,13 @@ bool LogFormat::processImportRecord(ImportRun &run)
         if (mode.isEmpty())
             missing << QStringLiteral("mode");
         const QString names = missing.join(QStringLiteral(", "));
-        qCWarning(lcRuntime) << "Import does not contain minimal set of fields" << names;
+        if (run.debugLines.admit(QStringLiteral("minimal fields")))
+            qCWarning(lcRuntime) << "Import does not contain minimal set of fields" << names;
         qCDebug(lcRuntime) << run.record();
         writeImportLine(run, run.recordNo, ERROR, tr("A minimal set of fields not present (%1)").arg(names),
                         QStringLiteral("minimal fields"));
         return true;
     }
-
-    if (run.recordNo % 1000 == 0)
-        emit importPosition(run.position);
 
     const QDateTime startUtc = startTime.toUTC();
     if (isDateRange() && !inDateRange(startUtc.date())) {
@@ -1074,7 +1087,7 @@ bool LogFormat::processImportRecord(ImportRun &run)
                 dup.bind(5, run.lastIdBefore);
             const SqliteStatement::StepResult found = dup.step();
             storedId = found == SqliteStatement::Row ? dup.columnInt64(0) : 0;
-            if (found == SqliteStatement::Error)
+            if (found == SqliteStatement::Error && run.debugLines.admit(QStringLiteral("duplicate search")))
                 qCWarning(lcRuntime) << "Cannot exect DUP statement" << dup.errorText();
             dup.reset();
             return found == SqliteStatement::Row;

@@ -2,6 +2,7 @@
 #define LOGFORMAT_LOGFORMAT_H
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -109,6 +110,10 @@ public:
         // The record cannot be imported (a value that cannot be what its field holds); the
         // line is the record's last.
         bool rejectsRecord = false;
+        // For a value longer than its field holds (cut, or rejecting its record): the field's
+        // lower-case ADIF name and the length the value had.
+        QString field;
+        qint64 length = 0;
     };
 
     // One column of a record as a format's importNext wrote it; a null value for none.
@@ -131,6 +136,10 @@ public:
 
     // The map must outlive the run; keys are lower-case ADIF field names.
     void setDefaults(QMap<QString, QString> &defaults);
+    // Values of the input that were cut before the format reads it (by whoever copied the
+    // input), so that their records are judged by the lengths they had: by record (counted from
+    // 1 in the input), the lower-case ADIF field name and its length.
+    void setCutValueLengths(const QHash<qint64, QHash<QString, qint64>> &lengths);
     void setDuplicateQSOCallback(DuplicateQSOCallback callback);
     void setFillMissingDxcc(bool fill);
     void setFilterDateRange(const QDate &start, const QDate &end);
@@ -270,6 +279,7 @@ protected:
 
     QTextStream &stream;
     QMap<QString, QString> *defaults = nullptr;
+    QHash<qint64, QHash<QString, qint64>> cutValueLengths;
     QDate filterStartDate;
     QDate filterEndDate;
     QString filterMyCallsign;

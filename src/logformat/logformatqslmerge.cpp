@@ -18,6 +18,7 @@
 #include "core/loglocale.h"
 #include "data/bandplan.h"
 #include "logformat/adiformat.h"
+#include "logformat/loglinecap.h"
 #include "data/data.h"
 #include "data/gridsquare.h"
 #include "data/sqltext.h"
@@ -224,35 +225,36 @@ void mergeLotwGrid(StoredContact &stored, const QString &importedGrid, bool isNe
     changes << QStringLiteral("gridsquare (") + newLocator + QLatin1Char(')');
 }
 
-// The values a confirmation may bring into a contact: its ADIF name, the most characters a sound
-// value has, and whether it is free text. Short values get the reader's own check and hold no
-// markup characters either; a value that fails is not stored.
+// The values a confirmation may bring into a contact: its ADIF name and whether it is free
+// text. Each must fit its field's limit (the import's own) as the download had it, not as the
+// reader cut it: a value from a service replaces what the log holds, and a cut one would not be
+// the service's. Short values get the reader's own check and hold no markup characters either;
+// a value that fails is not stored.
 struct MergedField
 {
     const char *adifName;
-    int maxLength;
     bool freeText;
 };
 
 const QHash<QString, MergedField> &mergedFields()
 {
     static const QHash<QString, MergedField> fields{
-        {QStringLiteral("qsl_rcvd"), {"QSL_RCVD", 16, false}},
-        {QStringLiteral("qsl_sent"), {"QSL_SENT", 16, false}},
-        {QStringLiteral("qsl_rdate"), {"QSLRDATE", 16, false}},
-        {QStringLiteral("qsl_sent_via"), {"QSL_SENT_VIA", 16, false}},
-        {QStringLiteral("credit_granted"), {"CREDIT_GRANTED", 256, false}},
-        {QStringLiteral("credit_submitted"), {"CREDIT_SUBMITTED", 256, false}},
-        {QStringLiteral("pfx"), {"PFX", 16, false}},
-        {QStringLiteral("iota"), {"IOTA", 16, false}},
-        {QStringLiteral("vucc_grids"), {"VUCC_GRIDS", 64, false}},
-        {QStringLiteral("state"), {"STATE", 16, false}},
-        {QStringLiteral("cnty"), {"CNTY", 64, false}},
-        {QStringLiteral("ituz"), {"ITUZ", 16, false}},
-        {QStringLiteral("cqz"), {"CQZ", 16, false}},
-        {QStringLiteral("gridsquare"), {"GRIDSQUARE", 16, false}},
-        {QStringLiteral("eqsl_ag"), {"EQSL_AG", 16, false}},
-        {QStringLiteral("qslmsg"), {"QSLMSG", 1000, true}},
+        {QStringLiteral("qsl_rcvd"), {"QSL_RCVD", false}},
+        {QStringLiteral("qsl_sent"), {"QSL_SENT", false}},
+        {QStringLiteral("qsl_rdate"), {"QSLRDATE", false}},
+        {QStringLiteral("qsl_sent_via"), {"QSL_SENT_VIA", false}},
+        {QStringLiteral("credit_granted"), {"CREDIT_GRANTED", false}},
+        {QStringLiteral("credit_submitted"), {"CREDIT_SUBMITTED", false}},
+        {QStringLiteral("pfx"), {"PFX", false}},
+        {QStringLiteral("iota"), {"IOTA", false}},
+        {QStringLiteral("vucc_grids"), {"VUCC_GRIDS", false}},
+        {QStringLiteral("state"), {"STATE", false}},
+        {QStringLiteral("cnty"), {"CNTY", false}},
+        {QStringLiteral("ituz"), {"ITUZ", false}},
+        {QStringLiteral("cqz"), {"CQZ", false}},
+        {QStringLiteral("gridsquare"), {"GRIDSQUARE", false}},
+        {QStringLiteral("eqsl_ag"), {"EQSL_AG", false}},
+        {QStringLiteral("qslmsg"), {"QSLMSG", true}},
     };
     return fields;
 }
@@ -288,7 +290,7 @@ public:
     // Every record passed holds the columns of "contacts" in one order; problems are what the
     // reader found in it.
     void process(const QSqlRecord &imported, const QList<LogFormat::ReadProblem> &problems);
-    void finish() { m_transaction.finish(); }
+    void finish();
 
 private:
     // 0, 1, or 2 for two or more; the first row goes to first. False when the query failed.
@@ -325,6 +327,11 @@ private:
     QHash<QString, QSqlQuery> m_updates;      // by the joined list of changed columns
     QHash<QString, QString> m_modeGroups;     // mode as read -> its group from the mode table
     QHash<QString, DxccStatus> m_slotStatus;  // entity, band and mode -> status seen in this run
+    LogLineCap m_debugLines{LogFormat::ImportLinesPerKind};
+
+    // The confirmation being merged: values the reader cut, by lower-case ADIF name, with the
+    // lengths they had.
+    QHash<QString, qint64> m_cutLengths;
 
     // The confirmation being merged.
     QString m_callsign;
@@ -332,6 +339,13 @@ private:
     QString m_mode;
     QDateTime m_start;
 };
+
+void QslMerge::finish()
+{
+    m_transaction.finish();
+    for (const QString &line : m_debugLines.takeOmittedLines())
+        qCWarning(lcRuntime).noquote() << line;
+}
 
 bool QslMerge::select(QSqlQuery &query, QSqlRecord &first, int &count, QString &error)
 {
@@ -391,12 +405,16 @@ QVariant QslMerge::storable(const QSqlRecord &imported, const QString &column)
     if (read.isNull() || field == mergedFields().cend())
         return read;
     const QString text = read.toString();
-    QString reason = AdiFormat::valueProblem(text, field->maxLength);
+    const int maxLength = AdiFormat::columnLimit(column).maxLength;
+    const qint64 cutLength = m_cutLengths.value(QString::fromLatin1(field->adifName).toLower(), -1);
+    QString reason = cutLength >= 0 ? AdiFormat::lengthProblem(cutLength, maxLength)
+                                    : AdiFormat::valueProblem(text, maxLength);
     if (reason.isEmpty() && !field->freeText && (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'))))
         reason = LogFormat::tr("its value holds markup characters");
     if (reason.isEmpty())
         return read;
-    qCWarning(lcRuntime) << "A downloaded value is not stored:" << column << reason;
+    if (m_debugLines.admit(QStringLiteral("value not stored")))
+        qCWarning(lcRuntime) << "A downloaded value is not stored:" << column << reason;
     m_stats.warningQSLs.append(
         entry({LogFormat::tr("the field %1 was not stored: %2").arg(QLatin1String(field->adifName), reason)}));
     return QVariant();
@@ -411,7 +429,8 @@ void QslMerge::process(const QSqlRecord &imported, const QList<LogFormat::ReadPr
     const QString satName = value(imported, QStringLiteral("sat_name")).toString();
 
     if (!m_start.isValid() || m_callsign.isEmpty() || m_band.isEmpty() || m_mode.isEmpty()) {
-        qCWarning(lcRuntime) << "Import does not contain field start_time or callsign or band or mode ";
+        if (m_debugLines.admit(QStringLiteral("minimal fields")))
+            qCWarning(lcRuntime) << "Import does not contain field start_time or callsign or band or mode ";
         qCDebug(lcRuntime) << imported;
         m_stats.errorQSLs.append(entry());
         return;
@@ -421,12 +440,16 @@ void QslMerge::process(const QSqlRecord &imported, const QList<LogFormat::ReadPr
     // What the ADIF import would not take (a callsign, band, date ... that cannot be one) is
     // not matched either.
     QStringList rejections;
+    m_cutLengths.clear();
     for (const LogFormat::ReadProblem &problem : problems) {
         if (problem.rejectsRecord)
             rejections << problem.text;
+        else if (!problem.field.isEmpty())
+            m_cutLengths.insert(problem.field, problem.length);
     }
     if (!rejections.isEmpty()) {
-        qCWarning(lcRuntime) << "A downloaded confirmation cannot be read:" << rejections;
+        if (m_debugLines.admit(QStringLiteral("confirmation not read")))
+            qCWarning(lcRuntime) << "A downloaded confirmation cannot be read:" << rejections;
         m_stats.errorQSLs.append(entry(rejections));
         return;
     }
@@ -828,6 +851,17 @@ void LogFormat::runDXCCCreditImport()
                 emit importPosition(stream.pos());
 
             normaliseCredit(record);
+
+            // A value longer than its field holds: a credit cut short is no credit to add.
+            QStringList unread;
+            for (const ReadProblem &problem : takeReadProblems()) {
+                if (!problem.field.isEmpty())
+                    unread << problem.text;
+            }
+            if (!unread.isEmpty()) {
+                stats.errorQSLs.append(creditEntryText(record, unread));
+                continue;
+            }
 
             QStringList missing;
             if (!record.qsoDate.isValid())

@@ -524,3 +524,12 @@ QString releaseFeedConfigHome(const QString &parent, const QString &programNames
     settings.sync();
     return home;
 }
+
+bool chooseFileToImport(TuvoDesktop &desktop, const QString &path)
+{
+    return desktop.openFromMenu(QStringLiteral("alt+l"), QStringLiteral("i"), QStringLiteral("^Import$"))
+           && desktop.sendKeys({QStringLiteral("space")}) && desktop.waitForWindow(QStringLiteral("^Select File$"))
+           && desktop.typeText(path) && desktop.sendKeys({QStringLiteral("Return")})
+           && desktop.waitForWindow(QStringLiteral("^Select File$"), 30000, false)
+           && desktop.waitForWindow(QStringLiteral("^Import$"));
+}

@@ -137,4 +137,9 @@ bool prepareDesktopLog(TestDatabase &database);
 // of the test, so that no start asks the internet.
 QString releaseFeedConfigHome(const QString &parent, const QString &programNamespace, const QString &feedUrl);
 
+// Logbook > Import, then Browse (the dialog's first button) and the file's name typed into the
+// file dialog: the Import dialog shows again with the file chosen and has the keyboard. False
+// when a step fails (the desktop's errorString() says which).
+bool chooseFileToImport(TuvoDesktop &desktop, const QString &path);
+
 #endif // TESTS_TUVODESKTOP_H

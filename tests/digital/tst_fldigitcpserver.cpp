@@ -19,6 +19,7 @@
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "link/fldigitcpserver.h"
+#include "logformat/adiformat.h"
 #include "../cwkey/privatenetwork.h"
 
 namespace {
@@ -78,6 +79,8 @@ private slots:
     void listensOnPort8421ByDefault();
     void refusedRecordsAreNamedInTheLog_data();
     void refusedRecordsAreNamedInTheLog();
+    void longValuesAreCut_data();
+    void longValuesAreCut();
     void contactNotStoredGetsTheErrorLine();
     void listeningAddresses_data();
     void listeningAddresses();
@@ -312,6 +315,56 @@ void TestFldigiTCPServer::refusedRecordsAreNamedInTheLog_data()
     QTest::newRow("no band or frequency") << "<CALL:6>DL1ABC" + start + "<MODE:3>FT8<EOR>" << "no band and no frequency";
     QTest::newRow("mode that is none") << "<CALL:6>DL1ABC" + start + "<BAND:3>20m<MODE:3>XYZ<EOR>"
                                        << "mode \"XYZ\" is no known mode or submode";
+    QTest::newRow("submode of 33 characters")
+        << "<CALL:6>DL1ABC" + start + "<BAND:3>20m<MODE:3>FT8<SUBMODE:33>" + QByteArray(33, 'S') + "<EOR>"
+        << "The field SUBMODE cannot be what it stands for: its value has 33 characters, at most 32 are expected";
+}
+
+// The values the file import holds to their fields' limits, arriving from fldigi: cut to the
+// limit, with a warning line that names the field and the length it had.
+void TestFldigiTCPServer::longValuesAreCut_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("length");
+
+    const int text = AdiFormat::FreeTextLength;
+    for (const int length : {text - 1, text, text + 1, 500000})
+        QTest::addRow("comment of %d", length) << QByteArray("COMMENT") << text << length;
+    const int code = AdiFormat::fieldLimit(QStringLiteral("state")).maxLength;
+    for (const int length : {code, code + 1, 1000})
+        QTest::addRow("state of %d", length) << QByteArray("STATE") << code << length;
+}
+
+void TestFldigiTCPServer::longValuesAreCut()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, limit);
+    QFETCH(int, length);
+
+    QByteArray text;
+    while (text.size() < length)
+        text += char('A' + text.size() % 26);
+    const QByteArray record = "<CALL:6>DL1ABC<QSO_DATE:8>20240315<TIME_ON:4>1234<FREQ:6>14.074<MODE:3>FT8<" + field + ':'
+                              + QByteArray::number(length) + '>' + text + "<EOR>";
+    FldigiTCPServer server(nullptr, 0);
+    QSignalSpy spy(&server, &FldigiTCPServer::addContact);
+    WarningRecorder warnings;
+    QCOMPARE(exchange(server, {post(call("log.add_record", value(escaped(record))))}, 0), addRecordAnswer);
+    QCOMPARE(spy.count(), 1);
+    const QSqlRecord stored = spy.first().at(0).value<QSqlRecord>();
+    QCOMPARE(stored.value(QString::fromLatin1(field.toLower())).toString(),
+             QString::fromLatin1(text.left(std::min(length, limit))));
+    const QStringList cut = warnings.matching({QStringLiteral("The field %1 has").arg(QString::fromLatin1(field))});
+    if (length <= limit) {
+        QCOMPARE(cut, QStringList());
+    } else {
+        QCOMPARE(cut, QStringList{QStringLiteral("The field %1 has %L2 characters, more than the %L3 it can hold; the "
+                                                 "rest of it was left out")
+                                      .arg(QString::fromLatin1(field))
+                                      .arg(length)
+                                      .arg(limit)});
+    }
 }
 
 void TestFldigiTCPServer::refusedRecordsAreNamedInTheLog()

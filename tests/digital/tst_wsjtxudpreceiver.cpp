@@ -49,13 +49,14 @@ struct LogFields
     QString mode = QStringLiteral("FT8");
     quint64 freqHz = 14074500;
     qint8 timeSpec = 1;
+    QString name = QStringLiteral("Jürgen");
 };
 
 QByteArray logDatagram(const LogFields &f)
 {
     return WsjtxWire().header(5, f.id).dateTime(jd20240315, ms124015, f.timeSpec).utf8(f.call).utf8("jo62qm")
         .u64(f.freqHz).utf8(f.mode).utf8("-10").utf8("-12").utf8("100").utf8("tnx fer QSO – 73")
-        .utf8("Jürgen").dateTime(jd20240315, ms123456, f.timeSpec).utf8("ok1op").utf8("ok1xyz").utf8("jo70fd")
+        .utf8(f.name).dateTime(jd20240315, ms123456, f.timeSpec).utf8("ok1op").utf8("ok1xyz").utf8("jo70fd")
         .utf8("").utf8("").utf8("");
 }
 
@@ -533,6 +534,29 @@ void TestWsjtxUDPReceiver::contacts_data()
     // No contact: refused (the refusals have a test of their own with the log).
     QTest::newRow("ADIF without a record") << Datagrams{adifDatagram("<adif_ver:5>3.1.0 <EOH>")} << QList<int>{0}
                                            << 0 << Records{};
+
+    // Values longer than their fields hold, as the file import holds them: cut, or the record
+    // refused for a key value.
+    const auto letters = [](int length) {
+        QString text;
+        while (text.size() < length)
+            text += QChar(char16_t(u'A' + text.size() % 26));
+        return text;
+    };
+    LogFields longName;
+    longName.name = letters(2000);
+    QVariantMap cutName = logged;
+    cutName.insert("name", letters(1024));
+    cutName.insert("name_intl", letters(1024));
+    QTest::newRow("QSO logged with a name of 2,000 characters") << Datagrams{logDatagram(longName)} << QList<int>{0}
+                                                                << 0 << Records{cutName};
+    const QVariantMap cutCounty{{"callsign", "DL1ABC"}, {"cnty", letters(64)}, {"state", "BY"}};
+    QTest::newRow("ADIF with a county of 1,000 characters")
+        << Datagrams{adifDatagram(wsjtxAdif("DL1ABC", QStringLiteral("<mode:3>FT8 <cnty:1000>%1 ").arg(letters(1000))))}
+        << QList<int>{0} << 0 << Records{cutCounty};
+    QTest::newRow("ADIF with a submode of 33 characters")
+        << Datagrams{adifDatagram(wsjtxAdif("DL1ABC", QStringLiteral("<mode:3>FT8 <submode:33>%1 ").arg(letters(33))))}
+        << QList<int>{0} << 0 << Records{};
 }
 
 void TestWsjtxUDPReceiver::contacts()

@@ -143,15 +143,8 @@ void TestContactsDuringImport::keptOverAKill()
                            {QStringLiteral("QT_LOGGING_RULES=tuvo.core.logwritehold.runtime.debug=true")}),
              qPrintable(desktop.errorString()));
 
-    // Logbook > Import, then Browse (the dialog's first button), the file's name, and Import.
-    QVERIFY2(desktop.openFromMenu(QStringLiteral("alt+l"), QStringLiteral("i"), QStringLiteral("^Import$")),
-             qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.sendKeys({QStringLiteral("space")}), qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Select File$")), qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.typeText(adiPath), qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.sendKeys({QStringLiteral("Return")}), qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Select File$"), 30000, false), qPrintable(desktop.errorString()));
-    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Import$")), qPrintable(desktop.errorString()));
+    // Logbook > Import, then Browse, the file's name, and Import.
+    QVERIFY2(chooseFileToImport(desktop, adiPath), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.sendKeys({QStringLiteral("alt+i")}), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.waitForOutput("held 1 [", 60000), "the import did not start");
     if (duplicate)

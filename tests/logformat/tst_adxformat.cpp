@@ -39,6 +39,8 @@ private slots:
     void writeThenReadGivesTheSameContacts();
     void applicationFieldsComeBackAsStored_data();
     void applicationFieldsComeBackAsStored();
+    void longValuesAreCutAsRead_data();
+    void longValuesAreCutAsRead();
     void openByName();
 
 private:
@@ -510,6 +512,78 @@ void TestAdxFormat::applicationFieldsComeBackAsStored()
     QVERIFY(format.importNext(record));
     const QJsonObject read = QJsonDocument::fromJson(record.value(QStringLiteral("fields")).toByteArray()).object();
     QCOMPARE(read, QJsonDocument::fromJson(fields.toUtf8()).object());
+}
+
+// A value longer than the longest field holds is cut before the XML reader sees it: never a
+// character or a reference cut in two, the length it had told with it; the field's limit then
+// cuts it further, or refuses the record for a callsign. Markup that long ends the document.
+void TestAdxFormat::longValuesAreCutAsRead_data()
+{
+    QTest::addColumn<QByteArray>("field");      // an element of the second record
+    QTest::addColumn<QString>("column");        // where it goes
+    QTest::addColumn<QString>("stored");        // its value in the record; null: not read
+    QTest::addColumn<QStringList>("problems");
+
+    const int kept = AdiFormat::FreeTextLength;
+    const QString cut = QStringLiteral("WARNING The field COMMENT has %L1 characters, more than the %L2 it can hold; "
+                                       "the rest of it was left out");
+    QTest::newRow("comment of 70,000 bytes")
+        << "<COMMENT>" + QByteArray(70000, 'x') + "</COMMENT>" << "comment" << QString(kept, QLatin1Char('x'))
+        << QStringList{cut.arg(70000).arg(kept)};
+    QTest::newRow("reference where the comment is cut")
+        << "<COMMENT>" + QByteArray(kept - 3, 'x') + "&#x10D;yy</COMMENT>" << "comment"
+        << QString(kept - 3, QLatin1Char('x')) << QStringList{cut.arg(kept - 3 + 9).arg(kept)};
+    QTest::newRow("UTF-8 character where the comment is cut")
+        << "<COMMENT>" + QByteArray(kept - 1, 'x') + "\xC4\x8Dyy</COMMENT>" << "comment"
+        << QString(kept - 1, QLatin1Char('x')) << QStringList{cut.arg(kept + 3).arg(kept)};
+    QTest::newRow("CDATA section of 70,000 bytes")
+        << "<COMMENT><![CDATA[" + QByteArray(70000, ']') + "]]></COMMENT>" << "comment" << QString(kept, QLatin1Char(']'))
+        << QStringList{cut.arg(70000).arg(kept)};
+    QTest::newRow("comment at the limit, in two pieces")
+        << "<COMMENT>" + QByteArray(kept / 2, 'x') + "<![CDATA[" + QByteArray(kept / 2, 'y') + "]]></COMMENT>"
+        << "comment" << QString(kept / 2, QLatin1Char('x')) + QString(kept / 2, QLatin1Char('y')) << QStringList();
+    QTest::newRow("callsign of 100,000 characters")
+        << "<CALL>" + QByteArray(100000, 'K') + "</CALL>" << "callsign" << QString()
+        << QStringList{QStringLiteral("ERROR The field CALL cannot be what it stands for: its value has 100,000 "
+                                      "characters, at most 32 are expected")};
+    // The document ends a mebibyte into the tag.
+    QTest::newRow("attribute of 2 MB ends the document")
+        << "<APP PROGRAMID=\"" + QByteArray(2 * 1024 * 1024, 'p') + "\" FIELDNAME=\"x\">v</APP>" << "fields"
+        << QString() << QStringList{QStringLiteral("ERROR The ADX document is not well formed at line 1, column 1048686: "
+                                                   "Premature end of document.")};
+}
+
+void TestAdxFormat::longValuesAreCutAsRead()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, problems);
+
+    QByteArray data = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ADX><RECORDS><RECORD><CALL>DL1AB</CALL></RECORD>"
+                      "<RECORD><MODE>CW</MODE>"
+                      + field + "</RECORD></RECORDS></ADX>";
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QTextStream stream(&buffer);
+    AdxFormat format(stream);
+    format.importStart();
+    QSqlRecord record = QSqlDatabase::database().record(QStringLiteral("contacts"));
+    QVERIFY(format.importNext(record));
+    QCOMPARE(record.value(QStringLiteral("callsign")).toString(), QStringLiteral("DL1AB"));
+    QVERIFY(format.takeReadProblems().isEmpty());
+    record.clearValues();
+    const bool read = format.importNext(record);
+    QStringList found;
+    for (const LogFormat::ReadProblem &problem : format.takeReadProblems()) {
+        found << QStringLiteral("%1 %2").arg(problem.severity == LogFormat::ERROR ? "ERROR" : "WARNING",
+                                            problem.text);
+    }
+    format.importEnd();
+    QCOMPARE(found, problems);
+    QCOMPARE(read, !stored.isNull() || problems.constFirst().contains(QLatin1String("CALL")));
+    if (!stored.isNull())
+        QCOMPARE(record.value(column).toString(), stored);
 }
 
 void TestAdxFormat::openByName()

@@ -54,6 +54,8 @@ private slots:
     void textNotTakenAsWrittenIsSaid();
     void valuesThatCannotBeTheirFieldRejectTheRecord_data();
     void valuesThatCannotBeTheirFieldRejectTheRecord();
+    void valuesAtAndAroundTheirLimits_data();
+    void valuesAtAndAroundTheirLimits();
     void linesOfAKindAreCapped_data();
     void linesOfAKindAreCapped();
     void emptyCountryListIsSaidOnce();
@@ -726,7 +728,8 @@ void TestImportRun::positionEvery1000Records_data()
     QTest::addColumn<int>("positions");
 
     QTest::newRow("2500 records") << 2500 << 0 << 3;
-    QTest::newRow("the 1000th without a mode") << 1000 << 1000 << 1;
+    // Every record read counts, refused or not.
+    QTest::newRow("the 1000th without a mode") << 1000 << 1000 << 2;
 }
 
 void TestImportRun::positionEvery1000Records()
@@ -870,6 +873,83 @@ void TestImportRun::valuesThatCannotBeTheirFieldRejectTheRecord()
     QVERIFY2(line.size() < 200, qPrintable(line.left(200)));
     QCOMPARE(result.lines.at(1), QStringLiteral("[QSO#2]: Imported (2024-01-05; DL2CD; CW)"));
     QCOMPARE(contactCount(), 1);
+}
+
+// A value longer than its field can hold is cut to the field's limit, with a warning that names
+// the field and the length it had; a key value (the callsign) that long refuses its record. Each
+// at the limit, one short of it, one over it, and far beyond what the reader keeps of any value.
+void TestImportRun::valuesAtAndAroundTheirLimits_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("key");
+
+    const struct
+    {
+        const char *field;
+        const char *kind;
+        int limit;
+        bool key;
+        int far;
+    } fields[] = {{"COMMENT", "free text", AdiFormat::FreeTextLength, false, 5 * 1024 * 1024},
+                  {"STATE", "code", AdiFormat::fieldLimit(QStringLiteral("state")).maxLength, false, 1024 * 1024},
+                  {"CALL", "key", 32, true, 1024 * 1024}};
+    for (const auto &field : fields) {
+        for (const int length : {field.limit - 1, field.limit, field.limit + 1, field.far}) {
+            QTest::addRow("%s (%s) of %d", field.field, field.kind, length)
+                << QByteArray(field.field) << field.limit << length << field.key;
+        }
+    }
+}
+
+void TestImportRun::valuesAtAndAroundTheirLimits()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, limit);
+    QFETCH(int, length);
+    QFETCH(bool, key);
+
+    // A callsign begins as one; every value is text that shows where it was cut.
+    QByteArray value = field == "CALL" ? QByteArray("DL1AB/") : QByteArray();
+    while (value.size() < length)
+        value += char('A' + value.size() % 26);
+    const QByteArray tag = '<' + field + ':' + QByteArray::number(length) + '>';
+    const ImportResult result = import(dl1ab + station + tag + value + "<EOR>");
+    const QString callsign = field == "CALL" ? QString::fromLatin1(value) : QStringLiteral("DL1AB");
+
+    if (length <= limit) {
+        QCOMPARE(result.lines, QStringList{QStringLiteral("[QSO#1]: Imported (2024-01-05; %1; CW)").arg(callsign)});
+        QCOMPARE(int(result.warnings + result.errors), 0);
+        const QString column = field == "CALL" ? QStringLiteral("callsign") : QString::fromLatin1(field.toLower());
+        QCOMPARE(storedColumns(callsign, {column}), QStringList{column + QLatin1Char('=') + QString::fromLatin1(value)});
+        return;
+    }
+    QCOMPARE(result.lines.size(), key ? 1 : 2);
+    const QString line = result.lines.constFirst();
+    if (key) {
+        QCOMPARE(int(result.imported), 0);
+        QCOMPARE(int(result.errors), 1);
+        const QString reason = QStringLiteral("[QSO#1]: Error - The field %1 cannot be what it stands for: its value has "
+                                              "%L2 characters, at most %3 are expected")
+                                   .arg(QString::fromLatin1(field))
+                                   .arg(length)
+                                   .arg(limit);
+        QVERIFY2(line.startsWith(reason), qPrintable(line.left(300)));
+        QCOMPARE(contactCount(), 0);
+        return;
+    }
+    QCOMPARE(int(result.imported), 1);
+    QCOMPARE(int(result.warnings), 1);
+    QCOMPARE(int(result.errors), 0);
+    QCOMPARE(line, QStringLiteral("[QSO#1]: Warning - The field %1 has %L2 characters, more than the %L3 it can hold; "
+                                  "the rest of it was left out (2024-01-05; DL1AB; CW)")
+                       .arg(QString::fromLatin1(field))
+                       .arg(length)
+                       .arg(limit));
+    const QString column = QString::fromLatin1(field.toLower());
+    QCOMPARE(storedColumns(QStringLiteral("DL1AB"), {column}),
+             QStringList{column + QLatin1Char('=') + QString::fromLatin1(value.left(limit))});
 }
 
 // Of each kind of warning or error the log keeps the first lines and says how many more there

@@ -487,10 +487,17 @@ void TestQslMerge::downloadedFieldsAreChecked_data()
     QTest::newRow("control character in the prefix") << lotw << "PFX" << "K\x01" << "pfx" << false
                                                       << "the field PFX was not stored: its value holds control characters" << "";
     QTest::newRow("sound eQSL message") << eqsl << "QSLMSG" << "TNX <3" << "qslmsg_rcvd" << true << "" << "";
-    QTest::newRow("eQSL message of 5,000 characters")
-        << eqsl << "QSLMSG" << QString(5000, QLatin1Char('m')) << "qslmsg_rcvd" << false
-        << QStringLiteral("the field QSLMSG was not stored: its value has %1 characters, at most 1000 are expected")
-               .arg(QLocale().toString(5000))
+    QTest::newRow("eQSL message of 5,000 characters") << eqsl << "QSLMSG" << QString(5000, QLatin1Char('m'))
+                                                      << "qslmsg_rcvd" << true << "" << "";
+    QTest::newRow("eQSL message of 100,000 characters")
+        << eqsl << "QSLMSG" << QString(100000, QLatin1Char('m')) << "qslmsg_rcvd" << false
+        << QStringLiteral("the field QSLMSG was not stored: its value has %1 characters, at most 65536 are expected")
+               .arg(QLocale().toString(100000))
+        << "";
+    QTest::newRow("eQSL message of 5 MB")
+        << eqsl << "QSLMSG" << QString(5 * 1024 * 1024, QLatin1Char('m')) << "qslmsg_rcvd" << false
+        << QStringLiteral("the field QSLMSG was not stored: its value has %1 characters, at most 65536 are expected")
+               .arg(QLocale().toString(5 * 1024 * 1024))
         << "";
     // What the ADIF import refuses does not match either.
     QTest::newRow("control character in the callsign")

@@ -21,6 +21,7 @@
 #include "core/logwritehold.h"
 #include "data/stationprofile.h"
 #include "logformat/adifrecoverymanager.h"
+#include "logformat/adiformat.h"
 #include "recoverytestutil.h"
 
 using namespace RecoveryTestUtil;
@@ -96,6 +97,8 @@ private slots:
     void duplicatesOnlyStillAdvance();
     void importErrorKeepsTheLoadPoint();
     void endTagInsideAValueEndsNoRecord();
+    void valuesAtAndAroundTheirLimits_data();
+    void valuesAtAndAroundTheirLimits();
     void tooManyRecordsMoveToTheEnd();
     void missingProfileDisablesItsFileOnce();
     void problemsOfTheScan_data();
@@ -289,6 +292,62 @@ void TestAdifRecoveryManager::endTagInsideAValueEndsNoRecord()
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), QString::fromLatin1(comment));
     QCOMPARE(contactCount(), 3);
+}
+
+// The values the file import holds to their fields' limits, arriving by the start-up recovery:
+// a comment longer than the field holds comes in cut (also one far longer than the scan keeps of
+// any value), a callsign that long refuses its record and keeps the load point.
+void TestAdifRecoveryManager::valuesAtAndAroundTheirLimits_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("stored");  // the length stored; -1: the record is refused
+
+    const int text = AdiFormat::FreeTextLength;
+    QTest::newRow("comment at the limit") << QByteArray("COMMENT") << text << text;
+    QTest::newRow("comment one over") << QByteArray("COMMENT") << text + 1 << text;
+    QTest::newRow("comment of 5 MB") << QByteArray("COMMENT") << 5 * 1024 * 1024 << text;
+    QTest::newRow("callsign at the limit") << QByteArray("CALL") << 32 << 32;
+    QTest::newRow("callsign one over") << QByteArray("CALL") << 33 << -1;
+    QTest::newRow("callsign of 1 MB") << QByteArray("CALL") << 1024 * 1024 << -1;
+}
+
+void TestAdifRecoveryManager::valuesAtAndAroundTheirLimits()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, length);
+    QFETCH(int, stored);
+
+    const AdifRecoveryConfig config = watched(path(QStringLiteral("limits.adi")));
+    QVERIFY(writeFile(config.path, adiHeader()));
+    LogParam::setAdifRecoveryConfigs({config});
+    QCOMPARE(runStart().problems, QStringList{});
+    const qint64 before = loadPoint(config);
+
+    QByteArray value = field == "CALL" ? QByteArray("DL1AB/") : QByteArray();
+    while (value.size() < length)
+        value += char('A' + value.size() % 26);
+    // The later field of a name replaces the record's own.
+    QVERIFY(writeFile(config.path, adiRecord(0, "<eor>", " <" + field + ':' + QByteArray::number(length) + '>' + value),
+                      true));
+    const Start start = runStart();
+    if (stored < 0) {
+        QCOMPARE(start.problems.size(), 1);
+        const QString reason = QStringLiteral("Error - The field CALL cannot be what it stands for: its value has %L1 "
+                                              "characters, at most 32 are expected")
+                                   .arg(length);
+        QVERIFY2(start.problems.constFirst().contains(reason), qPrintable(start.problems.constFirst().left(500)));
+        QCOMPARE(contactCount(), 0);
+        QCOMPARE(loadPoint(config), before);
+        return;
+    }
+    QCOMPARE(start.problems, QStringList{});
+    QCOMPARE(start.recovered, QList<int>{1});
+    const QString column = field == "CALL" ? QStringLiteral("callsign") : QStringLiteral("comment");
+    QSqlQuery query(QStringLiteral("SELECT %1 FROM contacts").arg(column));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QString::fromLatin1(value.left(stored)));
+    QCOMPARE(loadPoint(config), QFileInfo(config.path).size() - 1);
 }
 
 void TestAdifRecoveryManager::tooManyRecordsMoveToTheEnd()

@@ -2,12 +2,15 @@
 // refuses, and that it reports a file that no longer continues at its load point.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/peakmemory.h"
 #include "logformat/adifrecoveryreaderworker.h"
+#include "logformat/aditagscanner.h"
 #include "recoverytestutil.h"
 
 using namespace RecoveryTestUtil;
@@ -28,19 +31,6 @@ QByteArray recordWithEndTagAt(qint64 tagAt)
     return record;
 }
 
-// Peak resident memory of this process in KiB.
-qint64 peakRssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 } // namespace
 
 class TestAdifRecoveryReader : public QObject
@@ -53,6 +43,7 @@ private slots:
     void readTail();
     void latin1BytesStayBytes();
     void hugeTailOverTheCapIsRefusedWithLittleMemory();
+    void valueLongerThanAnyFieldKeepsItsBeginning();
 
 private:
     AdifRecoveryScanResult scan(const QString &path, qint64 offset, int maxContacts, int *emitted);
@@ -172,12 +163,17 @@ void TestAdifRecoveryReader::readTail_data()
         << "file" << header + r0 + quoting + r1 << loadPoint << 2000 << taken(r0 + quoting + r1) << qint64(-2) << 3
         << false << false << "";
 
-    // Tags that a chunk border cuts: the "<" last in a chunk, and the border inside the tag.
+    // Tags that a chunk border cuts: the "<" last in a chunk, and the border inside the tag. The
+    // comment that pads the record is longer than any field holds: the content keeps only its
+    // beginning.
     for (const qint64 shift : {-5, -4, -2, -1, 0, 1}) {
         const QByteArray big = recordWithEndTagAt(chunk + shift);
+        const qsizetype value = big.indexOf('>') + 1;
+        const QByteArray copied = "<COMMENT:" + QByteArray::number(AdiTagScanner::MaxKeptValue) + '>'
+                                  + big.mid(value, AdiTagScanner::MaxKeptValue) + big.mid(big.indexOf("<eor>"));
         QTest::newRow(qPrintable(QStringLiteral("end tag %1 bytes from a chunk border").arg(shift)))
-            << "file" << header + big + r0 << loadPoint << 2000 << taken(big + r0) << qint64(-2) << 2 << false
-            << false << "";
+            << "file" << header + big + r0 << loadPoint << 2000 << taken(copied + r0)
+            << qint64(loadPoint + taken(big + r0).size()) << 2 << false << false << "";
     }
     const QByteArray blanks(chunk + 10, ' ');
     QTest::newRow("blanks longer than a chunk before the record")
@@ -285,6 +281,44 @@ void TestAdifRecoveryReader::hugeTailOverTheCapIsRefusedWithLittleMemory()
     QCOMPARE(partial.recordCount, 1);
     QCOMPARE(partial.content.toLatin1(), adiRecord(0).trimmed());
     QVERIFY2(peakRssKiB() - beforeBlank < 16 * 1024, "a tail without end tags was held in memory");
+}
+
+// A value whose length says more than any field holds (a comment of 200 MB, with a UTF-8
+// character across the place where the import would cut it) keeps only that beginning in the
+// content, its tag rewritten to its length; the length it had comes with the record's number.
+// The rest of the tail is as the file holds it, and the value is never held whole.
+void TestAdifRecoveryReader::valueLongerThanAnyFieldKeepsItsBeginning()
+{
+    const QString path = m_dir.filePath(QStringLiteral("longvalue.adi"));
+    const QByteArray header = adiHeader();
+    const qint64 length = 200LL * 1024 * 1024;
+    const qint64 kept = AdiTagScanner::MaxKeptValue;
+    // "é" is two bytes; the last one of the kept bytes would be its first.
+    const QByteArray beginning = QByteArray(kept - 1, 'x') + "\xC3\xA9";
+    const QByteArray second = adiRecord(1, "<eor>", " <Comment:" + QByteArray::number(length) + '>' + beginning);
+    const qsizetype valueEnd = second.indexOf(beginning) + beginning.size();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(header + adiRecord(0) + second.left(valueEnd)) > 0);
+        // The rest of the value is a hole the file system fills with NUL bytes.
+        QVERIFY(file.seek(header.size() + adiRecord(0).size() + valueEnd - beginning.size() + length));
+        QVERIFY(file.write(" <eor>\n" + adiRecord(2)) > 0);
+    }
+
+    const qint64 before = peakRssKiB();
+    int emitted = 0;
+    const AdifRecoveryScanResult result = scan(path, header.size(), 2000, &emitted);
+    QCOMPARE(emitted, 1);
+    QCOMPARE(result.message, QString());
+    QCOMPARE(result.recordCount, 3);
+    QCOMPARE(result.nextOffset, QFileInfo(path).size() - 1);
+    const QByteArray expected = adiRecord(0) + second.left(second.indexOf("<Comment:")) + "<Comment:"
+                                + QByteArray::number(kept - 1) + '>' + QByteArray(kept - 1, 'x') + " <eor>\n"
+                                + adiRecord(2).trimmed();
+    QCOMPARE(result.content.toLatin1(), expected);
+    QCOMPARE(result.cutValueLengths, (QHash<qint64, QHash<QString, qint64>>{{2, {{QStringLiteral("comment"), length}}}}));
+    QVERIFY2(peakRssKiB() - before < 16 * 1024, "the long value was held in memory");
 }
 
 QTEST_GUILESS_MAIN(TestAdifRecoveryReader)
