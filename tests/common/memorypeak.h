@@ -3,18 +3,14 @@
 
 #include <QFile>
 
+#include "common/peakmemory.h"
+
 // The resident set's high-water mark of this process in MiB, or a negative value where the
 // kernel keeps none.
 inline double memoryPeakMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
+    const qint64 kib = peakRssKiB();
+    return kib < 0 ? -1 : double(kib) / 1024.0;
 }
 
 // Starts the high-water mark again at the present size, which it returns: what a step then

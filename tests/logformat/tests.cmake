@@ -5,7 +5,7 @@ tuvo_add_test(NAME tst_adxformat LABEL logformat SOURCES ${dir}/tst_adxformat.cp
 tuvo_add_test(NAME tst_importrun LABEL logformat SOURCES ${dir}/tst_importrun.cpp ${dir}/logformathelpers.h)
 tuvo_add_test(NAME tst_importreader LABEL logformat SOURCES ${dir}/tst_importreader.cpp)
 # Writes and imports files of 200 MB and of a million records.
-tuvo_add_test(NAME tst_importlimits LABEL logformat TIMEOUT 200 SOURCES ${dir}/tst_importlimits.cpp
+tuvo_add_test(NAME tst_importlimits LABEL logformat SOURCES ${dir}/tst_importlimits.cpp
   ${dir}/logformathelpers.h)
 tuvo_add_test(NAME tst_foreignlogs LABEL logformat SOURCES ${dir}/tst_foreignlogs.cpp ${dir}/logformathelpers.h)
 
