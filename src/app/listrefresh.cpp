@@ -92,6 +92,9 @@ void ListRefresh::updateExternalResourceProgress(QProgressDialog &dialog, LOVDow
         return;
     }
 
-    if (dialog.exec() == 0 && !DBSchemaMigration::isListRefreshStopped())
+    if (dialog.exec() == 0 && !DBSchemaMigration::isListRefreshStopped()) {
+        // The box is gone once answered; the log keeps which list failed.
+        qCWarning(lcRuntime) << "The refresh of" << sourceType << "failed - the operator is warned";
         QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), name + tr(" Update Failed"));
+    }
 }

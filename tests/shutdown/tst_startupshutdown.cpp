@@ -175,7 +175,13 @@ void TestStartupShutdown::endsOnTermination()
     }
     QProcess tuvo;
     tuvo.setProcessEnvironment(environment);
-    tuvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its log tells when a list has failed; all it said is shown when the test fails.
+    tuvo.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray output;
+    const auto showOutput = qScopeGuard([&tuvo, &output] {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "tuvo said:\n" << QString::fromLocal8Bit(output + tuvo.readAll());
+    });
     tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("shutdown")});
     QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
     const auto killLeftover = qScopeGuard([&tuvo] {
@@ -185,19 +191,26 @@ void TestStartupShutdown::endsOnTermination()
         }
     });
 
-    // The moment of the signal: a download under way, some time into the failing ones, or the
-    // painted main window.
+    // The moment of the signal: a download under way, the first failure's warning open, or the
+    // painted main window. Never a fixed time after the start: a busy machine may not have
+    // reached the program's own signal handling by then, and the signal's default action would
+    // end it before it could close anything.
     if (stalling) {
         QTRY_VERIFY_WITH_TIMEOUT(stalling->requests() > 0, 120000);
         QTest::qWait(1000);
     } else if (server == QLatin1String("refused")) {
-        QTest::qWait(3000);
+        // Logged as the warning opens; a moment later the box waits for an operator.
+        const QByteArray failed = QByteArrayLiteral("failed - the operator is warned");
+        QTRY_VERIFY2_WITH_TIMEOUT((output += tuvo.readAll()).contains(failed)
+                                      || tuvo.state() == QProcess::NotRunning,
+                                  "a failed list", 120000);
+        QVERIFY2(output.contains(failed), "tuvo ended before a list failed");
+        QTest::qWait(1000);
     } else {
         // As root the layout line comes after the online map's first paint, and so after its web
         // view was made or refused.
         const QByteArray awaited = asRoot ? tuvoLayoutPaintedLine : tuvoPaintedLine;
-        QByteArray output;
-        QTRY_VERIFY2_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(awaited)
+        QTRY_VERIFY2_WITH_TIMEOUT((output += tuvo.readAll()).contains(awaited)
                                       || tuvo.state() == QProcess::NotRunning,
                                   "the painted window", 120000);
         QVERIFY2(output.contains(tuvoPaintedLine), "tuvo ended before its window was painted");
