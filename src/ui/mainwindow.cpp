@@ -695,7 +695,10 @@ MainWindow::~MainWindow()
     Rotator::instance()->shutdown();
     Rig::instance()->shutdown();
 
-    conditions->deleteLater();
+    // Going, it announces an empty trend: no widget of this window may take it now, while the
+    // window's children are being torn down after this body.
+    QObject::disconnect(conditions, nullptr, nullptr, nullptr);
+    delete conditions;
     conditions = nullptr;
     delete stats;
     stats = nullptr;
