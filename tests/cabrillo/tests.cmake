@@ -5,7 +5,7 @@ tuvo_add_test(NAME tst_cabrillotemplatedialog LABEL cabrillo SOURCES ${dir}/tst_
 target_compile_definitions(tst_cabrillotemplatedialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # Its pictures and sizes are of the dialog at the size it asks for: a screen that holds it (the
 # offscreen platform's own screen is 800x600, and a dialog keeps within the screen it opens on).
-set_tests_properties(tst_cabrillotemplatedialog PROPERTIES
+set_property(TEST tst_cabrillotemplatedialog APPEND PROPERTY
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${dir}/../data/screens/fullhd.json")
 # From the main window's menu to the export dialog and on to the template manager.
 tuvo_add_test(NAME tst_cabrillomenu LABEL cabrillo SOURCES ${dir}/tst_cabrillomenu.cpp)

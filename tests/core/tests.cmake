@@ -8,7 +8,8 @@ tuvo_add_test(NAME tst_appguard LABEL core SOURCES ${dir}/tst_appguard.cpp)
 tuvo_add_test(NAME tst_startup LABEL core KEYRING SOURCES ${dir}/tst_startup.cpp)
 target_compile_definitions(tst_startup PRIVATE LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>")
 tuvo_add_test(NAME tst_startuplog LABEL core KEYRING SOURCES ${dir}/tst_startuplog.cpp)
-tuvo_add_test(NAME tst_startupexchange LABEL core KEYRING SOURCES ${dir}/tst_startupexchange.cpp)
+# Sixteen starts of the program: the longest of the start-up tests on a busy machine.
+tuvo_add_test(NAME tst_startupexchange LABEL core KEYRING TIMEOUT 900 SOURCES ${dir}/tst_startupexchange.cpp)
 
 add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<TARGET_FILE:tuvo>)
 # xvfb-run -a picks a free display without locking it: two at once may pick the same one.

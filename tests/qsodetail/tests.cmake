@@ -5,7 +5,7 @@ tuvo_add_test(NAME tst_qsodetaildialog LABEL qsodetail SOURCES ${dir}/tst_qsodet
 target_compile_definitions(tst_qsodetaildialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # Its pictures and sizes are of the dialog at the size it asks for: a screen that holds it (the
 # offscreen platform's own screen is 800x600, and a dialog keeps within the screen it opens on).
-set_tests_properties(tst_qsodetaildialog PROPERTIES
+set_property(TEST tst_qsodetaildialog APPEND PROPERTY
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${dir}/../data/screens/fullhd.json")
 # The detail dialog benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_qsodetail COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_qsodetail.sh $<TARGET_FILE:tuvo-bench>)
