@@ -1,5 +1,6 @@
 #!/bin/sh
-# ci-cost.sh [--warm] [--keep] [CORES]: what CI costs on a small machine.
+# ci-cost.sh [--warm] [--keep] [--build-only] [--commit REV] [--first-core N] [CORES]:
+# what CI costs on a small machine.
 # Clones the current commit (HEAD; uncommitted changes are not part of it) into a temporary
 # folder, gives it an empty compiler cache and runs .ci/run there with CI=true, pinned to CORES
 # cores (default 2) with taskset. Prints one line per phase (the build also in CPU-seconds, user
@@ -9,14 +10,24 @@
 #   one file:  a constant appended to WARM_FILE (default src/ui/qsodetaildialog.cpp), then the
 #              build and the tests of label WARM_LABEL (default qsodetail).
 # --keep leaves the temporary folder (its path is printed) for a look at the logs.
+# --build-only configures and builds the clone as scripts/test.sh does, nothing else, and
+#   prints its wall time and CPU-seconds: the way to compare the cold build of an older commit
+#   (--commit REV, default HEAD) with today's. --first-core N pins to cores N..N+CORES-1, so two
+#   measurements can run side by side on separate cores under the same load.
 set -eu
 warm=0
 keep=0
+build_only=0
+rev=HEAD
+first=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --warm) warm=1; shift ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    --build-only) build_only=1; shift ;;
+    --commit) rev=$2; shift 2 ;;
+    --first-core) first=$2; shift 2 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -25,12 +36,12 @@ WARM_FILE=${WARM_FILE:-src/ui/qsodetaildialog.cpp}
 WARM_LABEL=${WARM_LABEL:-qsodetail}
 
 REPO=$(cd "$(dirname "$0")/.." && pwd)
-COMMIT=$(git -C "$REPO" rev-parse HEAD)
+COMMIT=$(git -C "$REPO" rev-parse "$rev")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/ci-cost.XXXXXX")
 if [ "$keep" = 0 ]; then trap 'rm -rf "$WORK"' EXIT INT TERM; fi
 
-last=$((CORES - 1))
-PIN="taskset -c 0-$last"
+last=$((first + CORES - 1))
+PIN="taskset -c $first-$last"
 now() { date +%s; }
 mmss() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -83,6 +94,31 @@ cache_rate() {
 }
 
 echo "ci-cost: $COMMIT in $WORK"
+if [ "$build_only" = 1 ]; then
+  l0=$(load)
+  cpu_file="$WORK/times"
+  # CPU-seconds of this shell's finished children: "times" must run in this shell.
+  children_cpu() {
+    awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$cpu_file"
+  }
+  cd "$WORK/tuvo"
+  $PIN cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$WORK/configure.log" 2>&1
+  ccache -z >/dev/null 2>&1 || true
+  times >"$cpu_file"; c0=$(children_cpu)
+  s=$(now)
+  rc=0
+  $PIN cmake --build build >"$WORK/build.log" 2>&1 || rc=$?
+  e=$(now)
+  times >"$cpu_file"; c1=$(children_cpu)
+  steps=$(grep -c . build/.ninja_log || true)
+  echo "== build only: $(git log -1 --format=%h), $CORES core(s) from core $first, load before/after: $l0 / $(load)"
+  printf '  %-10s %6s s  %s   (%s steps in the Ninja log)\n' build $((e - s)) "$(mmss $((e - s)))" "$steps"
+  printf '  %-10s %6s s  %s   (user + system: %s; exit %s)\n' build-cpu $((c1 - c0)) "$(mmss $((c1 - c0)))" \
+    "$(awk -v c=$((c1 - c0)) -v w=$((e - s)) 'BEGIN { if (w > 0) printf "%.1f cores busy", c / w }')" "$rc"
+  cache_rate
+  [ "$keep" = 1 ] && echo "kept: $WORK"
+  exit 0
+fi
 run_ci cold "$(load)"
 
 if [ "$warm" = 1 ]; then

@@ -1,5 +1,6 @@
 #include "service/potaqe.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 
 #include <cmath>
@@ -13,6 +14,20 @@ namespace {
 
 // Frequencies that differ by exactly the tolerance in kHz rarely do so in binary MHz.
 constexpr double frequencySlackMHz = 1e-9;
+
+// How long the application's end waits for the shared cache's worker. A download starting just
+// then asks the system for its proxy, which answers in moments while the application exists.
+constexpr int instanceStopTimeoutMs = 5000;
+
+// Runs while the application object goes, before the process's exit handlers: the worker may
+// still be starting its first download, and what that download uses (the proxy lookup's own
+// thread among it) is torn down by the exit handlers, after which it would wait forever.
+void stopSharedInstance()
+{
+    if (!PotaQE::instance()->stop(instanceStopTimeoutMs))
+        qCWarning(lcRuntime) << "POTA worker did not stop within" << instanceStopTimeoutMs
+                             << "ms; left to the end of the process";
+}
 
 } // namespace
 
@@ -44,17 +59,31 @@ PotaQE::~PotaQE()
 {
     TUVO_TRACE_ENTRY;
 
+    stop(-1);
+}
+
+bool PotaQE::stop(int timeoutMs)
+{
+    TUVO_TRACE_ENTRY;
+
     m_timer.stop();
-    if (m_thread.isRunning()) {
-        m_thread.quit();
-        m_thread.wait();
-    }
+    if (!m_thread.isRunning())
+        return true;
+    m_thread.quit();
+    return timeoutMs < 0 ? m_thread.wait() : m_thread.wait(QDeadlineTimer(timeoutMs));
 }
 
 PotaQE *PotaQE::instance()
 {
-    static PotaQE instance;
-    return &instance;
+    // Made on first use, which may be late, and stopped when the application object goes. Never
+    // destroyed: a worker that did not stop in time must not meet the destructor's unbounded
+    // wait in the exit handlers, and a late caller still finds the last list.
+    static PotaQE *const made = [] {
+        auto *qe = new PotaQE;
+        qAddPostRoutine(stopSharedInstance);
+        return qe;
+    }();
+    return made;
 }
 
 void PotaQE::setRefreshInterval(int intervalMs)

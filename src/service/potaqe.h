@@ -28,7 +28,14 @@ public:
     // Waits for the worker thread; a download still running is aborted.
     ~PotaQE() override;
 
+    // The cache the windows share, from its first use to the end of the process; its worker
+    // stops when the application object goes (one that does not stop in time is left running
+    // to the end of the process).
     static PotaQE *instance();
+
+    // Stops refreshing and ends the worker thread (aborting a download still running). Waits at
+    // most timeoutMs (negative: without a bound); true when the worker has ended.
+    bool stop(int timeoutMs);
 
     // The spot of the callsign's base callsign within 5 kHz of freqMHz (the one the service
     // listed last when several are), or the default spot.

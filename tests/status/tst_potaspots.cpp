@@ -1,9 +1,12 @@
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "common/testdatabase.h"
 #include "core/logparam.h"
@@ -26,6 +29,31 @@ QString referenceOf(PotaQE &qe, const QString &callsign, double freqMHz)
 }
 
 using Answer = ScriptedHttpServer::Answer;
+
+// Set in a copy of this program started as a child: the URL of the spot list it uses.
+constexpr char exitChildUrl[] = "TUVO_POTA_EXIT_CHILD_URL";
+// In such a child: "1" waits for a line on standard input after the first use of the cache.
+constexpr char exitChildWaits[] = "TUVO_POTA_EXIT_CHILD_WAITS";
+
+// A program that uses the shared cache and ends: 0 when the cache's worker had ended by the time
+// the application object was gone, 3 when it was still running, 2 when the set-up failed.
+int runExitChild(int argc, char **argv)
+{
+    {
+        QCoreApplication app(argc, argv);
+        TestDatabase db;
+        if (!db.isValid())
+            return 2;
+        LogParam::setPotaActivatorSpotsURL(qEnvironmentVariable(exitChildUrl));
+        PotaQE::instance();
+        if (qEnvironmentVariable(exitChildWaits) == QLatin1String("1")) {
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return 2;
+        }
+    }
+    return PotaQE::instance()->stop(0) ? 0 : 3;
+}
 
 } // namespace
 
@@ -54,6 +82,8 @@ private slots:
     void failedDownloadKeepsOldList();
     void shutdownWhileRequestRuns();
     void instanceLivesUntilExit();
+    void instanceStopsWithApplication_data();
+    void instanceStopsWithApplication();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -321,7 +351,7 @@ void TestPotaSpots::shutdownWhileRequestRuns()
     QTRY_COMPARE(m_server->abandonedCount(), 1);
 }
 
-// The shared cache is destroyed after the application object, while its request still runs.
+// The shared cache is one object; this program ends with its request still running.
 void TestPotaSpots::instanceLivesUntilExit()
 {
     m_server->setScript({ScriptedHttpServer::never()});
@@ -330,5 +360,56 @@ void TestPotaSpots::instanceLivesUntilExit()
     QTRY_COMPARE(m_server->requestCount(), 1);
 }
 
-QTEST_MAIN(TestPotaSpots)
+void TestPotaSpots::instanceStopsWithApplication_data()
+{
+    QTest::addColumn<bool>("duringDownload");
+
+    // The first use may come just before the end, so that the worker is still starting.
+    QTest::newRow("ends right after the first use") << false;
+    QTest::newRow("ends during the first download") << true;
+}
+
+// A worker left running into the process's exit handlers can wait forever there: the programs
+// that use the shared cache all end, each with the worker stopped when its application went.
+// Several at once, so that some start their worker late.
+void TestPotaSpots::instanceStopsWithApplication()
+{
+    QFETCH(bool, duringDownload);
+    constexpr int children = 8;
+
+    m_server->setScript(QList<Answer>(children, ScriptedHttpServer::never()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(exitChildUrl), m_server->url(QStringLiteral("/spot/activator")));
+    env.insert(QLatin1String(exitChildWaits), duringDownload ? QStringLiteral("1") : QStringLiteral("0"));
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < children; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY2(process->waitForStarted(), qPrintable(process->errorString()));
+        processes.push_back(std::move(process));
+    }
+    if (duringDownload) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount(), children, 120000);
+        for (auto &process : processes)
+            process->write("end\n");
+    }
+    // A child's start is a second on a busy machine; the limit only catches one that hangs.
+    for (auto &process : processes) {
+        QVERIFY2(process->waitForFinished(120000), "a program using the cache did not end");
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(exitChildUrl))
+        return runExitChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestPotaSpots test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_potaspots.moc"
