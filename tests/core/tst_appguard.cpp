@@ -16,6 +16,7 @@
 
 #include "app/appguard.h"
 #include "common/formtestsetup.h"
+#include "common/processsignal.h"
 #include "common/testdatabase.h"
 #include "common/tuvoprocess.h"
 #include "core/logparam.h"
@@ -94,7 +95,7 @@ public:
 
     void killHard()
     {
-        ::kill(pid_t(m_process.processId()), SIGKILL);
+        signalProcess(m_process.processId(), SIGKILL);
         m_process.waitForFinished(10000);
     }
 

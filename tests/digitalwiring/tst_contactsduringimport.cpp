@@ -15,6 +15,7 @@
 #include <csignal>
 
 #include "../cwkey/privatenetwork.h"
+#include "common/processsignal.h"
 #include "fldigirequest.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
@@ -156,7 +157,7 @@ void TestContactsDuringImport::keptOverAKill()
     // Still inside the import: it has not let go of the log.
     QVERIFY2(!desktop.output().contains("released 0 ["), "the import ended before the contact came: a larger file");
 
-    QVERIFY(::kill(pid_t(desktop.tuvoPid()), SIGKILL) == 0);
+    QVERIFY(signalProcess(desktop.tuvoPid(), SIGKILL) == 0);
     desktop.stop();
 
     // The next start.

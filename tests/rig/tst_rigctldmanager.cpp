@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "common/peerprocess.h"
+#include "common/processsignal.h"
 #include "common/warningrecorder.h"
 #include "data/rigprofile.h"
 #include "rig/rig.h"
@@ -84,7 +85,7 @@ QByteArray askFrequency(quint16 port)
 
 bool processExists(qint64 pid)
 {
-    return ::kill(pid_t(pid), 0) == 0;
+    return signalProcess(pid, 0) == 0;
 }
 
 } // namespace
@@ -374,7 +375,7 @@ void TestRigctldManager::daemonKilledFromOutside()
     const QList<qint64> daemons = childProcesses(QStringLiteral("rigctld"));
     QCOMPARE(daemons.size(), 1);
 
-    ::kill(pid_t(daemons.first()), SIGKILL);
+    signalProcess(daemons.first(), SIGKILL);
     QTRY_COMPARE(stopped.count(), 1);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), QStringLiteral("rigctld crashed."));
@@ -512,11 +513,11 @@ void TestRigctldManager::daemonEndsWithAKilledParent()
     QCOMPARE(daemons.size(), 1);
     const auto orphan = qScopeGuard([&daemons] {
         if (processExists(daemons.first()))
-            ::kill(pid_t(daemons.first()), SIGKILL);
+            signalProcess(daemons.first(), SIGKILL);
     });
     QVERIFY(PeerProcess::isTcpListening(port));
 
-    ::kill(pid_t(parent.processId()), SIGKILL);
+    signalProcess(parent.processId(), SIGKILL);
     QVERIFY(parent.waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(!PeerProcess::isTcpListening(port), 10000);
 }

@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "common/peerprocess.h"
+#include "common/processsignal.h"
 #include "common/testdatabase.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/righelpers.h"
@@ -77,7 +78,7 @@ void TestRigLink::cleanup()
 
 void TestRigLink::setStopped(bool stopped)
 {
-    QCOMPARE(::kill(pid_t(m_rigctld->pid()), stopped ? SIGSTOP : SIGCONT), 0);
+    QCOMPARE(signalProcess(m_rigctld->pid(), stopped ? SIGSTOP : SIGCONT), 0);
 }
 
 bool TestRigLink::connectRig()

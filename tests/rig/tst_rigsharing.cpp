@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "common/peerprocess.h"
+#include "common/processsignal.h"
 #include "common/testdatabase.h"
 #include "rig/drivers/hamlibrigdrv.h"
 #include "rig/righelpers.h"
@@ -105,7 +106,7 @@ void TestRigSharing::drivesTheRigThroughRigctld()
     // Closing the rig ends the daemon.
     worker.rig->close();
     QTRY_COMPARE(log.count(QStringLiteral("rigDisconnected")), 1);
-    QTRY_VERIFY(::kill(pid_t(daemons.first()), 0) != 0);
+    QTRY_VERIFY(signalProcess(daemons.first(), 0) != 0);
     QVERIFY(childProcesses(QStringLiteral("rigctld")).isEmpty());
     QCOMPARE(log.count(QStringLiteral("rigErrorPresent")), 0);
 }

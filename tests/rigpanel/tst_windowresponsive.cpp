@@ -23,6 +23,7 @@
 
 #include "app/startup.h"
 #include "common/peerprocess.h"
+#include "common/processsignal.h"
 #include "common/testdatabase.h"
 #include "core/threadcall.h"
 #include "data/rigprofile.h"
@@ -155,8 +156,8 @@ void TestWindowResponsive::stoppedRigctld()
     const QStringList rigModes = Rig::instance()->getAvailableRawModes();
     QVERIFY2(rigModes.contains(QStringLiteral("USB")), qPrintable(rigModes.join(' ')));
 
-    ::kill(pid_t(rigctld.pid()), SIGSTOP);
-    const auto resume = qScopeGuard([&rigctld] { ::kill(pid_t(rigctld.pid()), SIGCONT); });
+    signalProcess(rigctld.pid(), SIGSTOP);
+    const auto resume = qScopeGuard([&rigctld] { signalProcess(rigctld.pid(), SIGCONT); });
     // The next poll has asked and waits for its answer.
     QTRY_VERIFY_WITH_TIMEOUT(requestWaitsAt(rigctld.port()), 10000);
     const auto workerFree = markWorker(Rig::instance());
@@ -173,7 +174,7 @@ void TestWindowResponsive::stoppedRigctld()
     QCOMPARE(seen, rigModes);
     QVERIFY(morse);
 
-    ::kill(pid_t(rigctld.pid()), SIGCONT);
+    signalProcess(rigctld.pid(), SIGCONT);
     QTRY_VERIFY_WITH_TIMEOUT(*workerFree, 60000);
     Rig::instance()->close();
     QTRY_VERIFY_WITH_TIMEOUT(!Rig::instance()->isRigConnected(), 20000);

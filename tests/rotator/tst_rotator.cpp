@@ -16,6 +16,7 @@
 
 #include "app/startup.h"
 #include "common/peerprocess.h"
+#include "common/processsignal.h"
 #include "common/testdatabase.h"
 #include "core/threadcall.h"
 #include "data/antprofile.h"
@@ -169,7 +170,7 @@ void TestRotator::init()
 void TestRotator::cleanup()
 {
     if (m_rotctld && m_rotctld->pid() > 0)
-        ::kill(pid_t(m_rotctld->pid()), SIGCONT);
+        signalProcess(m_rotctld->pid(), SIGCONT);
     Rotator::setReconnectInterval(Rotator::defaultReconnectIntervalMs);
     Rotator::instance()->close();
     QVERIFY(flushWorker());
@@ -513,9 +514,9 @@ void TestRotator::shortStallChangesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(m_positions.size(), 1, 5000);
 
     // The daemon stops for 2 s, well within the time a busy rotator may take.
-    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGSTOP), 0);
+    QCOMPARE(signalProcess(m_rotctld->pid(), SIGSTOP), 0);
     QTest::qWait(2000);
-    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGCONT), 0);
+    QCOMPARE(signalProcess(m_rotctld->pid(), SIGCONT), 0);
 
     // Nothing to see but a late reading: the rotator still turns and reports.
     Rotator::instance()->setPosition(6, 0);
@@ -534,13 +535,13 @@ void TestRotator::longStallReconnectsAfterwards()
     // A stall of 20 s (or as long as it takes the link to count as lost).
     QElapsedTimer stall;
     stall.start();
-    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGSTOP), 0);
+    QCOMPARE(signalProcess(m_rotctld->pid(), SIGSTOP), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "disconnected", "reconnecting"}), 60000);
     QVERIFY(!Rotator::instance()->isRotConnected());
     // A turn asked meanwhile is sent when the rotator is back.
     Rotator::instance()->setPosition(12, 0);
     QTRY_VERIFY_WITH_TIMEOUT(stall.elapsed() >= 20000, 25000);
-    QCOMPARE(::kill(pid_t(m_rotctld->pid()), SIGCONT), 0);
+    QCOMPARE(signalProcess(m_rotctld->pid(), SIGCONT), 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(m_events.last(), QStringLiteral("connected"), 30000);
     QCOMPARE(m_events, (QStringList{"connected", "disconnected", "reconnecting", "connected"}));
