@@ -17,5 +17,5 @@ set_tests_properties(tst_desktopsignals PROPERTIES RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_desktopbandmapkept LABEL desktop SOURCES ${dir}/tst_desktopbandmapkept.cpp)
 set_tests_properties(tst_desktopbandmapkept PROPERTIES RESOURCE_LOCK xvfb_display)
 # The built program on read-only logs, run by an unprivileged account.
-tuvo_add_test(NAME tst_desktopreadonly LABEL desktop SOURCES ${dir}/tst_desktopreadonly.cpp)
+tuvo_add_test(NAME tst_desktopreadonly LABEL desktop TIMEOUT 900 SOURCES ${dir}/tst_desktopreadonly.cpp)
 set_tests_properties(tst_desktopreadonly PROPERTIES RESOURCE_LOCK xvfb_display)

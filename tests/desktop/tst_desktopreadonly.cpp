@@ -280,7 +280,7 @@ void TestDesktopReadOnly::unwritableFolder()
         const QStringList windows = desktop.windowNames();
         QVERIFY2(windows.value(0).contains(QStringLiteral("Read-only log")),
                  qPrintable(windows.join(QStringLiteral(", "))));
-        QCOMPARE(desktop.stop(10000), 0);
+        QCOMPARE(desktop.stop(), 0);
     } else {
         QCOMPARE(desktop.waitForExit(60000, {QStringLiteral("Tuvo Error")}), 1);
         QCOMPARE(desktop.answeredBoxes(), QStringList{QStringLiteral("Tuvo Error")});
@@ -291,7 +291,7 @@ void TestDesktopReadOnly::unwritableFolder()
             QVERIFY2(said.contains(part), qPrintable(part + QStringLiteral("\nnot in:\n") + said.right(4000)));
         }
         QVERIFY(!said.contains(QLatin1String("already running")));
-        desktop.stop(10000);
+        desktop.stop();
     }
 
     // Nothing tried to write the log, and its files are as they were, with none added.

@@ -320,9 +320,10 @@ void QsoFormRigTest::operatorEditsReachTheRig()
 
     QVERIFY(rigSetSince(rigctld, mark, "rig_set_freq called"));
     QVERIFY2(rigctld.output().mid(mark).contains(QByteArray::number(sentHz)), rigctld.output().mid(mark).constData());
-    // The rig's next poll confirms the frequency it was sent.
+    // The rig's next polls confirm the frequency it was sent. A poll answered before the set
+    // still brings the old one, and on a busy machine the next one may come late.
     QTest::qWait(400);
-    QCOMPARE(hz(realRigFreq(form)), sentHz);
+    QTRY_COMPARE_WITH_TIMEOUT(hz(realRigFreq(form)), sentHz, 10000);
 }
 
 // After an edit the rig's reports come back: with fixed offsets (rigs whose RIT and XIT are not
