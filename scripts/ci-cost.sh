@@ -81,6 +81,9 @@ run_ci() {
   fi
   printf '  %-10s %6s s  %s   (exit %s)\n' total $((e - s)) "$(mmss $((e - s)))" "$rc"
   cache_rate
+  # A test that passed only when run again counts as a pass in the exit status, not here.
+  flaky=$(grep '^WARNING: passed only when run again' "$log" | sed 's/^WARNING: passed only when run again: *//' || true)
+  printf '  %-10s %s\n' reruns "${flaky:-none (every test passed on its first run)}"
   if [ "$rc" -ne 0 ]; then
     echo "  failing lines:"; grep -E 'tests failed|\*\*\*Failed|Timeout|Error|error:' "$log" | head -n 20 | sed 's/^/    /'
   fi
