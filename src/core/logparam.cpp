@@ -130,11 +130,11 @@ bool logIsReadOnly()
 
 // Removes the rows of key itself (when not null) and of every key that begins with prefix,
 // compared exactly. The cache entries go first, so they are gone even if the delete fails.
-void deleteKeys(const QString &key, const QString &prefix)
+bool deleteKeys(const QString &key, const QString &prefix)
 {
     if (logIsReadOnly()) {
         qCDebug(lcRuntime) << "Read-only log: nothing removed for" << key << prefix;
-        return;
+        return false;
     }
 
     qCDebug(lcRuntime) << "Waiting for mutex";
@@ -162,14 +162,17 @@ void deleteKeys(const QString &key, const QString &prefix)
               "DELETE FROM log_param WHERE name = :key OR instr(name, :group) = 1"));
     if (!prepared) {
         qWarning() << "Cannot prepare delete parameter statement for" << prefix;
-        return;
+        return false;
     }
     if (!key.isNull())
         query.bindValue(QStringLiteral(":key"), key);
     query.bindValue(QStringLiteral(":group"), prefix);
-    if (!query.exec())
+    if (!query.exec()) {
         qWarning() << "Cannot execute removeParamGroup statement for" << prefix << query.lastError().text();
+        return false;
+    }
     storeWroteTable();
+    return true;
 }
 
 } // namespace
@@ -329,18 +332,18 @@ QStringList LogParam::getKeys(const QString &prefix)
     return QStringList(sections.cbegin(), sections.cend());
 }
 
-void LogParam::removeParamGroup(const QString &prefix)
+bool LogParam::removeParamGroup(const QString &prefix)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << prefix;
-    deleteKeys(QString(), prefix);
+    return deleteKeys(QString(), prefix);
 }
 
-void LogParam::removeParamTree(const QString &key)
+bool LogParam::removeParamTree(const QString &key)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << key;
-    deleteKeys(key, key + QLatin1Char('/'));
+    return deleteKeys(key, key + QLatin1Char('/'));
 }
 
 QString LogParam::serializeStringList(const QStringList &list, QChar separator, QChar escape)
@@ -464,10 +467,10 @@ bool LogParam::setContestDupeDate(const QDateTime &dateTime)
     return setParam(QStringLiteral("contest/dupeDate"), dateTime);
 }
 
-void LogParam::removeContestDupeDate()
+bool LogParam::removeContestDupeDate()
 {
     TUVO_TRACE_ENTRY;
-    removeParamTree(QStringLiteral("contest/dupeDate"));
+    return removeParamTree(QStringLiteral("contest/dupeDate"));
 }
 
 int LogParam::getContestDupeType()
@@ -536,10 +539,10 @@ bool LogParam::setContestSeqno(int number, const QString &band)
     return setParam(contestSeqnoKey(band), number);
 }
 
-void LogParam::removeContestSeqnos()
+bool LogParam::removeContestSeqnos()
 {
     TUVO_TRACE_ENTRY;
-    removeParamGroup(QStringLiteral("contest/seqnos/"));
+    return removeParamGroup(QStringLiteral("contest/seqnos/"));
 }
 
 // Logbook panel
@@ -550,11 +553,11 @@ QString LogParam::getLogbookBandFilter()
     return getParam(QStringLiteral("logbook/filter/band"), {}).toString();
 }
 
-void LogParam::setLogbookBandFilter(const QString &filter)
+bool LogParam::setLogbookBandFilter(const QString &filter)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filter;
-    setParam(QStringLiteral("logbook/filter/band"), filter);
+    return setParam(QStringLiteral("logbook/filter/band"), filter);
 }
 
 QString LogParam::getLogbookClubFilter()
@@ -563,11 +566,11 @@ QString LogParam::getLogbookClubFilter()
     return getParam(QStringLiteral("logbook/filter/club"), {}).toString();
 }
 
-void LogParam::setLogbookClubFilter(const QString &filter)
+bool LogParam::setLogbookClubFilter(const QString &filter)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filter;
-    setParam(QStringLiteral("logbook/filter/club"), filter);
+    return setParam(QStringLiteral("logbook/filter/club"), filter);
 }
 
 QString LogParam::getLogbookCountryFilter()
@@ -576,11 +579,11 @@ QString LogParam::getLogbookCountryFilter()
     return getParam(QStringLiteral("logbook/filter/country"), {}).toString();
 }
 
-void LogParam::setLogbookCountryFilter(const QString &filter)
+bool LogParam::setLogbookCountryFilter(const QString &filter)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filter;
-    setParam(QStringLiteral("logbook/filter/country"), filter);
+    return setParam(QStringLiteral("logbook/filter/country"), filter);
 }
 
 QString LogParam::getLogbookModeFilter()
@@ -589,11 +592,11 @@ QString LogParam::getLogbookModeFilter()
     return getParam(QStringLiteral("logbook/filter/mode"), {}).toString();
 }
 
-void LogParam::setLogbookModeFilter(const QString &filter)
+bool LogParam::setLogbookModeFilter(const QString &filter)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filter;
-    setParam(QStringLiteral("logbook/filter/mode"), filter);
+    return setParam(QStringLiteral("logbook/filter/mode"), filter);
 }
 
 int LogParam::getLogbookSearchType(int defaultType)
@@ -603,11 +606,11 @@ int LogParam::getLogbookSearchType(int defaultType)
     return getParam(QStringLiteral("logbook/filter/searchtype"), defaultType).toInt();
 }
 
-void LogParam::setLogbookSearchType(int type)
+bool LogParam::setLogbookSearchType(int type)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << type;
-    setParam(QStringLiteral("logbook/filter/searchtype"), type);
+    return setParam(QStringLiteral("logbook/filter/searchtype"), type);
 }
 
 QString LogParam::getLogbookUserFilter()
@@ -616,11 +619,11 @@ QString LogParam::getLogbookUserFilter()
     return getParam(QStringLiteral("logbook/filter/userfilter"), {}).toString();
 }
 
-void LogParam::setLogbookUserFilter(const QString &filter)
+bool LogParam::setLogbookUserFilter(const QString &filter)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filter;
-    setParam(QStringLiteral("logbook/filter/userfilter"), filter);
+    return setParam(QStringLiteral("logbook/filter/userfilter"), filter);
 }
 
 QByteArray LogParam::getLogbookMainTableState()
@@ -629,11 +632,11 @@ QByteArray LogParam::getLogbookMainTableState()
     return getByteArray(QStringLiteral("logbook/maintablestate"));
 }
 
-void LogParam::setLogbookMainTableState(const QByteArray &state)
+bool LogParam::setLogbookMainTableState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("logbook/maintablestate"), state);
+    return setByteArray(QStringLiteral("logbook/maintablestate"), state);
 }
 
 // Main window
@@ -644,11 +647,11 @@ bool LogParam::getMainWindowAlertBeep()
     return getParam(QStringLiteral("mainwindow/alertbeep"), false).toBool();
 }
 
-void LogParam::setMainWindowAlertBeep(bool enabled)
+bool LogParam::setMainWindowAlertBeep(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("mainwindow/alertbeep"), enabled);
+    return setParam(QStringLiteral("mainwindow/alertbeep"), enabled);
 }
 
 QString LogParam::getMainWindowBandmapWidgets()
@@ -657,17 +660,17 @@ QString LogParam::getMainWindowBandmapWidgets()
     return getParam(QStringLiteral("mainwindow/bandmapwidgets"), {}).toString();
 }
 
-void LogParam::setMainWindowBandmapWidgets(const QString &widgets)
+bool LogParam::setMainWindowBandmapWidgets(const QString &widgets)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << widgets;
-    setParam(QStringLiteral("mainwindow/bandmapwidgets"), widgets);
+    return setParam(QStringLiteral("mainwindow/bandmapwidgets"), widgets);
 }
 
-void LogParam::removeMainWindowBandmapWidgets()
+bool LogParam::removeMainWindowBandmapWidgets()
 {
     TUVO_TRACE_ENTRY;
-    removeParamTree(QStringLiteral("mainwindow/bandmapwidgets"));
+    return removeParamTree(QStringLiteral("mainwindow/bandmapwidgets"));
 }
 
 int LogParam::getMainWindowDarkMode()
@@ -676,11 +679,11 @@ int LogParam::getMainWindowDarkMode()
     return getParam(QStringLiteral("mainwindow/darkmode"), 0).toInt();
 }
 
-void LogParam::setMainWindowDarkMode(int mode)
+bool LogParam::setMainWindowDarkMode(int mode)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << mode;
-    setParam(QStringLiteral("mainwindow/darkmode"), mode);
+    return setParam(QStringLiteral("mainwindow/darkmode"), mode);
 }
 
 QByteArray LogParam::getMainWindowGeometry()
@@ -689,11 +692,11 @@ QByteArray LogParam::getMainWindowGeometry()
     return getByteArray(QStringLiteral("mainwindow/geometry"));
 }
 
-void LogParam::setMainWindowGeometry(const QByteArray &geometry)
+bool LogParam::setMainWindowGeometry(const QByteArray &geometry)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << geometry;
-    setByteArray(QStringLiteral("mainwindow/geometry"), geometry);
+    return setByteArray(QStringLiteral("mainwindow/geometry"), geometry);
 }
 
 QByteArray LogParam::getMainWindowState()
@@ -702,11 +705,11 @@ QByteArray LogParam::getMainWindowState()
     return getByteArray(QStringLiteral("mainwindow/state"));
 }
 
-void LogParam::setMainWindowState(const QByteArray &state)
+bool LogParam::setMainWindowState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("mainwindow/state"), state);
+    return setByteArray(QStringLiteral("mainwindow/state"), state);
 }
 
 // QSO-entry form
@@ -717,11 +720,11 @@ double LogParam::getNewContactFreq()
     return getParam(QStringLiteral("newcontact/freq"), 3.5).toDouble();
 }
 
-void LogParam::setNewContactFreq(double freqMHz)
+bool LogParam::setNewContactFreq(double freqMHz)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << freqMHz;
-    setParam(QStringLiteral("newcontact/freq"), freqMHz);
+    return setParam(QStringLiteral("newcontact/freq"), freqMHz);
 }
 
 QString LogParam::getNewContactMode()
@@ -730,11 +733,11 @@ QString LogParam::getNewContactMode()
     return getParam(QStringLiteral("newcontact/mode"), QStringLiteral("CW")).toString();
 }
 
-void LogParam::setNewContactMode(const QString &mode)
+bool LogParam::setNewContactMode(const QString &mode)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << mode;
-    setParam(QStringLiteral("newcontact/mode"), mode);
+    return setParam(QStringLiteral("newcontact/mode"), mode);
 }
 
 QString LogParam::getNewContactSubmode()
@@ -743,11 +746,11 @@ QString LogParam::getNewContactSubmode()
     return getParam(QStringLiteral("newcontact/submode"), {}).toString();
 }
 
-void LogParam::setNewContactSubmode(const QString &submode)
+bool LogParam::setNewContactSubmode(const QString &submode)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << submode;
-    setParam(QStringLiteral("newcontact/submode"), submode);
+    return setParam(QStringLiteral("newcontact/submode"), submode);
 }
 
 double LogParam::getNewContactPower()
@@ -756,11 +759,11 @@ double LogParam::getNewContactPower()
     return getParam(QStringLiteral("newcontact/power"), 100.0).toDouble();
 }
 
-void LogParam::setNewContactPower(double powerW)
+bool LogParam::setNewContactPower(double powerW)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << powerW;
-    setParam(QStringLiteral("newcontact/power"), powerW);
+    return setParam(QStringLiteral("newcontact/power"), powerW);
 }
 
 QString LogParam::getNewContactPropMode()
@@ -769,11 +772,11 @@ QString LogParam::getNewContactPropMode()
     return getParam(QStringLiteral("newcontact/propmode"), {}).toString();
 }
 
-void LogParam::setNewContactPropMode(const QString &propMode)
+bool LogParam::setNewContactPropMode(const QString &propMode)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << propMode;
-    setParam(QStringLiteral("newcontact/propmode"), propMode);
+    return setParam(QStringLiteral("newcontact/propmode"), propMode);
 }
 
 QString LogParam::getNewContactSatName()
@@ -782,11 +785,11 @@ QString LogParam::getNewContactSatName()
     return getParam(QStringLiteral("newcontact/satname"), {}).toString();
 }
 
-void LogParam::setNewContactSatName(const QString &satName)
+bool LogParam::setNewContactSatName(const QString &satName)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << satName;
-    setParam(QStringLiteral("newcontact/satname"), satName);
+    return setParam(QStringLiteral("newcontact/satname"), satName);
 }
 
 QString LogParam::getNewContactQSLVia()
@@ -795,11 +798,11 @@ QString LogParam::getNewContactQSLVia()
     return getParam(QStringLiteral("newcontact/qslvia"), {}).toString();
 }
 
-void LogParam::setNewContactQSLVia(const QString &qslVia)
+bool LogParam::setNewContactQSLVia(const QString &qslVia)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << qslVia;
-    setParam(QStringLiteral("newcontact/qslvia"), qslVia);
+    return setParam(QStringLiteral("newcontact/qslvia"), qslVia);
 }
 
 QString LogParam::getNewContactQslSent()
@@ -808,11 +811,11 @@ QString LogParam::getNewContactQslSent()
     return getParam(QStringLiteral("newcontact/sqlsent"), defaultQslSent).toString();
 }
 
-void LogParam::setNewContactQslSent(const QString &status)
+bool LogParam::setNewContactQslSent(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("newcontact/sqlsent"), status);
+    return setParam(QStringLiteral("newcontact/sqlsent"), status);
 }
 
 QString LogParam::getNewContactLotwQslSent()
@@ -821,11 +824,11 @@ QString LogParam::getNewContactLotwQslSent()
     return getParam(QStringLiteral("newcontact/lotwsqlsent"), defaultQslSent).toString();
 }
 
-void LogParam::setNewContactLotwQslSent(const QString &status)
+bool LogParam::setNewContactLotwQslSent(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("newcontact/lotwsqlsent"), status);
+    return setParam(QStringLiteral("newcontact/lotwsqlsent"), status);
 }
 
 QString LogParam::getNewContactEqslQslSent()
@@ -834,11 +837,11 @@ QString LogParam::getNewContactEqslQslSent()
     return getParam(QStringLiteral("newcontact/eqslsqlsent"), defaultQslSent).toString();
 }
 
-void LogParam::setNewContactEqslQslSent(const QString &status)
+bool LogParam::setNewContactEqslQslSent(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("newcontact/eqslsqlsent"), status);
+    return setParam(QStringLiteral("newcontact/eqslsqlsent"), status);
 }
 
 int LogParam::getNewContactTabIndex()
@@ -847,11 +850,11 @@ int LogParam::getNewContactTabIndex()
     return getParam(QStringLiteral("newcontact/tabindex"), 0).toInt();
 }
 
-void LogParam::setNewContactTabIndex(int index)
+bool LogParam::setNewContactTabIndex(int index)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << index;
-    setParam(QStringLiteral("newcontact/tabindex"), index);
+    return setParam(QStringLiteral("newcontact/tabindex"), index);
 }
 
 bool LogParam::getNewContactTabsExpand()
@@ -860,11 +863,11 @@ bool LogParam::getNewContactTabsExpand()
     return getParam(QStringLiteral("newcontact/tabsexpand"), true).toBool();
 }
 
-void LogParam::setNewContactTabsExpand(bool expand)
+bool LogParam::setNewContactTabsExpand(bool expand)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << expand;
-    setParam(QStringLiteral("newcontact/tabsexpand"), expand);
+    return setParam(QStringLiteral("newcontact/tabsexpand"), expand);
 }
 
 // DXCC confirmation rules
@@ -924,7 +927,7 @@ QVariantMap LogParam::getQSOStatusColors()
     return colors;
 }
 
-void LogParam::setQSOStatusColors(const QVariantMap &colors)
+bool LogParam::setQSOStatusColors(const QVariantMap &colors)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << colors;
@@ -932,7 +935,7 @@ void LogParam::setQSOStatusColors(const QVariantMap &colors)
     for (auto it = colors.constBegin(); it != colors.constEnd(); ++it)
         object.insert(it.key(), it.value().toString());
     // Bound as bytes, so the JSON text lands in the row as a BLOB.
-    setParam(QStringLiteral("gui/qso_status_colors"),
+    return setParam(QStringLiteral("gui/qso_status_colors"),
              QVariant(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
@@ -944,11 +947,11 @@ QString LogParam::getImportQslSentStatusPaper()
     return getParam(QStringLiteral("import/qsl_sent_status/paper"), defaultQslSent).toString();
 }
 
-void LogParam::setImportQslSentStatusPaper(const QString &status)
+bool LogParam::setImportQslSentStatusPaper(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("import/qsl_sent_status/paper"), status);
+    return setParam(QStringLiteral("import/qsl_sent_status/paper"), status);
 }
 
 QString LogParam::getImportQslSentStatusLotw()
@@ -957,11 +960,11 @@ QString LogParam::getImportQslSentStatusLotw()
     return getParam(QStringLiteral("import/qsl_sent_status/lotw"), defaultQslSent).toString();
 }
 
-void LogParam::setImportQslSentStatusLotw(const QString &status)
+bool LogParam::setImportQslSentStatusLotw(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("import/qsl_sent_status/lotw"), status);
+    return setParam(QStringLiteral("import/qsl_sent_status/lotw"), status);
 }
 
 QString LogParam::getImportQslSentStatusEqsl()
@@ -970,11 +973,11 @@ QString LogParam::getImportQslSentStatusEqsl()
     return getParam(QStringLiteral("import/qsl_sent_status/eqsl"), defaultQslSent).toString();
 }
 
-void LogParam::setImportQslSentStatusEqsl(const QString &status)
+bool LogParam::setImportQslSentStatusEqsl(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("import/qsl_sent_status/eqsl"), status);
+    return setParam(QStringLiteral("import/qsl_sent_status/eqsl"), status);
 }
 
 QString LogParam::getImportQslSentStatusDcl()
@@ -983,11 +986,11 @@ QString LogParam::getImportQslSentStatusDcl()
     return getParam(QStringLiteral("import/qsl_sent_status/dcl"), defaultQslSent).toString();
 }
 
-void LogParam::setImportQslSentStatusDcl(const QString &status)
+bool LogParam::setImportQslSentStatusDcl(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("import/qsl_sent_status/dcl"), status);
+    return setParam(QStringLiteral("import/qsl_sent_status/dcl"), status);
 }
 
 QSet<int> LogParam::getExportAdiColumns(const QString &setName, const QSet<int> &defaultColumns)
@@ -1005,14 +1008,14 @@ QSet<int> LogParam::getExportAdiColumns(const QString &setName, const QSet<int> 
     return columns;
 }
 
-void LogParam::setExportAdiColumns(const QString &setName, const QSet<int> &columns)
+bool LogParam::setExportAdiColumns(const QString &setName, const QSet<int> &columns)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << setName << columns;
     QStringList list;
     for (const int column : columns)
         list.append(QString::number(column));
-    setParam(QStringLiteral("exportadi/") + setName, list);
+    return setParam(QStringLiteral("exportadi/") + setName, list);
 }
 
 // Start-up ADI recovery
@@ -1024,10 +1027,10 @@ QList<AdifRecoveryConfig> LogParam::getAdifRecoveryConfigs()
         getParam(QStringLiteral("adifrecovery/files"), {}).toString());
 }
 
-void LogParam::setAdifRecoveryConfigs(const QList<AdifRecoveryConfig> &configs)
+bool LogParam::setAdifRecoveryConfigs(const QList<AdifRecoveryConfig> &configs)
 {
     TUVO_TRACE_ENTRY;
-    setParam(QStringLiteral("adifrecovery/files"), adifRecoveryConfigsToJson(configs));
+    return setParam(QStringLiteral("adifrecovery/files"), adifRecoveryConfigsToJson(configs));
 }
 
 AdifRecoveryState LogParam::getAdifRecoveryState(const QString &stateKey)
@@ -1038,18 +1041,18 @@ AdifRecoveryState LogParam::getAdifRecoveryState(const QString &stateKey)
         getParam(QStringLiteral("adifrecovery/state/") + stateKey, {}).toString());
 }
 
-void LogParam::setAdifRecoveryState(const QString &stateKey, const AdifRecoveryState &state)
+bool LogParam::setAdifRecoveryState(const QString &stateKey, const AdifRecoveryState &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << stateKey;
-    setParam(QStringLiteral("adifrecovery/state/") + stateKey, adifRecoveryStateToJson(state));
+    return setParam(QStringLiteral("adifrecovery/state/") + stateKey, adifRecoveryStateToJson(state));
 }
 
-void LogParam::removeAdifRecoveryState(const QString &stateKey)
+bool LogParam::removeAdifRecoveryState(const QString &stateKey)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << stateKey;
-    removeParamTree(QStringLiteral("adifrecovery/state/") + stateKey);
+    return removeParamTree(QStringLiteral("adifrecovery/state/") + stateKey);
 }
 
 QString LogParam::getAdifRecoveryQslSentStatusPaper()
@@ -1059,11 +1062,11 @@ QString LogParam::getAdifRecoveryQslSentStatusPaper()
                     defaultQslSent).toString();
 }
 
-void LogParam::setAdifRecoveryQslSentStatusPaper(const QString &status)
+bool LogParam::setAdifRecoveryQslSentStatusPaper(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("adifrecovery/qsl_sent_status/paper"), status);
+    return setParam(QStringLiteral("adifrecovery/qsl_sent_status/paper"), status);
 }
 
 QString LogParam::getAdifRecoveryQslSentStatusLotw()
@@ -1073,11 +1076,11 @@ QString LogParam::getAdifRecoveryQslSentStatusLotw()
                     defaultQslSent).toString();
 }
 
-void LogParam::setAdifRecoveryQslSentStatusLotw(const QString &status)
+bool LogParam::setAdifRecoveryQslSentStatusLotw(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("adifrecovery/qsl_sent_status/lotw"), status);
+    return setParam(QStringLiteral("adifrecovery/qsl_sent_status/lotw"), status);
 }
 
 QString LogParam::getAdifRecoveryQslSentStatusEqsl()
@@ -1087,11 +1090,11 @@ QString LogParam::getAdifRecoveryQslSentStatusEqsl()
                     defaultQslSent).toString();
 }
 
-void LogParam::setAdifRecoveryQslSentStatusEqsl(const QString &status)
+bool LogParam::setAdifRecoveryQslSentStatusEqsl(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("adifrecovery/qsl_sent_status/eqsl"), status);
+    return setParam(QStringLiteral("adifrecovery/qsl_sent_status/eqsl"), status);
 }
 
 QString LogParam::getAdifRecoveryQslSentStatusDcl()
@@ -1100,11 +1103,11 @@ QString LogParam::getAdifRecoveryQslSentStatusDcl()
     return getParam(QStringLiteral("adifrecovery/qsl_sent_status/dcl"), defaultQslSent).toString();
 }
 
-void LogParam::setAdifRecoveryQslSentStatusDcl(const QString &status)
+bool LogParam::setAdifRecoveryQslSentStatusDcl(const QString &status)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << status;
-    setParam(QStringLiteral("adifrecovery/qsl_sent_status/dcl"), status);
+    return setParam(QStringLiteral("adifrecovery/qsl_sent_status/dcl"), status);
 }
 
 // Club lists
@@ -1115,11 +1118,11 @@ QStringList LogParam::getEnabledMemberlists()
     return getParamStringList(QStringLiteral("memberlist/enabledlists"), {});
 }
 
-void LogParam::setEnabledMemberlists(const QStringList &lists)
+bool LogParam::setEnabledMemberlists(const QStringList &lists)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << lists;
-    setParam(QStringLiteral("memberlist/enabledlists"), lists);
+    return setParam(QStringLiteral("memberlist/enabledlists"), lists);
 }
 
 // Reference-list dates
@@ -1179,10 +1182,10 @@ bool LogParam::setEncryptedPasswords(const QByteArray &container)
     return setByteArray(QStringLiteral("security/encryptedpasswords"), container);
 }
 
-void LogParam::removeEncryptedPasswords()
+bool LogParam::removeEncryptedPasswords()
 {
     TUVO_TRACE_ENTRY;
-    removeParamTree(QStringLiteral("security/encryptedpasswords"));
+    return removeParamTree(QStringLiteral("security/encryptedpasswords"));
 }
 
 bool LogParam::setSourcePlatform(const QString &platform)
@@ -1192,10 +1195,10 @@ bool LogParam::setSourcePlatform(const QString &platform)
     return setParam(QStringLiteral("sourceplatform"), platform);
 }
 
-void LogParam::removeSourcePlatform()
+bool LogParam::removeSourcePlatform()
 {
     TUVO_TRACE_ENTRY;
-    removeParamTree(QStringLiteral("sourceplatform"));
+    return removeParamTree(QStringLiteral("sourceplatform"));
 }
 
 // DX-cluster panel
@@ -1206,11 +1209,11 @@ bool LogParam::getDXCAutoconnect()
     return getParam(QStringLiteral("dxc/autoconnect"), false).toBool();
 }
 
-void LogParam::setDXCAutoconnect(bool enabled)
+bool LogParam::setDXCAutoconnect(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("dxc/autoconnect"), enabled);
+    return setParam(QStringLiteral("dxc/autoconnect"), enabled);
 }
 
 bool LogParam::getDXCKeepQSOs()
@@ -1219,11 +1222,11 @@ bool LogParam::getDXCKeepQSOs()
     return getParam(QStringLiteral("dxc/keepqsos"), false).toBool();
 }
 
-void LogParam::setDXCKeepQSOs(bool enabled)
+bool LogParam::setDXCKeepQSOs(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("dxc/keepqsos"), enabled);
+    return setParam(QStringLiteral("dxc/keepqsos"), enabled);
 }
 
 QString LogParam::getDXCLastServer()
@@ -1232,11 +1235,11 @@ QString LogParam::getDXCLastServer()
     return getParam(QStringLiteral("dxc/lastserver"), {}).toString();
 }
 
-void LogParam::setDXCLastServer(const QString &server)
+bool LogParam::setDXCLastServer(const QString &server)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << server;
-    setParam(QStringLiteral("dxc/lastserver"), server);
+    return setParam(QStringLiteral("dxc/lastserver"), server);
 }
 
 QStringList LogParam::getDXCServerList()
@@ -1245,11 +1248,11 @@ QStringList LogParam::getDXCServerList()
     return getParamStringList(QStringLiteral("dxc/serverlist"), QStringList{defaultDXCServer});
 }
 
-void LogParam::setDXCServerList(const QStringList &servers)
+bool LogParam::setDXCServerList(const QStringList &servers)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << servers;
-    setParam(QStringLiteral("dxc/serverlist"), servers);
+    return setParam(QStringLiteral("dxc/serverlist"), servers);
 }
 
 int LogParam::getDXCConsoleFontSize()
@@ -1258,11 +1261,11 @@ int LogParam::getDXCConsoleFontSize()
     return getParam(QStringLiteral("dxc/console/fontsize"), -1).toInt();
 }
 
-void LogParam::setDXCConsoleFontSize(int size)
+bool LogParam::setDXCConsoleFontSize(int size)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << size;
-    setParam(QStringLiteral("dxc/console/fontsize"), size);
+    return setParam(QStringLiteral("dxc/console/fontsize"), size);
 }
 
 QByteArray LogParam::getDXCDXTableState()
@@ -1271,11 +1274,11 @@ QByteArray LogParam::getDXCDXTableState()
     return getByteArray(QStringLiteral("dxc/dxtablestate"));
 }
 
-void LogParam::setDXCDXTableState(const QByteArray &state)
+bool LogParam::setDXCDXTableState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("dxc/dxtablestate"), state);
+    return setByteArray(QStringLiteral("dxc/dxtablestate"), state);
 }
 
 QByteArray LogParam::getDXCToAllTableState()
@@ -1284,11 +1287,11 @@ QByteArray LogParam::getDXCToAllTableState()
     return getByteArray(QStringLiteral("dxc/toalltablestate"));
 }
 
-void LogParam::setDXCToAllTableState(const QByteArray &state)
+bool LogParam::setDXCToAllTableState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("dxc/toalltablestate"), state);
+    return setByteArray(QStringLiteral("dxc/toalltablestate"), state);
 }
 
 QByteArray LogParam::getDXCWCYTableState()
@@ -1297,11 +1300,11 @@ QByteArray LogParam::getDXCWCYTableState()
     return getByteArray(QStringLiteral("dxc/wcytablestate"));
 }
 
-void LogParam::setDXCWCYTableState(const QByteArray &state)
+bool LogParam::setDXCWCYTableState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("dxc/wcytablestate"), state);
+    return setByteArray(QStringLiteral("dxc/wcytablestate"), state);
 }
 
 QByteArray LogParam::getDXCWWVTableState()
@@ -1310,11 +1313,11 @@ QByteArray LogParam::getDXCWWVTableState()
     return getByteArray(QStringLiteral("dxc/wwvtablestate"));
 }
 
-void LogParam::setDXCWWVTableState(const QByteArray &state)
+bool LogParam::setDXCWWVTableState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("dxc/wwvtablestate"), state);
+    return setByteArray(QStringLiteral("dxc/wwvtablestate"), state);
 }
 
 QString LogParam::getDXCTrendContinent(const QString &defaultContinent)
@@ -1331,10 +1334,10 @@ bool LogParam::setDXCTrendContinent(const QString &continent)
     return setParam(QStringLiteral("dxc/trendContinent"), continent);
 }
 
-void LogParam::removeDXCTrendContinent()
+bool LogParam::removeDXCTrendContinent()
 {
     TUVO_TRACE_ENTRY;
-    removeParamTree(QStringLiteral("dxc/trendContinent"));
+    return removeParamTree(QStringLiteral("dxc/trendContinent"));
 }
 
 QStringList LogParam::getDXCFilterExcludedBands()
@@ -1343,11 +1346,11 @@ QStringList LogParam::getDXCFilterExcludedBands()
     return getParamStringList(QStringLiteral("dxc/filter/excludedbands"), {});
 }
 
-void LogParam::setDXCFilterExcludedBands(const QStringList &bands)
+bool LogParam::setDXCFilterExcludedBands(const QStringList &bands)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << bands;
-    setParam(QStringLiteral("dxc/filter/excludedbands"), bands);
+    return setParam(QStringLiteral("dxc/filter/excludedbands"), bands);
 }
 
 QString LogParam::getDXCFilterDXContRegExp()
@@ -1356,11 +1359,11 @@ QString LogParam::getDXCFilterDXContRegExp()
     return getParam(QStringLiteral("dxc/filter/dx/contregexp"), continentPattern).toString();
 }
 
-void LogParam::setDXCFilterDXContRegExp(const QString &pattern)
+bool LogParam::setDXCFilterDXContRegExp(const QString &pattern)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << pattern;
-    setParam(QStringLiteral("dxc/filter/dx/contregexp"), pattern);
+    return setParam(QStringLiteral("dxc/filter/dx/contregexp"), pattern);
 }
 
 QString LogParam::getDXCFilterSpotterContRegExp()
@@ -1369,11 +1372,11 @@ QString LogParam::getDXCFilterSpotterContRegExp()
     return getParam(QStringLiteral("dxc/filter/spotter/contregexp"), continentPattern).toString();
 }
 
-void LogParam::setDXCFilterSpotterContRegExp(const QString &pattern)
+bool LogParam::setDXCFilterSpotterContRegExp(const QString &pattern)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << pattern;
-    setParam(QStringLiteral("dxc/filter/spotter/contregexp"), pattern);
+    return setParam(QStringLiteral("dxc/filter/spotter/contregexp"), pattern);
 }
 
 QString LogParam::getDXCFilterDXModeRegExp()
@@ -1382,11 +1385,11 @@ QString LogParam::getDXCFilterDXModeRegExp()
     return getParam(QStringLiteral("dxc/filter/dx/moderegexp"), modeGroupPattern).toString();
 }
 
-void LogParam::setDXCFilterDXModeRegExp(const QString &pattern)
+bool LogParam::setDXCFilterDXModeRegExp(const QString &pattern)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << pattern;
-    setParam(QStringLiteral("dxc/filter/dx/moderegexp"), pattern);
+    return setParam(QStringLiteral("dxc/filter/dx/moderegexp"), pattern);
 }
 
 uint LogParam::getDXCFilterDXDxccStatus()
@@ -1395,11 +1398,11 @@ uint LogParam::getDXCFilterDXDxccStatus()
     return getParam(QStringLiteral("dxc/filter/dx/dxccstatus"), 63u).toUInt();
 }
 
-void LogParam::setDXCFilterDXDxccStatus(uint statusBits)
+bool LogParam::setDXCFilterDXDxccStatus(uint statusBits)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << statusBits;
-    setParam(QStringLiteral("dxc/filter/dx/dxccstatus"), statusBits);
+    return setParam(QStringLiteral("dxc/filter/dx/dxccstatus"), statusBits);
 }
 
 QStringList LogParam::getDXCFilterDXMemberLists()
@@ -1408,11 +1411,11 @@ QStringList LogParam::getDXCFilterDXMemberLists()
     return getParamStringList(QStringLiteral("dxc/filter/dx/memberlists"), {});
 }
 
-void LogParam::setDXCFilterDXMemberLists(const QStringList &lists)
+bool LogParam::setDXCFilterDXMemberLists(const QStringList &lists)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << lists;
-    setParam(QStringLiteral("dxc/filter/dx/memberlists"), lists);
+    return setParam(QStringLiteral("dxc/filter/dx/memberlists"), lists);
 }
 
 bool LogParam::getDXCFilterDedup()
@@ -1421,11 +1424,11 @@ bool LogParam::getDXCFilterDedup()
     return getParam(QStringLiteral("dxc/filter/dedup"), false).toBool();
 }
 
-void LogParam::setDXCFilterDedup(bool enabled)
+bool LogParam::setDXCFilterDedup(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("dxc/filter/dedup"), enabled);
+    return setParam(QStringLiteral("dxc/filter/dedup"), enabled);
 }
 
 int LogParam::getDXCFilterDedupFreq(int defaultFreq)
@@ -1435,11 +1438,11 @@ int LogParam::getDXCFilterDedupFreq(int defaultFreq)
     return getParam(QStringLiteral("dxc/filter/dedupfreq"), defaultFreq).toInt();
 }
 
-void LogParam::setDXCFilterDedupFreq(int freq)
+bool LogParam::setDXCFilterDedupFreq(int freq)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << freq;
-    setParam(QStringLiteral("dxc/filter/dedupfreq"), freq);
+    return setParam(QStringLiteral("dxc/filter/dedupfreq"), freq);
 }
 
 int LogParam::getDXCFilterDedupTime(int defaultTime)
@@ -1449,11 +1452,11 @@ int LogParam::getDXCFilterDedupTime(int defaultTime)
     return getParam(QStringLiteral("dxc/filter/deduptime"), defaultTime).toInt();
 }
 
-void LogParam::setDXCFilterDedupTime(int time)
+bool LogParam::setDXCFilterDedupTime(int time)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << time;
-    setParam(QStringLiteral("dxc/filter/deduptime"), time);
+    return setParam(QStringLiteral("dxc/filter/deduptime"), time);
 }
 
 // Band-map panels, keyed by the panel's widget id
@@ -1552,12 +1555,12 @@ QStringList LogParam::getBandmapWidgetIds()
     return ids;
 }
 
-void LogParam::removeBandmapWidget(const QString &widgetId)
+bool LogParam::removeBandmapWidget(const QString &widgetId)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << widgetId;
     // The panel's own subtree only: removing "bm1" must leave "bm10" alone.
-    removeParamTree(QStringLiteral("bandmap/") + widgetId);
+    return removeParamTree(QStringLiteral("bandmap/") + widgetId);
 }
 
 // Band-map guide
@@ -1609,11 +1612,11 @@ int LogParam::getAlertAging()
     return getParam(QStringLiteral("alert/aging"), 0).toInt();
 }
 
-void LogParam::setAlertAging(int aging)
+bool LogParam::setAlertAging(int aging)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << aging;
-    setParam(QStringLiteral("alert/aging"), aging);
+    return setParam(QStringLiteral("alert/aging"), aging);
 }
 
 QByteArray LogParam::getAlertWidgetState()
@@ -1622,11 +1625,11 @@ QByteArray LogParam::getAlertWidgetState()
     return getByteArray(QStringLiteral("alert/widgetstate"));
 }
 
-void LogParam::setAlertWidgetState(const QByteArray &state)
+bool LogParam::setAlertWidgetState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("alert/widgetstate"), state);
+    return setByteArray(QStringLiteral("alert/widgetstate"), state);
 }
 
 // WSJT-X panel
@@ -1637,11 +1640,11 @@ QString LogParam::getWsjtxFilterContRegExp()
     return getParam(QStringLiteral("wsjtx/filter/contregexp"), continentPattern).toString();
 }
 
-void LogParam::setWsjtxFilterContRegExp(const QString &pattern)
+bool LogParam::setWsjtxFilterContRegExp(const QString &pattern)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << pattern;
-    setParam(QStringLiteral("wsjtx/filter/contregexp"), pattern);
+    return setParam(QStringLiteral("wsjtx/filter/contregexp"), pattern);
 }
 
 int LogParam::getWsjtxFilterDistance()
@@ -1650,11 +1653,11 @@ int LogParam::getWsjtxFilterDistance()
     return getParam(QStringLiteral("wsjtx/filter/distance"), 0).toInt();
 }
 
-void LogParam::setWsjtxFilterDistance(int distance)
+bool LogParam::setWsjtxFilterDistance(int distance)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << distance;
-    setParam(QStringLiteral("wsjtx/filter/distance"), distance);
+    return setParam(QStringLiteral("wsjtx/filter/distance"), distance);
 }
 
 uint LogParam::getWsjtxFilterDxccStatus()
@@ -1663,11 +1666,11 @@ uint LogParam::getWsjtxFilterDxccStatus()
     return getParam(QStringLiteral("wsjtx/filter/dxccstatus"), 63u).toUInt();
 }
 
-void LogParam::setWsjtxFilterDxccStatus(uint statusBits)
+bool LogParam::setWsjtxFilterDxccStatus(uint statusBits)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << statusBits;
-    setParam(QStringLiteral("wsjtx/filter/dxccstatus"), statusBits);
+    return setParam(QStringLiteral("wsjtx/filter/dxccstatus"), statusBits);
 }
 
 int LogParam::getWsjtxFilterSNR()
@@ -1676,11 +1679,11 @@ int LogParam::getWsjtxFilterSNR()
     return getParam(QStringLiteral("wsjtx/filter/snr"), -41).toInt();
 }
 
-void LogParam::setWsjtxFilterSNR(int snr)
+bool LogParam::setWsjtxFilterSNR(int snr)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << snr;
-    setParam(QStringLiteral("wsjtx/filter/snr"), snr);
+    return setParam(QStringLiteral("wsjtx/filter/snr"), snr);
 }
 
 QStringList LogParam::getWsjtxFilterMemberLists()
@@ -1689,11 +1692,11 @@ QStringList LogParam::getWsjtxFilterMemberLists()
     return getParamStringList(QStringLiteral("wsjtx/filter/memberlists"), {});
 }
 
-void LogParam::setWsjtxFilterMemberLists(const QStringList &lists)
+bool LogParam::setWsjtxFilterMemberLists(const QStringList &lists)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << lists;
-    setParam(QStringLiteral("wsjtx/filter/memberlists"), lists);
+    return setParam(QStringLiteral("wsjtx/filter/memberlists"), lists);
 }
 
 bool LogParam::getWsjtxOutputColorCQSpot()
@@ -1702,11 +1705,11 @@ bool LogParam::getWsjtxOutputColorCQSpot()
     return getParam(QStringLiteral("wsjtx/output/colorcqspot"), false).toBool();
 }
 
-void LogParam::setWsjtxOutputColorCQSpot(bool enabled)
+bool LogParam::setWsjtxOutputColorCQSpot(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("wsjtx/output/colorcqspot"), enabled);
+    return setParam(QStringLiteral("wsjtx/output/colorcqspot"), enabled);
 }
 
 QByteArray LogParam::getWsjtxWidgetState()
@@ -1715,11 +1718,11 @@ QByteArray LogParam::getWsjtxWidgetState()
     return getByteArray(QStringLiteral("wsjtx/widgetstate"));
 }
 
-void LogParam::setWsjtxWidgetState(const QByteArray &state)
+bool LogParam::setWsjtxWidgetState(const QByteArray &state)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << state;
-    setByteArray(QStringLiteral("wsjtx/widgetstate"), state);
+    return setByteArray(QStringLiteral("wsjtx/widgetstate"), state);
 }
 
 // Network link and notifications
@@ -1730,11 +1733,11 @@ QString LogParam::getNetworkFldigiListenerAddr()
     return getParam(QStringLiteral("network/listener/fldigi/addr"), QString()).toString();
 }
 
-void LogParam::setNetworkFldigiListenerAddr(const QString &address)
+bool LogParam::setNetworkFldigiListenerAddr(const QString &address)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << address;
-    setParam(QStringLiteral("network/listener/fldigi/addr"), address);
+    return setParam(QStringLiteral("network/listener/fldigi/addr"), address);
 }
 
 int LogParam::getNetworkWsjtxListenerPort(int defaultPort)
@@ -1744,11 +1747,11 @@ int LogParam::getNetworkWsjtxListenerPort(int defaultPort)
     return getParam(QStringLiteral("network/listener/wsjtx/port"), defaultPort).toInt();
 }
 
-void LogParam::setNetworkWsjtxListenerPort(int port)
+bool LogParam::setNetworkWsjtxListenerPort(int port)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << port;
-    setParam(QStringLiteral("network/listener/wsjtx/port"), port);
+    return setParam(QStringLiteral("network/listener/wsjtx/port"), port);
 }
 
 bool LogParam::getNetworkWsjtxMulticastJoin()
@@ -1757,11 +1760,11 @@ bool LogParam::getNetworkWsjtxMulticastJoin()
     return getParam(QStringLiteral("network/listener/wsjtx/multicast/join"), false).toBool();
 }
 
-void LogParam::setNetworkWsjtxMulticastJoin(bool enabled)
+bool LogParam::setNetworkWsjtxMulticastJoin(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("network/listener/wsjtx/multicast/join"), enabled);
+    return setParam(QStringLiteral("network/listener/wsjtx/multicast/join"), enabled);
 }
 
 QString LogParam::getNetworkWsjtxMulticastAddr()
@@ -1770,11 +1773,11 @@ QString LogParam::getNetworkWsjtxMulticastAddr()
     return getParam(QStringLiteral("network/listener/wsjtx/multicast/addr"), {}).toString();
 }
 
-void LogParam::setNetworkWsjtxMulticastAddr(const QString &address)
+bool LogParam::setNetworkWsjtxMulticastAddr(const QString &address)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << address;
-    setParam(QStringLiteral("network/listener/wsjtx/multicast/addr"), address);
+    return setParam(QStringLiteral("network/listener/wsjtx/multicast/addr"), address);
 }
 
 int LogParam::getNetworkWsjtxMulticastTTL()
@@ -1783,11 +1786,11 @@ int LogParam::getNetworkWsjtxMulticastTTL()
     return getParam(QStringLiteral("network/listener/wsjtx/multicast/ttl"), 0).toInt();
 }
 
-void LogParam::setNetworkWsjtxMulticastTTL(int ttl)
+bool LogParam::setNetworkWsjtxMulticastTTL(int ttl)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << ttl;
-    setParam(QStringLiteral("network/listener/wsjtx/multicast/ttl"), ttl);
+    return setParam(QStringLiteral("network/listener/wsjtx/multicast/ttl"), ttl);
 }
 
 QString LogParam::getNetworkWsjtxForwardAddrs()
@@ -1796,11 +1799,11 @@ QString LogParam::getNetworkWsjtxForwardAddrs()
     return getParam(QStringLiteral("network/forwarder/wsjtx/addrs"), {}).toString();
 }
 
-void LogParam::setNetworkWsjtxForwardAddrs(const QString &addresses)
+bool LogParam::setNetworkWsjtxForwardAddrs(const QString &addresses)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << addresses;
-    setParam(QStringLiteral("network/forwarder/wsjtx/addrs"), addresses);
+    return setParam(QStringLiteral("network/forwarder/wsjtx/addrs"), addresses);
 }
 
 QString LogParam::getNetworkNotifQSOAdiAddrs()
@@ -1809,11 +1812,11 @@ QString LogParam::getNetworkNotifQSOAdiAddrs()
     return getParam(QStringLiteral("network/notif/log/qso/addrs"), {}).toString();
 }
 
-void LogParam::setNetworkNotifQSOAdiAddrs(const QString &addresses)
+bool LogParam::setNetworkNotifQSOAdiAddrs(const QString &addresses)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << addresses;
-    setParam(QStringLiteral("network/notif/log/qso/addrs"), addresses);
+    return setParam(QStringLiteral("network/notif/log/qso/addrs"), addresses);
 }
 
 QString LogParam::getNetworkNotifDXSpotAddrs()
@@ -1822,11 +1825,11 @@ QString LogParam::getNetworkNotifDXSpotAddrs()
     return getParam(QStringLiteral("network/notif/dxc/spot/addrs"), {}).toString();
 }
 
-void LogParam::setNetworkNotifDXSpotAddrs(const QString &addresses)
+bool LogParam::setNetworkNotifDXSpotAddrs(const QString &addresses)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << addresses;
-    setParam(QStringLiteral("network/notif/dxc/spot/addrs"), addresses);
+    return setParam(QStringLiteral("network/notif/dxc/spot/addrs"), addresses);
 }
 
 QString LogParam::getNetworkNotifWSJTXCQSpotAddrs()
@@ -1835,11 +1838,11 @@ QString LogParam::getNetworkNotifWSJTXCQSpotAddrs()
     return getParam(QStringLiteral("network/notif/wsjtx/cqspot/addrs"), {}).toString();
 }
 
-void LogParam::setNetworkNotifWSJTXCQSpotAddrs(const QString &addresses)
+bool LogParam::setNetworkNotifWSJTXCQSpotAddrs(const QString &addresses)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << addresses;
-    setParam(QStringLiteral("network/notif/wsjtx/cqspot/addrs"), addresses);
+    return setParam(QStringLiteral("network/notif/wsjtx/cqspot/addrs"), addresses);
 }
 
 QString LogParam::getNetworkNotifSpotAlertAddrs()
@@ -1848,11 +1851,11 @@ QString LogParam::getNetworkNotifSpotAlertAddrs()
     return getParam(QStringLiteral("network/notif/alerts/spot/addrs"), {}).toString();
 }
 
-void LogParam::setNetworkNotifSpotAlertAddrs(const QString &addresses)
+bool LogParam::setNetworkNotifSpotAlertAddrs(const QString &addresses)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << addresses;
-    setParam(QStringLiteral("network/notif/alerts/spot/addrs"), addresses);
+    return setParam(QStringLiteral("network/notif/alerts/spot/addrs"), addresses);
 }
 
 QString LogParam::getNetworkNotifRigStateAddrs()
@@ -1861,11 +1864,11 @@ QString LogParam::getNetworkNotifRigStateAddrs()
     return getParam(QStringLiteral("network/notif/rig/state/addrs"), {}).toString();
 }
 
-void LogParam::setNetworkNotifRigStateAddrs(const QString &addresses)
+bool LogParam::setNetworkNotifRigStateAddrs(const QString &addresses)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << addresses;
-    setParam(QStringLiteral("network/notif/rig/state/addrs"), addresses);
+    return setParam(QStringLiteral("network/notif/rig/state/addrs"), addresses);
 }
 
 // Chat panel and CW console
@@ -1876,11 +1879,11 @@ int LogParam::getChatSelectedRoom()
     return getParam(QStringLiteral("chat/selectedroom"), 0).toInt();
 }
 
-void LogParam::setChatSelectedRoom(int room)
+bool LogParam::setChatSelectedRoom(int room)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << room;
-    setParam(QStringLiteral("chat/selectedroom"), room);
+    return setParam(QStringLiteral("chat/selectedroom"), room);
 }
 
 bool LogParam::getCWConsoleSendWord()
@@ -1889,11 +1892,11 @@ bool LogParam::getCWConsoleSendWord()
     return getParam(QStringLiteral("cwconsole/sendword"), false).toBool();
 }
 
-void LogParam::setCWConsoleSendWord(bool enabled)
+bool LogParam::setCWConsoleSendWord(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("cwconsole/sendword"), enabled);
+    return setParam(QStringLiteral("cwconsole/sendword"), enabled);
 }
 
 // Map page layers
@@ -1905,11 +1908,11 @@ bool LogParam::getMapLayerState(const QString &mapId, const QString &layer)
     return getParam(mapId + QStringLiteral("/layerstate/") + layer, false).toBool();
 }
 
-void LogParam::setMapLayerState(const QString &mapId, const QString &layer, bool enabled)
+bool LogParam::setMapLayerState(const QString &mapId, const QString &layer, bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << mapId << layer << enabled;
-    setParam(mapId + QStringLiteral("/layerstate/") + layer, enabled);
+    return setParam(mapId + QStringLiteral("/layerstate/") + layer, enabled);
 }
 
 QStringList LogParam::getMapLayerStateKeys(const QString &mapId)
@@ -1925,11 +1928,11 @@ QString LogParam::getMapTileUrl()
     return getParam(QStringLiteral("map/tileurl"), QString()).toString().trimmed();
 }
 
-void LogParam::setMapTileUrl(const QString &urlTemplate)
+bool LogParam::setMapTileUrl(const QString &urlTemplate)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << urlTemplate;
-    setParam(QStringLiteral("map/tileurl"), urlTemplate.trimmed());
+    return setParam(QStringLiteral("map/tileurl"), urlTemplate.trimmed());
 }
 
 // Service accounts (passwords live in the credential store, not here)
@@ -1940,11 +1943,11 @@ QString LogParam::getLotwUsername()
     return getParam(QStringLiteral("services/lotw/callbook/username"), {}).toString().trimmed();
 }
 
-void LogParam::setLotwUsername(const QString &username)
+bool LogParam::setLotwUsername(const QString &username)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << username;
-    setParam(QStringLiteral("services/lotw/callbook/username"), username);
+    return setParam(QStringLiteral("services/lotw/callbook/username"), username);
 }
 
 QString LogParam::getLotwTQSLPath(const QString &defaultPath)
@@ -1954,11 +1957,11 @@ QString LogParam::getLotwTQSLPath(const QString &defaultPath)
     return getParam(tqslPathKey, defaultPath).toString().trimmed();
 }
 
-void LogParam::setLotwTQSLPath(const QString &path)
+bool LogParam::setLotwTQSLPath(const QString &path)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << path;
-    setParam(tqslPathKey, path);
+    return setParam(tqslPathKey, path);
 }
 
 bool LogParam::isLotwTQSLPathKey(const QString &key)
@@ -1974,11 +1977,11 @@ QString LogParam::getEqslUsername()
     return getParam(QStringLiteral("services/eqsl/logbook/username"), {}).toString().trimmed();
 }
 
-void LogParam::setEqslUsername(const QString &username)
+bool LogParam::setEqslUsername(const QString &username)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << username;
-    setParam(QStringLiteral("services/eqsl/logbook/username"), username);
+    return setParam(QStringLiteral("services/eqsl/logbook/username"), username);
 }
 
 QString LogParam::getClubLogRegEmail()
@@ -1987,11 +1990,11 @@ QString LogParam::getClubLogRegEmail()
     return getParam(QStringLiteral("services/clublog/logbook/regemail"), {}).toString().trimmed();
 }
 
-void LogParam::setClubLogRegEmail(const QString &email)
+bool LogParam::setClubLogRegEmail(const QString &email)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << email;
-    setParam(QStringLiteral("services/clublog/logbook/regemail"), email);
+    return setParam(QStringLiteral("services/clublog/logbook/regemail"), email);
 }
 
 bool LogParam::getClubLogUploadImmediately()
@@ -2000,11 +2003,11 @@ bool LogParam::getClubLogUploadImmediately()
     return getParam(QStringLiteral("services/clublog/logbook/uploadimmediately"), false).toBool();
 }
 
-void LogParam::setClubLogUploadImmediately(bool enabled)
+bool LogParam::setClubLogUploadImmediately(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("services/clublog/logbook/uploadimmediately"), enabled);
+    return setParam(QStringLiteral("services/clublog/logbook/uploadimmediately"), enabled);
 }
 
 // The generic store logs every value it reads, so the key goes past it, and past its cache,
@@ -2045,11 +2048,11 @@ QString LogParam::getQRZUsername()
     return getParam(QStringLiteral("services/qrzcom/callbook/username"), {}).toString().trimmed();
 }
 
-void LogParam::setQRZUsername(const QString &username)
+bool LogParam::setQRZUsername(const QString &username)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << username;
-    setParam(QStringLiteral("services/qrzcom/callbook/username"), username);
+    return setParam(QStringLiteral("services/qrzcom/callbook/username"), username);
 }
 
 QStringList LogParam::getQRZLogbookAPICallsigns()
@@ -2058,11 +2061,11 @@ QStringList LogParam::getQRZLogbookAPICallsigns()
     return getParamStringList(QStringLiteral("services/qrzcom/logbook/apicallsigns"), {});
 }
 
-void LogParam::setQRZLogbookAPICallsigns(const QStringList &callsigns)
+bool LogParam::setQRZLogbookAPICallsigns(const QStringList &callsigns)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsigns;
-    setParam(QStringLiteral("services/qrzcom/logbook/apicallsigns"), callsigns);
+    return setParam(QStringLiteral("services/qrzcom/logbook/apicallsigns"), callsigns);
 }
 
 QString LogParam::getHamQTHUsername()
@@ -2071,11 +2074,11 @@ QString LogParam::getHamQTHUsername()
     return getParam(QStringLiteral("services/hamqth/callbook/username"), {}).toString().trimmed();
 }
 
-void LogParam::setHamQTHUsername(const QString &username)
+bool LogParam::setHamQTHUsername(const QString &username)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << username;
-    setParam(QStringLiteral("services/hamqth/callbook/username"), username);
+    return setParam(QStringLiteral("services/hamqth/callbook/username"), username);
 }
 
 QString LogParam::getHamQTHCallbookRootURL()
@@ -2085,11 +2088,11 @@ QString LogParam::getHamQTHCallbookRootURL()
         .toString();
 }
 
-void LogParam::setHamQTHCallbookRootURL(const QString &url)
+bool LogParam::setHamQTHCallbookRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/hamqth/callbook/rooturl"), url);
+    return setParam(QStringLiteral("services/hamqth/callbook/rooturl"), url);
 }
 
 QString LogParam::getQRZCallbookRootURL()
@@ -2099,11 +2102,11 @@ QString LogParam::getQRZCallbookRootURL()
         .toString();
 }
 
-void LogParam::setQRZCallbookRootURL(const QString &url)
+bool LogParam::setQRZCallbookRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/qrzcom/callbook/rooturl"), url);
+    return setParam(QStringLiteral("services/qrzcom/callbook/rooturl"), url);
 }
 
 QString LogParam::getHRDLogRegCallsign()
@@ -2113,11 +2116,11 @@ QString LogParam::getHRDLogRegCallsign()
                     {}).toString().trimmed();
 }
 
-void LogParam::setHRDLogRegCallsign(const QString &callsign)
+bool LogParam::setHRDLogRegCallsign(const QString &callsign)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsign;
-    setParam(QStringLiteral("services/hrdlog/logbook/regcallsign"), callsign);
+    return setParam(QStringLiteral("services/hrdlog/logbook/regcallsign"), callsign);
 }
 
 bool LogParam::getHRDLogOnAir()
@@ -2126,11 +2129,11 @@ bool LogParam::getHRDLogOnAir()
     return getParam(QStringLiteral("services/hrdlog/logbook/onair"), false).toBool();
 }
 
-void LogParam::setHRDLogOnAir(bool enabled)
+bool LogParam::setHRDLogOnAir(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("services/hrdlog/logbook/onair"), enabled);
+    return setParam(QStringLiteral("services/hrdlog/logbook/onair"), enabled);
 }
 
 QString LogParam::getCloudlogEndpoint()
@@ -2140,11 +2143,11 @@ QString LogParam::getCloudlogEndpoint()
                     defaultCloudlogEndpoint).toString();
 }
 
-void LogParam::setCloudlogEndpoint(const QString &endpoint)
+bool LogParam::setCloudlogEndpoint(const QString &endpoint)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << endpoint;
-    setParam(QStringLiteral("services/cloudlog/logbook/endpoint"), endpoint);
+    return setParam(QStringLiteral("services/cloudlog/logbook/endpoint"), endpoint);
 }
 
 uint LogParam::getCloudlogStationId()
@@ -2153,11 +2156,11 @@ uint LogParam::getCloudlogStationId()
     return getParam(QStringLiteral("services/cloudlog/logbook/stationid"), 0u).toUInt();
 }
 
-void LogParam::setCloudlogStationId(uint stationId)
+bool LogParam::setCloudlogStationId(uint stationId)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << stationId;
-    setParam(QStringLiteral("services/cloudlog/logbook/stationid"), stationId);
+    return setParam(QStringLiteral("services/cloudlog/logbook/stationid"), stationId);
 }
 
 QString LogParam::getVHCChatUsername()
@@ -2166,11 +2169,11 @@ QString LogParam::getVHCChatUsername()
     return getParam(QStringLiteral("services/vhc/chat/username"), {}).toString().trimmed();
 }
 
-void LogParam::setVHCChatUsername(const QString &username)
+bool LogParam::setVHCChatUsername(const QString &username)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << username;
-    setParam(QStringLiteral("services/vhc/chat/username"), username);
+    return setParam(QStringLiteral("services/vhc/chat/username"), username);
 }
 
 QString LogParam::getVHCChatHost()
@@ -2179,11 +2182,11 @@ QString LogParam::getVHCChatHost()
     return getParam(QStringLiteral("services/vhc/chat/host"), QStringLiteral("chat.vhcnet.org")).toString();
 }
 
-void LogParam::setVHCChatHost(const QString &host)
+bool LogParam::setVHCChatHost(const QString &host)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << host;
-    setParam(QStringLiteral("services/vhc/chat/host"), host);
+    return setParam(QStringLiteral("services/vhc/chat/host"), host);
 }
 
 quint16 LogParam::getVHCChatPort()
@@ -2195,11 +2198,11 @@ quint16 LogParam::getVHCChatPort()
     return ok && port > 0 && port <= 65535 ? quint16(port) : quint16(23000);
 }
 
-void LogParam::setVHCChatPort(quint16 port)
+bool LogParam::setVHCChatPort(quint16 port)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << port;
-    setParam(QStringLiteral("services/vhc/chat/port"), uint(port));
+    return setParam(QStringLiteral("services/vhc/chat/port"), uint(port));
 }
 
 QString LogParam::getPotaActivatorSpotsURL()
@@ -2210,11 +2213,11 @@ QString LogParam::getPotaActivatorSpotsURL()
         .toString();
 }
 
-void LogParam::setPotaActivatorSpotsURL(const QString &url)
+bool LogParam::setPotaActivatorSpotsURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/potaapp/spot/activatorurl"), url);
+    return setParam(QStringLiteral("services/potaapp/spot/activatorurl"), url);
 }
 
 QString LogParam::getSolarBannerRootURL()
@@ -2223,11 +2226,11 @@ QString LogParam::getSolarBannerRootURL()
     return getParam(QStringLiteral("services/propagation/solarbanner/rooturl"), QStringLiteral("https://www.hamqsl.com")).toString();
 }
 
-void LogParam::setSolarBannerRootURL(const QString &url)
+bool LogParam::setSolarBannerRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/propagation/solarbanner/rooturl"), url);
+    return setParam(QStringLiteral("services/propagation/solarbanner/rooturl"), url);
 }
 
 QString LogParam::getSolarDataRootURL()
@@ -2236,11 +2239,11 @@ QString LogParam::getSolarDataRootURL()
     return getParam(QStringLiteral("services/propagation/solardata/rooturl"), QStringLiteral("https://www.hamqsl.com")).toString();
 }
 
-void LogParam::setSolarDataRootURL(const QString &url)
+bool LogParam::setSolarDataRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/propagation/solardata/rooturl"), url);
+    return setParam(QStringLiteral("services/propagation/solardata/rooturl"), url);
 }
 
 QString LogParam::getAuroraForecastRootURL()
@@ -2249,11 +2252,11 @@ QString LogParam::getAuroraForecastRootURL()
     return getParam(QStringLiteral("services/propagation/aurora/rooturl"), QStringLiteral("https://services.swpc.noaa.gov")).toString();
 }
 
-void LogParam::setAuroraForecastRootURL(const QString &url)
+bool LogParam::setAuroraForecastRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/propagation/aurora/rooturl"), url);
+    return setParam(QStringLiteral("services/propagation/aurora/rooturl"), url);
 }
 
 QString LogParam::getMufStationsRootURL()
@@ -2262,11 +2265,11 @@ QString LogParam::getMufStationsRootURL()
     return getParam(QStringLiteral("services/propagation/muf/rooturl"), QStringLiteral("https://prop.kc2g.com")).toString();
 }
 
-void LogParam::setMufStationsRootURL(const QString &url)
+bool LogParam::setMufStationsRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/propagation/muf/rooturl"), url);
+    return setParam(QStringLiteral("services/propagation/muf/rooturl"), url);
 }
 
 QString LogParam::getDxTrendRootURL()
@@ -2275,11 +2278,11 @@ QString LogParam::getDxTrendRootURL()
     return getParam(QStringLiteral("services/propagation/dxtrend/rooturl"), QStringLiteral("https://www.dxheat.com")).toString();
 }
 
-void LogParam::setDxTrendRootURL(const QString &url)
+bool LogParam::setDxTrendRootURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("services/propagation/dxtrend/rooturl"), url);
+    return setParam(QStringLiteral("services/propagation/dxtrend/rooturl"), url);
 }
 
 // Callbooks
@@ -2291,11 +2294,11 @@ QString LogParam::getPrimaryCallbook(const QString &defaultCallbook)
     return getParam(QStringLiteral("callbook/primary"), defaultCallbook).toString();
 }
 
-void LogParam::setPrimaryCallbook(const QString &callbook)
+bool LogParam::setPrimaryCallbook(const QString &callbook)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callbook;
-    setParam(QStringLiteral("callbook/primary"), callbook);
+    return setParam(QStringLiteral("callbook/primary"), callbook);
 }
 
 QString LogParam::getSecondaryCallbook(const QString &defaultCallbook)
@@ -2305,11 +2308,11 @@ QString LogParam::getSecondaryCallbook(const QString &defaultCallbook)
     return getParam(QStringLiteral("callbook/secondary"), defaultCallbook).toString();
 }
 
-void LogParam::setSecondaryCallbook(const QString &callbook)
+bool LogParam::setSecondaryCallbook(const QString &callbook)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callbook;
-    setParam(QStringLiteral("callbook/secondary"), callbook);
+    return setParam(QStringLiteral("callbook/secondary"), callbook);
 }
 
 QString LogParam::getCallbookWebLookupURL(const QString &defaultUrl)
@@ -2319,11 +2322,11 @@ QString LogParam::getCallbookWebLookupURL(const QString &defaultUrl)
     return getParam(QStringLiteral("callbook/weblookupurl"), defaultUrl).toString();
 }
 
-void LogParam::setCallbookWebLookupURL(const QString &url)
+bool LogParam::setCallbookWebLookupURL(const QString &url)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
-    setParam(QStringLiteral("callbook/weblookupurl"), url);
+    return setParam(QStringLiteral("callbook/weblookupurl"), url);
 }
 
 // Upload dialog; service is "clublog", "eqsl", "lotw", "hrdlog", "qrzcom" or "wavelog"
@@ -2336,11 +2339,11 @@ bool LogParam::getUploadQSOEnabled(const QString &service)
     return getParam(key, false).toBool();
 }
 
-void LogParam::setUploadQSOEnabled(const QString &service, bool enabled)
+bool LogParam::setUploadQSOEnabled(const QString &service, bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << service << enabled;
-    setParam(QStringLiteral("uploadqso/") + service + QStringLiteral("/enabled"), enabled);
+    return setParam(QStringLiteral("uploadqso/") + service + QStringLiteral("/enabled"), enabled);
 }
 
 int LogParam::getUploadQSOFilterType()
@@ -2349,11 +2352,11 @@ int LogParam::getUploadQSOFilterType()
     return getParam(QStringLiteral("uploadqso/filtertype"), 0).toInt();
 }
 
-void LogParam::setUploadQSOFilterType(int type)
+bool LogParam::setUploadQSOFilterType(int type)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << type;
-    setParam(QStringLiteral("uploadqso/filtertype"), type);
+    return setParam(QStringLiteral("uploadqso/filtertype"), type);
 }
 
 QString LogParam::getUploadQSOLastCall()
@@ -2362,11 +2365,11 @@ QString LogParam::getUploadQSOLastCall()
     return getParam(QStringLiteral("uploadqso/lastcall"), {}).toString();
 }
 
-void LogParam::setUploadQSOLastCall(const QString &callsign)
+bool LogParam::setUploadQSOLastCall(const QString &callsign)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsign;
-    setParam(QStringLiteral("uploadqso/lastcall"), callsign);
+    return setParam(QStringLiteral("uploadqso/lastcall"), callsign);
 }
 
 QString LogParam::getUploadQSOLotwLastLocation()
@@ -2375,11 +2378,11 @@ QString LogParam::getUploadQSOLotwLastLocation()
     return getParam(QStringLiteral("uploadqso/lotw/last_location"), {}).toString();
 }
 
-void LogParam::setUploadQSOLotwLastLocation(const QString &location)
+bool LogParam::setUploadQSOLotwLastLocation(const QString &location)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << location;
-    setParam(QStringLiteral("uploadqso/lotw/last_location"), location);
+    return setParam(QStringLiteral("uploadqso/lotw/last_location"), location);
 }
 
 QString LogParam::getUploadQSOEqslLastQTHProfile()
@@ -2388,11 +2391,11 @@ QString LogParam::getUploadQSOEqslLastQTHProfile()
     return getParam(QStringLiteral("uploadqso/eqsl/last_QTHProfile"), {}).toString();
 }
 
-void LogParam::setUploadQSOEqslLastQTHProfile(const QString &profile)
+bool LogParam::setUploadQSOEqslLastQTHProfile(const QString &profile)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << profile;
-    setParam(QStringLiteral("uploadqso/eqsl/last_QTHProfile"), profile);
+    return setParam(QStringLiteral("uploadqso/eqsl/last_QTHProfile"), profile);
 }
 
 bool LogParam::getUploadQSOEqslLastCheckComment()
@@ -2401,11 +2404,11 @@ bool LogParam::getUploadQSOEqslLastCheckComment()
     return getParam(QStringLiteral("uploadqso/eqsl/last_checkcomment"), false).toBool();
 }
 
-void LogParam::setUploadQSOEqslLastCheckComment(bool checked)
+bool LogParam::setUploadQSOEqslLastCheckComment(bool checked)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << checked;
-    setParam(QStringLiteral("uploadqso/eqsl/last_checkcomment"), checked);
+    return setParam(QStringLiteral("uploadqso/eqsl/last_checkcomment"), checked);
 }
 
 bool LogParam::getUploadQSOEqslLastCheckQSLsMsg()
@@ -2414,11 +2417,11 @@ bool LogParam::getUploadQSOEqslLastCheckQSLsMsg()
     return getParam(QStringLiteral("uploadqso/eqsl/last_checkqslsmsg"), false).toBool();
 }
 
-void LogParam::setUploadQSOEqslLastCheckQSLsMsg(bool checked)
+bool LogParam::setUploadQSOEqslLastCheckQSLsMsg(bool checked)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << checked;
-    setParam(QStringLiteral("uploadqso/eqsl/last_checkqslsmsg"), checked);
+    return setParam(QStringLiteral("uploadqso/eqsl/last_checkqslsmsg"), checked);
 }
 
 // Download dialog; service is "lotw" or "eqsl"
@@ -2431,11 +2434,11 @@ bool LogParam::getDownloadQSLEnabled(const QString &service)
     return getParam(key, false).toBool();
 }
 
-void LogParam::setDownloadQSLEnabled(const QString &service, bool enabled)
+bool LogParam::setDownloadQSLEnabled(const QString &service, bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << service << enabled;
-    setParam(QStringLiteral("downloadqsl/") + service + QStringLiteral("/enabled"), enabled);
+    return setParam(QStringLiteral("downloadqsl/") + service + QStringLiteral("/enabled"), enabled);
 }
 
 QDate LogParam::getDownloadQSLLastDate(const QString &service)
@@ -2446,11 +2449,11 @@ QDate LogParam::getDownloadQSLLastDate(const QString &service)
     return getParam(key, QDate(1900, 1, 1)).toDate();
 }
 
-void LogParam::setDownloadQSLLastDate(const QString &service, const QDate &date)
+bool LogParam::setDownloadQSLLastDate(const QString &service, const QDate &date)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << service << date;
-    setParam(QStringLiteral("downloadqsl/") + service + QStringLiteral("/lastdate"), date);
+    return setParam(QStringLiteral("downloadqsl/") + service + QStringLiteral("/lastdate"), date);
 }
 
 bool LogParam::getDownloadQSLQsoQsl(const QString &service)
@@ -2461,11 +2464,11 @@ bool LogParam::getDownloadQSLQsoQsl(const QString &service)
     return getParam(key, true).toBool();
 }
 
-void LogParam::setDownloadQSLQsoQsl(const QString &service, bool enabled)
+bool LogParam::setDownloadQSLQsoQsl(const QString &service, bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << service << enabled;
-    setParam(QStringLiteral("downloadqsl/") + service + QStringLiteral("/qsoqsl"), enabled);
+    return setParam(QStringLiteral("downloadqsl/") + service + QStringLiteral("/qsoqsl"), enabled);
 }
 
 QString LogParam::getDownloadQSLLotwLastMyCallsign()
@@ -2474,11 +2477,11 @@ QString LogParam::getDownloadQSLLotwLastMyCallsign()
     return getParam(QStringLiteral("downloadqsl/lotw/lastmycallsign"), {}).toString();
 }
 
-void LogParam::setDownloadQSLLotwLastMyCallsign(const QString &callsign)
+bool LogParam::setDownloadQSLLotwLastMyCallsign(const QString &callsign)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsign;
-    setParam(QStringLiteral("downloadqsl/lotw/lastmycallsign"), callsign);
+    return setParam(QStringLiteral("downloadqsl/lotw/lastmycallsign"), callsign);
 }
 
 QString LogParam::getDownloadQSLEqslLastQTHProfile()
@@ -2487,11 +2490,11 @@ QString LogParam::getDownloadQSLEqslLastQTHProfile()
     return getParam(QStringLiteral("downloadqsl/eqsl/lastqthprofile"), {}).toString();
 }
 
-void LogParam::setDownloadQSLEqslLastQTHProfile(const QString &profile)
+bool LogParam::setDownloadQSLEqslLastQTHProfile(const QString &profile)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << profile;
-    setParam(QStringLiteral("downloadqsl/eqsl/lastqthprofile"), profile);
+    return setParam(QStringLiteral("downloadqsl/eqsl/lastqthprofile"), profile);
 }
 
 // QSL labels and cards: page layout and printing
@@ -2502,11 +2505,11 @@ int LogParam::getQSLLabelTemplate()
     return getParam(QStringLiteral("qsllabel/template"), 0).toInt();
 }
 
-void LogParam::setQSLLabelTemplate(int labelTemplate)
+bool LogParam::setQSLLabelTemplate(int labelTemplate)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << labelTemplate;
-    setParam(QStringLiteral("qsllabel/template"), labelTemplate);
+    return setParam(QStringLiteral("qsllabel/template"), labelTemplate);
 }
 
 int LogParam::getQSLLabelPrintMode()
@@ -2515,11 +2518,11 @@ int LogParam::getQSLLabelPrintMode()
     return getParam(QStringLiteral("qsllabel/print_mode"), 0).toInt();
 }
 
-void LogParam::setQSLLabelPrintMode(int mode)
+bool LogParam::setQSLLabelPrintMode(int mode)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << mode;
-    setParam(QStringLiteral("qsllabel/print_mode"), mode);
+    return setParam(QStringLiteral("qsllabel/print_mode"), mode);
 }
 
 int LogParam::getQSLLabelPageSize()
@@ -2528,11 +2531,11 @@ int LogParam::getQSLLabelPageSize()
     return getParam(QStringLiteral("qsllabel/page_size"), 7).toInt();
 }
 
-void LogParam::setQSLLabelPageSize(int pageSize)
+bool LogParam::setQSLLabelPageSize(int pageSize)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << pageSize;
-    setParam(QStringLiteral("qsllabel/page_size"), pageSize);
+    return setParam(QStringLiteral("qsllabel/page_size"), pageSize);
 }
 
 int LogParam::getQSLLabelSkip()
@@ -2541,11 +2544,11 @@ int LogParam::getQSLLabelSkip()
     return getParam(QStringLiteral("qsllabel/skip"), 0).toInt();
 }
 
-void LogParam::setQSLLabelSkip(int skip)
+bool LogParam::setQSLLabelSkip(int skip)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << skip;
-    setParam(QStringLiteral("qsllabel/skip"), skip);
+    return setParam(QStringLiteral("qsllabel/skip"), skip);
 }
 
 int LogParam::getQSLLabelMaxRows()
@@ -2554,11 +2557,11 @@ int LogParam::getQSLLabelMaxRows()
     return getParam(QStringLiteral("qsllabel/max_rows"), 4).toInt();
 }
 
-void LogParam::setQSLLabelMaxRows(int rows)
+bool LogParam::setQSLLabelMaxRows(int rows)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << rows;
-    setParam(QStringLiteral("qsllabel/max_rows"), rows);
+    return setParam(QStringLiteral("qsllabel/max_rows"), rows);
 }
 
 bool LogParam::getQSLLabelPrintBorders()
@@ -2567,11 +2570,11 @@ bool LogParam::getQSLLabelPrintBorders()
     return getParam(QStringLiteral("qsllabel/print_borders"), false).toBool();
 }
 
-void LogParam::setQSLLabelPrintBorders(bool enabled)
+bool LogParam::setQSLLabelPrintBorders(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    setParam(QStringLiteral("qsllabel/print_borders"), enabled);
+    return setParam(QStringLiteral("qsllabel/print_borders"), enabled);
 }
 
 int LogParam::getQSLLabelZoom()
@@ -2580,11 +2583,11 @@ int LogParam::getQSLLabelZoom()
     return getParam(QStringLiteral("qsllabel/zoom"), 100).toInt();
 }
 
-void LogParam::setQSLLabelZoom(int zoom)
+bool LogParam::setQSLLabelZoom(int zoom)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << zoom;
-    setParam(QStringLiteral("qsllabel/zoom"), zoom);
+    return setParam(QStringLiteral("qsllabel/zoom"), zoom);
 }
 
 QString LogParam::getQSLLabelImageExportPath(const QString &defaultPath)
@@ -2595,11 +2598,11 @@ QString LogParam::getQSLLabelImageExportPath(const QString &defaultPath)
     return path.isEmpty() ? defaultPath : path;
 }
 
-void LogParam::setQSLLabelImageExportPath(const QString &path)
+bool LogParam::setQSLLabelImageExportPath(const QString &path)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << path;
-    setParam(QStringLiteral("qsllabel/image_export_path"), path);
+    return setParam(QStringLiteral("qsllabel/image_export_path"), path);
 }
 
 // QSL labels and cards: custom label sheet
@@ -2610,11 +2613,11 @@ int LogParam::getQSLLabelCustomPageSize()
     return getParam(QStringLiteral("qsllabel/custom_pagesize"), 0).toInt();
 }
 
-void LogParam::setQSLLabelCustomPageSize(int pageSize)
+bool LogParam::setQSLLabelCustomPageSize(int pageSize)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << pageSize;
-    setParam(QStringLiteral("qsllabel/custom_pagesize"), pageSize);
+    return setParam(QStringLiteral("qsllabel/custom_pagesize"), pageSize);
 }
 
 int LogParam::getQSLLabelCustomCols()
@@ -2623,11 +2626,11 @@ int LogParam::getQSLLabelCustomCols()
     return getParam(QStringLiteral("qsllabel/custom_cols"), 3).toInt();
 }
 
-void LogParam::setQSLLabelCustomCols(int cols)
+bool LogParam::setQSLLabelCustomCols(int cols)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << cols;
-    setParam(QStringLiteral("qsllabel/custom_cols"), cols);
+    return setParam(QStringLiteral("qsllabel/custom_cols"), cols);
 }
 
 int LogParam::getQSLLabelCustomRows()
@@ -2636,11 +2639,11 @@ int LogParam::getQSLLabelCustomRows()
     return getParam(QStringLiteral("qsllabel/custom_rows"), 8).toInt();
 }
 
-void LogParam::setQSLLabelCustomRows(int rows)
+bool LogParam::setQSLLabelCustomRows(int rows)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << rows;
-    setParam(QStringLiteral("qsllabel/custom_rows"), rows);
+    return setParam(QStringLiteral("qsllabel/custom_rows"), rows);
 }
 
 double LogParam::getQSLLabelCustomLabelWidth()
@@ -2649,11 +2652,11 @@ double LogParam::getQSLLabelCustomLabelWidth()
     return getParam(QStringLiteral("qsllabel/custom_labelwidth"), 70.0).toDouble();
 }
 
-void LogParam::setQSLLabelCustomLabelWidth(double width)
+bool LogParam::setQSLLabelCustomLabelWidth(double width)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << width;
-    setParam(QStringLiteral("qsllabel/custom_labelwidth"), width);
+    return setParam(QStringLiteral("qsllabel/custom_labelwidth"), width);
 }
 
 double LogParam::getQSLLabelCustomLabelHeight()
@@ -2662,11 +2665,11 @@ double LogParam::getQSLLabelCustomLabelHeight()
     return getParam(QStringLiteral("qsllabel/custom_labelheight"), 35.0).toDouble();
 }
 
-void LogParam::setQSLLabelCustomLabelHeight(double height)
+bool LogParam::setQSLLabelCustomLabelHeight(double height)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << height;
-    setParam(QStringLiteral("qsllabel/custom_labelheight"), height);
+    return setParam(QStringLiteral("qsllabel/custom_labelheight"), height);
 }
 
 double LogParam::getQSLLabelCustomTopMargin()
@@ -2675,11 +2678,11 @@ double LogParam::getQSLLabelCustomTopMargin()
     return getParam(QStringLiteral("qsllabel/custom_topmargin"), 0.0).toDouble();
 }
 
-void LogParam::setQSLLabelCustomTopMargin(double margin)
+bool LogParam::setQSLLabelCustomTopMargin(double margin)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << margin;
-    setParam(QStringLiteral("qsllabel/custom_topmargin"), margin);
+    return setParam(QStringLiteral("qsllabel/custom_topmargin"), margin);
 }
 
 double LogParam::getQSLLabelCustomLeftMargin()
@@ -2688,11 +2691,11 @@ double LogParam::getQSLLabelCustomLeftMargin()
     return getParam(QStringLiteral("qsllabel/custom_leftmargin"), 0.0).toDouble();
 }
 
-void LogParam::setQSLLabelCustomLeftMargin(double margin)
+bool LogParam::setQSLLabelCustomLeftMargin(double margin)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << margin;
-    setParam(QStringLiteral("qsllabel/custom_leftmargin"), margin);
+    return setParam(QStringLiteral("qsllabel/custom_leftmargin"), margin);
 }
 
 double LogParam::getQSLLabelCustomHSpacing()
@@ -2701,11 +2704,11 @@ double LogParam::getQSLLabelCustomHSpacing()
     return getParam(QStringLiteral("qsllabel/custom_hspacing"), 0.0).toDouble();
 }
 
-void LogParam::setQSLLabelCustomHSpacing(double spacing)
+bool LogParam::setQSLLabelCustomHSpacing(double spacing)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << spacing;
-    setParam(QStringLiteral("qsllabel/custom_hspacing"), spacing);
+    return setParam(QStringLiteral("qsllabel/custom_hspacing"), spacing);
 }
 
 double LogParam::getQSLLabelCustomVSpacing()
@@ -2714,11 +2717,11 @@ double LogParam::getQSLLabelCustomVSpacing()
     return getParam(QStringLiteral("qsllabel/custom_vspacing"), 0.0).toDouble();
 }
 
-void LogParam::setQSLLabelCustomVSpacing(double spacing)
+bool LogParam::setQSLLabelCustomVSpacing(double spacing)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << spacing;
-    setParam(QStringLiteral("qsllabel/custom_vspacing"), spacing);
+    return setParam(QStringLiteral("qsllabel/custom_vspacing"), spacing);
 }
 
 // QSL labels and cards: card
@@ -2729,11 +2732,11 @@ double LogParam::getQSLLabelCardWidth()
     return getParam(QStringLiteral("qsllabel/card_width"), 140.0).toDouble();
 }
 
-void LogParam::setQSLLabelCardWidth(double width)
+bool LogParam::setQSLLabelCardWidth(double width)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << width;
-    setParam(QStringLiteral("qsllabel/card_width"), width);
+    return setParam(QStringLiteral("qsllabel/card_width"), width);
 }
 
 double LogParam::getQSLLabelCardHeight()
@@ -2742,11 +2745,11 @@ double LogParam::getQSLLabelCardHeight()
     return getParam(QStringLiteral("qsllabel/card_height"), 90.0).toDouble();
 }
 
-void LogParam::setQSLLabelCardHeight(double height)
+bool LogParam::setQSLLabelCardHeight(double height)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << height;
-    setParam(QStringLiteral("qsllabel/card_height"), height);
+    return setParam(QStringLiteral("qsllabel/card_height"), height);
 }
 
 double LogParam::getQSLLabelCardGap()
@@ -2755,11 +2758,11 @@ double LogParam::getQSLLabelCardGap()
     return getParam(QStringLiteral("qsllabel/card_gap"), 2.0).toDouble();
 }
 
-void LogParam::setQSLLabelCardGap(double gap)
+bool LogParam::setQSLLabelCardGap(double gap)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << gap;
-    setParam(QStringLiteral("qsllabel/card_gap"), gap);
+    return setParam(QStringLiteral("qsllabel/card_gap"), gap);
 }
 
 double LogParam::getQSLLabelCardLabelWidth()
@@ -2768,11 +2771,11 @@ double LogParam::getQSLLabelCardLabelWidth()
     return getParam(QStringLiteral("qsllabel/card_label_width"), 70.0).toDouble();
 }
 
-void LogParam::setQSLLabelCardLabelWidth(double width)
+bool LogParam::setQSLLabelCardLabelWidth(double width)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << width;
-    setParam(QStringLiteral("qsllabel/card_label_width"), width);
+    return setParam(QStringLiteral("qsllabel/card_label_width"), width);
 }
 
 double LogParam::getQSLLabelCardLabelHeight()
@@ -2781,11 +2784,11 @@ double LogParam::getQSLLabelCardLabelHeight()
     return getParam(QStringLiteral("qsllabel/card_label_height"), 35.0).toDouble();
 }
 
-void LogParam::setQSLLabelCardLabelHeight(double height)
+bool LogParam::setQSLLabelCardLabelHeight(double height)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << height;
-    setParam(QStringLiteral("qsllabel/card_label_height"), height);
+    return setParam(QStringLiteral("qsllabel/card_label_height"), height);
 }
 
 double LogParam::getQSLLabelCardLabelOffsetX()
@@ -2794,11 +2797,11 @@ double LogParam::getQSLLabelCardLabelOffsetX()
     return getParam(QStringLiteral("qsllabel/card_label_offset_x"), 5.0).toDouble();
 }
 
-void LogParam::setQSLLabelCardLabelOffsetX(double offset)
+bool LogParam::setQSLLabelCardLabelOffsetX(double offset)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << offset;
-    setParam(QStringLiteral("qsllabel/card_label_offset_x"), offset);
+    return setParam(QStringLiteral("qsllabel/card_label_offset_x"), offset);
 }
 
 double LogParam::getQSLLabelCardLabelOffsetY()
@@ -2807,11 +2810,11 @@ double LogParam::getQSLLabelCardLabelOffsetY()
     return getParam(QStringLiteral("qsllabel/card_label_offset_y"), 5.0).toDouble();
 }
 
-void LogParam::setQSLLabelCardLabelOffsetY(double offset)
+bool LogParam::setQSLLabelCardLabelOffsetY(double offset)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << offset;
-    setParam(QStringLiteral("qsllabel/card_label_offset_y"), offset);
+    return setParam(QStringLiteral("qsllabel/card_label_offset_y"), offset);
 }
 
 bool LogParam::getQSLLabelCardLabelOpaqueBackground()
@@ -2820,11 +2823,11 @@ bool LogParam::getQSLLabelCardLabelOpaqueBackground()
     return getParam(QStringLiteral("qsllabel/card_label_opaque_background"), true).toBool();
 }
 
-void LogParam::setQSLLabelCardLabelOpaqueBackground(bool opaque)
+bool LogParam::setQSLLabelCardLabelOpaqueBackground(bool opaque)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << opaque;
-    setParam(QStringLiteral("qsllabel/card_label_opaque_background"), opaque);
+    return setParam(QStringLiteral("qsllabel/card_label_opaque_background"), opaque);
 }
 
 QColor LogParam::getQSLLabelCardLabelBackgroundColor()
@@ -2833,11 +2836,11 @@ QColor LogParam::getQSLLabelCardLabelBackgroundColor()
     return getColor(QStringLiteral("qsllabel/card_label_background_color"), Qt::white);
 }
 
-void LogParam::setQSLLabelCardLabelBackgroundColor(const QColor &color)
+bool LogParam::setQSLLabelCardLabelBackgroundColor(const QColor &color)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << color;
-    setColor(QStringLiteral("qsllabel/card_label_background_color"), color, Qt::white);
+    return setColor(QStringLiteral("qsllabel/card_label_background_color"), color, Qt::white);
 }
 
 QImage LogParam::getQSLLabelCardBackgroundImage()
@@ -2850,23 +2853,22 @@ QImage LogParam::getQSLLabelCardBackgroundImage()
     return QImage::fromData(QByteArray::fromBase64(text.toLatin1()));
 }
 
-void LogParam::setQSLLabelCardBackgroundImage(const QImage &image)
+bool LogParam::setQSLLabelCardBackgroundImage(const QImage &image)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << image.size();
     const QString key = QStringLiteral("qsllabel/card_background_image");
     if (image.isNull()) {
         // A null text: the row holds NULL and the getter sees no image.
-        setParam(key, QString());
-        return;
+        return setParam(key, QString());
     }
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         qCWarning(lcRuntime) << "Cannot encode the QSL card background image";
-        return;
+        return false;
     }
-    setParam(key, QString::fromLatin1(png.toBase64()));
+    return setParam(key, QString::fromLatin1(png.toBase64()));
 }
 
 // QSL labels and cards: label text
@@ -2878,11 +2880,11 @@ QString LogParam::getQSLLabelDateFormat()
                     QStringLiteral("yyyy-MM-dd")).toString();
 }
 
-void LogParam::setQSLLabelDateFormat(const QString &format)
+bool LogParam::setQSLLabelDateFormat(const QString &format)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << format;
-    setParam(QStringLiteral("qsllabel/date_format"), format);
+    return setParam(QStringLiteral("qsllabel/date_format"), format);
 }
 
 QString LogParam::getQSLLabelHdrDate()
@@ -2891,11 +2893,11 @@ QString LogParam::getQSLLabelHdrDate()
     return getParam(QStringLiteral("qsllabel/hdr_date"), {}).toString();
 }
 
-void LogParam::setQSLLabelHdrDate(const QString &header)
+bool LogParam::setQSLLabelHdrDate(const QString &header)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << header;
-    setParam(QStringLiteral("qsllabel/hdr_date"), header);
+    return setParam(QStringLiteral("qsllabel/hdr_date"), header);
 }
 
 QString LogParam::getQSLLabelHdrTime()
@@ -2904,11 +2906,11 @@ QString LogParam::getQSLLabelHdrTime()
     return getParam(QStringLiteral("qsllabel/hdr_time"), {}).toString();
 }
 
-void LogParam::setQSLLabelHdrTime(const QString &header)
+bool LogParam::setQSLLabelHdrTime(const QString &header)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << header;
-    setParam(QStringLiteral("qsllabel/hdr_time"), header);
+    return setParam(QStringLiteral("qsllabel/hdr_time"), header);
 }
 
 QString LogParam::getQSLLabelHdrBand()
@@ -2917,11 +2919,11 @@ QString LogParam::getQSLLabelHdrBand()
     return getParam(QStringLiteral("qsllabel/hdr_band"), {}).toString();
 }
 
-void LogParam::setQSLLabelHdrBand(const QString &header)
+bool LogParam::setQSLLabelHdrBand(const QString &header)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << header;
-    setParam(QStringLiteral("qsllabel/hdr_band"), header);
+    return setParam(QStringLiteral("qsllabel/hdr_band"), header);
 }
 
 QString LogParam::getQSLLabelHdrMode()
@@ -2930,11 +2932,11 @@ QString LogParam::getQSLLabelHdrMode()
     return getParam(QStringLiteral("qsllabel/hdr_mode"), {}).toString();
 }
 
-void LogParam::setQSLLabelHdrMode(const QString &header)
+bool LogParam::setQSLLabelHdrMode(const QString &header)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << header;
-    setParam(QStringLiteral("qsllabel/hdr_mode"), header);
+    return setParam(QStringLiteral("qsllabel/hdr_mode"), header);
 }
 
 QString LogParam::getQSLLabelHdrQSL()
@@ -2943,11 +2945,11 @@ QString LogParam::getQSLLabelHdrQSL()
     return getParam(QStringLiteral("qsllabel/hdr_qsl"), {}).toString();
 }
 
-void LogParam::setQSLLabelHdrQSL(const QString &header)
+bool LogParam::setQSLLabelHdrQSL(const QString &header)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << header;
-    setParam(QStringLiteral("qsllabel/hdr_qsl"), header);
+    return setParam(QStringLiteral("qsllabel/hdr_qsl"), header);
 }
 
 QString LogParam::getQSLLabelExtraColumn()
@@ -2956,11 +2958,11 @@ QString LogParam::getQSLLabelExtraColumn()
     return getParam(QStringLiteral("qsllabel/extra_column"), {}).toString();
 }
 
-void LogParam::setQSLLabelExtraColumn(const QString &column)
+bool LogParam::setQSLLabelExtraColumn(const QString &column)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << column;
-    setParam(QStringLiteral("qsllabel/extra_column"), column);
+    return setParam(QStringLiteral("qsllabel/extra_column"), column);
 }
 
 QString LogParam::getQSLLabelExtraColumnHeader()
@@ -2969,11 +2971,11 @@ QString LogParam::getQSLLabelExtraColumnHeader()
     return getParam(QStringLiteral("qsllabel/extra_column_header"), {}).toString();
 }
 
-void LogParam::setQSLLabelExtraColumnHeader(const QString &header)
+bool LogParam::setQSLLabelExtraColumnHeader(const QString &header)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << header;
-    setParam(QStringLiteral("qsllabel/extra_column_header"), header);
+    return setParam(QStringLiteral("qsllabel/extra_column_header"), header);
 }
 
 QString LogParam::getQSLLabelToRadioText()
@@ -2982,11 +2984,11 @@ QString LogParam::getQSLLabelToRadioText()
     return getParam(QStringLiteral("qsllabel/to_radio_text"), {}).toString();
 }
 
-void LogParam::setQSLLabelToRadioText(const QString &text)
+bool LogParam::setQSLLabelToRadioText(const QString &text)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << text;
-    setParam(QStringLiteral("qsllabel/to_radio_text"), text);
+    return setParam(QStringLiteral("qsllabel/to_radio_text"), text);
 }
 
 QString LogParam::getQSLLabelFooterLeft()
@@ -2995,11 +2997,11 @@ QString LogParam::getQSLLabelFooterLeft()
     return getParam(QStringLiteral("qsllabel/footerleft"), {}).toString();
 }
 
-void LogParam::setQSLLabelFooterLeft(const QString &text)
+bool LogParam::setQSLLabelFooterLeft(const QString &text)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << text;
-    setParam(QStringLiteral("qsllabel/footerleft"), text);
+    return setParam(QStringLiteral("qsllabel/footerleft"), text);
 }
 
 QString LogParam::getQSLLabelFooterRight()
@@ -3008,11 +3010,11 @@ QString LogParam::getQSLLabelFooterRight()
     return getParam(QStringLiteral("qsllabel/footerright"), QStringLiteral("TNX & 73")).toString();
 }
 
-void LogParam::setQSLLabelFooterRight(const QString &text)
+bool LogParam::setQSLLabelFooterRight(const QString &text)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << text;
-    setParam(QStringLiteral("qsllabel/footerright"), text);
+    return setParam(QStringLiteral("qsllabel/footerright"), text);
 }
 
 QString LogParam::getQSLLabelSansFont()
@@ -3021,11 +3023,11 @@ QString LogParam::getQSLLabelSansFont()
     return getParam(QStringLiteral("qsllabel/sans_font"), {}).toString();
 }
 
-void LogParam::setQSLLabelSansFont(const QString &font)
+bool LogParam::setQSLLabelSansFont(const QString &font)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << font;
-    setParam(QStringLiteral("qsllabel/sans_font"), font);
+    return setParam(QStringLiteral("qsllabel/sans_font"), font);
 }
 
 QString LogParam::getQSLLabelMonoFont()
@@ -3034,11 +3036,11 @@ QString LogParam::getQSLLabelMonoFont()
     return getParam(QStringLiteral("qsllabel/mono_font"), {}).toString();
 }
 
-void LogParam::setQSLLabelMonoFont(const QString &font)
+bool LogParam::setQSLLabelMonoFont(const QString &font)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << font;
-    setParam(QStringLiteral("qsllabel/mono_font"), font);
+    return setParam(QStringLiteral("qsllabel/mono_font"), font);
 }
 
 double LogParam::getQSLLabelFontSizeCallsign()
@@ -3047,11 +3049,11 @@ double LogParam::getQSLLabelFontSizeCallsign()
     return getParam(QStringLiteral("qsllabel/font_size_callsign"), 14.0).toDouble();
 }
 
-void LogParam::setQSLLabelFontSizeCallsign(double size)
+bool LogParam::setQSLLabelFontSizeCallsign(double size)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << size;
-    setParam(QStringLiteral("qsllabel/font_size_callsign"), size);
+    return setParam(QStringLiteral("qsllabel/font_size_callsign"), size);
 }
 
 double LogParam::getQSLLabelFontSizeHeader()
@@ -3060,11 +3062,11 @@ double LogParam::getQSLLabelFontSizeHeader()
     return getParam(QStringLiteral("qsllabel/font_size_header"), 7.0).toDouble();
 }
 
-void LogParam::setQSLLabelFontSizeHeader(double size)
+bool LogParam::setQSLLabelFontSizeHeader(double size)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << size;
-    setParam(QStringLiteral("qsllabel/font_size_header"), size);
+    return setParam(QStringLiteral("qsllabel/font_size_header"), size);
 }
 
 double LogParam::getQSLLabelFontSizeData()
@@ -3073,11 +3075,11 @@ double LogParam::getQSLLabelFontSizeData()
     return getParam(QStringLiteral("qsllabel/font_size_data"), 8.0).toDouble();
 }
 
-void LogParam::setQSLLabelFontSizeData(double size)
+bool LogParam::setQSLLabelFontSizeData(double size)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << size;
-    setParam(QStringLiteral("qsllabel/font_size_data"), size);
+    return setParam(QStringLiteral("qsllabel/font_size_data"), size);
 }
 
 double LogParam::getQSLLabelFontSizeToRadio()
@@ -3086,11 +3088,11 @@ double LogParam::getQSLLabelFontSizeToRadio()
     return getParam(QStringLiteral("qsllabel/font_size_to_radio"), 7.5).toDouble();
 }
 
-void LogParam::setQSLLabelFontSizeToRadio(double size)
+bool LogParam::setQSLLabelFontSizeToRadio(double size)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << size;
-    setParam(QStringLiteral("qsllabel/font_size_to_radio"), size);
+    return setParam(QStringLiteral("qsllabel/font_size_to_radio"), size);
 }
 
 QColor LogParam::getQSLLabelTextColor()
@@ -3099,11 +3101,11 @@ QColor LogParam::getQSLLabelTextColor()
     return getColor(QStringLiteral("qsllabel/text_color"), Qt::black);
 }
 
-void LogParam::setQSLLabelTextColor(const QColor &color)
+bool LogParam::setQSLLabelTextColor(const QColor &color)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << color;
-    setColor(QStringLiteral("qsllabel/text_color"), color, Qt::black);
+    return setColor(QStringLiteral("qsllabel/text_color"), color, Qt::black);
 }
 
 #include "moc_logparam.cpp"

@@ -1,5 +1,6 @@
 #include "core/logwritetransaction.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 
 #include <sqlite3.h>
@@ -19,6 +20,41 @@ int readInteger(void *out, int columns, char **values, char **)
 }
 
 } // namespace
+
+QString LogWriteTransaction::Outcome::reason() const
+{
+    if (busy)
+        return QCoreApplication::translate("LogWriteTransaction", "another program holds the log for writing");
+    return errorText.isEmpty() ? QCoreApplication::translate("LogWriteTransaction", "the log refused a write")
+                               : errorText;
+}
+
+LogWriteTransaction::Outcome LogWriteTransaction::store(const std::function<bool()> &writes)
+{
+    TUVO_TRACE_ENTRY;
+
+    Outcome outcome;
+    LogWriteTransaction transaction;
+    const Begin begun = transaction.begin();
+    if (begun != Begin::Started) {
+        outcome.busy = begun == Begin::Busy;
+        outcome.errorText = transaction.errorText();
+        qCWarning(lcRuntime) << "Not stored:" << outcome.errorText;
+        return outcome;
+    }
+    if (!writes()) {
+        transaction.rollback();
+        outcome.errorText = transaction.errorText();
+        qCWarning(lcRuntime) << "Not stored: a write of the set was refused";
+        return outcome;
+    }
+    if (!transaction.commit()) {
+        outcome.errorText = transaction.errorText();
+        return outcome;
+    }
+    outcome.stored = true;
+    return outcome;
+}
 
 LogWriteTransaction::~LogWriteTransaction()
 {

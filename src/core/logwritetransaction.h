@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 // One transaction on the default connection that stores a set of rows all or nothing.
@@ -26,6 +28,22 @@ public:
                 // inside another write (an import): try again later
         Failed  // the log cannot be written (read-only, not open)
     };
+
+    // What became of a set of rows stored together by store().
+    struct Outcome
+    {
+        bool stored = false;
+        bool busy = false;  // another writer held the log, or another write was under way: nothing was tried
+        QString errorText;  // SQLite's words, or why the write was not tried; empty when stored
+        // Why nothing was stored, in the operator's words.
+        QString reason() const;
+    };
+
+    // Runs writes inside one transaction begun without waiting, then commits it: every row is
+    // stored, or none (writes returned false, SQLite refused a row, or the commit failed). So one
+    // action of the operator never waits for another writer, whatever number of values it
+    // stores. writes must not process events; it may not open a transaction of its own.
+    static Outcome store(const std::function<bool()> &writes);
 
     LogWriteTransaction() = default;
     ~LogWriteTransaction();

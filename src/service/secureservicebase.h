@@ -26,11 +26,12 @@ protected:
     // name: a field emptied on purpose leaves no old secret in use. The entry of a former user
     // name (also when the name is emptied) goes once the new one is stored, so that no orphaned
     // entry stays behind; it stays when the store refused the new secret. False when the store
-    // refused it.
+    // refused it, or the log refused the user name (then the secrets are left as they were).
     static bool saveAccount(const QString &storageKey, const QString &oldUsername, const QString &newUsername,
-                            const QString &secret, void (*writeUsername)(const QString &))
+                            const QString &secret, bool (*writeUsername)(const QString &))
     {
-        writeUsername(newUsername);
+        if (!writeUsername(newUsername))
+            return false;
         CredentialStore *store = CredentialStore::instance();
         const QString user = newUsername.trimmed();
         // Without a user name there is no account any more: only a former entry goes.

@@ -208,7 +208,8 @@ bool SettingsDialog::writeLogRows(LogWriteTransaction &transaction)
     }
     // The user names of the accounts; their secrets go to the credential store around the
     // transaction.
-    secrets->writeUsers();
+    if (!secrets->writeUsers())
+        return false;
     const std::initializer_list<SettingsPage *> services = {callbookPage.get(), lotwPage.get(),
                                                             logbookServicesPage.get(), clubsPage.get(),
                                                             guiPage.get(),      startupAdiPage.get()};

@@ -89,12 +89,13 @@ SettingsSecrets::Plan SettingsSecrets::plan() const
     return plan;
 }
 
-void SettingsSecrets::writeUsers() const
+bool SettingsSecrets::writeUsers() const
 {
     for (const Field &field : fields) {
-        if (field.writeUser)
-            field.writeUser(field.user());
+        if (field.writeUser && !field.writeUser(field.user()))
+            return false;
     }
+    return true;
 }
 
 bool SettingsSecrets::storeNew()

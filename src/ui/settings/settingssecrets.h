@@ -20,7 +20,7 @@ class SettingsSecrets
 {
 public:
     // A row of the log: the user name an account is kept under.
-    using UserWriter = void (*)(const QString &);
+    using UserWriter = bool (*)(const QString &);
     // Callsign and key of each usable row of a table of keys, in table order.
     using KeyRows = QList<std::pair<QString, QString>>;
 
@@ -38,8 +38,8 @@ public:
     // Whether the user name or the secret of the field was changed since it was read.
     bool changed(const QLineEdit *secretEdit) const;
 
-    // The user names, inside the log's transaction.
-    void writeUsers() const;
+    // The user names, inside the log's transaction; false when the log refused one.
+    [[nodiscard]] bool writeUsers() const;
     // Plans a save: what the form changed since it was read, kept until the next plan. Then
     // writes the new and changed secrets; false when the store refused one, and what was
     // written before it is put back.
