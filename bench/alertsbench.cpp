@@ -33,6 +33,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
+#include "common/stored.h"
 #include "link/alertevaluator.h"
 #include "link/alertrule.h"
 #include "core/logparam.h"
@@ -204,7 +205,7 @@ PanelFigures runAlertPanel(const QList<WsjtxEntry> &spots)
     if (spots.isEmpty())
         return figures;
 
-    LogParam::setAlertAging(0);
+    TUVO_STORED(LogParam::setAlertAging(0));
     AlertWidget panel;
     panel.resize(900, 500);
     panel.show();
@@ -296,7 +297,7 @@ int runAlertsBench(const QStringList &args)
     storeRules(rules);
     addBenchStationProfile();
     // The panel asks the POTA spot cache of every CQ; no service is asked here.
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/"));
+    TUVO_STORED(LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/")));
 
     Listener listener;
     if (listener.port() == 0) {

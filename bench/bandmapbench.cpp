@@ -22,6 +22,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "data/bandplan.h"
 #include "data/data.h"
@@ -168,7 +169,7 @@ int runBandmapBench(const QStringList &args)
     }
 
     // The densest scale: 80 m at zoom 6 in an extra window (5,000 ticks).
-    LogParam::setBandmapZoom(QStringLiteral("bandmap3"), QStringLiteral("80m"), 6);
+    TUVO_STORED(LogParam::setBandmapZoom(QStringLiteral("bandmap3"), QStringLiteral("80m"), 6));
     BandmapWidget dense(QStringLiteral("bandmap3"), BandPlan::bandName2Band(QStringLiteral("80m")));
     const double denseMs = medianTimeMs([&dense] { dense.update(); }, runs);
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "service/lovdownloader.h"
@@ -258,9 +259,9 @@ bool startBenchContest()
     query.bindValue(QStringLiteral(":contest"), contestId);
     if (!query.exec() || !query.next())
         return false;
-    LogParam::setContestId(contestId);
-    LogParam::setContestDupeType(3);
-    LogParam::setContestDupeDate(QDateTime::fromString(query.value(0).toString(), Qt::ISODate).addSecs(-1));
+    TUVO_STORED(LogParam::setContestId(contestId));
+    TUVO_STORED(LogParam::setContestDupeType(3));
+    TUVO_STORED(LogParam::setContestDupeDate(QDateTime::fromString(query.value(0).toString(), Qt::ISODate).addSecs(-1)));
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "service/vhcchat/vhcchat.h"
 #include "ui/vhcchatwidget.h"
@@ -60,8 +61,8 @@ int runChatRoomBench(const QStringList &args)
         std::fprintf(stderr, "cannot listen on the loopback address\n");
         return 1;
     }
-    LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
-    LogParam::setVHCChatPort(silent.serverPort());
+    TUVO_STORED(LogParam::setVHCChatHost(QStringLiteral("127.0.0.1")));
+    TUVO_STORED(LogParam::setVHCChatPort(silent.serverPort()));
 
     VHCChatWidget panel(2, QStringLiteral("bench"), QStringLiteral("pw"), nullptr);
     panel.resize(800, 600);

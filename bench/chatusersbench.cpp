@@ -26,6 +26,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "data/bandplan.h"
 #include "models/userlistmodel.h"
@@ -161,8 +162,8 @@ int runChatUsersBench(const QStringList &args)
         mode->setCurrentText(QStringLiteral("CW"));
 
     ChatService service(userListAnswer(userCount), QStringLiteral("bench"));
-    LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
-    LogParam::setVHCChatPort(service.port());
+    TUVO_STORED(LogParam::setVHCChatHost(QStringLiteral("127.0.0.1")));
+    TUVO_STORED(LogParam::setVHCChatPort(service.port()));
 
     VHCChat chat(2, QStringLiteral("bench"), QStringLiteral("pw"), VHCChatWidget::formBandMode(&form));
     chat.setUserListRefreshInterval(0);

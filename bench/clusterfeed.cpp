@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "ui/dxwidget.h"
 
@@ -16,7 +17,7 @@ bool listenAsOnlyCluster(QTcpServer &server)
         std::fprintf(stderr, "cannot start the cluster server\n");
         return false;
     }
-    LogParam::setDXCServerList({QStringLiteral("bench@127.0.0.1:%1").arg(server.serverPort())});
+    TUVO_STORED(LogParam::setDXCServerList({QStringLiteral("bench@127.0.0.1:%1").arg(server.serverPort())}));
     return true;
 }
 

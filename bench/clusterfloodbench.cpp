@@ -31,6 +31,7 @@
 #include "clusterfeed.h"
 #include "common/eventloopprobe.h"
 #include "common/formtestsetup.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
@@ -184,9 +185,9 @@ int runClusterFloodBench(const QStringList &args)
     QTcpServer server;
     if (!listenAsOnlyCluster(server))
         return 1;
-    LogParam::setDXCLastServer(QString());
-    LogParam::setDXCAutoconnect(false);
-    LogParam::setDXCKeepQSOs(false);
+    TUVO_STORED(LogParam::setDXCLastServer(QString()));
+    TUVO_STORED(LogParam::setDXCAutoconnect(false));
+    TUVO_STORED(LogParam::setDXCKeepQSOs(false));
 
     const QList<Flood> list = floods();
     QJsonArray results;

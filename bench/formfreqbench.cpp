@@ -26,6 +26,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "app/startup.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "data/rigprofile.h"
 #include "qsoformbenchsetup.h"
@@ -51,8 +52,8 @@ public:
     static void startContest(NewContactWidget &form, const QString &id)
     {
         form.findChild<QLineEdit *>(QStringLiteral("contestIDEdit"))->setText(id);
-        LogParam::setContestId(id);
-        LogParam::setContestDupeDate(QDateTime::currentDateTimeUtc().addDays(-1));
+        TUVO_STORED(LogParam::setContestId(id));
+        TUVO_STORED(LogParam::setContestDupeDate(QDateTime::currentDateTimeUtc().addDays(-1)));
         form.setContestFieldsState();
     }
 
@@ -178,7 +179,7 @@ int runFormFreqBench(const QStringList &args)
     if (throughRig)
         addBenchRigProfile();
     // Per-band numbering: the serial is read again on every band change.
-    LogParam::setContestSeqnoType(2);
+    TUVO_STORED(LogParam::setContestSeqnoType(2));
 
     NewContactWidget form;
     form.resize(1100, 420);

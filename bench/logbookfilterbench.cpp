@@ -22,6 +22,7 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "data/qsofiltermanager.h"
 #include "models/logbookmodel.h"
@@ -85,7 +86,7 @@ int runLogbookFilterBench(const QStringList &args)
         return 1;
     }
 
-    LogParam::setLogbookSearchType(1);
+    TUVO_STORED(LogParam::setLogbookSearchType(1));
     auto panel = std::make_unique<LogbookWidget>();
     panel->resize(1200, 700);
     panel->show();

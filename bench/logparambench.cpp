@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 
 namespace {
@@ -44,8 +45,8 @@ int runLogParamBench(const QStringList &args)
     }
     // A settings table of realistic size: a few hundred keys.
     for (int i = 0; i < 300; ++i)
-        LogParam::setContestSeqno(i, QStringLiteral("band%1").arg(i));
-    LogParam::setDxccConfirmedByLotw(false);
+        TUVO_STORED(LogParam::setContestSeqno(i, QStringLiteral("band%1").arg(i)));
+    TUVO_STORED(LogParam::setDxccConfirmedByLotw(false));
 
     volatile bool sink = false;
     const double hitNs = nanosecondsPerRead(reads, [&] { sink = LogParam::getDxccConfirmedByLotw(); });
@@ -56,7 +57,7 @@ int runLogParamBench(const QStringList &args)
         sink = LogParam::getDxccConfirmedByEqsl();
     });
     const double writeNs = nanosecondsPerRead(tableReads, [&] {
-        LogParam::setDxccConfirmedByPaper(!sink);
+        TUVO_STORED(LogParam::setDxccConfirmedByPaper(!sink));
     });
 
     printJson({{QStringLiteral("mode"), QStringLiteral("logparam")},

@@ -19,6 +19,7 @@
 
 #include "benchregistry.h"
 #include "common/httpfixtureserver.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "service/membershipqe.h"
 
@@ -111,7 +112,7 @@ int runMembershipBench(const QStringList &args)
     HttpFixtureServer server;
     if (!server.listen())
         return 1;
-    LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), server.url(QStringLiteral("/lists/content.csv")));
+    TUVO_STORED(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), server.url(QStringLiteral("/lists/content.csv"))));
     QSqlQuery directory;
     directory.prepare(QStringLiteral("INSERT INTO membership_directory (short_desc, long_desc, filename, last_update, "
                                      "num_records) VALUES (?, ?, ?, '3', ?)"));
@@ -134,7 +135,7 @@ int runMembershipBench(const QStringList &args)
     QStringList enabled;
     for (int club = 1; club <= 3; ++club) {
         enabled << QStringLiteral("CLUB%1").arg(club);
-        LogParam::setEnabledMemberlists(enabled);
+        TUVO_STORED(LogParam::setEnabledMemberlists(enabled));
         QElapsedTimer timer;
         timer.start();
         service.updateLists();
@@ -188,9 +189,9 @@ int runMembershipBench(const QStringList &args)
     QList<double> unconfirmedCpuMs;
     if (!measure(statusMs, statusCpuMs))
         return 1;
-    LogParam::setDxccConfirmedByLotw(false);
-    LogParam::setDxccConfirmedByPaper(false);
-    LogParam::setDxccConfirmedByEqsl(true);
+    TUVO_STORED(LogParam::setDxccConfirmedByLotw(false));
+    TUVO_STORED(LogParam::setDxccConfirmedByPaper(false));
+    TUVO_STORED(LogParam::setDxccConfirmedByEqsl(true));
     if (!measure(unconfirmedWallMs, unconfirmedCpuMs))
         return 1;
 

@@ -16,6 +16,7 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "core/filecompressor.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
@@ -52,9 +53,9 @@ int runPackBench(const QStringList &args)
         return 1;
 
     // As the pack carries them: the platform name and a credential block of realistic size.
-    LogParam::setSourcePlatform(LogDatabase::currentPlatform());
+    TUVO_STORED(LogParam::setSourcePlatform(LogDatabase::currentPlatform()));
     const QByteArray credentialBlock(4096, 'x');
-    LogParam::setEncryptedPasswords(credentialBlock);
+    TUVO_STORED(LogParam::setEncryptedPasswords(credentialBlock));
 
     const QString copy = dir.filePath(QStringLiteral("pack-copy.db"));
     const QString pack = dir.filePath(QStringLiteral("bench.dbe"));
@@ -86,8 +87,8 @@ int runPackBench(const QStringList &args)
         }
         checkSeconds << double(timer.nsecsElapsed()) / 1e9;
     }
-    LogParam::removeEncryptedPasswords();
-    LogParam::removeSourcePlatform();
+    TUVO_STORED(LogParam::removeEncryptedPasswords());
+    TUVO_STORED(LogParam::removeSourcePlatform());
 
     printJson({{QStringLiteral("mode"), QStringLiteral("pack")},
                {QStringLiteral("contacts"), contacts},

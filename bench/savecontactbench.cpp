@@ -18,6 +18,7 @@
 #include "benchlog.h"
 #include "benchregistry.h"
 #include "common/dialoganswerer.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "ui/mainwindow.h"
 #include "ui/newcontactwidget.h"
@@ -65,7 +66,7 @@ int runSaveContactBench(const QStringList &args)
     if (exitCode != 0)
         return exitCode;
     // No club list download while the window starts.
-    LogParam::setEnabledMemberlists({});
+    TUVO_STORED(LogParam::setEnabledMemberlists({}));
 
     DialogAnswerer answerer;
     answerer.setMessageBoxButton(QMessageBox::Yes);

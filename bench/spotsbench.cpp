@@ -31,6 +31,7 @@
 #include "benchregistry.h"
 #include "common/ctyfileloader.h"
 #include "common/httpfixtureserver.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
@@ -236,7 +237,7 @@ int runSpotsBench(const QStringList &args)
     HttpFixtureServer::Reply reply;
     reply.body = activatorList(activators, activatorFreqs);
     server.setReply(QStringLiteral("/spot/activator"), reply);
-    LogParam::setPotaActivatorSpotsURL(server.url(QStringLiteral("/spot/activator")));
+    TUVO_STORED(LogParam::setPotaActivatorSpotsURL(server.url(QStringLiteral("/spot/activator"))));
     if (!activators.isEmpty()) {
         QElapsedTimer wait;
         wait.start();
@@ -252,7 +253,7 @@ int runSpotsBench(const QStringList &args)
 
     const QList<ClusterLine> lines = generateSpots(spotCount, logCalls, otherCalls, bands, activators, activatorFreqs);
 
-    LogParam::setDXCFilterDedup(true);
+    TUVO_STORED(LogParam::setDXCFilterDedup(true));
     // Shown (offscreen), as the operator has it: each spot's rows are laid out and painted.
     DxWidget widget;
     widget.resize(900, 600);

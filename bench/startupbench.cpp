@@ -30,6 +30,7 @@
 
 #include "benchlog.h"
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "common/tuvoprocess.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
@@ -89,7 +90,7 @@ bool storeEveryDockShown()
         window.addDockWidget(Qt::RightDockWidgetArea, dock);
     }
     const QByteArray state = window.saveState(0);
-    LogParam::setMainWindowState(state);
+    TUVO_STORED(LogParam::setMainWindowState(state));
     if (LogParam::getMainWindowState() != state) {
         std::fprintf(stderr, "cannot store the window state\n");
         return false;

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "data/bandmapguide.h"
@@ -104,11 +105,11 @@ int runStatusBench(const QStringList &args)
         hitUs = microsecondsPerCall(calls * 20, [&](int i) { ask(i % 50); });
     }
 
-    LogParam::setContestId(contestId);
-    LogParam::setContestDupeDate(QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC));
+    TUVO_STORED(LogParam::setContestId(contestId));
+    TUVO_STORED(LogParam::setContestDupeDate(QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC)));
     QJsonObject dupeUs;
     for (int rule = 1; rule <= 3; ++rule) {
-        LogParam::setContestDupeType(rule);
+        TUVO_STORED(LogParam::setContestDupeType(rule));
         dupeUs.insert(QStringLiteral("rule%1").arg(rule), microsecondsPerCall(calls, [](int i) {
             Data::countDupe(QStringLiteral("X%1X%2").arg(1 + i % entities).arg(i % 2000),
                             bands.at(i % bands.size()), modeGroups.at(i % modeGroups.size()));

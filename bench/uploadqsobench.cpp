@@ -30,6 +30,7 @@
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/progressrun.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "service/cloudlog/cloudlogbase.h"
 #include "service/clublog/clublogbase.h"
@@ -93,8 +94,8 @@ bool configureServices(const HttpFixtureServer &server)
     EQSLBase::setRootURL(root);
     ClubLogBase::setRootURL(root);
     HRDLogBase::setRootURL(root);
-    LogParam::setUploadQSOLastCall(QStringLiteral("OK1BNC"));
-    LogParam::setUploadQSOFilterType(0);
+    TUVO_STORED(LogParam::setUploadQSOLastCall(QStringLiteral("OK1BNC")));
+    TUVO_STORED(LogParam::setUploadQSOFilterType(0));
     if (QRZBase::getLogbookAPIKey(QRZBase::getInternalAPIUsername()).isEmpty()
         || CloudlogBase::getLogbookAPIKey().isEmpty()) {
         std::fprintf(stderr, "no Secret Service keeps the keys: run under tests/tools/isolated.sh --keyring\n");
@@ -106,7 +107,7 @@ bool configureServices(const HttpFixtureServer &server)
 void checkAll(bool checked)
 {
     for (const char *word : kWords)
-        LogParam::setUploadQSOEnabled(QLatin1String(word), checked);
+        TUVO_STORED(LogParam::setUploadQSOEnabled(QLatin1String(word), checked));
 }
 
 double memoryNowMb()
@@ -189,7 +190,7 @@ int runUploadQueueBench(const QStringList &args)
         return HttpFixtureServer::Reply{200, "[]"};
     });
     checkAll(false);
-    LogParam::setUploadQSOEnabled(QStringLiteral("qrzcom"), true);
+    TUVO_STORED(LogParam::setUploadQSOEnabled(QStringLiteral("qrzcom"), true));
 
     // The final box is answered as it comes; the progress window is left to the run.
     DialogAnswerer answerer;

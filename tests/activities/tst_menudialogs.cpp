@@ -148,7 +148,7 @@ void TestMenuDialogs::cleanupTestCase()
 void TestMenuDialogs::init()
 {
     execSql(QStringLiteral("DELETE FROM contacts"));
-    LogParam::setLotwUsername(QStringLiteral("OK1ABC"));
+    QVERIFY(LogParam::setLotwUsername(QStringLiteral("OK1ABC")));
     m_creditReply = HttpFixtureServer::Reply();
     m_creditReply.silent = true;
     logbook()->updateTable();
@@ -369,7 +369,7 @@ void TestMenuDialogs::entityLabels()
 void TestMenuDialogs::creditsNeedLotwUser()
 {
     addContact(QStringLiteral("OK1AAA"), 503, QString(), QStringLiteral("OK1ABC"));
-    LogParam::setLotwUsername(QString());
+    QVERIFY(LogParam::setLotwUsername(QString()));
     DialogAnswerer answerer;
     action("actionServiceDownloadLotwDXCCCredits")->trigger();
     QCOMPARE(answerer.answered().size(), 1);

@@ -167,14 +167,14 @@ void TestAlertPanel::init()
 {
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM alert_rules")));
-    LogParam::setAlertAging(0);
-    LogParam::setAlertWidgetState(QByteArray());
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setAlertAging(0));
+    QVERIFY(LogParam::setAlertWidgetState(QByteArray()));
+    QVERIFY(LogParam::setEnabledMemberlists({}));
 }
 
 void TestAlertPanel::agingSetting()
 {
-    LogParam::setAlertAging(5);
+    QVERIFY(LogParam::setAlertAging(5));
     AlertWidget panel;
     auto *spin = child<QSpinBox>(&panel, "clearAlertOlderSpinBox");
     QCOMPARE(spin->value(), 5);
@@ -462,7 +462,7 @@ void TestAlertPanel::memberGroup()
         QCOMPARE(storedRule(QStringLiteral("No clubs")).value("dx_member").toString(), QString());
     }
 
-    LogParam::setEnabledMemberlists({QStringLiteral("HSC"), QStringLiteral("LZDX"), QStringLiteral("EPC")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("HSC"), QStringLiteral("LZDX"), QStringLiteral("EPC")}));
     {
         AlertRuleDetail editor{QString()};
         editor.show();
@@ -619,7 +619,7 @@ void TestAlertPanel::validation()
 
 void TestAlertPanel::existingRuleRoundTrip()
 {
-    LogParam::setEnabledMemberlists({QStringLiteral("HSC"), QStringLiteral("LZDX")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("HSC"), QStringLiteral("LZDX")}));
     AlertRule rule;
     rule.ruleName = QStringLiteral("Everything");
     rule.enabled = false;

@@ -86,7 +86,7 @@ void TestAlertPanelWindow::ruleFromEditorRaisesAlertAndReply()
     TestDatabase db;
     QVERIFY(db.isValid());
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setEnabledMemberlists({}));
     QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
     StationProfile station;
     station.profile_name = QStringLiteral("Home");

@@ -92,7 +92,7 @@ void TestAlertTableModel::init()
     m_model->setClock([] { return now; });
     m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
                                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
-    LogParam::setContestId(QString());
+    QVERIFY(LogParam::setContestId(QString()));
 }
 
 void TestAlertTableModel::merging_data()
@@ -378,7 +378,7 @@ void TestAlertTableModel::dupeFollowsTheLog()
 
     m_model->resetDupe();
     QCOMPARE(dupes(), (QList<quint64>{0, 0}));
-    LogParam::setContestId(QString());
+    QVERIFY(LogParam::setContestId(QString()));
 }
 
 void TestAlertTableModel::deletedEntities()
@@ -414,7 +414,7 @@ void TestAlertTableModel::refreshes()
 
     m_model->clear();
     QCOMPARE(m_model->rowCount(), 0);
-    LogParam::setContestId(QString());
+    QVERIFY(LogParam::setContestId(QString()));
 }
 
 QTEST_MAIN(TestAlertTableModel)

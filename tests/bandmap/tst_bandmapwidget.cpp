@@ -235,8 +235,8 @@ void TestBandmapWidget::cleanup()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     // The settings are read through a cache that the rows above bypassed.
     LogParam::clearCache();
-    LogParam::setContestId(QString());
-    LogParam::setNewContactFreq(3.5);
+    QVERIFY(LogParam::setContestId(QString()));
+    QVERIFY(LogParam::setNewContactFreq(3.5));
 }
 
 void TestBandmapWidget::cleanupTestCase()
@@ -738,8 +738,8 @@ void TestBandmapWidget::contactAddedUpdatesSpots()
     for (const DxSpot &spot : {cw, phone, ftx, otherBand, otherEntity})
         widget->addSpot(spot);
 
-    LogParam::setContestId(QStringLiteral("TEST"));
-    LogParam::setContestDupeType(2);
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
+    QVERIFY(LogParam::setContestDupeType(2));
     widget->updateStations();
     QSignalSpy announced(widget, &BandmapWidget::nearestSpotFound);
     widget->updateSpotsStatusWhenQSOAdded(contactRecord(QStringLiteral("DL1AA"), entity, QStringLiteral("20m"),
@@ -776,8 +776,8 @@ void TestBandmapWidget::contactAddedUpdatesSpots()
 void TestBandmapWidget::contactDeletedLowersDupe()
 {
     BandmapWidget *widget = makeVfo(14.1);
-    LogParam::setContestId(QStringLiteral("TEST"));
-    LogParam::setContestDupeType(2);
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
+    QVERIFY(LogParam::setContestDupeType(2));
     DxSpot spot = makeSpot(QStringLiteral("DL1AA"), 14.02);
     spot.dupeCount = 2;
     widget->addSpot(spot);
@@ -829,9 +829,9 @@ void TestBandmapWidget::dupeResetAndRecount()
     QCOMPARE(BandmapWidget::spots().value(14.02).dupeCount, 0u);
 
     // A contest contact of the callsign on the band makes it a dupe again on recount.
-    LogParam::setContestId(QStringLiteral("TEST"));
-    LogParam::setContestDupeType(2);
-    LogParam::setContestDupeDate(QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
+    QVERIFY(LogParam::setContestDupeType(2));
+    QVERIFY(LogParam::setContestDupeDate(QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC)));
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, end_time, band, mode, freq, "
                                       "contest_id) VALUES ('DL1AA', '2026-03-01T11:00:00', '2026-03-01T11:01:00', "

@@ -87,7 +87,7 @@ void TestBandmapWindow::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setEnabledMemberlists({}));
     QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
     StationProfile station;
     station.profile_name = QStringLiteral("Home");
@@ -96,7 +96,7 @@ void TestBandmapWindow::initTestCase()
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
     StationProfilesManager::instance()->setCurProfile1(station.profile_name);
-    LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")});
+    QVERIFY(LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")}));
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
 
     m_answerer = std::make_unique<DialogAnswerer>();

@@ -122,8 +122,8 @@ void TestCallbookManager::cleanup()
 
 void TestCallbookManager::configure(const QString &primary, const QString &secondary)
 {
-    LogParam::setPrimaryCallbook(primary);
-    LogParam::setSecondaryCallbook(secondary);
+    QVERIFY(LogParam::setPrimaryCallbook(primary));
+    QVERIFY(LogParam::setSecondaryCallbook(secondary));
     m_events.reset();
     m_manager = std::make_unique<CallbookManager>();
     m_events = std::make_unique<CallbookEvents>(m_manager.get());
@@ -396,8 +396,8 @@ void TestCallbookManager::newSettingsDropTheOldClients()
     QTRY_COMPARE(requestCount(HamQTH), 1);
 
     // The old client goes at once: its late answer reaches neither the signals nor the cache.
-    LogParam::setPrimaryCallbook(QStringLiteral("qrzcom"));
-    LogParam::setSecondaryCallbook(QStringLiteral("none"));
+    QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
+    QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("none")));
     m_manager->initCallbooks();
     m_fixture->server().releaseStalled();
     QTest::qWait(300);

@@ -260,7 +260,7 @@ void TestOnlineService::recordThroughQueuedConnection()
 
 void TestOnlineService::qrzDescriptors()
 {
-    LogParam::setQRZUsername(QStringLiteral(" op1 "));
+    QVERIFY(LogParam::setQRZUsername(QStringLiteral(" op1 ")));
     QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")});
 
     QList<CredentialDescriptor> qrz;
@@ -278,7 +278,7 @@ void TestOnlineService::qrzDescriptors()
     QCOMPARE(pairs(), (QStringList{"QRZCOM/op1", "QRZCOMAPI/logbookapi", "QRZCOMAPI/OK1ABC", "QRZCOMAPI/OK1ABC/P"}));
 
     // The user name is read when the descriptor is used.
-    LogParam::setQRZUsername(QStringLiteral("op2"));
+    QVERIFY(LogParam::setQRZUsername(QStringLiteral("op2")));
     QCOMPARE(pairs().at(0), QStringLiteral("QRZCOM/op2"));
 }
 

@@ -130,15 +130,15 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
     // The user name is read trimmed from the settings.
     save(QStringLiteral("third"), QStringLiteral("pw-4"));
     if (key == QLatin1String("HamQTH"))
-        LogParam::setHamQTHUsername(QStringLiteral(" third "));
+        QVERIFY(LogParam::setHamQTHUsername(QStringLiteral(" third ")));
     else if (key == QLatin1String("LoTW"))
-        LogParam::setLotwUsername(QStringLiteral(" third "));
+        QVERIFY(LogParam::setLotwUsername(QStringLiteral(" third ")));
     else if (key == QLatin1String("eQSL"))
-        LogParam::setEqslUsername(QStringLiteral(" third "));
+        QVERIFY(LogParam::setEqslUsername(QStringLiteral(" third ")));
     else if (key == QLatin1String("Clublog"))
-        LogParam::setClubLogRegEmail(QStringLiteral(" third "));
+        QVERIFY(LogParam::setClubLogRegEmail(QStringLiteral(" third ")));
     else
-        LogParam::setQRZUsername(QStringLiteral(" third "));
+        QVERIFY(LogParam::setQRZUsername(QStringLiteral(" third ")));
     QCOMPARE(current(), QStringLiteral("pw-4"));
 }
 

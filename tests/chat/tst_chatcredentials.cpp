@@ -104,7 +104,7 @@ void TestChatCredentials::oneEntryPerUserName()
     QCOMPARE(VHCChat::getPasswd(), QStringLiteral("pw-3"));
 
     // The name is read trimmed, so the password is still found.
-    LogParam::setVHCChatUsername(QStringLiteral(" OK1ABC "));
+    QVERIFY(LogParam::setVHCChatUsername(QStringLiteral(" OK1ABC ")));
     QCOMPARE(VHCChat::getUsername(), QStringLiteral("OK1ABC"));
     QCOMPARE(VHCChat::getPasswd(), QStringLiteral("pw-3"));
 }
@@ -121,9 +121,9 @@ void TestChatCredentials::registryReachesThePassword()
     QCOMPARE(chat.size(), 1);
     QCOMPARE(chat.at(0).usernameProvider(), QStringLiteral("dl1xyz"));
     // Asked anew on every use.
-    LogParam::setVHCChatUsername(QStringLiteral("dl1new"));
+    QVERIFY(LogParam::setVHCChatUsername(QStringLiteral("dl1new")));
     QCOMPARE(chat.at(0).usernameProvider(), QStringLiteral("dl1new"));
-    LogParam::setVHCChatUsername(QStringLiteral("dl1xyz"));
+    QVERIFY(LogParam::setVHCChatUsername(QStringLiteral("dl1xyz")));
 
     CredentialStore::instance()->deleteAllPasswords();
     QCOMPARE(stored(QStringLiteral("dl1xyz")), QString());

@@ -100,8 +100,8 @@ void TestChatWidget::init()
     QCOMPARE(VHCChat::getPasswd(), QString::fromLatin1(password));
     m_server = std::make_unique<ChatServer>();
     QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-    LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
-    LogParam::setVHCChatPort(m_server->port());
+    QVERIFY(LogParam::setVHCChatHost(QStringLiteral("127.0.0.1")));
+    QVERIFY(LogParam::setVHCChatPort(m_server->port()));
     m_answerer->clear();
     m_answerer->setMessageBoxButton(QMessageBox::Ok);
     m_log->clear();
@@ -152,7 +152,7 @@ void TestChatWidget::missingCredentials()
     if (secret.isEmpty())
         CredentialStore::instance()->deletePassword(QStringLiteral("VHC"), name);
     QVERIFY(VHCChat::getUsername().isEmpty() || VHCChat::getPasswd().isEmpty());
-    LogParam::setChatSelectedRoom(7);
+    QVERIFY(LogParam::setChatSelectedRoom(7));
 
     ChatWidget chat;
     QCOMPARE(FormTestSetup::child<QComboBox>(chat, "chatRoomCombo")->currentIndex(), 7);
@@ -170,7 +170,7 @@ void TestChatWidget::missingCredentials()
 
 void TestChatWidget::connectOpensTheChosenRoom()
 {
-    LogParam::setChatSelectedRoom(0);
+    QVERIFY(LogParam::setChatSelectedRoom(0));
     {
         ChatWidget chat;
         QTabWidget *tabs = tabsOf(chat);

@@ -26,6 +26,7 @@
 #include "chatserver.h"
 #include "common/formtestsetup.h"
 #include "common/logrecorder.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "core/tcpkeepalive.h"
@@ -124,7 +125,7 @@ void TestVHCChat::initTestCase()
     m_log = std::make_unique<LogRecorder>();
     m_db = FormTestSetup::openLog();
     QVERIFY(m_db);
-    LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
+    QVERIFY(LogParam::setVHCChatHost(QStringLiteral("127.0.0.1")));
 }
 
 void TestVHCChat::init()
@@ -133,8 +134,8 @@ void TestVHCChat::init()
     FormTestSetup::useHomeStation();
     m_server = std::make_unique<ChatServer>();
     QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-    LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
-    LogParam::setVHCChatPort(m_server->port());
+    QVERIFY(LogParam::setVHCChatHost(QStringLiteral("127.0.0.1")));
+    QVERIFY(LogParam::setVHCChatPort(m_server->port()));
     m_log->clear();
 }
 
@@ -415,9 +416,9 @@ void TestVHCChat::socketErrors()
     QFETCH(QStringList, events);
 
     if (how == QLatin1String("refused"))
-        LogParam::setVHCChatPort(PeerProcess::freeTcpPort());
+        QVERIFY(LogParam::setVHCChatPort(PeerProcess::freeTcpPort()));
     else if (how == QLatin1String("nohost"))
-        LogParam::setVHCChatHost(QString());   // fails before any name is looked up
+        QVERIFY(LogParam::setVHCChatHost(QString()));   // fails before any name is looked up
 
     auto *chat = new VHCChat(2, user, QString::fromLatin1(password), nullptr, this);
     QPointer<VHCChat> alive(chat);
@@ -442,10 +443,10 @@ void TestVHCChat::socketErrors()
     QTest::qWait(50);
     QCOMPARE(seen.list, events);
     // The room panel decides what becomes of the object.
-    QVERIFY(alive);
+    TUVO_STORED(alive);
     QObject::disconnect(chat, nullptr, &seen, nullptr);
     delete chat;
-    LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
+    QVERIFY(LogParam::setVHCChatHost(QStringLiteral("127.0.0.1")));
 }
 
 namespace {
@@ -477,9 +478,9 @@ void TestVHCChat::statusesFollowTheLog()
     QVERIFY(FormTestSetup::exec(QStringLiteral(
         "INSERT INTO contacts (callsign, start_time, end_time, band, mode, dxcc, contest_id, freq) VALUES "
         "('DL1ABC', '2026-12-01 10:00:00', '2026-12-01 10:01:00', '%1', 'CW', 230, 'TEST', 3.520)").arg(band)));
-    LogParam::setContestId(QStringLiteral("TEST"));
-    LogParam::setContestDupeType(3);
-    LogParam::setContestDupeDate(QDateTime(QDate(2026, 11, 30), QTime(0, 0), QTimeZone::utc()));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
+    QVERIFY(LogParam::setContestDupeType(3));
+    QVERIFY(LogParam::setContestDupeDate(QDateTime(QDate(2026, 11, 30), QTime(0, 0), QTimeZone::utc())));
 
     VHCChat chat(2, user, QString::fromLatin1(password), VHCChatWidget::formBandMode(&form));
     Events events(&chat);
@@ -530,7 +531,7 @@ void TestVHCChat::statusesFollowTheLog()
     QCOMPARE(chat.getUsersList().at(1).dupeCount, quint64(1));
     QCOMPARE(updated.size(), 3);
 
-    LogParam::setContestId(QString());
+    QVERIFY(LogParam::setContestId(QString()));
 }
 
 void TestVHCChat::withoutFormNothingIsRecalculated()

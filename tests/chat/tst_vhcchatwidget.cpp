@@ -138,8 +138,8 @@ void TestVHCChatWidget::init()
     QVERIFY(FormTestSetup::startEmpty());
     FormTestSetup::useHomeStation();
     LogLocale().setUseMetricFormat(true);
-    LogParam::setVHCChatHost(QStringLiteral("127.0.0.1"));
-    LogParam::setVHCChatPort(m_server->port());
+    QVERIFY(LogParam::setVHCChatHost(QStringLiteral("127.0.0.1")));
+    QVERIFY(LogParam::setVHCChatPort(m_server->port()));
     if (!m_kindsRoom)
         QVERIFY(FormTestSetup::exec(QStringLiteral("DELETE FROM chat_highlight_rules")));
     m_answerer->clear();

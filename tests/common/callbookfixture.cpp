@@ -2,6 +2,7 @@
 
 #include <QUrlQuery>
 
+#include "common/stored.h"
 #include "core/logparam.h"
 
 namespace {
@@ -51,9 +52,9 @@ bool CallbookFixture::start()
 {
     if (!m_server.listen())
         return false;
-    LogParam::setHamQTHCallbookRootURL(m_server.url(QString()));
+    TUVO_STORED(LogParam::setHamQTHCallbookRootURL(m_server.url(QString())));
     // A slash at the end of a root is not doubled.
-    LogParam::setQRZCallbookRootURL(m_server.url(QStringLiteral("/")));
+    TUVO_STORED(LogParam::setQRZCallbookRootURL(m_server.url(QStringLiteral("/"))));
     return true;
 }
 

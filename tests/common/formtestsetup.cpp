@@ -11,6 +11,7 @@
 
 #include "common/ctyfileloader.h"
 #include "common/httpfixtureserver.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/callsign.h"
@@ -42,7 +43,7 @@ std::unique_ptr<TestDatabase> openLog(const QStringList &beforeData)
         return nullptr;
     }
     // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
+    TUVO_STORED(LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator")));
     return db;
 }
 
@@ -57,7 +58,7 @@ std::unique_ptr<HttpFixtureServer> serveActivators()
         return nullptr;
     }
     server->setReply(QStringLiteral("/spot/activator"), reply);
-    LogParam::setPotaActivatorSpotsURL(server->url(QStringLiteral("/spot/activator")));
+    TUVO_STORED(LogParam::setPotaActivatorSpotsURL(server->url(QStringLiteral("/spot/activator"))));
     const auto known = [] {
         return !PotaQE::instance()->findReferenceId(Callsign(QStringLiteral("K1ABC")), 14.244).reference.isEmpty();
     };
@@ -83,7 +84,7 @@ std::unique_ptr<HttpFixtureServer> serveSolarData()
     }
     server->setReply(QStringLiteral("/solarxml.php"), reply);
     noPropagationDownloads();
-    LogParam::setSolarDataRootURL(server->url(QString()));
+    TUVO_STORED(LogParam::setSolarDataRootURL(server->url(QString())));
     return server;
 }
 
@@ -146,8 +147,8 @@ bool startEmpty()
 {
     if (!exec(QStringLiteral("DELETE FROM contacts")) || !exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contacts")))
         return false;
-    LogParam::setContestId(QString());
-    LogParam::removeContestDupeDate();
+    TUVO_STORED(LogParam::setContestId(QString()));
+    TUVO_STORED(LogParam::removeContestDupeDate());
     Data::instance()->clearDXCCStatusCache();
     return true;
 }
@@ -167,18 +168,18 @@ void useStations(const QList<StationProfile> &profiles, const QString &current)
 
 bool noClubListsAtStart()
 {
-    LogParam::setEnabledMemberlists({});
+    TUVO_STORED(LogParam::setEnabledMemberlists({}));
     return LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString());
 }
 
 void noPropagationDownloads()
 {
     const QString closed = QStringLiteral("http://127.0.0.1:1");
-    LogParam::setSolarBannerRootURL(closed);
-    LogParam::setSolarDataRootURL(closed);
-    LogParam::setAuroraForecastRootURL(closed);
-    LogParam::setMufStationsRootURL(closed);
-    LogParam::setDxTrendRootURL(closed);
+    QVERIFY(LogParam::setSolarBannerRootURL(closed));
+    QVERIFY(LogParam::setSolarDataRootURL(closed));
+    QVERIFY(LogParam::setAuroraForecastRootURL(closed));
+    QVERIFY(LogParam::setMufStationsRootURL(closed));
+    QVERIFY(LogParam::setDxTrendRootURL(closed));
 }
 
 StationProfile stationAt(const QString &name, const QString &locator)

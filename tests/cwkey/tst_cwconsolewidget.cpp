@@ -218,7 +218,7 @@ void TestCWConsoleWidget::init()
     QVERIFY(FormTestSetup::startEmpty());
     FormTestSetup::useStations({station()}, QStringLiteral("Home"));
     FormTestSetup::useLayout(contestRow);
-    LogParam::setCWConsoleSendWord(false);
+    QVERIFY(LogParam::setCWConsoleSendWord(false));
     CWShortcutProfilesManager::instance()->setCurProfile1(contestProfile);
     m_answerer = std::make_unique<DialogAnswerer>();
     keyer()->close();
@@ -382,7 +382,7 @@ void TestCWConsoleWidget::sending()
     QFETCH(QString, shown);
     QFETCH(QString, left);
 
-    LogParam::setCWConsoleSendWord(wordMode);
+    QVERIFY(LogParam::setCWConsoleSendWord(wordMode));
     makeConsole();
     QCOMPARE(child<QLabel>(*m_console, "sendModeLabel")->text(), wordMode ? QString("Word") : QString("Whole"));
     QVERIFY(openKey(dummyKey));

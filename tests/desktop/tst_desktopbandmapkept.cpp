@@ -51,8 +51,8 @@ void TestDesktopBandmapKept::extraBandMapKept()
     const QString bandmapId = QStringLiteral("bandmap1700000000000");
     TestDatabase database;
     QVERIFY(prepareDesktopLog(database));
-    LogParam::setMainWindowBandmapWidgets(MainLayoutProfilesManager::toDBStringList(
-        QList<std::pair<QString, QString>>{{bandmapId, QStringLiteral("20m")}}));
+    QVERIFY(LogParam::setMainWindowBandmapWidgets(MainLayoutProfilesManager::toDBStringList(
+        QList<std::pair<QString, QString>>{{bandmapId, QStringLiteral("20m")}})));
     const QString dbPath = database.dbPath();
     database.close();
 

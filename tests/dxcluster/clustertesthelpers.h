@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/formtestsetup.h"
+#include "common/stored.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
 #include "dxcluster/clusterserver.h"
@@ -40,10 +41,10 @@ inline std::unique_ptr<ClusterServer> startOnlyServer()
     auto server = std::make_unique<ClusterServer>();
     if (!server->listen())
         return nullptr;
-    LogParam::setDXCServerList({server->address()});
-    LogParam::setDXCLastServer(QString());
-    LogParam::setDXCAutoconnect(false);
-    LogParam::setDXCKeepQSOs(false);
+    TUVO_STORED(LogParam::setDXCServerList({server->address()}));
+    TUVO_STORED(LogParam::setDXCLastServer(QString()));
+    TUVO_STORED(LogParam::setDXCAutoconnect(false));
+    TUVO_STORED(LogParam::setDXCKeepQSOs(false));
     return server;
 }
 

@@ -88,9 +88,9 @@ void TestDxClusterLogin::init()
     useStation(QStringLiteral("DL/W1ABC/P"));
     m_server = std::make_unique<ClusterServer>();
     QVERIFY(m_server->listen());
-    LogParam::setDXCServerList({m_server->address()});
-    LogParam::setDXCLastServer(QString());
-    LogParam::setDXCAutoconnect(false);
+    QVERIFY(LogParam::setDXCServerList({m_server->address()}));
+    QVERIFY(LogParam::setDXCLastServer(QString()));
+    QVERIFY(LogParam::setDXCAutoconnect(false));
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
@@ -303,7 +303,7 @@ void TestDxClusterLogin::clusterSoftware()
 
 void TestDxClusterLogin::typedServerStoredOnceConnected()
 {
-    LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")});
+    QVERIFY(LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")}));
     m_widget = std::make_unique<DxWidget>();
     auto *servers = child<QComboBox>(*m_widget, "serverSelect");
     QCOMPARE(servers->count(), 1);
@@ -347,7 +347,7 @@ void TestDxClusterLogin::controlDeleteRemovesServer()
 {
     ClusterServer second;
     QVERIFY(second.listen());
-    LogParam::setDXCServerList({m_server->address(), second.address()});
+    QVERIFY(LogParam::setDXCServerList({m_server->address(), second.address()}));
     QCOMPARE(CredentialStore::instance()->savePassword(key(), QStringLiteral("w1abc"), QStringLiteral("gone")), 0);
     connectPanel(QString());
     auto *servers = child<QComboBox>(*m_widget, "serverSelect");
@@ -366,7 +366,7 @@ void TestDxClusterLogin::controlDeleteRemovesServer()
 
 void TestDxClusterLogin::plainDeleteNotHandled()
 {
-    LogParam::setDXCServerList({m_server->address(), QStringLiteral("127.0.0.1:1")});
+    QVERIFY(LogParam::setDXCServerList({m_server->address(), QStringLiteral("127.0.0.1:1")}));
     m_widget = std::make_unique<DxWidget>();
     auto *servers = child<QComboBox>(*m_widget, "serverSelect");
     servers->setFocus();
@@ -381,7 +381,7 @@ void TestDxClusterLogin::connectOnStartup()
 {
     ClusterServer last;
     QVERIFY(last.listen());
-    LogParam::setDXCServerList({m_server->address(), last.address()});
+    QVERIFY(LogParam::setDXCServerList({m_server->address(), last.address()}));
     m_widget = std::make_unique<DxWidget>();
     auto *startup = child<QAction>(*m_widget, "actionConnectOnStartup");
     QVERIFY(!startup->isChecked());
@@ -394,13 +394,13 @@ void TestDxClusterLogin::connectOnStartup()
     m_widget.reset();
 
     // The next start connects to the last server.
-    LogParam::setDXCLastServer(last.address());
+    QVERIFY(LogParam::setDXCLastServer(last.address()));
     m_widget = std::make_unique<DxWidget>();
     QVERIFY(child<QAction>(*m_widget, "actionConnectOnStartup")->isChecked());
     QVERIFY(last.waitForConnections(1));
     QCOMPARE(child<QComboBox>(*m_widget, "serverSelect")->currentText(), last.address());
     m_widget.reset();
-    LogParam::setDXCAutoconnect(false);
+    QVERIFY(LogParam::setDXCAutoconnect(false));
 }
 
 void TestDxClusterLogin::secretsOfAPortableStation()

@@ -329,9 +329,9 @@ void TestDxPanel::filterDialogDropsWhatItCannotShow()
     QFETCH(uint, statusAfter);
     QFETCH(QString, modesAfter);
 
-    LogParam::setDXCFilterExcludedBands(excluded);
-    LogParam::setDXCFilterDXDxccStatus(status);
-    LogParam::setDXCFilterDXModeRegExp(modes);
+    QVERIFY(LogParam::setDXCFilterExcludedBands(excluded));
+    QVERIFY(LogParam::setDXCFilterDXDxccStatus(status));
+    QVERIFY(LogParam::setDXCFilterDXModeRegExp(modes));
     if (!disabledBand.isEmpty()) {
         QStringList enabled = m_enabledBands;
         enabled.removeAll(disabledBand);
@@ -388,7 +388,7 @@ void TestDxPanel::filterDialogMemberLists()
     QFETCH(QStringList, written);
 
     MembershipQE::instance()->saveEnabledClubLists(enabled);
-    LogParam::setDXCFilterDXMemberLists(stored);
+    QVERIFY(LogParam::setDXCFilterDXMemberLists(stored));
     {
         DxFilterDialog dialog;
         auto *group = child<QGroupBox>(dialog, QStringLiteral("memberGroupBox"));
@@ -462,15 +462,15 @@ void TestDxPanel::filterDialogCancelWritesNothing()
     QVERIFY(storedFilters().isEmpty());
 
     MembershipQE::instance()->saveEnabledClubLists({QStringLiteral("AGCW")});
-    LogParam::setDXCFilterExcludedBands({QStringLiteral("40m")});
-    LogParam::setDXCFilterDXDxccStatus(3);
-    LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|CW"));
-    LogParam::setDXCFilterDXContRegExp(QStringLiteral("NOTHING|EU"));
-    LogParam::setDXCFilterSpotterContRegExp(QStringLiteral("NOTHING|NA"));
-    LogParam::setDXCFilterDedup(true);
-    LogParam::setDXCFilterDedupTime(30);
-    LogParam::setDXCFilterDedupFreq(2);
-    LogParam::setDXCFilterDXMemberLists({QStringLiteral("DUMMYCLUB"), QStringLiteral("AGCW")});
+    QVERIFY(LogParam::setDXCFilterExcludedBands({QStringLiteral("40m")}));
+    QVERIFY(LogParam::setDXCFilterDXDxccStatus(3));
+    QVERIFY(LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|CW")));
+    QVERIFY(LogParam::setDXCFilterDXContRegExp(QStringLiteral("NOTHING|EU")));
+    QVERIFY(LogParam::setDXCFilterSpotterContRegExp(QStringLiteral("NOTHING|NA")));
+    QVERIFY(LogParam::setDXCFilterDedup(true));
+    QVERIFY(LogParam::setDXCFilterDedupTime(30));
+    QVERIFY(LogParam::setDXCFilterDedupFreq(2));
+    QVERIFY(LogParam::setDXCFilterDXMemberLists({QStringLiteral("DUMMYCLUB"), QStringLiteral("AGCW")}));
     const auto before = storedFilters();
     QCOMPARE(before.size(), 9);
 
@@ -527,7 +527,7 @@ void TestDxPanel::filterActionReloadsPanel()
     QCOMPARE(model->index(0, DxTableModel::ColumnCallsign).data().toString(), QStringLiteral("VK2ABC"));
 
     // Rejected: the panel keeps its filters, even with settings changed behind its back.
-    LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|CW|PHONE|DIGITAL|FTx"));
+    QVERIFY(LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|CW|PHONE|DIGITAL|FTx")));
     answerer.setDialogHandler([](QDialog *dialog) { dialog->reject(); });
     filter->trigger();
     QCOMPARE(answerer.answered().size(), 2);
@@ -632,7 +632,7 @@ void TestDxPanel::contextAndPanelMenus()
     QFETCH(QString, checked);
 
     if (!stored.isEmpty())
-        LogParam::setDXCTrendContinent(stored);
+        QVERIFY(LogParam::setDXCTrendContinent(stored));
     DxWidget widget;
 
     auto *table = child<QTableView>(widget, QStringLiteral("dxTable"));
@@ -792,7 +792,7 @@ void TestDxPanel::finalizeStoresLayouts()
     QFETCH(int, shownSize);
 
     if (storedSize != -1)
-        LogParam::setDXCConsoleFontSize(storedSize);
+        QVERIFY(LogParam::setDXCConsoleFontSize(storedSize));
     const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const int expected = shownSize == -1 ? system.pointSize() : shownSize;
 
@@ -856,7 +856,7 @@ void TestDxPanel::clearEmptiesOnlyShownPage()
     console->appendPlainText(QStringLiteral("DX de OK1XYZ: 14025.0 JA1ABC"));
     DxWidget::TrendData trend;
     trend[QStringLiteral("EU")][QStringLiteral("AS")][QStringLiteral("20m")] = 4;
-    LogParam::setDXCTrendContinent(QStringLiteral("EU"));
+    QVERIFY(LogParam::setDXCTrendContinent(QStringLiteral("EU")));
     widget.setDxTrend(trend);
     auto *trendTable = child<QTableWidget>(widget, QStringLiteral("trendTable"));
     const int asColumn = int(Data::getContinentList().indexOf(QStringLiteral("AS")));

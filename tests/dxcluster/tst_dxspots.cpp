@@ -8,6 +8,7 @@
 
 #include "common/formtestsetup.h"
 #include "common/httpfixtureserver.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/callsign.h"
@@ -88,13 +89,13 @@ void defaultFilters()
         query.bindValue(QStringLiteral(":name"), QString::fromLatin1(key));
         query.exec();
     }
-    LogParam::setDXCFilterExcludedBands({});
-    LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|PHONE|CW|FTx|DIGITAL"));
-    LogParam::setDXCFilterDXContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA"));
-    LogParam::setDXCFilterSpotterContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA"));
-    LogParam::setDXCFilterDXDxccStatus(63);
-    LogParam::setDXCFilterDXMemberLists({});
-    LogParam::setDXCFilterDedup(false);
+    QVERIFY(LogParam::setDXCFilterExcludedBands({}));
+    QVERIFY(LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|PHONE|CW|FTx|DIGITAL")));
+    QVERIFY(LogParam::setDXCFilterDXContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA")));
+    QVERIFY(LogParam::setDXCFilterSpotterContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA")));
+    QVERIFY(LogParam::setDXCFilterDXDxccStatus(63));
+    QVERIFY(LogParam::setDXCFilterDXMemberLists({}));
+    QVERIFY(LogParam::setDXCFilterDedup(false));
 }
 
 } // namespace
@@ -324,9 +325,9 @@ void TestDxSpots::statusFollowsStoredContacts()
 
 void TestDxSpots::contestDupeAnnouncedNeverListed()
 {
-    LogParam::setContestId(QStringLiteral("TEST-CONTEST"));
-    LogParam::setContestDupeType(3);   // same band and mode group
-    LogParam::setContestDupeDate(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST-CONTEST")));
+    QVERIFY(LogParam::setContestDupeType(3));   // same band and mode group
+    QVERIFY(LogParam::setContestDupeDate(QDateTime::currentDateTimeUtc().addSecs(-3600)));
     QVERIFY(insertContact(QStringLiteral("OK1ABC"), QStringLiteral("20m"), QStringLiteral("CW"), 503,
                           QStringLiteral("TEST-CONTEST")));
 
@@ -392,7 +393,7 @@ void TestDxSpots::membershipsFromTheLog()
     // ("DUMMYCLUB" alone) lets nothing through.
     Announcements seen;
     seen.follow(widget);
-    LogParam::setDXCFilterDXMemberLists({QStringLiteral("DUMMYCLUB"), QStringLiteral("DARC")});
+    QVERIFY(LogParam::setDXCFilterDXMemberLists({QStringLiteral("DUMMYCLUB"), QStringLiteral("DARC")}));
     widget.reloadSetting();
     QVERIFY(widget.isFilterEnabled());
     widget.processDxSpot(QStringLiteral("DL1XYZ"), QStringLiteral("14025"), QStringLiteral("DL1ABC"), QString());
@@ -452,15 +453,15 @@ void TestDxSpots::neverListed()
     QFETCH(QString, call);
 
     if (setting == u"mode")
-        LogParam::setDXCFilterDXModeRegExp(value);
+        QVERIFY(LogParam::setDXCFilterDXModeRegExp(value));
     else if (setting == u"cont")
-        LogParam::setDXCFilterDXContRegExp(value);
+        QVERIFY(LogParam::setDXCFilterDXContRegExp(value));
     else if (setting == u"spotter")
-        LogParam::setDXCFilterSpotterContRegExp(value);
+        QVERIFY(LogParam::setDXCFilterSpotterContRegExp(value));
     else if (setting == u"members")
-        LogParam::setDXCFilterDXMemberLists({value});
+        QVERIFY(LogParam::setDXCFilterDXMemberLists({value}));
     else if (setting == u"status")
-        LogParam::setDXCFilterDXDxccStatus(value.toUInt());
+        QVERIFY(LogParam::setDXCFilterDXDxccStatus(value.toUInt()));
 
     DxWidget widget;
     QCOMPARE(widget.isFilterEnabled(), !setting.isEmpty());
@@ -545,7 +546,7 @@ void TestDxSpots::bandExclusion()
     QFETCH(QStringList, listed);
 
     QVERIFY(FormTestSetup::exec(QStringLiteral("UPDATE bands SET enabled = 1 WHERE name = '2mm'")));
-    LogParam::setDXCFilterExcludedBands(excluded);
+    QVERIFY(LogParam::setDXCFilterExcludedBands(excluded));
     DxWidget widget;
     QCOMPARE(widget.isFilterEnabled(), !listed.contains(QStringLiteral("20m")) || listed.size() < 3);
     Announcements seen;
@@ -589,7 +590,7 @@ void TestDxSpots::modeFilterActsOnArrivingSpots()
     QCOMPARE(model->rowCount(), 1);
 
     // FTx unticked in the filter dialog.
-    LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|PHONE|CW|DIGITAL"));
+    QVERIFY(LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|PHONE|CW|DIGITAL")));
     widget.reloadSetting();
     QVERIFY(widget.isFilterEnabled());
     widget.processDxSpot(QStringLiteral("DL1XYZ"), QStringLiteral("14074"), QStringLiteral("JA2ABC"), QStringLiteral("FT8"));
@@ -605,7 +606,7 @@ void TestDxSpots::modeFilterActsOnArrivingSpots()
 
 void TestDxSpots::announcedOnceFilteredAfter()
 {
-    LogParam::setDXCFilterDedup(true);
+    QVERIFY(LogParam::setDXCFilterDedup(true));
     DxWidget widget;
     Announcements seen;
     seen.follow(widget);

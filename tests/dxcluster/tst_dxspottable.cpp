@@ -113,9 +113,9 @@ void TestDxSpotTable::initTestCase()
 void TestDxSpotTable::init()
 {
     QVERIFY(FormTestSetup::startEmpty());
-    LogParam::removeDXCTrendContinent();
-    LogParam::setDXCFilterDedup(false);
-    LogParam::setDXCDXTableState(QByteArray());
+    QVERIFY(LogParam::removeDXCTrendContinent());
+    QVERIFY(LogParam::setDXCFilterDedup(false));
+    QVERIFY(LogParam::setDXCDXTableState(QByteArray()));
     FormTestSetup::useStations({}, QString());
 }
 
@@ -309,9 +309,9 @@ void TestDxSpotTable::tableKeepsNewestRows()
 
 void TestDxSpotTable::dedupWithSettings()
 {
-    LogParam::setDXCFilterDedup(true);
-    LogParam::setDXCFilterDedupTime(10);
-    LogParam::setDXCFilterDedupFreq(1);
+    QVERIFY(LogParam::setDXCFilterDedup(true));
+    QVERIFY(LogParam::setDXCFilterDedupTime(10));
+    QVERIFY(LogParam::setDXCFilterDedupFreq(1));
     DxWidget widget;
     QVERIFY(!widget.isFilterEnabled());   // dedup is no filter
     auto *model = widget.findChild<QAbstractItemModel *>(QStringLiteral("dxTableModel"));
@@ -345,7 +345,7 @@ void TestDxSpotTable::clearAndKeepSpots()
     QVERIFY(LogParam::getDXCKeepQSOs());
     DxWidget again;
     QVERIFY(again.findChild<QAction *>(QStringLiteral("actionKeepSpots"))->isChecked());
-    LogParam::setDXCKeepQSOs(false);
+    QVERIFY(LogParam::setDXCKeepQSOs(false));
 }
 
 // ---- Search
@@ -531,7 +531,7 @@ void TestDxSpotTable::doubleClickTunesToShownRow()
 
 void TestDxSpotTable::trendSumsBothDirections()
 {
-    LogParam::setDXCTrendContinent(QStringLiteral("EU"));
+    QVERIFY(LogParam::setDXCTrendContinent(QStringLiteral("EU")));
     DxWidget widget;
     auto *table = widget.findChild<QTableWidget *>(QStringLiteral("trendTable"));
     QVERIFY(table);
@@ -565,7 +565,7 @@ void TestDxSpotTable::trendSumsBothDirections()
 
 void TestDxSpotTable::trendColours()
 {
-    LogParam::setDXCTrendContinent(QStringLiteral("EU"));
+    QVERIFY(LogParam::setDXCTrendContinent(QStringLiteral("EU")));
     DxWidget widget;
     auto *table = widget.findChild<QTableWidget *>(QStringLiteral("trendTable"));
 
@@ -595,7 +595,7 @@ void TestDxSpotTable::trendColours()
 
 void TestDxSpotTable::trendArrows()
 {
-    LogParam::setDXCTrendContinent(QStringLiteral("EU"));
+    QVERIFY(LogParam::setDXCTrendContinent(QStringLiteral("EU")));
     DxWidget widget;
     auto *table = widget.findChild<QTableWidget *>(QStringLiteral("trendTable"));
     const QString band = QStringLiteral("20m");
@@ -694,7 +694,7 @@ void TestDxSpotTable::trendDoubleClickTunesBand()
 
 void TestDxSpotTable::constructionDoesNotRecalculate()
 {
-    LogParam::setDXCTrendContinent(QStringLiteral("EU"));
+    QVERIFY(LogParam::setDXCTrendContinent(QStringLiteral("EU")));
     DxWidget widget;
     auto *table = widget.findChild<QTableWidget *>(QStringLiteral("trendTable"));
     QVERIFY(!table->findChild<QLabel *>(QStringLiteral("trendCornerLabel")));

@@ -142,10 +142,10 @@ void TestImportDialog::init()
     forgetFileDialogHistory();
     QVERIFY(clearContacts());
     clearProfiles();
-    LogParam::setImportQslSentStatusPaper(QStringLiteral("Q"));
-    LogParam::setImportQslSentStatusLotw(QStringLiteral("Q"));
-    LogParam::setImportQslSentStatusEqsl(QStringLiteral("Q"));
-    LogParam::setImportQslSentStatusDcl(QStringLiteral("Q"));
+    QVERIFY(LogParam::setImportQslSentStatusPaper(QStringLiteral("Q")));
+    QVERIFY(LogParam::setImportQslSentStatusLotw(QStringLiteral("Q")));
+    QVERIFY(LogParam::setImportQslSentStatusEqsl(QStringLiteral("Q")));
+    QVERIFY(LogParam::setImportQslSentStatusDcl(QStringLiteral("Q")));
 }
 
 void TestImportDialog::runImport(ImportDialog &dialog, ModalScript &script)
@@ -484,10 +484,10 @@ void TestImportDialog::perServiceChoicesStoredOnClose()
 
 void TestImportDialog::unknownStoredChoiceShowsQueued()
 {
-    LogParam::setImportQslSentStatusPaper(QStringLiteral("custom"));
-    LogParam::setImportQslSentStatusLotw(QStringLiteral("y"));
-    LogParam::setImportQslSentStatusEqsl(QString());
-    LogParam::setImportQslSentStatusDcl(QStringLiteral("N"));
+    QVERIFY(LogParam::setImportQslSentStatusPaper(QStringLiteral("custom")));
+    QVERIFY(LogParam::setImportQslSentStatusLotw(QStringLiteral("y")));
+    QVERIFY(LogParam::setImportQslSentStatusEqsl(QString()));
+    QVERIFY(LogParam::setImportQslSentStatusDcl(QStringLiteral("N")));
     ImportDialog dialog;
     const ImportDialog::Form &ui = dialog.form();
     QCOMPARE(ui.qslSentStatusPaperCombo->currentData().toString(), QStringLiteral("Q"));

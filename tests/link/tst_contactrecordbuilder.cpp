@@ -71,8 +71,8 @@ void ContactRecordBuilderTest::initTestCase()
 void ContactRecordBuilderTest::init()
 {
     QVERIFY(FormTestSetup::startEmpty());
-    LogParam::removeContestSeqnos();
-    LogParam::setContestSeqnoType(1);
+    QVERIFY(LogParam::removeContestSeqnos());
+    QVERIFY(LogParam::setContestSeqnoType(1));
     FormTestSetup::useStations({homeStation()}, QStringLiteral("Home"));
 }
 
@@ -234,8 +234,8 @@ void ContactRecordBuilderTest::exchange()
     QFETCH(QString, rxPwr);
     QFETCH(bool, lost);
 
-    LogParam::setContestId(running);
-    LogParam::setContestSeqno(7, QString());
+    QVERIFY(LogParam::setContestId(running));
+    QVERIFY(LogParam::setContestSeqno(7, QString()));
     ContactRecordBuilder::FormDefaults defaults;
     defaults.callsign = formCallsign;
     defaults.exchange = fields;

@@ -155,14 +155,14 @@ void TestCallbookBatch::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    LogParam::setPrimaryCallbook(QStringLiteral("hamqth"));
-    LogParam::setSecondaryCallbook(QStringLiteral("none"));
+    QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("hamqth")));
+    QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("none")));
     HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password);
 }
 
 void TestCallbookBatch::init()
 {
-    LogParam::setLogbookMainTableState(QByteArray());
+    QVERIFY(LogParam::setLogbookMainTableState(QByteArray()));
     m_fixture = std::make_unique<CallbookFixture>();
     QVERIFY(m_fixture->start());
     m_fixture->setAccount(HamQTH, QStringLiteral("op"), password);
@@ -181,7 +181,7 @@ void TestCallbookBatch::cleanup()
     m_answerer.reset();
     m_fixture.reset();
     CallbookManager::clearCache();
-    LogParam::setPrimaryCallbook(QStringLiteral("hamqth"));
+    QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("hamqth")));
 }
 
 // The panel's callbook manager starts with an empty cache: answers go into it afterwards.
@@ -529,7 +529,7 @@ void TestCallbookBatch::answerValuesChecked()
     QFETCH(QStringList, after);
 
     if (service == CallbookFixture::QRZ) {
-        LogParam::setPrimaryCallbook(QStringLiteral("qrzcom"));
+        QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
         QRZBase::saveUsernamePassword(QStringLiteral("op"), password);
         m_fixture->setAccount(CallbookFixture::QRZ, QStringLiteral("op"), password);
     }
@@ -572,7 +572,7 @@ void TestCallbookBatch::noCallbookSaysWhereToSetOneUp()
     QFETCH(QString, primary);
     QFETCH(bool, refused);
 
-    LogParam::setPrimaryCallbook(primary);
+    QVERIFY(LogParam::setPrimaryCallbook(primary));
     m_fixture->addStation(HamQTH, callOf(5), recordFor(callOf(5), {"qth=Brno"}));
     if (refused)
         m_fixture->setAccount(HamQTH, QStringLiteral("op"), QStringLiteral("another"));

@@ -111,8 +111,8 @@ void TestCallbookDesktop::updateFromCallbook()
     fixture.addStation(CallbookFixture::HamQTH, QStringLiteral("DL1ABC"),
                        {{"callsign", "dl1abc"}, {"cq", "abc"}, {"itu", "999"}, {"grid", "<b>JJ00</b>ZZ"},
                         {"qth", "Berlin"}, {"adr_name", "Hans<img src='file:///etc/hostname'> Meier"}});
-    LogParam::setPrimaryCallbook(primary);
-    LogParam::setSecondaryCallbook(QStringLiteral("none"));
+    QVERIFY(LogParam::setPrimaryCallbook(primary));
+    QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("none")));
     HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password);
     database.close();
 

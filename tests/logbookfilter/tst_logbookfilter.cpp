@@ -54,13 +54,13 @@ bool fillContacts()
 
 void resetSettings()
 {
-    LogParam::setLogbookSearchType(1);
-    LogParam::setLogbookBandFilter(QString());
-    LogParam::setLogbookModeFilter(QString());
-    LogParam::setLogbookCountryFilter(QString());
-    LogParam::setLogbookClubFilter(QString());
-    LogParam::setLogbookUserFilter(QString());
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setLogbookSearchType(1));
+    QVERIFY(LogParam::setLogbookBandFilter(QString()));
+    QVERIFY(LogParam::setLogbookModeFilter(QString()));
+    QVERIFY(LogParam::setLogbookCountryFilter(QString()));
+    QVERIFY(LogParam::setLogbookClubFilter(QString()));
+    QVERIFY(LogParam::setLogbookUserFilter(QString()));
+    QVERIFY(LogParam::setEnabledMemberlists({}));
 }
 
 bool saveFilter(const QString &name, const QList<QSOFilterRule> &rules)
@@ -340,7 +340,7 @@ void TestLogbookFilter::searchTypeMenuAndSettings()
     QCOMPARE(LogParam::getLogbookSearchType(0), 6);
     QVERIFY(child<QAction>("actionSearchIOTA")->isChecked());
     QVERIFY(!child<QAction>("actionSearchSIG")->isChecked());
-    LogParam::setLogbookSearchType(4);
+    QVERIFY(LogParam::setLogbookSearchType(4));
     m_panel->restoreFilters();
     QVERIFY(child<QAction>("actionSearchSOTA")->isChecked());
     QCOMPARE(LogParam::getLogbookSearchType(0), 4);
@@ -371,7 +371,7 @@ void TestLogbookFilter::searchTypeRestored()
     QFETCH(QString, action);
     QFETCH(QString, placeholder);
 
-    LogParam::setLogbookSearchType(saved);
+    QVERIFY(LogParam::setLogbookSearchType(saved));
     makePanel();
     QStringList checked;
     for (const char *name : {"actionSearchCallsign", "actionSearchGrid", "actionSearchPOTA", "actionSearchSOTA",
@@ -426,7 +426,7 @@ void TestLogbookFilter::boxesWriteTheirKeys()
 
 void TestLogbookFilter::savedBandGoneRestoresAllBands()
 {
-    LogParam::setLogbookBandFilter(QStringLiteral("11m"));
+    QVERIFY(LogParam::setLogbookBandFilter(QStringLiteral("11m")));
     makePanel();
     QCOMPARE(box("bandSelectFilter")->currentIndex(), 0);
     QCOMPARE(box("bandSelectFilter")->currentText(), QStringLiteral("All Bands"));
@@ -438,7 +438,7 @@ void TestLogbookFilter::savedBandGoneRestoresAllBands()
 void TestLogbookFilter::countryBandFromAwardsAndRestore()
 {
     QVERIFY(saveFilter(QStringLiteral("CW only"), {{LM::COLUMN_MODE, 0, QStringLiteral("CW")}}));
-    LogParam::setLogbookMainTableState(QByteArray());
+    QVERIFY(LogParam::setLogbookMainTableState(QByteArray()));
     makePanel();
     child<QAction>("actionSearchGrid")->trigger();
     box("modeSelectFilter")->setCurrentText(QStringLiteral("CW"));
@@ -468,7 +468,7 @@ void TestLogbookFilter::countryBandFromAwardsAndRestore()
     box("modeSelectFilter")->setCurrentText(QStringLiteral("SSB"));
     QCOMPARE(shownIds(), (Ids{}));
     QVERIFY(model()->filter().endsWith(QStringLiteral("AND ( qsl_rcvd = 'Y')")));
-    LogParam::setLogbookModeFilter(QStringLiteral("CW"));
+    QVERIFY(LogParam::setLogbookModeFilter(QStringLiteral("CW")));
 
     m_panel->restoreFilters();
     QCOMPARE(box("modeSelectFilter")->currentText(), QStringLiteral("CW"));
@@ -486,7 +486,7 @@ void TestLogbookFilter::clubFilterThroughMembership()
 {
     QVERIFY(exec(QStringLiteral("INSERT INTO membership (callsign, member_id, clubid) VALUES "
                                 "('OK1ABC', '1', 'club''s'), ('W1AW', '2', 'club''s'), ('DL1XYZ', '3', 'other')")));
-    LogParam::setEnabledMemberlists({QStringLiteral("club's"), QStringLiteral("other")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("club's"), QStringLiteral("other")}));
     makePanel();
     box("clubSelectFilter")->setCurrentText(QStringLiteral("club's"));
     QCOMPARE(LogParam::getLogbookClubFilter(), QStringLiteral("club's"));
@@ -495,7 +495,7 @@ void TestLogbookFilter::clubFilterThroughMembership()
     QCOMPARE(shownIds(), (Ids{1, 5}));
 
     // A list switched off is gone after the settings change: back to all clubs, not refiltered.
-    LogParam::setEnabledMemberlists({QStringLiteral("other")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("other")}));
     m_panel->reloadSetting();
     QCOMPARE(box("clubSelectFilter")->currentIndex(), 0);
     QCOMPARE(box("clubSelectFilter")->currentText(), QStringLiteral("All Clubs"));
@@ -567,7 +567,7 @@ void TestLogbookFilter::filterSelectedCallsign()
 void TestLogbookFilter::screenshotShowsSearchAndBoxes()
 {
     Screenshot shot(QStringLiteral("logbookfilter.png"));
-    LogParam::setLogbookBandFilter(QStringLiteral("20m"));
+    QVERIFY(LogParam::setLogbookBandFilter(QStringLiteral("20m")));
     makePanel();
     const QImage image = m_panel->grab().toImage();
     QVERIFY(shot.save(image));

@@ -124,7 +124,7 @@ void TestLotwTqsl::init()
 {
     usePath(true);
     setStub("0");
-    LogParam::setLotwTQSLPath(QString());
+    QVERIFY(LogParam::setLotwTQSLPath(QString()));
     // The stub answers: the limit only catches a hang.
     LotwBase::setTQSLVersionTimeoutMs(30000);
     m_log->clear();
@@ -496,7 +496,7 @@ void TestLotwTqsl::missingProgram()
     QCOMPARE(upload(uploader), QStringLiteral("TQSL not found"));
 
     // A stored path that names no program, and none to find either.
-    LogParam::setLotwTQSLPath(m_work.filePath(QStringLiteral("gone/tqsl")));
+    QVERIFY(LogParam::setLotwTQSLPath(m_work.filePath(QStringLiteral("gone/tqsl"))));
     QCOMPARE(upload(uploader), QStringLiteral("TQSL not found"));
 
     // An executable that cannot run.
@@ -506,7 +506,7 @@ void TestLotwTqsl::missingProgram()
     file.write("#!/no/such/interpreter\n");
     file.close();
     QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
-    LogParam::setLotwTQSLPath(broken);
+    QVERIFY(LogParam::setLotwTQSLPath(broken));
     QCOMPARE(upload(uploader), QStringLiteral("TQSL not found"));
 }
 
@@ -530,7 +530,7 @@ void TestLotwTqsl::autoDetectedPath()
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM log_param WHERE name = 'services/lotw/callbook/tqsl'")));
     if (store)
-        LogParam::setLotwTQSLPath(setting);
+        QVERIFY(LogParam::setLotwTQSLPath(setting));
 
     setStub("0");
     LotwUploader uploader;
@@ -617,7 +617,7 @@ void TestLotwTqsl::realTqslUpload()
 
     if (!startRealTqslDisplay())
         QSKIP("TQSL or Xvfb is not installed");
-    LogParam::setLotwTQSLPath(m_realTqsl);
+    QVERIFY(LogParam::setLotwTQSLPath(m_realTqsl));
     const QString tqslDir = QDir::homePath() + QStringLiteral("/.tqsl");
     QVERIFY(QDir().mkpath(tqslDir));
     QFile::remove(tqslDir + QStringLiteral("/station_data"));
@@ -633,7 +633,7 @@ void TestLotwTqsl::realTqslAbortAtDialog()
 {
     if (!startRealTqslDisplay())
         QSKIP("TQSL or Xvfb is not installed");
-    LogParam::setLotwTQSLPath(m_realTqsl);
+    QVERIFY(LogParam::setLotwTQSLPath(m_realTqsl));
     // Without station data and without a location TQSL waits at a dialog for ever.
     QFile::remove(QDir::homePath() + QStringLiteral("/.tqsl/station_data"));
 

@@ -735,9 +735,9 @@ void TestMainWindow::delayedLayoutRestore()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->findChild<QDockWidget *>(QStringLiteral("rigDockWidget"))->show();
     window->findChild<QDockWidget *>(QStringLiteral("clockDockWidget"))->hide();
-    LogParam::setMainWindowState(window->saveState(0));
-    LogParam::setMainWindowGeometry(window->saveGeometry());
-    LogParam::setMainWindowDarkMode(stored);
+    QVERIFY(LogParam::setMainWindowState(window->saveState(0)));
+    QVERIFY(LogParam::setMainWindowGeometry(window->saveGeometry()));
+    QVERIFY(LogParam::setMainWindowDarkMode(stored));
     window.reset();
     QVERIFY(reopenLog(*m_db));
 
@@ -758,8 +758,8 @@ void TestMainWindow::delayedLayoutRestore()
     window.reset();
     QVERIFY(reopenLog(*m_db));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    LogParam::setMainWindowState(QByteArray());
-    LogParam::setMainWindowDarkMode(0);
+    QVERIFY(LogParam::setMainWindowState(QByteArray()));
+    QVERIFY(LogParam::setMainWindowDarkMode(0));
 }
 
 void TestMainWindow::deviceErrorTextIsEscaped()

@@ -90,7 +90,7 @@ void TestMainWindowNoKeyring::oneNoticeThenStatusLines()
 void TestMainWindowNoKeyring::settingsOpenWithoutBoxes()
 {
     // Services with a user name: the dialog reads their passwords as it opens.
-    LogParam::setLotwUsername(QStringLiteral("ok1tst"));
+    QVERIFY(LogParam::setLotwUsername(QStringLiteral("ok1tst")));
     EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), QString());
     m_answerer->clear();
     m_answerer->setDialogHandler([](QDialog *dialog) { dialog->reject(); });

@@ -112,7 +112,7 @@ void TestMainWindowScreens::initTestCase()
                                       "'CW', 14.025)")));
     QVERIFY(query.exec(QStringLiteral("INSERT INTO qso_filters (filter_name, matching_type) VALUES ('%1', 0)")
                            .arg(longFilterName)));
-    LogParam::setLogbookUserFilter(longFilterName);
+    QVERIFY(LogParam::setLogbookUserFilter(longFilterName));
 
     m_window = std::make_unique<MainWindow>();
     for (const QString &name : dockNames) {

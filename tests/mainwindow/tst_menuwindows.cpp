@@ -126,7 +126,7 @@ void TestMenuWindows::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     // No club list download at start, and no settings dialog on the first show.
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setEnabledMemberlists({}));
     QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"), QString()));
     FormTestSetup::noPropagationDownloads();
     StationProfile station;
@@ -144,7 +144,7 @@ void TestMenuWindows::initTestCase()
                                       "'OK1ABC', 503, 'Czech Republic')")));
 
     // Only loopback cluster servers; the country file places their spots.
-    LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")});
+    QVERIFY(LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")}));
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
 
     m_window = std::make_unique<MainWindow>();
@@ -247,7 +247,7 @@ void TestMenuWindows::dialogs()
     QVERIFY2(inWindowMenu(menuAction, m_window.get()), "not in a menu of the window");
     QVERIFY(menuAction->isEnabled());
 
-    LogParam::setLotwUsername(QStringLiteral("ok1abc"));
+    QVERIFY(LogParam::setLotwUsername(QStringLiteral("ok1abc")));
     checkOpened([menuAction] { menuAction->trigger(); }, QStringLiteral("menu-%1.png").arg(action), className, title,
                 name);
 }

@@ -141,7 +141,7 @@ void TestMainWindowModes::initTestCase()
     m_log = std::make_unique<LogRecorder>();
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setEnabledMemberlists({}));
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
@@ -151,7 +151,7 @@ void TestMainWindowModes::init()
     m_answerer->clear();
     m_answerer->setMessageBoxButton(QMessageBox::NoButton);
     m_answerer->setDialogHandler([](QDialog *dialog) { dialog->accept(); });
-    LogParam::setContestId(QString());
+    QVERIFY(LogParam::setContestId(QString()));
     m_log->clear();
 }
 
@@ -414,9 +414,9 @@ void TestMainWindowModes::contestMenus()
     QFETCH(QStringList, checkedLink);
 
     // An invalid value stores no value: the defaults answer.
-    LogParam::setContestSeqnoType(seq);
-    LogParam::setContestDupeType(dupe);
-    LogParam::setContestLinkExchangeType(link);
+    QVERIFY(LogParam::setContestSeqnoType(seq));
+    QVERIFY(LogParam::setContestDupeType(dupe));
+    QVERIFY(LogParam::setContestLinkExchangeType(link));
 
     auto *seqMenu = child<QMenu>("menuSequence");
     auto *dupeMenu = child<QMenu>("menuDupeCheck");
@@ -495,7 +495,7 @@ void TestMainWindowModes::contestStartAndStop()
     QString filterName;
 
     if (withFilter) {
-        LogParam::setContestId(contest);
+        QVERIFY(LogParam::setContestId(contest));
         window().startContest(contest, start);
         filterName = QStringLiteral("CQ-WW-CW-2024/03/02 12:00");
         QCOMPARE(LogParam::getContestFilter(), filterName);
@@ -515,7 +515,7 @@ void TestMainWindowModes::contestStartAndStop()
         insertContact(QStringLiteral("OK1CC"), start.addSecs(-60), contest);
         QCOMPARE(countContacts(filterName), 1);
     } else {
-        LogParam::setContestFilter(QString());
+        QVERIFY(LogParam::setContestFilter(QString()));
     }
 
     m_answerer->setMessageBoxButton(QMessageBox::StandardButton(answer));
@@ -545,7 +545,7 @@ void TestMainWindowModes::contestStartAndStop()
     QVERIFY(!stop->isEnabled());
     QVERIFY(perBand->isEnabled());
     QVERIFY(!label->isVisibleTo(&window()));
-    LogParam::setContestId(QString());
+    QVERIFY(LogParam::setContestId(QString()));
 }
 
 void TestMainWindowModes::contestChoicesAreStored()
@@ -570,12 +570,12 @@ void TestMainWindowModes::contestChoicesAreStored()
 
 void TestMainWindowModes::contestSurvivesRestart()
 {
-    LogParam::setContestId(QStringLiteral("SP-DX"));
+    QVERIFY(LogParam::setContestId(QStringLiteral("SP-DX")));
     m_window.reset();
     QVERIFY(child<QAction>("actionContestStop")->isEnabled());
     QVERIFY(!child<QAction>("actionSeqSingle")->isEnabled());
     QVERIFY(child<QLabel>("contestLabel")->text().contains(QLatin1String("SP-DX")));
-    LogParam::setContestId(QString());
+    QVERIFY(LogParam::setContestId(QString()));
 }
 
 /* ------------------------------------------------------ layouts, activities */
@@ -615,9 +615,9 @@ void TestMainWindowModes::layoutSources()
     layouts->addProfile(layout.profile_name, layout);
     QVERIFY(layouts->save());
     layouts->setCurProfile1(source == QLatin1String("none") ? QString() : layout.profile_name);
-    LogParam::setMainWindowDarkMode(storedTheme);
-    LogParam::setMainWindowBandmapWidgets(
-        MainLayoutProfilesManager::toDBStringList(QList<std::pair<QString, QString>>{{"bmstored", "40m"}}));
+    QVERIFY(LogParam::setMainWindowDarkMode(storedTheme));
+    QVERIFY(LogParam::setMainWindowBandmapWidgets(
+        MainLayoutProfilesManager::toDBStringList(QList<std::pair<QString, QString>>{{"bmstored", "40m"}})));
 
     // A style sheet applied once wraps the style: asked before the window exists, as it does.
     const bool fusion = QApplication::style()->objectName().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;

@@ -381,9 +381,9 @@ void TestMainWindowWiring::closeStoresBandmapsAndCleansOrphans()
                              QStringLiteral("bm10"), QStringLiteral("bmlayout"), QStringLiteral("gone")};
     for (const QString &id : ids)
         QVERIFY(LogParam::setBandmapSpotAging(id, 15));
-    LogParam::setMainWindowBandmapWidgets(QStringLiteral("stale"));
-    LogParam::setMainWindowGeometry({});
-    LogParam::setMainWindowState({});
+    QVERIFY(LogParam::setMainWindowBandmapWidgets(QStringLiteral("stale")));
+    QVERIFY(LogParam::setMainWindowGeometry({}));
+    QVERIFY(LogParam::setMainWindowState({}));
     m_log->clear();
 
     window->close();
@@ -443,7 +443,7 @@ void TestMainWindowWiring::closeFinalizesNestedPanelsBeforeDocksClose()
     // Deep inside a panel inside a dock.
     auto *probe = new ShutdownProbe(window->findChild<QWidget *>(QStringLiteral("rigWidget")));
     probe->dockToWatch = rigDock;
-    LogParam::setMainWindowState({});
+    QVERIFY(LogParam::setMainWindowState({}));
 
     window->close();
 

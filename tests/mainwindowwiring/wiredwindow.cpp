@@ -1,3 +1,4 @@
+#include "common/stored.h"
 #include "wiredwindow.h"
 
 #include <QSqlDatabase>
@@ -16,7 +17,7 @@ bool WiredWindow::setUp()
     db = std::make_unique<TestDatabase>();
     if (!db->isValid())
         return false;
-    LogParam::setEnabledMemberlists({});
+    TUVO_STORED(LogParam::setEnabledMemberlists({}));
     FormTestSetup::noPropagationDownloads();
     registerMetaTypes();
     startRigThread();

@@ -58,7 +58,7 @@ inline void serveTiles(HttpFixtureServer &server, const QColor &colour)
         reply.headers = {{"Content-Type", "image/png"}};
         return reply;
     });
-    LogParam::setMapTileUrl(server.url(QStringLiteral("/tile?z={z}&x={x}&y={y}")));
+    QVERIFY(LogParam::setMapTileUrl(server.url(QStringLiteral("/tile?z={z}&x={x}&y={y}"))));
 }
 
 #endif // TESTS_MAPPAGE_PAGESCRIPT_H

@@ -154,7 +154,7 @@ void TestMapPage::cleanupTestCase()
 
 void TestMapPage::init()
 {
-    LogParam::setMapTileUrl(QString());
+    QVERIFY(LogParam::setMapTileUrl(QString()));
 }
 
 void TestMapPage::cleanup()

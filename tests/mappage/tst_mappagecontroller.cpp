@@ -385,8 +385,8 @@ void TestMapPageController::storedStates()
     controller.attach(nullptr, MapLayer::Grid | MapLayer::GrayLine | MapLayer::Path);   // ignored
     QWebEngineView view;
     controller.attach(&view, MapLayer::Grid | MapLayer::GrayLine | MapLayer::Path);
-    LogParam::setMapLayerState(mapId, QStringLiteral("grayline"), !visible);
-    LogParam::setMapLayerState(mapId, QStringLiteral("pathLayer"), !visible);
+    QVERIFY(LogParam::setMapLayerState(mapId, QStringLiteral("grayline"), !visible));
+    QVERIFY(LogParam::setMapLayerState(mapId, QStringLiteral("pathLayer"), !visible));
     const QStringList before = LogParam::getMapLayerStateKeys(mapId);
     controller.handleLayerSelectionChanged(key, state);
     if (stored) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "service/clubstatusquery.h"
@@ -353,9 +354,9 @@ void TestClubStatus::serviceAsksWithTheDxccConfirmationSettings()
     QSignalSpy spy(&service, &MembershipQE::clubStatusResult);
 
     const auto statusFor = [&](bool lotw, bool paper, bool eqsl) -> QStringList {
-        LogParam::setDxccConfirmedByLotw(lotw);
-        LogParam::setDxccConfirmedByPaper(paper);
-        LogParam::setDxccConfirmedByEqsl(eqsl);
+        TUVO_STORED(LogParam::setDxccConfirmedByLotw(lotw));
+        TUVO_STORED(LogParam::setDxccConfirmedByPaper(paper));
+        TUVO_STORED(LogParam::setDxccConfirmedByEqsl(eqsl));
         spy.clear();
         service.asyncQueryDetails(QStringLiteral("dl/ok1aaa"), QStringLiteral("20m"), QStringLiteral("CW"));
         if (!spy.wait(5000))

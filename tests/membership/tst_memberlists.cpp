@@ -197,7 +197,7 @@ void TestMemberLists::planDownloads()
     }
     // A list that is not enabled is never fetched, whatever its version.
     QVERIFY(addDirectoryEntry(QStringLiteral("OFF"), QStringLiteral("off.txt"), QVariant("9")));
-    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("CLUB")}));
     m_server->setReply(listTarget(QStringLiteral("club.txt")), {200, memberList(7, {"OK1NEW,2,20200101,20301231"})});
     m_server->setReply(listTarget(QStringLiteral("off.txt")), {200, memberList(9, {"OK1OFF,3,20200101,20301231"})});
 
@@ -224,7 +224,7 @@ void TestMemberLists::downloadsOneAtATimeInOrder()
         m_server->setReply(listTarget(club.toLower() + QStringLiteral(".txt")),
                            {200, memberList(2, {"OK1" + club.toLatin1() + ",1,20200101,20301231"})});
     }
-    LogParam::setEnabledMemberlists(clubs);
+    QVERIFY(LogParam::setEnabledMemberlists(clubs));
 
     MembershipQE service;
     // When each request arrives, every earlier list has been imported and no later one.
@@ -292,7 +292,7 @@ void TestMemberLists::failedDownloadKeepsTheListAndItsMembers()
         QVERIFY(LogParam::setLOVSourceUrl(QStringLiteral("LOV/membershipcontent_url"),
                                           QStringLiteral("http://127.0.0.1:%1").arg(closedPort) + contentTarget));
     }
-    LogParam::setEnabledMemberlists(enabled);
+    QVERIFY(LogParam::setEnabledMemberlists(enabled));
 
     MembershipQE service;
     for (int round = 0; round < 3; ++round) {
@@ -342,7 +342,7 @@ void TestMemberLists::rejectedHeadersKeepTheOldRows()
     QVERIFY(addMember(QStringLiteral("CLUB"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
     m_server->setReply(listTarget(QStringLiteral("club.txt")), {200, content});
     m_server->setReply(listTarget(QStringLiteral("next.txt")), {200, memberList(5, {"OK1NXT,1,20200101,20301231"})});
-    LogParam::setEnabledMemberlists({QStringLiteral("CLUB"), QStringLiteral("NEXT")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("CLUB"), QStringLiteral("NEXT")}));
 
     MembershipQE service;
     QVERIFY(update(service));
@@ -426,7 +426,7 @@ void TestMemberLists::cutOrImplausibleListsKeepTheMembers()
     }
     inUse.sort();
     m_server->setReply(listTarget(QStringLiteral("club.txt")), reply);
-    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("CLUB")}));
     m_log->clear();
 
     MembershipQE service;
@@ -461,7 +461,7 @@ void TestMemberLists::headerOnlyListEmptiesTheClub()
     QVERIFY(storeVersion(QStringLiteral("CLUB"), 6));
     QVERIFY(addMember(QStringLiteral("CLUB"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
     m_server->setReply(listTarget(QStringLiteral("club.txt")), {200, "#CLUB 7\r\n"});
-    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("CLUB")}));
 
     MembershipQE service;
     QVERIFY(update(service));
@@ -483,7 +483,7 @@ void TestMemberLists::memberLinesAreNormalised()
                              "\tOK1DEF\t,  7 ,2020-01-01, ,extra,fields\r\n"
                              "OK1GHI,,,\r\n"
                              "  dl / ok1 x  ,8,20200101,20301231\r\n"});
-    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("CLUB")}));
 
     MembershipQE service;
     QVERIFY(update(service));
@@ -505,7 +505,7 @@ void TestMemberLists::clubIdsAndFileNamesStayText()
     m_server->setReply(listTarget(QStringLiteral("..%2Fa%20b%2Fc%3F.txt")),
                        {200, memberList(2, {"OK1QQQ,1,20200101,20301231"})});
     m_server->setReply(listTarget(QStringLiteral("x.txt")), {200, memberList(2, {"OK1XXX,2,20200101,20301231"})});
-    LogParam::setEnabledMemberlists({quoted});
+    QVERIFY(LogParam::setEnabledMemberlists({quoted}));
 
     MembershipQE service;
     QVERIFY(update(service));
@@ -520,7 +520,7 @@ void TestMemberLists::clubIdsAndFileNamesStayText()
     QCOMPARE(members(quoted), QStringList{"OK1QQQ|1|20200101|20301231"});
     QCOMPARE(m_server->requests().size(), 1);
 
-    LogParam::setEnabledMemberlists({QStringLiteral("X")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("X")}));
     QVERIFY(update(service));
     QVERIFY(members(quoted).isEmpty());
     QCOMPARE(members(QStringLiteral("X")), QStringList{"OK1XXX|2|20200101|20301231"});
@@ -535,7 +535,7 @@ void TestMemberLists::noEnabledListsRemoveEverything()
     QVERIFY(storeVersion(QStringLiteral("B"), 1));
     QVERIFY(addMember(QStringLiteral("A"), QStringLiteral("OK1A"), QStringLiteral("1")));
     QVERIFY(addMember(QStringLiteral("B"), QStringLiteral("OK1B"), QStringLiteral("1")));
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setEnabledMemberlists({}));
 
     MembershipQE service;
     QVERIFY(update(service));
@@ -551,7 +551,7 @@ void TestMemberLists::noContentAddressPlansNothing()
     QVERIFY(addDirectoryEntry(QStringLiteral("A"), QStringLiteral("a.txt"), QVariant("5")));
     QVERIFY(storeVersion(QStringLiteral("A"), 1));
     QVERIFY(addMember(QStringLiteral("A"), QStringLiteral("OK1A"), QStringLiteral("1")));
-    LogParam::setEnabledMemberlists({QStringLiteral("A")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("A")}));
 
     MembershipQE service;
     service.updateLists();
@@ -570,7 +570,7 @@ void TestMemberLists::updateWhileDownloadingChangesNothing()
     QVERIFY(storeVersion(QStringLiteral("OLD"), 1));
     QVERIFY(addMember(QStringLiteral("OLD"), QStringLiteral("OK1OLD"), QStringLiteral("1")));
     m_server->setReply(listTarget(QStringLiteral("slow.txt")), {200, memberList(2, {"OK1SLW,1,20200101,20301231"}), true});
-    LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT"), QStringLiteral("OLD")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT"), QStringLiteral("OLD")}));
 
     MembershipQE service;
     QSignalSpy requests(m_server.get(), &HttpFixtureServer::requestReceived);
@@ -579,7 +579,7 @@ void TestMemberLists::updateWhileDownloadingChangesNothing()
     QVERIFY(service.isDownloading());
 
     // OLD is switched off meanwhile; an update now would remove its rows.
-    LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT")}));
     service.updateLists();
     QTest::qWait(100);
     QCOMPARE(m_server->requests().size(), 1);
@@ -595,7 +595,7 @@ void TestMemberLists::replyForAnotherClubEmptiesTheQueue()
     QVERIFY(addDirectoryEntry(QStringLiteral("NEXT"), QStringLiteral("next.txt"), QVariant("2")));
     m_server->setReply(listTarget(QStringLiteral("slow.txt")), {200, memberList(2, {"OK1SLW,1,20200101,20301231"}), true});
     m_server->setReply(listTarget(QStringLiteral("other.txt")), {200, memberList(4, {"OK1OTH,1,20200101,20301231"})});
-    LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT"), QStringLiteral("OTHER")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT"), QStringLiteral("OTHER")}));
 
     MembershipQE service;
     QSignalSpy requests(m_server.get(), &HttpFixtureServer::requestReceived);

@@ -119,9 +119,9 @@ void TestActivityProfile::init()
     RotProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
     MainLayoutProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
     ProfileTables::exec(QStringLiteral("DELETE FROM activity_profiles"));
-    LogParam::setBandmapGuideProfiles(QString());
-    LogParam::setBandmapGuideCurrentProfile(QString());
-    LogParam::setBandmapGuideEnabled(false);
+    QVERIFY(LogParam::setBandmapGuideProfiles(QString()));
+    QVERIFY(LogParam::setBandmapGuideCurrentProfile(QString()));
+    QVERIFY(LogParam::setBandmapGuideEnabled(false));
 }
 
 void TestActivityProfile::readConfiguration_data()
@@ -267,7 +267,7 @@ void TestActivityProfile::saveWritesConfigAsJsonBytes()
 
 void TestActivityProfile::applySwitchesEveryKind()
 {
-    LogParam::setBandmapGuideProfiles(QStringLiteral(R"({"version":1,"profiles":[{"id":"g1","title":"Mine","ranges":[]}]})"));
+    QVERIFY(LogParam::setBandmapGuideProfiles(QStringLiteral(R"({"version":1,"profiles":[{"id":"g1","title":"Mine","ranges":[]}]})")));
     ActivityProfilesManager manager;
     manager.addProfile(QStringLiteral("All"),
                        fromJson(QStringLiteral("All"), R"({"profiles": [
@@ -383,9 +383,9 @@ void TestActivityProfile::bandmapGuideRules()
     QFETCH(QVariant, expectedCurrent);
     QFETCH(QVariant, expectedEnabled);
 
-    LogParam::setBandmapGuideProfiles(storedGuides);
-    LogParam::setBandmapGuideCurrentProfile(QStringLiteral("old"));
-    LogParam::setBandmapGuideEnabled(true);
+    QVERIFY(LogParam::setBandmapGuideProfiles(storedGuides));
+    QVERIFY(LogParam::setBandmapGuideCurrentProfile(QStringLiteral("old")));
+    QVERIFY(LogParam::setBandmapGuideEnabled(true));
 
     ActivityProfilesManager manager;
     QSignalSpy guideChanged(BandmapGuide::instance(), &BandmapGuide::changed);

@@ -120,7 +120,7 @@ void TestOnlineMapWidget::initTestCase()
         m_server->setReply(QString::fromLatin1(target), silent());
     for (const QString &continent : Data::getContinentList())
         m_server->setReply(QStringLiteral("/v2/heatmap/%1/15").arg(continent), silent());
-    LogParam::setNewContactFreq(3.5);
+    QVERIFY(LogParam::setNewContactFreq(3.5));
 }
 
 void TestOnlineMapWidget::cleanupTestCase()

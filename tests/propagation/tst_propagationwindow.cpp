@@ -105,11 +105,11 @@ void TestPropagationWindow::initTestCase()
         m_server->setReply(QStringLiteral("/v2/heatmap/%1/15").arg(continent),
                            ok(fixture(QStringLiteral("dxtrend-%1.json").arg(continent))));
     const QString root = m_server->url(QString());
-    LogParam::setSolarBannerRootURL(root);
-    LogParam::setSolarDataRootURL(root);
-    LogParam::setAuroraForecastRootURL(root);
-    LogParam::setMufStationsRootURL(root);
-    LogParam::setDxTrendRootURL(root);
+    QVERIFY(LogParam::setSolarBannerRootURL(root));
+    QVERIFY(LogParam::setSolarDataRootURL(root));
+    QVERIFY(LogParam::setAuroraForecastRootURL(root));
+    QVERIFY(LogParam::setMufStationsRootURL(root));
+    QVERIFY(LogParam::setDxTrendRootURL(root));
 
     registerMetaTypes();
     RotProfilesManager::instance();

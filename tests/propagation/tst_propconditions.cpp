@@ -15,6 +15,7 @@
 #include "common/logrecorder.h"
 #include "common/memorypeak.h"
 #include "common/scopedanswerlimits.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "propagation/propagationfixtures.h"
@@ -127,15 +128,15 @@ void TestPropConditions::serve(const QString &target, const HttpFixtureServer::R
     m_server->setReply(target, reply);
     const QString root = m_server->url(QString());
     if (target == kBanner)
-        LogParam::setSolarBannerRootURL(root);
+        QVERIFY(LogParam::setSolarBannerRootURL(root));
     else if (target == kSolarXml)
-        LogParam::setSolarDataRootURL(root + QLatin1Char('/'));   // a trailing slash is not doubled
+        QVERIFY(LogParam::setSolarDataRootURL(root + QLatin1Char('/')));   // a trailing slash is not doubled
     else if (target == kAurora)
-        LogParam::setAuroraForecastRootURL(root);
+        QVERIFY(LogParam::setAuroraForecastRootURL(root));
     else if (target == kMuf)
-        LogParam::setMufStationsRootURL(root);
+        QVERIFY(LogParam::setMufStationsRootURL(root));
     else if (target.startsWith(QLatin1String("/v2/heatmap/")))
-        LogParam::setDxTrendRootURL(root);
+        QVERIFY(LogParam::setDxTrendRootURL(root));
 }
 
 QList<LogRecorder::Line> TestPropConditions::failuresOf(const QString &target) const
@@ -242,7 +243,7 @@ void TestPropConditions::replyStatus()
 
     serve(kBanner, HttpFixtureServer::Reply{status, status == 204 ? QByteArray() : QByteArray("GIF89a"), false, {}, false});
     if (!root.isEmpty())
-        LogParam::setSolarBannerRootURL(root);
+        QVERIFY(LogParam::setSolarBannerRootURL(root));
     auto conditions = make();
     QSignalSpy updated(conditions.get(), &PropConditions::conditionsUpdated);
     QTRY_VERIFY_WITH_TIMEOUT(!updated.isEmpty() || !failuresOf(kBanner).isEmpty(), 10000);
@@ -458,7 +459,7 @@ void TestPropConditions::resendsAfterFailures()
     clock.start();
     bool answer = false;
     // Under a root of its own, so that the handler and not the silent default answers.
-    LogParam::setSolarDataRootURL(m_server->url(QStringLiteral("/retry")));
+    QVERIFY(LogParam::setSolarDataRootURL(m_server->url(QStringLiteral("/retry"))));
     m_server->setHandler(QStringLiteral("/retry") + kSolarXml, [&](const HttpFixtureServer::Request &) {
         arrivals << clock.elapsed();
         return answer ? ok(fixture(QStringLiteral("solardata.xml"))) : HttpFixtureServer::Reply{503, "busy", false, {}, false};

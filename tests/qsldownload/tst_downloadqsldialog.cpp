@@ -136,8 +136,8 @@ void TestDownloadQSLDialog::init()
         return Reply{200, fixture(QStringLiteral("lotw-report.adi"))};
     });
     for (const QString &service : {QStringLiteral("eqsl"), QStringLiteral("lotw")}) {
-        LogParam::setDownloadQSLEnabled(service, true);
-        LogParam::setDownloadQSLQsoQsl(service, true);
+        QVERIFY(LogParam::setDownloadQSLEnabled(service, true));
+        QVERIFY(LogParam::setDownloadQSLQsoQsl(service, true));
     }
     m_log->clear();
 }
@@ -214,8 +214,8 @@ void TestDownloadQSLDialog::unconfiguredServices()
     QFETCH(bool, eqslConfigured);
     QFETCH(bool, lotwConfigured);
 
-    LogParam::setEqslUsername(eqslConfigured ? QStringLiteral("N0CAL") : QString());
-    LogParam::setLotwUsername(lotwConfigured ? QStringLiteral("n0cal") : QString());
+    QVERIFY(LogParam::setEqslUsername(eqslConfigured ? QStringLiteral("N0CAL") : QString()));
+    QVERIFY(LogParam::setLotwUsername(lotwConfigured ? QStringLiteral("n0cal") : QString()));
     DownloadQSLDialog dialog;
     auto *eqsl = child<QGroupBox>(dialog, "eqslGroupBox");
     auto *lotw = child<QGroupBox>(dialog, "lotwGroupBox");
@@ -227,13 +227,13 @@ void TestDownloadQSLDialog::unconfiguredServices()
         QCOMPARE(eqsl->toolTip(), QStringLiteral("eQSL is not configured properly.<p> Please, use <b>Settings</b> dialog to configure it.</p>"));
     if (!lotwConfigured)
         QCOMPARE(lotw->toolTip(), QStringLiteral("LoTW is not configured properly.<p> Please, use <b>Settings</b> dialog to configure it.</p>"));
-    LogParam::setEqslUsername(QStringLiteral("N0CAL"));
-    LogParam::setLotwUsername(QStringLiteral("n0cal"));
+    QVERIFY(LogParam::setEqslUsername(QStringLiteral("N0CAL")));
+    QVERIFY(LogParam::setLotwUsername(QStringLiteral("n0cal")));
 }
 
 void TestDownloadQSLDialog::profileCallsignWins()
 {
-    LogParam::setDownloadQSLLotwLastMyCallsign(QStringLiteral("N0CAL"));
+    QVERIFY(LogParam::setDownloadQSLLotwLastMyCallsign(QStringLiteral("N0CAL")));
     {
         DownloadQSLDialog dialog;
         QCOMPARE(child<QComboBox>(dialog, "lotwMyCallsignCombo")->currentText(), QStringLiteral("N0CAL"));

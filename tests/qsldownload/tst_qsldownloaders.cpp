@@ -698,7 +698,7 @@ void TestQSLDownloaders::creditAnswers()
 void TestQSLDownloaders::creditWithoutAccount()
 {
     const QString user = LotwBase::getUsername();
-    LogParam::setLotwUsername(QString());
+    QVERIFY(LogParam::setLotwUsername(QString()));
     LotwDXCCCreditDownloader downloader;
     QSignalSpy failed(&downloader, &LotwDXCCCreditDownloader::downloadFailed);
     downloader.downloadCredits(QStringLiteral("291"));
@@ -706,7 +706,7 @@ void TestQSLDownloaders::creditWithoutAccount()
     QCOMPARE(failed.first().first().toString(), QStringLiteral("LoTW is not configured properly"));
     QTest::qWait(50);
     QCOMPARE(m_server->requests().size(), 0);
-    LogParam::setLotwUsername(user);
+    QVERIFY(LogParam::setLotwUsername(user));
 }
 
 QTEST_MAIN(TestQSLDownloaders)

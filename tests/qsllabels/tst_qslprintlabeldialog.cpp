@@ -307,7 +307,7 @@ void TestQSLPrintLabelDialog::defaultsAndOneBuild()
 
 void TestQSLPrintLabelDialog::settingsSurvive()
 {
-    LogParam::setQSLLabelCardBackgroundImage(QImage(QSize(8, 8), QImage::Format_RGB32));
+    QVERIFY(LogParam::setQSLLabelCardBackgroundImage(QImage(QSize(8, 8), QImage::Format_RGB32)));
     {
         QSLPrintLabelDialog dialog;
         child<QComboBox>(dialog, "templateComboBox")->setCurrentIndex(8);

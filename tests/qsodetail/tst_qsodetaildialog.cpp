@@ -38,6 +38,7 @@
 #include "common/emptyband.h"
 #include "common/httpfixtureserver.h"
 #include "common/screenshot.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/data.h"
@@ -926,7 +927,7 @@ void TestQSODetailDialog::mapShowsThePathAndLabel()
     QVERIFY(server.listen());
     const QColor sea(0x8a, 0xb4, 0xd8);
     serveTiles(server, sea);
-    const auto resetTiles = qScopeGuard([] { LogParam::setMapTileUrl(QString()); });
+    const auto resetTiles = qScopeGuard([] { TUVO_STORED(LogParam::setMapTileUrl(QString())); });
 
     auto dialog = openShown();
     QVERIFY(dialog);

@@ -151,7 +151,7 @@ void TestDxccTableIdentity::sameAsPlainStatement()
     QFETCH(bool, eqslCounts);
 
     QVERIFY(useStationProfile(profile, profileDxcc));
-    LogParam::setDxccConfirmedByEqsl(eqslCounts);
+    QVERIFY(LogParam::setDxccConfirmedByEqsl(eqslCounts));
     const QString stationFilter = profile.isEmpty() ? QStringLiteral("1 = 1")
                                                     : QStringLiteral("1 = 1 AND c.my_dxcc = %1").arg(profileDxcc);
     const QList<Band> bands = BandPlan::bandsList(false, true);
@@ -201,7 +201,7 @@ void TestDxccTableIdentity::sameAsPlainStatement()
     }
     table.setDxCallsign(QStringLiteral("NOBODY"), Band());
     compareWith(QStringLiteral("c.callsign = 'NOBODY'"), Band());
-    LogParam::setDxccConfirmedByEqsl(false);
+    QVERIFY(LogParam::setDxccConfirmedByEqsl(false));
 }
 
 // A repeated call reads nothing while the log stands still, and reads again after a change

@@ -492,9 +492,9 @@ void NewContactLookupTest::statusTextsAndColours()
 
 void NewContactLookupTest::dupeColourWins()
 {
-    LogParam::setContestId(QStringLiteral("TEST-CONTEST"));
-    LogParam::setContestDupeType(0);
-    LogParam::setContestDupeDate(utc("2024-01-01T00:00:00"));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST-CONTEST")));
+    QVERIFY(LogParam::setContestDupeType(0));
+    QVERIFY(LogParam::setContestDupeDate(utc("2024-01-01T00:00:00")));
     logContact(QStringLiteral("DK9ZZ"), QStringLiteral("2024-05-01T10:00:00"), QStringLiteral("JO62"), QString(),
                QStringLiteral("20m"), QStringLiteral("CW"), 230, QStringLiteral("N"), QStringLiteral("TEST-CONTEST"));
 
@@ -574,7 +574,7 @@ void NewContactLookupTest::webLookup()
 {
     UrlRecorder browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "record");
-    LogParam::setCallbookWebLookupURL(QStringLiteral("https://callbook.example.org/db/<DXCALL>?x=1"));
+    QVERIFY(LogParam::setCallbookWebLookupURL(QStringLiteral("https://callbook.example.org/db/<DXCALL>?x=1")));
 
     NewContactWidget form;
     webLookup(form);
@@ -612,7 +612,7 @@ void NewContactLookupTest::webLookupUrl()
     QFETCH(QString, expected);
 
     if (!stored.isEmpty())
-        LogParam::setCallbookWebLookupURL(stored);
+        QVERIFY(LogParam::setCallbookWebLookupURL(stored));
     QCOMPARE(GenericCallbook::getWebLookupURL(QStringLiteral("OK1ABC"), urlTemplate, replace), expected);
 }
 
@@ -1064,7 +1064,7 @@ void NewContactLookupTest::saveKeepsCarriedValues()
     useLayout({LogbookModel::COLUMN_NAME_INTL, LogbookModel::COLUMN_CONTEST_ID, LogbookModel::COLUMN_STX,
                LogbookModel::COLUMN_SRX, LogbookModel::COLUMN_RX_PWR});
     // The contest runs already: its serial goes on from the field.
-    LogParam::setContestId(QStringLiteral("CQ-WW-SSB"));
+    QVERIFY(LogParam::setContestId(QStringLiteral("CQ-WW-SSB")));
     NewContactWidget form;
     child<QDoubleSpinBox>(form, "freqRXEdit")->setValue(14.025);
     child<QDoubleSpinBox>(form, "freqTXEdit")->setValue(14.025);
@@ -1101,7 +1101,7 @@ void NewContactLookupTest::receivedExchangeOnlyForFormCallsign()
 {
     useLayout({LogbookModel::COLUMN_CONTEST_ID, LogbookModel::COLUMN_SRX, LogbookModel::COLUMN_STX,
                LogbookModel::COLUMN_RX_PWR});
-    LogParam::setContestId(QStringLiteral("TEST"));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
     NewContactWidget form;
     child<QLineEdit>(form, "contestIDEdit")->setText(QStringLiteral("TEST"));
     type(form, QStringLiteral("DK9ZZ"));

@@ -131,8 +131,8 @@ void QsoFormStatusTest::init()
     QVERIFY(FormTestSetup::startEmpty());
     FormTestSetup::useHomeStation();
     FormTestSetup::useClassicLayout();
-    LogParam::setClubLogUploadImmediately(false);
-    LogParam::setAdifRecoveryConfigs({});
+    QVERIFY(LogParam::setClubLogUploadImmediately(false));
+    QVERIFY(LogParam::setAdifRecoveryConfigs({}));
     m_answerer = std::make_unique<DialogAnswerer>();
     m_answerer->setMessageBoxButton(QMessageBox::Yes);
 }
@@ -235,7 +235,7 @@ void QsoFormStatusTest::write(Writer writer, NewContactWidget &form)
         AdifRecoveryConfig config;
         config.stationProfileName = QStringLiteral("Home");
         config.path = dir.filePath(QStringLiteral("other.adi"));
-        LogParam::setAdifRecoveryConfigs({config});
+        QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
         const QByteArray file = fixture("status-new-contact.adi");
         const qsizetype header = file.indexOf("<EOH>") + 6;
         const auto runStart = [](QFile &log, const QByteArray &content) {

@@ -125,7 +125,7 @@ private:
     // HamQTH as the form's callbook, or none; the account is set only when a test logs in.
     static void useHamQTH(bool use)
     {
-        LogParam::setPrimaryCallbook(use ? QStringLiteral("hamqth") : QStringLiteral("none"));
+        QVERIFY(LogParam::setPrimaryCallbook(use ? QStringLiteral("hamqth") : QStringLiteral("none")));
     }
 
     std::unique_ptr<DialogAnswerer> m_answerer;
@@ -663,7 +663,7 @@ void QsoFormAnswersTest::callbookValuesChecked()
         useHamQTH(true);
         HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
     } else {
-        LogParam::setPrimaryCallbook(QStringLiteral("qrzcom"));
+        QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
         QRZBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
     }
     m_callbook->setAccount(service, QStringLiteral("op"), QStringLiteral("form-pass"));

@@ -608,9 +608,9 @@ void QsoFormReferencesTest::nearestSpotIsPlainText()
 
 void QsoFormReferencesTest::nearestSpotDupeFollowsTheLog()
 {
-    LogParam::setContestId(QStringLiteral("TEST-CONTEST"));
-    LogParam::setContestDupeType(0);
-    LogParam::setContestDupeDate(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST-CONTEST")));
+    QVERIFY(LogParam::setContestDupeType(0));
+    QVERIFY(LogParam::setContestDupeDate(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)));
     QSqlQuery insert;
     QVERIFY(insert.prepare(QStringLiteral(
         "INSERT INTO contacts (callsign, start_time, end_time, band, mode, dxcc, freq, contest_id, my_dxcc)"
@@ -634,8 +634,8 @@ void QsoFormReferencesTest::nearestSpotDupeFollowsTheLog()
     refreshColours(form);
     QVERIFY(label->palette().color(QPalette::WindowText) != dupe);
 
-    LogParam::setContestId(QString());
-    LogParam::removeContestDupeDate();
+    QVERIFY(LogParam::setContestId(QString()));
+    QVERIFY(LogParam::removeContestDupeDate());
 }
 
 void QsoFormReferencesTest::referencesFromNearestSpot_data()

@@ -164,11 +164,11 @@ void NewContactContestTest::initTestCase()
 void NewContactContestTest::init()
 {
     QVERIFY(FormTestSetup::startEmpty());
-    LogParam::removeContestSeqnos();
-    LogParam::setContestSeqnoType(1);
-    LogParam::setNewContactSatName(QString());
-    LogParam::setNewContactPropMode(QString());
-    LogParam::setNewContactFreq(14.025);
+    QVERIFY(LogParam::removeContestSeqnos());
+    QVERIFY(LogParam::setContestSeqnoType(1));
+    QVERIFY(LogParam::setNewContactSatName(QString()));
+    QVERIFY(LogParam::setNewContactPropMode(QString()));
+    QVERIFY(LogParam::setNewContactFreq(14.025));
     useStations({stationProfile(QStringLiteral("Home"), QStringLiteral("OK1TST"), QStringLiteral("JN89"))},
                 QStringLiteral("Home"));
     QVERIFY(useRigs({}, QString()));
@@ -211,7 +211,7 @@ void NewContactContestTest::serials()
     QFETCH(QString, nextShown);
     QFETCH(bool, starts);
 
-    LogParam::setContestId(storedID);
+    QVERIFY(LogParam::setContestId(storedID));
     NewContactWidget form;
     QSignalSpy started(&form, &NewContactWidget::contestStarted);
     child(form, "contestIDEdit")->setText(typedID);
@@ -243,8 +243,8 @@ void NewContactContestTest::serials()
 
 void NewContactContestTest::perBandSerials()
 {
-    LogParam::setContestId(QStringLiteral("TEST"));
-    LogParam::setContestSeqnoType(2);
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
+    QVERIFY(LogParam::setContestSeqnoType(2));
     NewContactWidget form;
     child(form, "contestIDEdit")->setText(QStringLiteral("TEST"));
     auto *rx = child<QDoubleSpinBox>(form, "freqRXEdit");
@@ -379,7 +379,7 @@ void NewContactContestTest::exchangeLink()
 
 void NewContactContestTest::linkedLocatorStoredUpperCase()
 {
-    LogParam::setContestId(QStringLiteral("TEST"));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
     NewContactWidget form;
     child(form, "contestIDEdit")->setText(QStringLiteral("TEST"));
     form.changeSRXStringLink(LogbookModel::COLUMN_GRIDSQUARE);
@@ -428,7 +428,7 @@ void NewContactContestTest::contestFieldsAndCompleters()
     QVERIFY(allEnabled(true));
 
     // What the contact just saved used is offered at the next focus.
-    LogParam::setContestId(QStringLiteral("XYZ-TEST"));
+    QVERIFY(LogParam::setContestId(QStringLiteral("XYZ-TEST")));
     form.findChild<QLineEdit *>(QStringLiteral("sigEdit"))->setText(QStringLiteral("MYSIG"));
     typeAndSave(form, QStringLiteral("DL1ABC"));
     child(form, "callsignEdit")->setFocus();
@@ -505,7 +505,7 @@ void NewContactContestTest::rigProfileOffsetAndPower()
     offset.xit_offset = -0.001;
     offset.default_pwr = 5;
     QVERIFY(useRigs({plain, offset}, QString()));
-    LogParam::setNewContactFreq(7.010);
+    QVERIFY(LogParam::setNewContactFreq(7.010));
 
     NewContactWidget form;
     auto *box = child<QComboBox>(form, "rigEdit");
@@ -625,7 +625,7 @@ void NewContactContestTest::externalCompletion()
              row.value(QStringLiteral("id")).toLongLong());
 
     // The form's contest carries its sent exchange into the contact and advances.
-    LogParam::setContestId(QStringLiteral("TEST"));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
     child(form, "contestIDEdit")->setText(QStringLiteral("TEST"));
     child(form, "stxEdit")->setText(QStringLiteral("010"));
     child(form, "stx_stringEdit")->setText(QStringLiteral("15"));
@@ -761,8 +761,8 @@ void NewContactContestTest::prepareFromDigitalPanel()
     QFETCH(bool, previous);
 
     // A contest runs, so that a repeat is a dupe.
-    LogParam::setContestId(QStringLiteral("TEST"));
-    LogParam::setContestDupeDate(utc(0, 0, 0));
+    QVERIFY(LogParam::setContestId(QStringLiteral("TEST")));
+    QVERIFY(LogParam::setContestDupeDate(utc(0, 0, 0)));
     NewContactWidget form;
     form.saveExternalContact(externalContact(QStringLiteral("DL1ABC"), utc(8, 0, 0), 14.074, QStringLiteral("20m")));
     QVERIFY(exec(QStringLiteral("UPDATE contacts SET name_intl = 'Hans', gridsquare = 'JO62QM'")));

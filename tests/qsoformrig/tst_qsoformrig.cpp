@@ -126,7 +126,7 @@ void QsoFormRigTest::initTestCase()
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     QVERIFY(Data::instance());
     // Callsigns ask the POTA spot cache, which then starts its downloads: no service here.
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator"));
+    QVERIFY(LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:1/spot/activator")));
     RigProfilesManager::instance();
     startRigThread();
     QVERIFY(rigThread);
@@ -139,7 +139,7 @@ void QsoFormRigTest::init()
     useStation();
     removeAllRigProfiles();
     MainLayoutProfilesManager::instance()->setCurProfile1(QString());
-    LogParam::setNewContactFreq(7.0);
+    QVERIFY(LogParam::setNewContactFreq(7.0));
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 

@@ -96,8 +96,8 @@ void QsoFormSaveTest::initTestCase()
 void QsoFormSaveTest::init()
 {
     QVERIFY(FormTestSetup::startEmpty());
-    LogParam::removeContestSeqnos();
-    LogParam::setNewContactFreq(14.025);
+    QVERIFY(LogParam::removeContestSeqnos());
+    QVERIFY(LogParam::setNewContactFreq(14.025));
     FormTestSetup::useHomeStation();
     FormTestSetup::useLayout(contestRow);
     m_answerer = std::make_unique<DialogAnswerer>();
@@ -135,8 +135,8 @@ void QsoFormSaveTest::refusedSaveKeepsSerial()
     QFETCH(bool, external);
     QFETCH(int, sent);
 
-    LogParam::setContestSeqnoType(seqnoType);
-    LogParam::setContestId(running);
+    QVERIFY(LogParam::setContestSeqnoType(seqnoType));
+    QVERIFY(LogParam::setContestId(running));
     NewContactWidget form;
     QSignalSpy added(&form, &NewContactWidget::contactAdded);
     child<QLineEdit>(form, "contestIDEdit")->setText(QStringLiteral("TEST"));

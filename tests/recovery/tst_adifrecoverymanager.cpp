@@ -143,7 +143,7 @@ void TestAdifRecoveryManager::init()
     QVERIFY(m_dir->isValid());
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
-    LogParam::setAdifRecoveryConfigs({});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({}));
     StationProfilesManager *profiles = StationProfilesManager::instance();
     for (const QString &name : profiles->profileNameList())
         profiles->removeProfile(name);
@@ -173,7 +173,7 @@ void TestAdifRecoveryManager::appendedContactsAreImportedOnce()
     const AdifRecoveryConfig config = watched(path(QStringLiteral("wsjtx_log.adi")));
     const QByteArray old = adiHeader() + adiRecords(0, 2);
     QVERIFY(writeFile(config.path, old));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
 
     // The first start only sets the load point at the end: nothing old is loaded.
     Start start = runStart();
@@ -218,7 +218,7 @@ void TestAdifRecoveryManager::duplicatesOnlyStillAdvance()
 {
     const AdifRecoveryConfig config = watched(path(QStringLiteral("log.adi")));
     QVERIFY(writeFile(config.path, adiHeader() + adiRecords(0, 3)));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     QCOMPARE(runStart().problems, QStringList{});
     QVERIFY(writeFile(config.path, adiRecords(0, 3), true));
     QCOMPARE(runStart().recovered, QList<int>{3});
@@ -236,7 +236,7 @@ void TestAdifRecoveryManager::importErrorKeepsTheLoadPoint()
 {
     const AdifRecoveryConfig config = watched(path(QStringLiteral("errors.adi")));
     QVERIFY(writeFile(config.path, adiHeader()));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     runStart();
     const qint64 before = loadPoint(config);
 
@@ -269,7 +269,7 @@ void TestAdifRecoveryManager::endTagInsideAValueEndsNoRecord()
 {
     const AdifRecoveryConfig config = watched(path(QStringLiteral("quoting.adi")));
     QVERIFY(writeFile(config.path, adiHeader() + adiRecords(0, 1)));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     QCOMPARE(runStart().problems, QStringList{});
     const qint64 before = loadPoint(config);
 
@@ -320,7 +320,7 @@ void TestAdifRecoveryManager::valuesAtAndAroundTheirLimits()
 
     const AdifRecoveryConfig config = watched(path(QStringLiteral("limits.adi")));
     QVERIFY(writeFile(config.path, adiHeader()));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     QCOMPARE(runStart().problems, QStringList{});
     const qint64 before = loadPoint(config);
 
@@ -354,7 +354,7 @@ void TestAdifRecoveryManager::tooManyRecordsMoveToTheEnd()
 {
     const AdifRecoveryConfig config = watched(path(QStringLiteral("contest.adi")));
     QVERIFY(writeFile(config.path, adiHeader()));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     runStart();
 
     QVERIFY(writeFile(config.path, adiRecords(0, 2001), true));
@@ -374,7 +374,7 @@ void TestAdifRecoveryManager::missingProfileDisablesItsFileOnce()
     const AdifRecoveryConfig kept = watched(path(QStringLiteral("kept.adi")));
     for (const AdifRecoveryConfig &config : {gone, gone2, unnamed, kept})
         QVERIFY(writeFile(config.path, adiHeader()));
-    LogParam::setAdifRecoveryConfigs({gone, unnamed, kept, gone2});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({gone, unnamed, kept, gone2}));
 
     Start start = runStart();
     QCOMPARE(start.problems, QStringList{"Startup ADI was disabled for 2 file(s) because the assigned Station Profile "
@@ -426,7 +426,7 @@ void TestAdifRecoveryManager::problemsOfTheScan()
 
     const AdifRecoveryConfig config = watched(path(QStringLiteral("changing.adi")));
     QVERIFY(writeFile(config.path, adiHeader() + adiRecords(0, 2)));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     runStart();
     const qint64 before = loadPoint(config);
 
@@ -465,14 +465,14 @@ void TestAdifRecoveryManager::qslSentDefaults()
     QFETCH(QString, qslSent);
     QFETCH(QStringList, stored);
 
-    LogParam::setAdifRecoveryQslSentStatusPaper(QStringLiteral("Y"));
-    LogParam::setAdifRecoveryQslSentStatusLotw(QStringLiteral("Q"));
-    LogParam::setAdifRecoveryQslSentStatusEqsl(QStringLiteral("Q"));
-    LogParam::setAdifRecoveryQslSentStatusDcl(QStringLiteral("Q"));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusPaper(QStringLiteral("Y")));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusLotw(QStringLiteral("Q")));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusEqsl(QStringLiteral("Q")));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusDcl(QStringLiteral("Q")));
 
     const AdifRecoveryConfig config = watched(path(QStringLiteral("qsl.adi")), home, qslSent);
     QVERIFY(writeFile(config.path, adiHeader()));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     runStart();
     // One record without QSL-sent fields, one with its own.
     QVERIFY(writeFile(config.path, adiRecord(0) + adiRecord(1, "<eor>", " <QSL_SENT:1>R <LOTW_QSL_SENT:1>I"), true));
@@ -495,7 +495,7 @@ void TestAdifRecoveryManager::settingsSavedDuringAScanStartAFreshPass()
     const AdifRecoveryConfig added = watched(path(QStringLiteral("added.adi")));
     QVERIFY(writeFile(first.path, adiHeader()));
     QVERIFY(writeFile(added.path, adiHeader() + adiRecords(0, 1)));
-    LogParam::setAdifRecoveryConfigs({first});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({first}));
     runStart();
     QVERIFY(writeFile(first.path, adiRecords(0, 2), true));
 
@@ -504,7 +504,7 @@ void TestAdifRecoveryManager::settingsSavedDuringAScanStartAFreshPass()
     manager.startStartupRecovery();
     QVERIFY(manager.isScanning());
     // The settings dialog saves a second watched file while the first one is scanned.
-    LogParam::setAdifRecoveryConfigs({first, added});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({first, added}));
     manager.reloadSettings();
     QVERIFY(QTest::qWaitFor([&manager]() { return !manager.isScanning(); }, 10000));
 
@@ -523,7 +523,7 @@ void TestAdifRecoveryManager::oneReaderThreadAtATime()
         configs << watched(path(QStringLiteral("f%1.adi").arg(i)));
         QVERIFY(writeFile(configs.last().path, adiHeader()));
     }
-    LogParam::setAdifRecoveryConfigs(configs);
+    QVERIFY(LogParam::setAdifRecoveryConfigs(configs));
     runStart();
     for (int i = 0; i < 5; ++i)
         QVERIFY(writeFile(configs.at(i).path, adiRecords(i * 10, 10), true));
@@ -552,7 +552,7 @@ void TestAdifRecoveryManager::waitsWhileAnImportHoldsTheLog()
 {
     const AdifRecoveryConfig config = watched(path(QStringLiteral("held.adi")));
     QVERIFY(writeFile(config.path, adiHeader()));
-    LogParam::setAdifRecoveryConfigs({config});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config}));
     runStart();
     const qint64 before = loadPoint(config);
     QVERIFY(writeFile(config.path, adiRecords(0, 4), true));

@@ -118,7 +118,7 @@ void TestMainWindowStartup::init()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM membership")));
     QVERIFY(query.exec(QStringLiteral("DELETE FROM membership_versions")));
     QVERIFY(query.exec(QStringLiteral("DELETE FROM membership_directory")));
-    LogParam::setAdifRecoveryConfigs({});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({}));
     QVERIFY(FormTestSetup::noClubListsAtStart());
     FormTestSetup::noPropagationDownloads();
     StationProfilesManager *profiles = StationProfilesManager::instance();
@@ -148,7 +148,7 @@ void TestMainWindowStartup::appendedBetweenTwoStartsIsLoggedTenSecondsAfterTheSe
     const AdifRecoveryConfig missing = watched(m_dir->filePath(QStringLiteral("gone.adi")));
     const QByteArray old = adiHeader() + adiRecords(0, 2);
     QVERIFY(writeFile(config.path, old));
-    LogParam::setAdifRecoveryConfigs({config, missing});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({config, missing}));
     const QString missingBox = QStringLiteral("Startup ADI|Startup ADI file does not exist: ") + missing.path;
 
     // First start: 10 s after the window was built, the load point is set at the end of the file.
@@ -216,7 +216,7 @@ void TestMainWindowStartup::clubListsAreRefreshedAtStart()
                                       "last_update, num_records) VALUES ('CLUB', 'A club', 'club.txt', '4', 1)")));
     server.setReply(QStringLiteral("/lists/club.txt"),
                     {200, QByteArrayLiteral("#LIST 4\ncallsign,member,from,to\nOK1ABC,17,20200101,20301231\n")});
-    LogParam::setEnabledMemberlists({QStringLiteral("CLUB")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("CLUB")}));
 
     DialogAnswerer answerer;
     MainWindow window;

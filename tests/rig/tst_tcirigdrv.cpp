@@ -170,7 +170,7 @@ DxSpot spot(const QString &callsign, double freqMHz, BandPlan::BandPlanMode band
 // Stores the colour of a new entity and rebuilds the colour table, as Save in the settings does.
 void setNewEntityColour(const QColor &colour)
 {
-    LogParam::setQSOStatusColors({{QStringLiteral("newEntity"), colour.name(QColor::HexArgb)}});
+    QVERIFY(LogParam::setQSOStatusColors({{QStringLiteral("newEntity"), colour.name(QColor::HexArgb)}}));
     Data::reloadQsoStatusColors();
 }
 
@@ -697,7 +697,7 @@ void TestTciRigDrv::spotColourFromTheWindow()
     QTRY_COMPARE_WITH_TIMEOUT(spotFrames(server.frames).size(), spots, 20000);
     QCOMPARE(spotFrames(server.frames), expected);
 
-    LogParam::setQSOStatusColors({});
+    QVERIFY(LogParam::setQSOStatusColors({}));
     Data::reloadQsoStatusColors();
 }
 

@@ -220,7 +220,7 @@ void TestRigOnAir::settingsAndUploadCode()
     QCOMPARE(store->getPassword(QStringLiteral("HRDLog"), QStringLiteral("ok1xyz")), QStringLiteral("fourth-code"));
 
     // The stored callsign is read trimmed.
-    LogParam::setHRDLogRegCallsign(QStringLiteral("  ok1xyz "));
+    QVERIFY(LogParam::setHRDLogRegCallsign(QStringLiteral("  ok1xyz ")));
     QCOMPARE(HRDLogBase::getRegisteredCallsign(), QStringLiteral("ok1xyz"));
     QCOMPARE(HRDLogBase::getUploadCode(), QStringLiteral("fourth-code"));
 
@@ -232,7 +232,7 @@ void TestRigOnAir::settingsAndUploadCode()
             continue;
         found = true;
         QCOMPARE(descriptor.usernameProvider(), QStringLiteral("ok1xyz"));
-        LogParam::setHRDLogRegCallsign(QStringLiteral("OK9NEW"));
+        QVERIFY(LogParam::setHRDLogRegCallsign(QStringLiteral("OK9NEW")));
         QCOMPARE(descriptor.usernameProvider(), QStringLiteral("OK9NEW"));
     }
     QVERIFY(found);

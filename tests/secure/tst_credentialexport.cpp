@@ -85,8 +85,8 @@ void TestCredentialExport::initTestCase()
 void TestCredentialExport::init()
 {
     LogParam::clearCache();
-    LogParam::removeEncryptedPasswords();
-    LogParam::removeSourcePlatform();
+    QVERIFY(LogParam::removeEncryptedPasswords());
+    QVERIFY(LogParam::removeSourcePlatform());
     configuredUsers() = {{QStringLiteral("LoTW"), QStringLiteral("op1")},
                     {QStringLiteral("eQSL"), QStringLiteral("op1")},   // configured, nothing stored
                     {QStringLiteral("QRZCOMAPI"), QStringLiteral("DL1ABC")},
@@ -208,7 +208,7 @@ void TestCredentialExport::wrongPassphraseWritesNothing()
                                       CredentialStore::ImportMode::ReplaceConfigured));
     QCOMPARE(store()->getPassword(QStringLiteral("LoTW"), QStringLiteral("op1")), QStringLiteral("changed"));
 
-    LogParam::removeEncryptedPasswords();
+    QVERIFY(LogParam::removeEncryptedPasswords());
     QVERIFY(!store()->importPasswords(passphrase, CredentialStore::ImportMode::ReplaceConfigured));
     QCOMPARE(store()->getPassword(QStringLiteral("LoTW"), QStringLiteral("op1")), QStringLiteral("changed"));
 

@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include "common/dialoganswerer.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/credentialregistry.h"
 #include "core/credentialstore.h"
@@ -150,8 +151,8 @@ QString TestPendingImport::packSourceLog()
     const QString copy = m_packDir.filePath(QStringLiteral("copy.db"));
     const QString pack = m_packDir.filePath(QStringLiteral("log.dbe"));
     const bool ok = store()->exportPasswords(passphrase) && LogDatabase::instance()->atomicCopy(copy);
-    LogParam::removeEncryptedPasswords();
-    LogParam::removeSourcePlatform();
+    TUVO_STORED(LogParam::removeEncryptedPasswords());
+    TUVO_STORED(LogParam::removeSourcePlatform());
     if (!ok || !FileCompressor::gzipFile(copy, pack))
         return QString();
     m_db.reset();

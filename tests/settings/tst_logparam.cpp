@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/adifrecoveryconfig.h"
 #include "core/dbschemamigration.h"
@@ -113,7 +114,7 @@ void TestLogParam::nullValueReadsDefault()
         QCOMPARE(LogParam::getNewContactPower(), 100.0);
     }
 
-    LogParam::setNewContactMode(QStringLiteral("SSB"));
+    QVERIFY(LogParam::setNewContactMode(QStringLiteral("SSB")));
     QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("SSB"));
 
     // A null text written through the store is NULL again, and reads as the default.
@@ -178,7 +179,7 @@ void TestLogParam::missesAreCachedUntilTheTableChanges()
     QCOMPARE(LogParam::getNewContactPower(), 100.0);
 
     // ... until the store writes it ...
-    LogParam::setNewContactMode(QStringLiteral("FM"));
+    QVERIFY(LogParam::setNewContactMode(QStringLiteral("FM")));
     QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("FM"));
 
     // ... or another writer stores it by SQL (a migration step, the developer console).
@@ -188,7 +189,7 @@ void TestLogParam::missesAreCachedUntilTheTableChanges()
     // A removal turns cached values into misses.
     QVERIFY(LogParam::setContestSeqno(5, QStringLiteral("20m")));
     QCOMPARE(LogParam::getContestSeqno(QStringLiteral("20m")), 5);
-    LogParam::removeContestSeqnos();
+    QVERIFY(LogParam::removeContestSeqnos());
     QCOMPARE(LogParam::getContestSeqno(QStringLiteral("20m")), 1);
     QVERIFY(LogParam::setContestSeqno(9, QStringLiteral("20m")));
     QCOMPARE(LogParam::getContestSeqno(QStringLiteral("20m")), 9);
@@ -217,7 +218,7 @@ void TestLogParam::missesFollowTransactionsAndOtherConnections()
     // that hides a later row.
     QCOMPARE(LogParam::getNewContactPower(), 100.0);
     QVERIFY(query.exec(QStringLiteral("BEGIN")));
-    LogParam::setNewContactMode(QStringLiteral("SSB"));
+    QVERIFY(LogParam::setNewContactMode(QStringLiteral("SSB")));
     QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("SSB"));
     QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
     QCOMPARE(LogParam::getNewContactMode(), QStringLiteral("CW"));
@@ -298,7 +299,7 @@ void TestLogParam::missingTableGivesDefaultsAndFailedWrites()
     QCOMPARE(LogParam::getDXCServerList().size(), 1);
     QVERIFY(!LogParam::setContestId(QStringLiteral("x")));
     QVERIFY(LogParam::getBandmapWidgetIds().isEmpty());
-    LogParam::removeBandmapWidget(QStringLiteral("bm1"));
+    QVERIFY(LogParam::removeBandmapWidget(QStringLiteral("bm1")));
     QCOMPARE(LogParam::getContestId(), QString());
 }
 
@@ -360,7 +361,7 @@ void TestLogParam::listCodecRoundTrip()
     QFETCH(QString, stored);
     QFETCH(QStringList, readBack);
 
-    LogParam::setDXCFilterExcludedBands(list);
+    QVERIFY(LogParam::setDXCFilterExcludedBands(list));
     const QString key = QStringLiteral("dxc/filter/excludedbands");
     // Stored as text even when empty: NULL would read as the default.
     QCOMPARE(RawSettings::type(key), QStringLiteral("text"));
@@ -403,64 +404,64 @@ void TestLogParam::storedForms_data()
                             << stored;
     };
 
-    row("bool true", [] { LogParam::setDXCAutoconnect(true); }, "dxc/autoconnect", "text", "1");
-    row("bool false", [] { LogParam::setNewContactTabsExpand(false); }, "newcontact/tabsexpand",
+    row("bool true", [] { TUVO_STORED(LogParam::setDXCAutoconnect(true)); }, "dxc/autoconnect", "text", "1");
+    row("bool false", [] { TUVO_STORED(LogParam::setNewContactTabsExpand(false)); }, "newcontact/tabsexpand",
         "text", "0");
-    row("int", [] { LogParam::setWsjtxFilterSNR(-41); }, "wsjtx/filter/snr", "text", "-41");
-    row("unsigned int", [] { LogParam::setCloudlogStationId(4294967295u); },
+    row("int", [] { TUVO_STORED(LogParam::setWsjtxFilterSNR(-41)); }, "wsjtx/filter/snr", "text", "-41");
+    row("unsigned int", [] { TUVO_STORED(LogParam::setCloudlogStationId(4294967295u)); },
         "services/cloudlog/logbook/stationid", "text", "4294967295");
-    row("double with fraction", [] { LogParam::setNewContactFreq(3.5); }, "newcontact/freq",
+    row("double with fraction", [] { TUVO_STORED(LogParam::setNewContactFreq(3.5)); }, "newcontact/freq",
         "text", "3.5");
-    row("double without fraction", [] { LogParam::setNewContactPower(100.0); },
+    row("double without fraction", [] { TUVO_STORED(LogParam::setNewContactPower(100.0)); },
         "newcontact/power", "text", "100.0");
-    row("null text", [] { LogParam::setContestFilter(QString()); }, "contest/filter", "null", "");
-    row("empty text", [] { LogParam::setContestFilter(QStringLiteral("")); }, "contest/filter",
+    row("null text", [] { TUVO_STORED(LogParam::setContestFilter(QString())); }, "contest/filter", "null", "");
+    row("empty text", [] { TUVO_STORED(LogParam::setContestFilter(QStringLiteral(""))); }, "contest/filter",
         "text", "");
-    row("text", [] { LogParam::setContestFilter(QStringLiteral("Ωmega 73")); },
+    row("text", [] { TUVO_STORED(LogParam::setContestFilter(QStringLiteral("Ωmega 73"))); },
         "contest/filter", "text", "Ωmega 73");
     row("byte array",
-        [] { LogParam::setMainWindowGeometry(QByteArray("\x00\x01\xfe\xff", 4)); },
+        [] { TUVO_STORED(LogParam::setMainWindowGeometry(QByteArray("\x00\x01\xfe\xff", 4))); },
         "mainwindow/geometry", "blob", "AAH+/w==");
-    row("colour", [] { LogParam::setQSLLabelTextColor(QColor(0x10, 0x20, 0x30, 0x80)); },
+    row("colour", [] { TUVO_STORED(LogParam::setQSLLabelTextColor(QColor(0x10, 0x20, 0x30, 0x80))); },
         "qsllabel/text_color", "text", "#80102030");
-    row("date", [] { LogParam::setLastBackupDate(QDate(2024, 2, 29)); }, "last_backup", "text",
+    row("date", [] { TUVO_STORED(LogParam::setLastBackupDate(QDate(2024, 2, 29))); }, "last_backup", "text",
         "2024-02-29");
     const QDate date(2024, 2, 29);
     const QTime time(12, 34, 56, 789);
     row("date-time in UTC",
-        [=] { LogParam::setContestDupeDate(QDateTime(date, time, Qt::UTC)); },
+        [=] { TUVO_STORED(LogParam::setContestDupeDate(QDateTime(date, time, Qt::UTC))); },
         "contest/dupeDate", "text", "2024-02-29T12:34:56.789Z");
     row("date-time with offset",
-        [=] { LogParam::setContestDupeDate(QDateTime(date, time, Qt::OffsetFromUTC, 7200)); },
+        [=] { TUVO_STORED(LogParam::setContestDupeDate(QDateTime(date, time, Qt::OffsetFromUTC, 7200))); },
         "contest/dupeDate", "text", "2024-02-29T12:34:56.789+02:00");
     row("date-time in local time",
-        [=] { LogParam::setContestDupeDate(QDateTime(date, time, Qt::LocalTime)); },
+        [=] { TUVO_STORED(LogParam::setContestDupeDate(QDateTime(date, time, Qt::LocalTime))); },
         "contest/dupeDate", "text", "2024-02-29T12:34:56.789");
-    row("set of one int", [] { LogParam::setExportAdiColumns(QStringLiteral("min"), {42}); },
+    row("set of one int", [] { TUVO_STORED(LogParam::setExportAdiColumns(QStringLiteral("min"), {42})); },
         "exportadi/min", "text", "42");
     row("status colour map",
         [] {
-            LogParam::setQSOStatusColors({{QStringLiteral("newentity"), QStringLiteral("#ff0000")},
-                                          {QStringLiteral("confirmed"), QColor(Qt::green)}});
+            QVERIFY(LogParam::setQSOStatusColors({{QStringLiteral("newentity"), QStringLiteral("#ff0000")},
+                                          {QStringLiteral("confirmed"), QColor(Qt::green)}}));
         },
         "gui/qso_status_colors", "blob", R"({"confirmed":"#00ff00","newentity":"#ff0000"})");
-    row("string list", [] { LogParam::setDXCServerList({QStringLiteral("a,b")}); },
+    row("string list", [] { TUVO_STORED(LogParam::setDXCServerList({QStringLiteral("a,b")})); },
         "dxc/serverlist", "text", "a\\,b");
     row("variant passed through",
-        [] { LogParam::setBandmapZoom(QStringLiteral("bm1"), QStringLiteral("20m"), 3); },
+        [] { TUVO_STORED(LogParam::setBandmapZoom(QStringLiteral("bm1"), QStringLiteral("20m"), 3)); },
         "bandmap/bm1/20m/zoom", "text", "3");
     row("reference-list date",
-        [=] { LogParam::setLOVLastUpdate(QStringLiteral("LOV/last_cty_update"), date); },
+        [=] { TUVO_STORED(LogParam::setLOVLastUpdate(QStringLiteral("LOV/last_cty_update"), date)); },
         "LOV/last_cty_update", "text", "2024-02-29");
     row("credential container encoded twice",
-        [] { LogParam::setEncryptedPasswords(QByteArray("UE1HUg==")); },
+        [] { TUVO_STORED(LogParam::setEncryptedPasswords(QByteArray("UE1HUg=="))); },
         "security/encryptedpasswords", "blob", "VUUxSFVnPT0=");
     row("recovery state JSON",
         [] {
             AdifRecoveryState state;
             state.path = QStringLiteral("/x.adi");
             state.offset = 10;
-            LogParam::setAdifRecoveryState(QStringLiteral("k"), state);
+            QVERIFY(LogParam::setAdifRecoveryState(QStringLiteral("k"), state));
         },
         "adifrecovery/state/k", "text",
         R"({"lastMessage":"","lastRecoveryAt":"","offset":10,"path":"/x.adi"})");
@@ -589,7 +590,7 @@ void TestLogParam::bandmapPanelsSharingAHead()
     ids.sort();
     QCOMPARE(ids, (QStringList{bm1, bm10}));
 
-    LogParam::removeBandmapWidget(bm1);
+    QVERIFY(LogParam::removeBandmapWidget(bm1));
     QVERIFY(LogParam::getBandmapShowIBP(bm1));
     QCOMPARE(LogParam::getBandmapZoom(bm1, QStringLiteral("20m"), 9), QVariant(9));
     QVERIFY(!LogParam::getBandmapShowIBP(bm10));
@@ -604,26 +605,26 @@ void TestLogParam::groupPrefixesAreNotPatterns()
     QVERIFY(LogParam::setBandmapShowIBP(QStringLiteral("BM1"), false));
     QVERIFY(LogParam::setBandmapShowIBP(QStringLiteral("bmX"), false));
     QVERIFY(LogParam::setBandmapShowIBP(QStringLiteral("bm_"), false));
-    LogParam::setMapLayerState(QStringLiteral("onlinemap"), QStringLiteral("grid"), true);
-    LogParam::setMapLayerState(QStringLiteral("OnlineMap"), QStringLiteral("aurora"), true);
+    QVERIFY(LogParam::setMapLayerState(QStringLiteral("onlinemap"), QStringLiteral("grid"), true));
+    QVERIFY(LogParam::setMapLayerState(QStringLiteral("OnlineMap"), QStringLiteral("aurora"), true));
 
     QCOMPARE(LogParam::getMapLayerStateKeys(QStringLiteral("onlinemap")),
              QStringList{QStringLiteral("grid")});
     QVERIFY(LogParam::getMapLayerStateKeys(QStringLiteral("online_ap")).isEmpty());
     QVERIFY(LogParam::getMapLayerStateKeys(QStringLiteral("%")).isEmpty());
 
-    LogParam::removeBandmapWidget(QStringLiteral("bm1"));
-    LogParam::removeBandmapWidget(QStringLiteral("bm%"));
+    QVERIFY(LogParam::removeBandmapWidget(QStringLiteral("bm1")));
+    QVERIFY(LogParam::removeBandmapWidget(QStringLiteral("bm%")));
     QVERIFY(RawSettings::exists(QStringLiteral("bandmap/BM1/showibp")));
     QVERIFY(RawSettings::exists(QStringLiteral("bandmap/bmX/showibp")));
-    LogParam::removeBandmapWidget(QStringLiteral("bm_"));
+    QVERIFY(LogParam::removeBandmapWidget(QStringLiteral("bm_")));
     QVERIFY(!RawSettings::exists(QStringLiteral("bandmap/bm_/showibp")));
     QVERIFY(RawSettings::exists(QStringLiteral("bandmap/bmX/showibp")));
 
     QVERIFY(LogParam::setContestSeqno(3, QString()));
     QVERIFY(LogParam::setContestSeqno(4, QStringLiteral("20m")));
     QVERIFY(LogParam::setContestSeqnoType(2));
-    LogParam::removeContestSeqnos();
+    QVERIFY(LogParam::removeContestSeqnos());
     QCOMPARE(LogParam::getContestSeqno(QString()), 1);
     QCOMPARE(LogParam::getContestSeqno(QStringLiteral("20m")), 1);
     QCOMPARE(LogParam::getContestSeqnoType(), 2);
@@ -633,7 +634,7 @@ void TestLogParam::removalDropsCachedValues()
 {
     QVERIFY(LogParam::setDXCTrendContinent(QStringLiteral("EU")));
     QCOMPARE(LogParam::getDXCTrendContinent(QStringLiteral("NA")), QStringLiteral("EU"));
-    LogParam::removeDXCTrendContinent();
+    QVERIFY(LogParam::removeDXCTrendContinent());
     QCOMPARE(LogParam::getDXCTrendContinent(QStringLiteral("NA")), QStringLiteral("NA"));
     QVERIFY(!RawSettings::exists(QStringLiteral("dxc/trendContinent")));
 }
@@ -651,14 +652,14 @@ void TestLogParam::removingEmptyStateKeyKeepsOtherStates()
 {
     AdifRecoveryState state;
     state.offset = 77;
-    LogParam::setAdifRecoveryState(QStringLiteral("abc"), state);
-    LogParam::setAdifRecoveryState(QStringLiteral("abcd"), state);
+    QVERIFY(LogParam::setAdifRecoveryState(QStringLiteral("abc"), state));
+    QVERIFY(LogParam::setAdifRecoveryState(QStringLiteral("abcd"), state));
 
-    LogParam::removeAdifRecoveryState(QString());
-    LogParam::removeAdifRecoveryState(QStringLiteral("ab"));
+    QVERIFY(LogParam::removeAdifRecoveryState(QString()));
+    QVERIFY(LogParam::removeAdifRecoveryState(QStringLiteral("ab")));
     QCOMPARE(LogParam::getAdifRecoveryState(QStringLiteral("abc")).offset, 77);
 
-    LogParam::removeAdifRecoveryState(QStringLiteral("abc"));
+    QVERIFY(LogParam::removeAdifRecoveryState(QStringLiteral("abc")));
     QCOMPARE(LogParam::getAdifRecoveryState(QStringLiteral("abc")).offset, -1);
     QCOMPARE(LogParam::getAdifRecoveryState(QStringLiteral("abcd")).offset, 77);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/adifrecoveryconfig.h"
 #include "core/logparam.h"
@@ -130,16 +131,16 @@ void TestLogParamKeys::everyKey_data()
     keyRow<QDateTime>(s("contest/dupeDate"), L::getContestDupeDate, L::setContestDupeDate,
                       QDateTime(), dateTime);
     keyRow<int>(s("contest/dupetype"), L::getContestDupeType,
-                [](const int &v) { L::setContestDupeType(v); }, 1, 2);
+                [](const int &v) { TUVO_STORED(L::setContestDupeType(v)); }, 1, 2);
     keyRow<QString>(s("contest/filter"), L::getContestFilter, L::setContestFilter, {}, s("f"));
     keyRow<int>(s("contest/linkexchangetype"), L::getContestLinkExchangeType,
-                [](const int &v) { L::setContestLinkExchangeType(v); }, -1, 4);
+                [](const int &v) { TUVO_STORED(L::setContestLinkExchangeType(v)); }, -1, 4);
     keyRow<int>(s("contest/seqnotype"), L::getContestSeqnoType,
-                [](const int &v) { L::setContestSeqnoType(v); }, 1, 2);
+                [](const int &v) { TUVO_STORED(L::setContestSeqnoType(v)); }, 1, 2);
     keyRow<int>(s("contest/seqnos/single"), [] { return L::getContestSeqno(QString()); },
-                [](const int &v) { L::setContestSeqno(v, QString()); }, 1, 17);
+                [](const int &v) { TUVO_STORED(L::setContestSeqno(v, QString())); }, 1, 17);
     keyRow<int>(s("contest/seqnos/20m"), [] { return L::getContestSeqno(s("20m")); },
-                [](const int &v) { L::setContestSeqno(v, s("20m")); }, 1, 42);
+                [](const int &v) { TUVO_STORED(L::setContestSeqno(v, s("20m"))); }, 1, 42);
 
     // Logbook panel, main window
     keyRow<QString>(s("logbook/filter/band"), L::getLogbookBandFilter, L::setLogbookBandFilter,
@@ -215,7 +216,7 @@ void TestLogParamKeys::everyKey_data()
                     L::setImportQslSentStatusDcl, q, s("I"));
     keyRow<QSet<int>>(s("exportadi/mycolumns"),
                       [] { return L::getExportAdiColumns(s("mycolumns"), {1, 2}); },
-                      [](const QSet<int> &v) { L::setExportAdiColumns(s("mycolumns"), v); },
+                      [](const QSet<int> &v) { TUVO_STORED(L::setExportAdiColumns(s("mycolumns"), v)); },
                       {1, 2}, {3, 40, 500});
 
     // Start-up ADI recovery
@@ -235,7 +236,7 @@ void TestLogParamKeys::everyKey_data()
     keyRow<AdifRecoveryState>(s("adifrecovery/state/0123abcd"),
                               [] { return L::getAdifRecoveryState(s("0123abcd")); },
                               [](const AdifRecoveryState &v) {
-                                  L::setAdifRecoveryState(s("0123abcd"), v);
+                                  TUVO_STORED(L::setAdifRecoveryState(s("0123abcd"), v));
                               },
                               AdifRecoveryState(), state);
     keyRow<QString>(s("adifrecovery/qsl_sent_status/paper"),
@@ -255,7 +256,7 @@ void TestLogParamKeys::everyKey_data()
                              "pota", "membershipcontent"}) {
         const QString key = s("LOV/last_") + s(word) + s("_update");
         keyRow<QDate>(key, [key] { return L::getLOVLastUpdate(key); },
-                      [key](const QDate &v) { L::setLOVLastUpdate(key, v); }, QDate(), date);
+                      [key](const QDate &v) { TUVO_STORED(L::setLOVLastUpdate(key, v)); }, QDate(), date);
     }
     const QList<std::pair<const char *, const char *>> lovUrls = {
         {"cty", "https://www.country-files.com/bigcty/cty.csv"},
@@ -269,12 +270,12 @@ void TestLogParamKeys::everyKey_data()
     for (const auto &[word, address] : lovUrls) {
         const QString key = s("LOV/") + s(word) + s("_url");
         keyRow<QString>(key, [key] { return L::getLOVSourceUrl(key); },
-                        [key](const QString &v) { L::setLOVSourceUrl(key, v); }, s(address),
+                        [key](const QString &v) { TUVO_STORED(L::setLOVSourceUrl(key, v)); }, s(address),
                         s(" http://127.0.0.1:8080/list.csv "), s("http://127.0.0.1:8080/list.csv"),
                         s(" http://127.0.0.1:8080/list.csv "));
     }
     keyRow<QByteArray>(s("security/encryptedpasswords"), L::getEncryptedPasswords,
-                       [](const QByteArray &v) { L::setEncryptedPasswords(v); }, {},
+                       [](const QByteArray &v) { TUVO_STORED(L::setEncryptedPasswords(v)); }, {},
                        QByteArray("UE1HUgEAAA=="));
 
     // DX-cluster panel
@@ -295,7 +296,7 @@ void TestLogParamKeys::everyKey_data()
     keyRow<QByteArray>(s("dxc/wwvtablestate"), L::getDXCWWVTableState, L::setDXCWWVTableState,
                        {}, bytes);
     keyRow<QString>(s("dxc/trendContinent"), [] { return L::getDXCTrendContinent(s("OC")); },
-                    [](const QString &v) { L::setDXCTrendContinent(v); }, s("OC"), s("EU"));
+                    [](const QString &v) { TUVO_STORED(L::setDXCTrendContinent(v)); }, s("OC"), s("EU"));
     keyRow<QStringList>(s("dxc/filter/excludedbands"), L::getDXCFilterExcludedBands,
                         L::setDXCFilterExcludedBands, {}, {s("60m"), s("2m")});
     keyRow<QString>(s("dxc/filter/dx/contregexp"), L::getDXCFilterDXContRegExp,
@@ -317,29 +318,29 @@ void TestLogParamKeys::everyKey_data()
 
     // Band-map panels and guide
     keyRow<int>(s("bandmap/bm4/spotaging"), [] { return L::getBandmapSpotAging(s("bm4")); },
-                [](const int &v) { L::setBandmapSpotAging(s("bm4"), v); }, 0, 30);
+                [](const int &v) { TUVO_STORED(L::setBandmapSpotAging(s("bm4"), v)); }, 0, 30);
     keyRow<bool>(s("bandmap/bm4/centerrx"), [] { return L::getBandmapCenterRX(s("bm4")); },
-                 [](const bool &v) { L::setBandmapCenterRX(s("bm4"), v); }, true, false);
+                 [](const bool &v) { TUVO_STORED(L::setBandmapCenterRX(s("bm4"), v)); }, true, false);
     keyRow<bool>(s("bandmap/bm4/showemergency"),
                  [] { return L::getBandmapShowEmergency(s("bm4")); },
-                 [](const bool &v) { L::setBandmapShowEmergency(s("bm4"), v); }, true, false);
+                 [](const bool &v) { TUVO_STORED(L::setBandmapShowEmergency(s("bm4"), v)); }, true, false);
     keyRow<bool>(s("bandmap/bm4/showibp"), [] { return L::getBandmapShowIBP(s("bm4")); },
-                 [](const bool &v) { L::setBandmapShowIBP(s("bm4"), v); }, true, false);
+                 [](const bool &v) { TUVO_STORED(L::setBandmapShowIBP(s("bm4"), v)); }, true, false);
     keyRow<double>(s("bandmap/bm4/20m/scrollfreq"),
                    [] { return L::getBandmapScrollFreq(s("bm4"), s("20m")); },
-                   [](const double &v) { L::setBandmapScrollFreq(s("bm4"), s("20m"), v); }, 0.0,
+                   [](const double &v) { TUVO_STORED(L::setBandmapScrollFreq(s("bm4"), s("20m"), v)); }, 0.0,
                    14.074);
     keyRow<QVariant>(s("bandmap/bm4/20m/zoom"),
                      [] { return L::getBandmapZoom(s("bm4"), s("20m"), QVariant(6)); },
-                     [](const QVariant &v) { L::setBandmapZoom(s("bm4"), s("20m"), v); },
+                     [](const QVariant &v) { TUVO_STORED(L::setBandmapZoom(s("bm4"), s("20m"), v)); },
                      QVariant(6), QVariant(2), QVariant(s("2")));
     keyRow<bool>(s("bandmap/guide/enabled"), L::getBandmapGuideEnabled,
-                 [](const bool &v) { L::setBandmapGuideEnabled(v); }, false, true);
+                 [](const bool &v) { TUVO_STORED(L::setBandmapGuideEnabled(v)); }, false, true);
     keyRow<QString>(s("bandmap/guide/currentprofile"), L::getBandmapGuideCurrentProfile,
-                    [](const QString &v) { L::setBandmapGuideCurrentProfile(v); }, {},
+                    [](const QString &v) { TUVO_STORED(L::setBandmapGuideCurrentProfile(v)); }, {},
                     s("IARU R1"));
     keyRow<QString>(s("bandmap/guide/profiles"), L::getBandmapGuideProfiles,
-                    [](const QString &v) { L::setBandmapGuideProfiles(v); }, {},
+                    [](const QString &v) { TUVO_STORED(L::setBandmapGuideProfiles(v)); }, {},
                     s(R"([{"name":"IARU R1"}])"));
 
     // Alert panel, WSJT-X panel
@@ -390,7 +391,7 @@ void TestLogParamKeys::everyKey_data()
                  false, true);
     keyRow<bool>(s("onlinemap/layerstate/grid"),
                  [] { return L::getMapLayerState(s("onlinemap"), s("grid")); },
-                 [](const bool &v) { L::setMapLayerState(s("onlinemap"), s("grid"), v); }, false,
+                 [](const bool &v) { TUVO_STORED(L::setMapLayerState(s("onlinemap"), s("grid"), v)); }, false,
                  true);
 
     // Service accounts
@@ -458,7 +459,7 @@ void TestLogParamKeys::everyKey_data()
         const QString id = s(service);
         keyRow<bool>(s("uploadqso/") + id + s("/enabled"),
                      [id] { return L::getUploadQSOEnabled(id); },
-                     [id](const bool &v) { L::setUploadQSOEnabled(id, v); }, false, true);
+                     [id](const bool &v) { TUVO_STORED(L::setUploadQSOEnabled(id, v)); }, false, true);
     }
     keyRow<int>(s("uploadqso/filtertype"), L::getUploadQSOFilterType, L::setUploadQSOFilterType,
                 0, 2);
@@ -476,14 +477,14 @@ void TestLogParamKeys::everyKey_data()
         const QString id = s(service);
         keyRow<bool>(s("downloadqsl/") + id + s("/enabled"),
                      [id] { return L::getDownloadQSLEnabled(id); },
-                     [id](const bool &v) { L::setDownloadQSLEnabled(id, v); }, false, true);
+                     [id](const bool &v) { TUVO_STORED(L::setDownloadQSLEnabled(id, v)); }, false, true);
         keyRow<QDate>(s("downloadqsl/") + id + s("/lastdate"),
                       [id] { return L::getDownloadQSLLastDate(id); },
-                      [id](const QDate &v) { L::setDownloadQSLLastDate(id, v); },
+                      [id](const QDate &v) { TUVO_STORED(L::setDownloadQSLLastDate(id, v)); },
                       QDate(1900, 1, 1), date);
         keyRow<bool>(s("downloadqsl/") + id + s("/qsoqsl"),
                      [id] { return L::getDownloadQSLQsoQsl(id); },
-                     [id](const bool &v) { L::setDownloadQSLQsoQsl(id, v); }, true, false);
+                     [id](const bool &v) { TUVO_STORED(L::setDownloadQSLQsoQsl(id, v)); }, true, false);
     }
     keyRow<QString>(s("downloadqsl/lotw/lastmycallsign"), L::getDownloadQSLLotwLastMyCallsign,
                     L::setDownloadQSLLotwLastMyCallsign, {}, s("K1ABC"));
@@ -626,62 +627,62 @@ void TestLogParamKeys::removers_data()
     using L = LogParam;
     QTest::newRow("contest dupe date")
         << Action([] {
-               L::setContestDupeDate(QDateTime::currentDateTimeUtc());
-               L::setContestDupeType(2);
+               TUVO_STORED(L::setContestDupeDate(QDateTime::currentDateTimeUtc()));
+               TUVO_STORED(L::setContestDupeType(2));
            })
         << Action(L::removeContestDupeDate) << QStringList{s("contest/dupeDate")}
         << QStringList{s("contest/dupetype")};
     QTest::newRow("contest serial numbers")
         << Action([] {
-               L::setContestSeqno(4, QString());
-               L::setContestSeqno(9, s("40m"));
-               L::setContestSeqnoType(2);
+               TUVO_STORED(L::setContestSeqno(4, QString()));
+               TUVO_STORED(L::setContestSeqno(9, s("40m")));
+               TUVO_STORED(L::setContestSeqnoType(2));
            })
         << Action(L::removeContestSeqnos)
         << QStringList{s("contest/seqnos/single"), s("contest/seqnos/40m")}
         << QStringList{s("contest/seqnotype")};
     QTest::newRow("main window band maps")
         << Action([] {
-               L::setMainWindowBandmapWidgets(s("bm2"));
-               L::setMainWindowDarkMode(1);
+               TUVO_STORED(L::setMainWindowBandmapWidgets(s("bm2")));
+               TUVO_STORED(L::setMainWindowDarkMode(1));
            })
         << Action(L::removeMainWindowBandmapWidgets)
         << QStringList{s("mainwindow/bandmapwidgets")} << QStringList{s("mainwindow/darkmode")};
     QTest::newRow("trend continent")
         << Action([] {
-               L::setDXCTrendContinent(s("AF"));
-               L::setDXCLastServer(s("x:1"));
+               TUVO_STORED(L::setDXCTrendContinent(s("AF")));
+               TUVO_STORED(L::setDXCLastServer(s("x:1")));
            })
         << Action(L::removeDXCTrendContinent) << QStringList{s("dxc/trendContinent")}
         << QStringList{s("dxc/lastserver")};
     QTest::newRow("credential pack")
         << Action([] {
-               L::setEncryptedPasswords("UE1HUg==");
-               L::setSourcePlatform(s("Windows"));
-               L::setLogId(s("{1}"));
+               TUVO_STORED(L::setEncryptedPasswords("UE1HUg=="));
+               TUVO_STORED(L::setSourcePlatform(s("Windows")));
+               TUVO_STORED(L::setLogId(s("{1}")));
            })
         << Action([] {
-               L::removeEncryptedPasswords();
-               L::removeSourcePlatform();
+               TUVO_STORED(L::removeEncryptedPasswords());
+               TUVO_STORED(L::removeSourcePlatform());
            })
         << QStringList{s("security/encryptedpasswords"), s("sourceplatform")}
         << QStringList{s("logid")};
     QTest::newRow("band-map panel")
         << Action([] {
-               L::setBandmapSpotAging(s("bm3"), 5);
-               L::setBandmapZoom(s("bm3"), s("6m"), 2);
-               L::setBandmapSpotAging(s("bm30"), 5);
-               L::setBandmapGuideEnabled(true);
+               TUVO_STORED(L::setBandmapSpotAging(s("bm3"), 5));
+               TUVO_STORED(L::setBandmapZoom(s("bm3"), s("6m"), 2));
+               TUVO_STORED(L::setBandmapSpotAging(s("bm30"), 5));
+               TUVO_STORED(L::setBandmapGuideEnabled(true));
            })
-        << Action([] { L::removeBandmapWidget(s("bm3")); })
+        << Action([] { TUVO_STORED(L::removeBandmapWidget(s("bm3"))); })
         << QStringList{s("bandmap/bm3/spotaging"), s("bandmap/bm3/6m/zoom")}
         << QStringList{s("bandmap/bm30/spotaging"), s("bandmap/guide/enabled")};
     QTest::newRow("recovery state")
         << Action([] {
-               L::setAdifRecoveryState(s("aa"), AdifRecoveryState());
-               L::setAdifRecoveryState(s("aab"), AdifRecoveryState());
+               TUVO_STORED(L::setAdifRecoveryState(s("aa"), AdifRecoveryState()));
+               TUVO_STORED(L::setAdifRecoveryState(s("aab"), AdifRecoveryState()));
            })
-        << Action([] { L::removeAdifRecoveryState(s("aa")); })
+        << Action([] { TUVO_STORED(L::removeAdifRecoveryState(s("aa"))); })
         << QStringList{s("adifrecovery/state/aa")} << QStringList{s("adifrecovery/state/aab")};
 }
 
@@ -704,11 +705,11 @@ void TestLogParamKeys::removers()
 
 void TestLogParamKeys::colourFallbacks()
 {
-    LogParam::setQSLLabelTextColor(QColor());
+    QVERIFY(LogParam::setQSLLabelTextColor(QColor()));
     QCOMPARE(RawSettings::value(s("qsllabel/text_color")).toString(), s("#ff000000"));
     QCOMPARE(LogParam::getQSLLabelTextColor(), QColor(Qt::black));
 
-    LogParam::setQSLLabelCardLabelBackgroundColor(QColor());
+    QVERIFY(LogParam::setQSLLabelCardLabelBackgroundColor(QColor()));
     QCOMPARE(RawSettings::value(s("qsllabel/card_label_background_color")).toString(),
              s("#ffffffff"));
     QCOMPARE(LogParam::getQSLLabelCardLabelBackgroundColor(), QColor(Qt::white));
@@ -717,7 +718,7 @@ void TestLogParamKeys::colourFallbacks()
 void TestLogParamKeys::cardImageRoundTripAndClear()
 {
     const QImage image = sampleImage();
-    LogParam::setQSLLabelCardBackgroundImage(image);
+    QVERIFY(LogParam::setQSLLabelCardBackgroundImage(image));
     const QString key = s("qsllabel/card_background_image");
     QCOMPARE(RawSettings::type(key), s("text"));
     const QImage stored = QImage::fromData(
@@ -730,7 +731,7 @@ void TestLogParamKeys::cardImageRoundTripAndClear()
     QCOMPARE(readBack.pixelColor(1, 1), image.pixelColor(1, 1));
     QCOMPARE(readBack.pixelColor(0, 0), image.pixelColor(0, 0));
 
-    LogParam::setQSLLabelCardBackgroundImage(QImage());
+    QVERIFY(LogParam::setQSLLabelCardBackgroundImage(QImage()));
     QCOMPARE(RawSettings::type(key), s("null"));
     QVERIFY(LogParam::getQSLLabelCardBackgroundImage().isNull());
 }

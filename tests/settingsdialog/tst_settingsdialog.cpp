@@ -38,6 +38,7 @@
 
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/credentialstore.h"
 #include "core/loglocale.h"
@@ -135,14 +136,14 @@ QList<SettingRow> settingRows()
          "127.0.0.1:9006", "127.0.0.1:9006", "127.0.0.2:9006", "127.0.0.2:9006"},
         // Shown only: the log id identifies this log and is never written here.
         {"notifLogIDEdit", [] { return LogParam::getLogId(); },
-         [](const QVariant &v) { LogParam::setLogId(v.toString()); }, QVariant(), "LOG123", "LOG123", "OTHER",
+         [](const QVariant &v) { TUVO_STORED(LogParam::setLogId(v.toString())); }, QVariant(), "LOG123", "LOG123", "OTHER",
          "LOG123"},
         {"dxccConfirmedByLotwCheckBox", [] { return LogParam::getDxccConfirmedByLotw(); },
-         [](const QVariant &v) { LogParam::setDxccConfirmedByLotw(v.toBool()); }, true, false, false, true, true},
+         [](const QVariant &v) { TUVO_STORED(LogParam::setDxccConfirmedByLotw(v.toBool())); }, true, false, false, true, true},
         {"dxccConfirmedByPaperCheckBox", [] { return LogParam::getDxccConfirmedByPaper(); },
-         [](const QVariant &v) { LogParam::setDxccConfirmedByPaper(v.toBool()); }, true, false, false, true, true},
+         [](const QVariant &v) { TUVO_STORED(LogParam::setDxccConfirmedByPaper(v.toBool())); }, true, false, false, true, true},
         {"dxccConfirmedByEqslCheckBox", [] { return LogParam::getDxccConfirmedByEqsl(); },
-         [](const QVariant &v) { LogParam::setDxccConfirmedByEqsl(v.toBool()); }, false, true, true, false, false},
+         [](const QVariant &v) { TUVO_STORED(LogParam::setDxccConfirmedByEqsl(v.toBool())); }, false, true, true, false, false},
         {"timeFormat24RadioButton", [locale] { return locale()->getUse24hFormat(); },
          [locale](const QVariant &v) { locale()->setUse24hFormat(v.toBool()); }, QVariant(), false, false, true, true},
         {"timeFormat12RadioButton", [locale] { return !locale()->getUse24hFormat(); },

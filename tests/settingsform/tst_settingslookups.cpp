@@ -164,7 +164,7 @@ void TestSettingsLookups::init()
 {
     m_answers = std::make_shared<Answers>();
     m_answerer = answerDialogs(m_answers);
-    LogParam::setQSOStatusColors({});
+    QVERIFY(LogParam::setQSOStatusColors({}));
     useStation(QStringLiteral("Home"), QStringLiteral("OK1TST"));
 }
 
@@ -204,7 +204,7 @@ void TestSettingsLookups::statusColorsSaved()
     QFETCH(QStringList, choices);
     QFETCH(QStringList, saved);
 
-    LogParam::setQSOStatusColors(storedColors(stored));
+    QVERIFY(LogParam::setQSOStatusColors(storedColors(stored)));
     SettingsDialog dialog;
 
     // What is shown before any choice: the stored colour when readable, else the built-in one.
@@ -227,7 +227,7 @@ void TestSettingsLookups::statusColorsSaved()
 void TestSettingsLookups::restoreDefaultsThenCancel()
 {
     const QVariantMap stored = storedColors({"worked", "#ff010203", "confirmed", "#ff102030"});
-    LogParam::setQSOStatusColors(stored);
+    QVERIFY(LogParam::setQSOStatusColors(stored));
     {
         SettingsDialog dialog;
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("qsoStatusColorsDefaultsButton")),
@@ -475,8 +475,8 @@ void TestSettingsLookups::secondaryCallbook()
 
 void TestSettingsLookups::primaryChangeResetsSecondary()
 {
-    LogParam::setPrimaryCallbook(QStringLiteral("hamqth"));
-    LogParam::setSecondaryCallbook(QStringLiteral("qrzcom"));
+    QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("hamqth")));
+    QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("qrzcom")));
     SettingsDialog dialog;
     auto *primaryCombo = dialog.findChild<QComboBox *>(QStringLiteral("primaryCallbookCombo"));
     auto *secondaryCombo = dialog.findChild<QComboBox *>(QStringLiteral("secondaryCallbookCombo"));
@@ -492,8 +492,8 @@ void TestSettingsLookups::primaryChangeResetsSecondary()
 
 void TestSettingsLookups::storedSecondaryEqualToPrimary()
 {
-    LogParam::setPrimaryCallbook(QStringLiteral("qrzcom"));
-    LogParam::setSecondaryCallbook(QStringLiteral("qrzcom"));
+    QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
+    QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("qrzcom")));
     SettingsDialog dialog;
     auto *secondaryCombo = dialog.findChild<QComboBox *>(QStringLiteral("secondaryCallbookCombo"));
     QCOMPARE(secondaryCombo->count(), 2);
@@ -612,7 +612,7 @@ void TestSettingsLookups::clubLists()
 
 void TestSettingsLookups::screenshots()
 {
-    LogParam::setQSOStatusColors(storedColors({"worked", "#64ff0000", "confirmed", "#ff2040c0"}));
+    QVERIFY(LogParam::setQSOStatusColors(storedColors({"worked", "#64ff0000", "confirmed", "#ff2040c0"})));
     SettingsDialog dialog;
     dialog.resize(900, 700);
     dialog.show();

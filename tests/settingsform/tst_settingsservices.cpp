@@ -224,7 +224,7 @@ void TestSettingsServices::loginsRoundTrip()
 // The old default, the file-system root, names no program: it shows, and is saved, as empty.
 void TestSettingsServices::tqslRootReadsAsEmpty()
 {
-    LogParam::setLotwTQSLPath(QStringLiteral("/"));
+    QVERIFY(LogParam::setLotwTQSLPath(QStringLiteral("/")));
     {
         SettingsDialog dialog;
         QCOMPARE(edit(dialog, "tqslPathEdit")->text(), QString());
@@ -233,7 +233,7 @@ void TestSettingsServices::tqslRootReadsAsEmpty()
     }
     QCOMPARE(LotwBase::getTQSLPath(QStringLiteral("unset")), QString());
 
-    LogParam::setLotwTQSLPath(QStringLiteral(" /opt/tqsl/bin/tqsl "));
+    QVERIFY(LogParam::setLotwTQSLPath(QStringLiteral(" /opt/tqsl/bin/tqsl ")));
     SettingsDialog dialog;
     QCOMPARE(edit(dialog, "tqslPathEdit")->text(), QStringLiteral("/opt/tqsl/bin/tqsl"));
     dialog.writeSettings();
@@ -413,7 +413,7 @@ void TestSettingsServices::clubLogKeyInCredentialStore()
     QVERIFY(CredentialStore::instance()->exportPasswords(QStringLiteral("pack passphrase")));
     QByteArray document;
     QVERIFY(PasswordCipher::decrypt(QStringLiteral("pack passphrase"), LogParam::getEncryptedPasswords(), document));
-    LogParam::removeEncryptedPasswords();
+    QVERIFY(LogParam::removeEncryptedPasswords());
     bool sealed = false;
     for (const QJsonValue &value : QJsonDocument::fromJson(document).object().value(QStringLiteral("credentials")).toArray()) {
         const QJsonObject credential = value.toObject();

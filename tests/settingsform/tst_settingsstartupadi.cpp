@@ -68,7 +68,7 @@ void storeOffset(const QString &path, const QString &profile, qint64 offset)
     state.offset = offset;
     state.lastRecoveryAt = QDateTime(QDate(2026, 3, 1), QTime(12, 30, 15), Qt::UTC);
     state.lastMessage = QStringLiteral("earlier");
-    LogParam::setAdifRecoveryState(adifRecoveryStateKey(path, profile), state);
+    QVERIFY(LogParam::setAdifRecoveryState(adifRecoveryStateKey(path, profile), state));
 }
 
 QList<AdifRecoveryConfig> storedConfigs()
@@ -191,7 +191,7 @@ void TestSettingsStartupAdi::init()
     FormTestSetup::useStations(
         {FormTestSetup::stationAt(base, QStringLiteral("JO70FD")), FormTestSetup::stationAt(other, QStringLiteral("JN89"))},
         base);
-    LogParam::setAdifRecoveryConfigs({});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({}));
     for (const char *key : {"paper", "eqsl", "lotw", "dcl"})
         FormTestSetup::exec(QStringLiteral("DELETE FROM log_param WHERE name = 'adifrecovery/qsl_sent_status/%1'")
                                 .arg(QLatin1String(key)));
@@ -263,9 +263,9 @@ void TestSettingsStartupAdi::loadedRowsAndCodes()
 {
     QVERIFY(writeFile(path("a.adi"), adiHeader()));
     QVERIFY(writeFile(path("b.adi"), adiHeader()));
-    LogParam::setAdifRecoveryConfigs({row(path("a.adi"), base, QStringLiteral("Z")),
+    QVERIFY(LogParam::setAdifRecoveryConfigs({row(path("a.adi"), base, QStringLiteral("Z")),
                                       row(path("b.adi"), base, QStringLiteral("custom"), false),
-                                      row(path("c.adi"), other, QStringLiteral("R"))});
+                                      row(path("c.adi"), other, QStringLiteral("R"))}));
     storeOffset(path("a.adi"), base, adiHeader().size());
 
     {
@@ -376,7 +376,7 @@ void TestSettingsStartupAdi::removeSelectedRows()
         configs << row(path(QStringLiteral("f%1.adi").arg(i)), base);
         storeOffset(configs.last().path, base, 10 + i);
     }
-    LogParam::setAdifRecoveryConfigs(configs);
+    QVERIFY(LogParam::setAdifRecoveryConfigs(configs));
 
     AdiPage page;
     // The second and the fifth row (numbers 2 and 5 counted from one).
@@ -405,7 +405,7 @@ void TestSettingsStartupAdi::removeSelectedRows()
 void TestSettingsStartupAdi::pathMarks()
 {
     QVERIFY(writeFile(path("here.adi"), adiHeader()));
-    LogParam::setAdifRecoveryConfigs({row(path("here.adi"), base), row(path("gone.adi"), base)});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({row(path("here.adi"), base), row(path("gone.adi"), base)}));
 
     AdiPage page;
     QStandardItem *here = page.model->item(0, 1);
@@ -437,7 +437,7 @@ void TestSettingsStartupAdi::saveDropsAndDisables()
     QVERIFY(writeFile(path("a.adi"), adiHeader()));
     QVERIFY(writeFile(path("b.adi"), adiHeader()));
     QVERIFY(writeFile(path("c.adi"), adiHeader()));
-    LogParam::setAdifRecoveryConfigs({row(path("a.adi"), base), row(path("c.adi"), QStringLiteral("Gone"))});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({row(path("a.adi"), base), row(path("c.adi"), QStringLiteral("Gone"))}));
 
     AdiPage page;
     QCOMPARE(page.model->rowCount(), 2);
@@ -480,9 +480,9 @@ void TestSettingsStartupAdi::readPositions()
     QVERIFY(writeFile(path("kept.adi"), adiHeader() + adiRecords(0, 3)));
     QVERIFY(writeFile(path("moved.adi"), adiHeader() + adiRecords(0, 2)));
     QVERIFY(writeFile(path("again.adi"), adiHeader() + adiRecords(0, 1)));
-    LogParam::setAdifRecoveryConfigs(
+    QVERIFY(LogParam::setAdifRecoveryConfigs(
         {row(path("kept.adi"), base), row(path("moved.adi"), base), row(path("again.adi"), base),
-         row(path("later.adi"), base)});
+         row(path("later.adi"), base)}));
     storeOffset(path("kept.adi"), base, 7);
     storeOffset(path("moved.adi"), base, 8);
     storeOffset(path("again.adi"), base, 9);
@@ -541,10 +541,10 @@ void TestSettingsStartupAdi::customDefaults()
         }
     }
 
-    LogParam::setAdifRecoveryQslSentStatusPaper(QStringLiteral("R"));
-    LogParam::setAdifRecoveryQslSentStatusLotw(QStringLiteral("I"));
-    LogParam::setAdifRecoveryQslSentStatusEqsl(QStringLiteral("y"));
-    LogParam::setAdifRecoveryQslSentStatusDcl(QStringLiteral("custom"));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusPaper(QStringLiteral("R")));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusLotw(QStringLiteral("I")));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusEqsl(QStringLiteral("y")));
+    QVERIFY(LogParam::setAdifRecoveryQslSentStatusDcl(QStringLiteral("custom")));
     {
         AdiPage page;
         QCOMPARE(child<QComboBox>(page.dialog, combos[0])->currentText(), QStringLiteral("Requested"));
@@ -575,7 +575,7 @@ void TestSettingsStartupAdi::customDefaults()
 void TestSettingsStartupAdi::stationProfileChanges()
 {
     QVERIFY(writeFile(path("a.adi"), adiHeader()));
-    LogParam::setAdifRecoveryConfigs({row(path("a.adi"), other)});
+    QVERIFY(LogParam::setAdifRecoveryConfigs({row(path("a.adi"), other)}));
     LogParam::clearCache();
     QSqlQuery before(QStringLiteral("SELECT value FROM log_param WHERE name = 'adifrecovery/files'"));
     QVERIFY(before.next());
@@ -675,8 +675,8 @@ void TestSettingsStartupAdi::recoveryReadsFromTheStoredPosition()
 void TestSettingsStartupAdi::startupAdiPicture()
 {
     QVERIFY(writeFile(path("wsjtx_log.adi"), adiHeader()));
-    LogParam::setAdifRecoveryConfigs(
-        {row(path("wsjtx_log.adi"), base), row(path("missing_log.adi"), QStringLiteral("Gone"), "custom")});
+    QVERIFY(LogParam::setAdifRecoveryConfigs(
+        {row(path("wsjtx_log.adi"), base), row(path("missing_log.adi"), QStringLiteral("Gone"), "custom")}));
     storeOffset(path("wsjtx_log.adi"), base, 10);
 
     AdiPage page;

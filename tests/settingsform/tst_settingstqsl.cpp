@@ -130,7 +130,7 @@ void TestSettingsTqsl::init()
 {
     // Only the stubs, unless a row says otherwise.
     qputenv("PATH", m_emptyDir.toUtf8());
-    LogParam::setLotwTQSLPath(QString());
+    QVERIFY(LogParam::setLotwTQSLPath(QString()));
     LotwBase::setTQSLVersionTimeoutMs(2000);
     m_answerer->clear();
 }
@@ -162,7 +162,7 @@ void TestSettingsTqsl::versionLabel()
         qputenv("PATH", (m_stubDir + QLatin1Char(':') + m_emptyDir).toUtf8());
     path.replace(QStringLiteral("bin/"), m_stubDir + QLatin1Char('/'));
     expected.replace(QStringLiteral("bin/"), m_stubDir + QLatin1Char('/'));
-    LogParam::setLotwTQSLPath(path);
+    QVERIFY(LogParam::setLotwTQSLPath(path));
 
     SettingsDialog dialog;
     QTRY_COMPARE_WITH_TIMEOUT(label(dialog), expected, 8000);
@@ -180,7 +180,7 @@ void TestSettingsTqsl::realTqsl()
     qputenv("DISPLAY", m_xvfb.display().toLatin1());
     // The first start of TQSL is slow.
     LotwBase::setTQSLVersionTimeoutMs(15000);
-    LogParam::setLotwTQSLPath(m_realTqsl);
+    QVERIFY(LogParam::setLotwTQSLPath(m_realTqsl));
     // The first start is the slowest, and a loaded machine slower still: the dialog meets the
     // second.
     LotwBase::getTQSLVersion(m_realTqsl);

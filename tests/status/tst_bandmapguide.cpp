@@ -240,7 +240,7 @@ void TestBandmapGuide::readStoredText()
     QFETCH(int, firstRanges);
     QFETCH(bool, damaged);
 
-    LogParam::setBandmapGuideProfiles(stored);
+    QVERIFY(LogParam::setBandmapGuideProfiles(stored));
     if (damaged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot parse bandmap guide profiles")));
     const QList<Profile> profiles = Guide::profiles();
@@ -254,14 +254,14 @@ void TestBandmapGuide::readStoredText()
 void TestBandmapGuide::parsedCopyFollowsTheStoredText()
 {
     // A stored profile without an id gets a fresh one, kept while the stored text stays.
-    LogParam::setBandmapGuideProfiles(QStringLiteral("{\"profiles\":[{\"title\":\"No id\"}]}"));
+    QVERIFY(LogParam::setBandmapGuideProfiles(QStringLiteral("{\"profiles\":[{\"title\":\"No id\"}]}")));
     const QString id = Guide::profiles().first().id;
     QVERIFY2(uuidPattern.match(id).hasMatch(), qPrintable(id));
     QCOMPARE(Guide::profiles().first().id, id);
     QVERIFY(Guide::profileExists(id));
 
     // A text written past the guide is read as well.
-    LogParam::setBandmapGuideProfiles(QStringLiteral("{\"profiles\":[{\"id\":\"x\",\"title\":\"Other\"}]}"));
+    QVERIFY(LogParam::setBandmapGuideProfiles(QStringLiteral("{\"profiles\":[{\"id\":\"x\",\"title\":\"Other\"}]}")));
     QCOMPARE(titles(Guide::profiles()), QStringList{QStringLiteral("Other")});
 
     Guide::saveProfiles({sampleProfile(QStringLiteral("s"), QStringLiteral("Saved"))});

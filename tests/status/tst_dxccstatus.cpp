@@ -210,9 +210,9 @@ void TestDxccStatus::dxccStatus()
     QFETCH(DxccStatus, status);
 
     QVERIFY(selectStation(station));
-    LogParam::setDxccConfirmedByLotw(confirmedBy.contains(QLatin1Char('L')));
-    LogParam::setDxccConfirmedByPaper(confirmedBy.contains(QLatin1Char('P')));
-    LogParam::setDxccConfirmedByEqsl(confirmedBy.contains(QLatin1Char('E')));
+    QVERIFY(LogParam::setDxccConfirmedByLotw(confirmedBy.contains(QLatin1Char('L'))));
+    QVERIFY(LogParam::setDxccConfirmedByPaper(confirmedBy.contains(QLatin1Char('P'))));
+    QVERIFY(LogParam::setDxccConfirmedByEqsl(confirmedBy.contains(QLatin1Char('E'))));
 
     QCOMPARE(m_data->dxccStatus(dxcc, band, mode), status);
     QCOMPARE(m_data->dxccStatus(dxcc, band, mode), status);   // from the cache
@@ -501,8 +501,8 @@ void TestDxccStatus::countDupe()
     for (const Contact &contact : log)
         QVERIFY(addContact(contact) > 0);
 
-    LogParam::setContestDupeType(rule);
-    LogParam::setContestId(contest);
+    QVERIFY(LogParam::setContestDupeType(rule));
+    QVERIFY(LogParam::setContestId(contest));
     const bool zoneSet = qEnvironmentVariableIsSet("TZ");
     const QByteArray zone = qgetenv("TZ");
     const auto restoreZone = qScopeGuard([zoneSet, zone] {
@@ -515,9 +515,9 @@ void TestDxccStatus::countDupe()
     if (dupeDate.startsWith(QLatin1String("local:"))) {
         qputenv("TZ", "UTC-2");
         tzset();
-        LogParam::setContestDupeDate(QDateTime::fromString(dupeDate.mid(6), Qt::ISODate));
+        QVERIFY(LogParam::setContestDupeDate(QDateTime::fromString(dupeDate.mid(6), Qt::ISODate)));
     } else if (!dupeDate.isEmpty()) {
-        LogParam::setContestDupeDate(QDateTime::fromString(dupeDate, Qt::ISODate));
+        QVERIFY(LogParam::setContestDupeDate(QDateTime::fromString(dupeDate, Qt::ISODate)));
     }
 
     QCOMPARE(Data::countDupe(callsign, band, mode), count);
@@ -555,8 +555,8 @@ void TestDxccStatus::dupeNewCount()
     QFETCH(quint64, added);
     QFETCH(quint64, deleted);
 
-    LogParam::setContestDupeType(rule);
-    LogParam::setContestId(contest ? QStringLiteral("TEST-CONTEST") : QString());
+    QVERIFY(LogParam::setContestDupeType(rule));
+    QVERIFY(LogParam::setContestId(contest ? QStringLiteral("TEST-CONTEST") : QString()));
 
     const QString band = QStringLiteral("20m");
     const QString mode = QStringLiteral("CW");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/callsign.h"
@@ -44,7 +45,7 @@ int runExitChild(int argc, char **argv)
         TestDatabase db;
         if (!db.isValid())
             return 2;
-        LogParam::setPotaActivatorSpotsURL(qEnvironmentVariable(exitChildUrl));
+        TUVO_STORED(LogParam::setPotaActivatorSpotsURL(qEnvironmentVariable(exitChildUrl)));
         PotaQE::instance();
         if (qEnvironmentVariable(exitChildWaits) == QLatin1String("1")) {
             char line[16];
@@ -101,7 +102,7 @@ void TestPotaSpots::init()
 {
     m_server = std::make_unique<ScriptedHttpServer>();
     QVERIFY(m_server->listen());
-    LogParam::setPotaActivatorSpotsURL(m_server->url(QStringLiteral("/spot/activator")));
+    QVERIFY(LogParam::setPotaActivatorSpotsURL(m_server->url(QStringLiteral("/spot/activator"))));
 }
 
 void TestPotaSpots::cleanup()

@@ -55,7 +55,7 @@ void TestStatusColors::initTestCase()
 
 void TestStatusColors::init()
 {
-    LogParam::setQSOStatusColors({});
+    QVERIFY(LogParam::setQSOStatusColors({}));
     Data::reloadQsoStatusColors();
 }
 
@@ -152,7 +152,7 @@ void TestStatusColors::storedColors()
     QFETCH(QList<QColor>, colors);
     QFETCH(QColor, dupe);
 
-    LogParam::setQSOStatusColors(stored);
+    QVERIFY(LogParam::setQSOStatusColors(stored));
     Data::reloadQsoStatusColors();
 
     const QList<S> statuses{S::NewEntity, S::NewBand, S::NewMode, S::NewBandMode, S::NewSlot, S::Worked,
@@ -166,12 +166,12 @@ void TestStatusColors::storedColors()
 
 void TestStatusColors::constructorLoadsStoredColors()
 {
-    LogParam::setQSOStatusColors({{QStringLiteral("newSlot"), QStringLiteral("#ff010203")}});
+    QVERIFY(LogParam::setQSOStatusColors({{QStringLiteral("newSlot"), QStringLiteral("#ff010203")}}));
     {
         Data data;
         QCOMPARE(Data::statusToColor(S::NewSlot, false, fallback), QColor(1, 2, 3));
     }
-    LogParam::setQSOStatusColors({});
+    QVERIFY(LogParam::setQSOStatusColors({}));
     Data::reloadQsoStatusColors();
     QCOMPARE(Data::statusToColor(S::NewSlot, false, fallback), QColor(30, 180, 230));
 }

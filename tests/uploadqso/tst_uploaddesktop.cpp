@@ -66,9 +66,9 @@ void TestUploadDesktop::eqslAndQrzMarkTheLog()
     }
     EQSLBase::saveUsernamePassword(QStringLiteral("OK1XYZ"), QStringLiteral("desk&pw"));
     QRZBase::saveLogbookAPIKey(QStringLiteral("DESK-KEY-1"), QRZBase::getInternalAPIUsername());
-    LogParam::setUploadQSOEnabled(QStringLiteral("eqsl"), true);
-    LogParam::setUploadQSOEnabled(QStringLiteral("qrzcom"), true);
-    LogParam::setUploadQSOLastCall(QStringLiteral("OK1XYZ"));
+    QVERIFY(LogParam::setUploadQSOEnabled(QStringLiteral("eqsl"), true));
+    QVERIFY(LogParam::setUploadQSOEnabled(QStringLiteral("qrzcom"), true));
+    QVERIFY(LogParam::setUploadQSOLastCall(QStringLiteral("OK1XYZ")));
     database.close();
 
     // The canned answers; it points the log's site roots at itself before tuvo starts.

@@ -239,10 +239,10 @@ void TestUploadQSODialog::init()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     QVERIFY(query.exec(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_status")));
     for (const char *word : {"lotw", "eqsl", "clublog", "hrdlog", "qrzcom", "wavelog"})
-        LogParam::setUploadQSOEnabled(QLatin1String(word), false);
-    LogParam::setUploadQSOFilterType(0);
-    LogParam::setUploadQSOLastCall(kCall);
-    LogParam::setUploadQSOLotwLastLocation(QString());
+        QVERIFY(LogParam::setUploadQSOEnabled(QLatin1String(word), false));
+    QVERIFY(LogParam::setUploadQSOFilterType(0));
+    QVERIFY(LogParam::setUploadQSOLastCall(kCall));
+    QVERIFY(LogParam::setUploadQSOLotwLastLocation(QString()));
     m_log->clear();
 }
 
@@ -484,7 +484,7 @@ void TestUploadQSODialog::stationProfileMode()
     contact(QStringLiteral("P2"), {{QStringLiteral("station_callsign"), station.callsign}, {QStringLiteral("my_gridsquare"), QStringLiteral("JN78")}});
     contact(QStringLiteral("H1"));
 
-    LogParam::setUploadQSOFilterType(1);
+    QVERIFY(LogParam::setUploadQSOFilterType(1));
     StationProfilesManager::instance()->setCurProfile1(station.profile_name);
     UploadQSODialog dialog;
     QVERIFY(child<QRadioButton>(dialog, "myStationProfileCheckbox")->isChecked());
@@ -513,9 +513,9 @@ void TestUploadQSODialog::stationProfileMode()
 void TestUploadQSODialog::unconfiguredServices()
 {
     for (const char *word : {"lotw", "eqsl", "clublog", "hrdlog", "qrzcom", "wavelog"})
-        LogParam::setUploadQSOEnabled(QLatin1String(word), true);
-    LogParam::setLotwUsername(QString());
-    LogParam::setEqslUsername(QString());
+        QVERIFY(LogParam::setUploadQSOEnabled(QLatin1String(word), true));
+    QVERIFY(LogParam::setLotwUsername(QString()));
+    QVERIFY(LogParam::setEqslUsername(QString()));
     {
         UploadQSODialog dialog;
         const QString tip = QStringLiteral("Service is not configured properly.<p> Please, use <b>Settings</b> dialog to configure it.</p>");
@@ -529,16 +529,16 @@ void TestUploadQSODialog::unconfiguredServices()
         QVERIFY(!child<QGroupBox>(dialog, "lotwGroup")->isVisibleTo(&dialog));
         QVERIFY(!child<QGroupBox>(dialog, "eqslGroup")->isVisibleTo(&dialog));
     }
-    LogParam::setLotwUsername(QStringLiteral("ok1tst"));
-    LogParam::setEqslUsername(QStringLiteral("OK1TST"));
+    QVERIFY(LogParam::setLotwUsername(QStringLiteral("ok1tst")));
+    QVERIFY(LogParam::setEqslUsername(QStringLiteral("OK1TST")));
 }
 
 void TestUploadQSODialog::optionGroupsAndState()
 {
     contact(QStringLiteral("S1"));
-    LogParam::setUploadQSOEqslLastQTHProfile(QStringLiteral("home qth"));
-    LogParam::setUploadQSOEqslLastCheckComment(true);
-    LogParam::setCloudlogStationId(0);
+    QVERIFY(LogParam::setUploadQSOEqslLastQTHProfile(QStringLiteral("home qth")));
+    QVERIFY(LogParam::setUploadQSOEqslLastCheckComment(true));
+    QVERIFY(LogParam::setCloudlogStationId(0));
     {
         UploadQSODialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Upload QSOs"));
@@ -647,7 +647,7 @@ void TestUploadQSODialog::lotwLocationWarning()
 
 void TestUploadQSODialog::wavelogStationLabel()
 {
-    LogParam::setCloudlogStationId(3);
+    QVERIFY(LogParam::setCloudlogStationId(3));
     UploadQSODialog dialog;
     auto *label = child<QLabel>(dialog, "wavelogStationIDProfileLabel");
     QTRY_COMPARE(label->text(), QStringLiteral("Home [OK1TST / JO70FD]"));
@@ -823,7 +823,7 @@ void TestUploadQSODialog::allServices()
 void TestUploadQSODialog::optionsMaps()
 {
     contact(QStringLiteral("O1"));
-    LogParam::setCloudlogStationId(3);
+    QVERIFY(LogParam::setCloudlogStationId(3));
     UploadQSODialog dialog;
     QCOMPARE(dialog.uploadOptions(1), QVariantMap());
     child<QComboBox>(dialog, "lotwLocationCombo")->setCurrentIndex(1);

@@ -83,7 +83,7 @@ void TestClubLogEdit::initTestCase()
     m_log = std::make_unique<LogRecorder>();
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setEnabledMemberlists({}));
     registerMetaTypes();
     startRigThread();
     startRotThread();

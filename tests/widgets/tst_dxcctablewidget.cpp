@@ -154,9 +154,9 @@ void TestDxccTableWidget::init()
     QVERIFY(exec(QStringLiteral("INSERT INTO bands SELECT * FROM bands_seeded")));
     QVERIFY(exec(QStringLiteral("UPDATE bands SET enabled = (name IN ('40m', '20m', '15m', '6m'))")));
     QVERIFY(useStationProfile(QString(), 0));
-    LogParam::setDxccConfirmedByLotw(true);
-    LogParam::setDxccConfirmedByPaper(true);
-    LogParam::setDxccConfirmedByEqsl(false);
+    QVERIFY(LogParam::setDxccConfirmedByLotw(true));
+    QVERIFY(LogParam::setDxccConfirmedByPaper(true));
+    QVERIFY(LogParam::setDxccConfirmedByEqsl(false));
 
     m_table = std::make_unique<DxccTableWidget>();
     m_table->resize(600, 200);
@@ -286,9 +286,9 @@ void TestDxccTableWidget::colours()
     m_table->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_table.get()));
     // Settings are read at every repaint: a change after the query shows.
-    LogParam::setDxccConfirmedByLotw(byLotw);
-    LogParam::setDxccConfirmedByPaper(byPaper);
-    LogParam::setDxccConfirmedByEqsl(byEqsl);
+    QVERIFY(LogParam::setDxccConfirmedByLotw(byLotw));
+    QVERIFY(LogParam::setDxccConfirmedByPaper(byPaper));
+    QVERIFY(LogParam::setDxccConfirmedByEqsl(byEqsl));
     const QImage image = m_table->grab().toImage();
 
     static const std::pair<const char *, const char *> cells[] = {{"CW", "20m"},      {"PHONE", "20m"}, {"DIGITAL", "40m"},

@@ -197,8 +197,8 @@ void TestLogbookWidget::initTestCase()
 
 void TestLogbookWidget::init()
 {
-    LogParam::setLogbookMainTableState(QByteArray());
-    LogParam::setClubLogUploadImmediately(false);
+    QVERIFY(LogParam::setLogbookMainTableState(QByteArray()));
+    QVERIFY(LogParam::setClubLogUploadImmediately(false));
     QVERIFY(generate(40));
     m_answerer = std::make_unique<DialogAnswerer>();
     m_answerer->setMessageBoxButton(QMessageBox::Yes);
@@ -524,7 +524,7 @@ void TestLogbookWidget::clublogQuestion()
     QFETCH(int, deleted);
     QFETCH(int, clublog);
 
-    LogParam::setClubLogUploadImmediately(true);
+    QVERIFY(LogParam::setClubLogUploadImmediately(true));
     makePanel();
     int deletedSignals = 0;
     int clublogSignals = 0;
@@ -767,12 +767,12 @@ void TestLogbookWidget::exportSpotAndWebLookup()
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(catcher.urls.constFirst().toString(QUrl::FullyEncoded), QStringLiteral("https://www.qrz.com/lookup/DL%2FW1ABC"));
 
-    LogParam::setCallbookWebLookupURL(QStringLiteral("https://example.org/find?call=<DXCALL>&again=<DXCALL>"));
+    QVERIFY(LogParam::setCallbookWebLookupURL(QStringLiteral("https://example.org/find?call=<DXCALL>&again=<DXCALL>")));
     selectRows({2});
     QMetaObject::invokeMethod(m_panel.get(), "lookupSelectedCallsign");
     QCOMPARE(catcher.urls.last().toString(QUrl::FullyEncoded),
              QStringLiteral("https://example.org/find?call=OK38A&again=OK38A"));
-    LogParam::setCallbookWebLookupURL(QString());
+    QVERIFY(LogParam::setCallbookWebLookupURL(QString()));
 
     selectRows({3, 1});
     QMetaObject::invokeMethod(m_panel.get(), "exportContact");

@@ -402,8 +402,8 @@ void NewContactWidgetTest::settingsRestored()
 void NewContactWidgetTest::unknownPropagationModeComesBackEmpty()
 {
     // A choice no longer offered falls back to the default instead of a stale item.
-    LogParam::setNewContactPropMode(QStringLiteral("NO-SUCH-MODE"));
-    LogParam::setNewContactQslSent(QStringLiteral("X"));
+    QVERIFY(LogParam::setNewContactPropMode(QStringLiteral("NO-SUCH-MODE")));
+    QVERIFY(LogParam::setNewContactQslSent(QStringLiteral("X")));
     NewContactWidget form;
     QCOMPARE(child<QComboBox>(form, "propagationModeEdit")->currentText(), QString());
     QCOMPARE(child<QComboBox>(form, "qslSentBox")->currentData().toString(), QStringLiteral("N"));

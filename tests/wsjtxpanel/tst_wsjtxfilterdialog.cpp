@@ -94,12 +94,12 @@ void TestWsjtxFilterDialog::initTestCase()
 void TestWsjtxFilterDialog::init()
 {
     m_dialog.reset();
-    LogParam::setWsjtxFilterContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA"));
-    LogParam::setWsjtxFilterDxccStatus(63);
-    LogParam::setWsjtxFilterDistance(0);
-    LogParam::setWsjtxFilterSNR(-41);
-    LogParam::setWsjtxFilterMemberLists({});
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setWsjtxFilterContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA")));
+    QVERIFY(LogParam::setWsjtxFilterDxccStatus(63));
+    QVERIFY(LogParam::setWsjtxFilterDistance(0));
+    QVERIFY(LogParam::setWsjtxFilterSNR(-41));
+    QVERIFY(LogParam::setWsjtxFilterMemberLists({}));
+    QVERIFY(LogParam::setEnabledMemberlists({}));
     LogLocale().setUseMetricFormat(true);
 }
 
@@ -159,7 +159,7 @@ void TestWsjtxFilterDialog::statusBits()
     QFETCH(QString, toggle);
     QFETCH(uint, saved);
 
-    LogParam::setWsjtxFilterDxccStatus(stored);
+    QVERIFY(LogParam::setWsjtxFilterDxccStatus(stored));
     makeDialog();
     QCOMPARE(checked(statusBoxes), ticked);
     if (!toggle.isEmpty())
@@ -196,7 +196,7 @@ void TestWsjtxFilterDialog::continents()
     QFETCH(QStringList, toggle);
     QFETCH(QString, saved);
 
-    LogParam::setWsjtxFilterContRegExp(stored);
+    QVERIFY(LogParam::setWsjtxFilterContRegExp(stored));
     makeDialog();
     QCOMPARE(checked(continentBoxes), ticked);
     for (const QString &name : toggle)
@@ -293,8 +293,8 @@ void TestWsjtxFilterDialog::clubs()
     QFETCH(QStringList, tick);
     QFETCH(QStringList, saved);
 
-    LogParam::setEnabledMemberlists(enabled);
-    LogParam::setWsjtxFilterMemberLists(stored);
+    QVERIFY(LogParam::setEnabledMemberlists(enabled));
+    QVERIFY(LogParam::setWsjtxFilterMemberLists(stored));
     makeDialog();
 
     auto *group = child<QGroupBox>(QStringLiteral("memberGroupBox"));
@@ -331,7 +331,7 @@ void TestWsjtxFilterDialog::clubs()
 void TestWsjtxFilterDialog::clubBoxesThreeToARow()
 {
     const QStringList seven{"AGCW", "CWOPS", "FISTS", "FOC", "HSC", "SKCC", "VHSC"};
-    LogParam::setEnabledMemberlists(seven);
+    QVERIFY(LogParam::setEnabledMemberlists(seven));
     makeDialog();
     QGridLayout *grid = child<QGridLayout>(QStringLiteral("dxMemberGrid"));
     QCOMPARE(grid->count(), 7);
@@ -352,7 +352,7 @@ void TestWsjtxFilterDialog::clubBoxesThreeToARow()
 
 void TestWsjtxFilterDialog::cancelStoresNothing()
 {
-    LogParam::setEnabledMemberlists({QStringLiteral("AGCW")});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("AGCW")}));
     makeDialog();
     child<QCheckBox>(QStringLiteral("workedCheckBox"))->click();
     child<QCheckBox>(QStringLiteral("euCheckBox"))->click();

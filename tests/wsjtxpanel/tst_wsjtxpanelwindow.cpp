@@ -106,13 +106,13 @@ void TestWsjtxPanelWindow::initTestCase()
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     // No club list or POTA download at start; a station, so no settings dialog on the first show.
     QVERIFY(FormTestSetup::noClubListsAtStart());
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/"));
+    QVERIFY(LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/")));
     QVERIFY(useStation(homeStation()));
     // Germany worked on 20 m, so that the rows show two status colours.
     QVERIFY(exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode, dxcc, my_dxcc)"
                                 " VALUES ('DL9XYZ', '2026-01-01T10:00:00', '20m', 'FT8', 230, 503)")));
     // Weak stations are filtered out: the panel says so.
-    LogParam::setWsjtxFilterSNR(-20);
+    QVERIFY(LogParam::setWsjtxFilterSNR(-20));
 
     m_port = PeerProcess::freeUdpPort();
     WsjtxUDPReceiver::saveConfigPort(m_port);

@@ -119,7 +119,7 @@ void TestWsjtxPanelWire::initTestCase()
     registerMetaTypes();
     QVERIFY(useStation(homeStation()));
     // No POTA service on this machine: the spot list stays empty.
-    LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/"));
+    QVERIFY(LogParam::setPotaActivatorSpotsURL(QStringLiteral("http://127.0.0.1:9/")));
     // Germany worked on 20 m: its stations are highlighted in the colour of a worked slot.
     QVERIFY(exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, band, mode, dxcc, my_dxcc)"
                                 " VALUES ('DL9XYZ', '2026-01-01T10:00:00', '20m', 'FT8', 230, 503)")));

@@ -47,11 +47,11 @@ const QString membersSetting = QStringLiteral("members");
 // Every filter setting at its default, distances in km.
 void defaultFilter()
 {
-    LogParam::setWsjtxFilterContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA"));
-    LogParam::setWsjtxFilterDxccStatus(63);
-    LogParam::setWsjtxFilterDistance(0);
-    LogParam::setWsjtxFilterSNR(-41);
-    LogParam::setWsjtxFilterMemberLists({});
+    QVERIFY(LogParam::setWsjtxFilterContRegExp(QStringLiteral("NOTHING|AF|AN|AS|EU|NA|OC|SA")));
+    QVERIFY(LogParam::setWsjtxFilterDxccStatus(63));
+    QVERIFY(LogParam::setWsjtxFilterDistance(0));
+    QVERIFY(LogParam::setWsjtxFilterSNR(-41));
+    QVERIFY(LogParam::setWsjtxFilterMemberLists({}));
     LogLocale().setUseMetricFormat(true);
 }
 
@@ -133,7 +133,7 @@ void TestWsjtxWidget::initTestCase()
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     registerMetaTypes();
     QVERIFY(useStation(homeStation()));
-    LogParam::setEnabledMemberlists({});
+    QVERIFY(LogParam::setEnabledMemberlists({}));
 
     // The POTA spot cache reads its list once it starts: one activator on 20 m FT8.
     m_pota = std::make_unique<HttpFixtureServer>();
@@ -143,7 +143,7 @@ void TestWsjtxWidget::initTestCase()
     HttpFixtureServer::Reply reply;
     reply.body = spots.readAll();
     m_pota->setReply(QStringLiteral("/spot/activator"), reply);
-    LogParam::setPotaActivatorSpotsURL(m_pota->url(QStringLiteral("/spot/activator")));
+    QVERIFY(LogParam::setPotaActivatorSpotsURL(m_pota->url(QStringLiteral("/spot/activator"))));
     QTRY_VERIFY_WITH_TIMEOUT(
         !PotaQE::instance()->findReferenceId(Callsign(QStringLiteral("K1ABC")), 14.074).reference.isEmpty(), 10000);
 
@@ -158,7 +158,7 @@ void TestWsjtxWidget::initTestCase()
 void TestWsjtxWidget::init()
 {
     defaultFilter();
-    LogParam::setWsjtxWidgetState(QByteArray());
+    QVERIFY(LogParam::setWsjtxWidgetState(QByteArray()));
 }
 
 void TestWsjtxWidget::cleanup()
@@ -479,18 +479,18 @@ void TestWsjtxWidget::filter()
     QFETCH(bool, filtered);
 
     if (setting == contregexpSetting)
-        LogParam::setWsjtxFilterContRegExp(value.toString());
+        QVERIFY(LogParam::setWsjtxFilterContRegExp(value.toString()));
     else if (setting == dxccstatusSetting)
-        LogParam::setWsjtxFilterDxccStatus(value.toUInt());
+        QVERIFY(LogParam::setWsjtxFilterDxccStatus(value.toUInt()));
     else if (setting == distanceSetting)
-        LogParam::setWsjtxFilterDistance(value.toInt());
+        QVERIFY(LogParam::setWsjtxFilterDistance(value.toInt()));
     else if (setting == imperialDistanceSetting) {
         LogLocale().setUseMetricFormat(false);
-        LogParam::setWsjtxFilterDistance(value.toInt());
+        QVERIFY(LogParam::setWsjtxFilterDistance(value.toInt()));
     } else if (setting == snrSetting)
-        LogParam::setWsjtxFilterSNR(value.toInt());
+        QVERIFY(LogParam::setWsjtxFilterSNR(value.toInt()));
     else if (setting == membersSetting)
-        LogParam::setWsjtxFilterMemberLists(value.toStringList());
+        QVERIFY(LogParam::setWsjtxFilterMemberLists(value.toStringList()));
 
     makePanel();
     QCOMPARE(labelShown(), filtered);
@@ -522,7 +522,7 @@ void TestWsjtxWidget::unknownStatusIsRefusedByDefault()
     QCOMPARE(m_signals->entries(QStringLiteral("CQSpot")).first().status, DxccStatus::UnknownStatus);
     QCOMPARE(model()->rowCount(), 0);
 
-    LogParam::setWsjtxFilterDxccStatus(63 | 64);
+    QVERIFY(LogParam::setWsjtxFilterDxccStatus(63 | 64));
     makePanel();
     m_panel->statusReceived(status());
     m_panel->decodeReceived(decode(QStringLiteral("CQ DL1ABC JO62")));
@@ -538,8 +538,8 @@ void TestWsjtxWidget::dupeIsSpottedButNotListed()
     QVERIFY(LogParam::setContestDupeType(3));
     QVERIFY(LogParam::setContestDupeDate(QDateTime::currentDateTimeUtc().addSecs(-5400)));
     auto restore = qScopeGuard([] {
-        LogParam::setContestId(QString());
-        LogParam::removeContestDupeDate();
+        QVERIFY(LogParam::setContestId(QString()));
+        QVERIFY(LogParam::removeContestDupeDate());
         exec(QStringLiteral("DELETE FROM contacts WHERE contest_id = 'TEST-CONTEST'"));
         Data::instance()->clearDXCCStatusCache();
     });
