@@ -299,7 +299,7 @@ void TestLogParam::missingTableGivesDefaultsAndFailedWrites()
     QCOMPARE(LogParam::getDXCServerList().size(), 1);
     QVERIFY(!LogParam::setContestId(QStringLiteral("x")));
     QVERIFY(LogParam::getBandmapWidgetIds().isEmpty());
-    QVERIFY(LogParam::removeBandmapWidget(QStringLiteral("bm1")));
+    QVERIFY(!LogParam::removeBandmapWidget(QStringLiteral("bm1")));
     QCOMPARE(LogParam::getContestId(), QString());
 }
 
