@@ -119,8 +119,9 @@ bool ContactBackup::backupAllQSOsToADX(bool force, const QDate &today)
         }
     }
 
-    if (hasSettings)
-        LogParam::setLastBackupDate(today);
+    // The backup is good without its date: the next start only finds it due again.
+    if (hasSettings && !LogParam::setLastBackupDate(today))
+        qCWarning(lcRuntime) << "Cannot store the last backup date" << today;
     qCDebug(lcRuntime) << "Database backup finished";
     return true;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 
 #include "core/debuglog.h"
 #include "core/loglocale.h"
@@ -641,10 +642,11 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
 
     // The statements run for every record: they go to SQLite directly, which costs a fraction
     // of QSqlQuery's binding. The duplicate search gives only the id; the whole stored contact
-    // is read only when the duplicate question is asked.
+    // is read only when the duplicate question is asked. A contact without a band (its frequency
+    // lies in none) matches one without a band, so that a file imported twice is found again.
     const QString duplicateSearch = QStringLiteral(
         "SELECT id FROM contacts WHERE callsign=upper(?) AND upper(mode)=upper(?) "
-        "AND upper(band)=upper(?) AND COALESCE(sat_name, '') = COALESCE(?, '') "
+        "AND upper(COALESCE(band, ''))=upper(COALESCE(?, '')) AND COALESCE(sat_name, '') = COALESCE(?, '') "
         "AND ABS(unixepoch(start_time)-unixepoch(datetime(?)))<1800");
     if (!run.duplicateQuery.prepare(db, duplicateSearch)) {
         qCWarning(lcRuntime) << "cannot prepare Dup statement" << run.duplicateQuery.errorText();
@@ -1029,6 +1031,14 @@ void LogFormat::frequencyInHz(ImportRun &run, int freqColumn, int bandColumn)
                     QStringLiteral("frequency in Hz"));
 }
 
+// A frequency as a record may hold it: a number of MHz, 0 or more (the form's range starts at 0).
+bool LogFormat::isFrequency(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value >= 0.0;
+}
+
 // The record steps of the import run; false when the transaction is gone.
 bool LogFormat::processImportRecord(ImportRun &run)
 {
@@ -1046,14 +1056,18 @@ bool LogFormat::processImportRecord(ImportRun &run)
     const QString callsign = run.text(c.callsign);
     const QString mode = run.text(c.mode);
     const QString band = run.text(c.band);
-    if (!startTime.isValid() || callsign.isEmpty() || band.isEmpty() || mode.isEmpty()) {
+    // ADIF asks for a band or a frequency. A frequency that lies in no band (a value in kHz typed
+    // into the form, a band the band table lacks) is kept as it was stored, without a band: the
+    // log holds such contacts, and its own export must bring them back.
+    const bool withoutBand = band.isEmpty() && isFrequency(run.text(c.freq));
+    if (!startTime.isValid() || callsign.isEmpty() || (band.isEmpty() && !withoutBand) || mode.isEmpty()) {
         // The line names what is missing, not the whole set.
         QStringList missing;
         if (!startTime.isValid())
             missing << QStringLiteral("start_time");
         if (callsign.isEmpty())
             missing << QStringLiteral("call");
-        if (band.isEmpty())
+        if (band.isEmpty() && !withoutBand)
             missing << QStringLiteral("band");
         if (mode.isEmpty())
             missing << QStringLiteral("mode");
@@ -1065,6 +1079,11 @@ bool LogFormat::processImportRecord(ImportRun &run)
                         QStringLiteral("minimal fields"));
         return true;
     }
+    if (withoutBand)
+        writeImportLine(run, run.recordNo, WARNING,
+                        tr("The frequency %1 MHz lies in no band; the contact is kept without a band")
+                            .arg(run.text(c.freq).simplified()),
+                        QStringLiteral("no band"));
 
     const QDateTime startUtc = startTime.toUTC();
     if (isDateRange() && !inDateRange(startUtc.date())) {

@@ -301,6 +301,7 @@ private:
     struct ImportRun;
     bool processImportRecord(ImportRun &run);
     void frequencyInHz(ImportRun &run, int freqColumn, int bandColumn);
+    static bool isFrequency(const QString &text);
     bool flushImport(ImportRun &run);
     void resolveHeldLines(ImportRun &run, const QList<ContactInsertOutcome> &outcomes);
     void writeImportLine(ImportRun &run, unsigned long recordNo, ImportLogSeverity severity, const QString &message,

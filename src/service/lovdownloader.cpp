@@ -358,11 +358,13 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
     }
 
     // A download that looks cut short or is not the list at all leaves the list in use; no date
-    // is stored then, so the next start tries again. A forced update takes any list that reads
-    // whole. A cached file was taken whole when it was downloaded.
-    rowsBefore = downloaded && !forced ? countRows(sourceDef.tableName) : -1;
+    // is stored then, so the next start tries again. A forced update is held to the same bounds
+    // on its rows (it is asked for to fetch the list whatever its age, not to take a broken one),
+    // but takes a country list that lacks entities in use. A cached file was taken whole when it
+    // was downloaded.
+    rowsBefore = downloaded ? countRows(sourceDef.tableName) : -1;
     importedType = sourceDef.type;
-    entitiesBefore = downloaded && !forced ? currentEntities(sourceDef.type) : QSet<int>();
+    entitiesBefore = downloaded ? currentEntities(sourceDef.type) : QSet<int>();
     if (downloaded && isLineList(sourceDef.type) && !data.isEmpty() && !data.endsWith('\n')) {
         qCWarning(lcRuntime) << sourceDef.fileName << "does not end with a line end - cut short; the previous list is kept";
         return false;
@@ -516,14 +518,16 @@ bool LOVDownloader::endImport(bool success, qlonglong rows, const QString &faile
             QStringList numbers;
             for (const int id : lost.mid(0, 10))
                 numbers << QString::number(id);
-            qCWarning(lcRuntime).noquote() << QStringLiteral("The new list lacks %1 of the %2 entities in use (%3%4)"
-                                                             " - the previous list is kept")
+            // A forced update takes it: the way to a list that retired several entities at once.
+            qCWarning(lcRuntime).noquote() << QStringLiteral("The new list lacks %1 of the %2 entities in use (%3%4)%5")
                                                   .arg(lost.size())
                                                   .arg(entitiesBefore.size())
                                                   .arg(numbers.join(QStringLiteral(", ")),
                                                        lost.size() > numbers.size() ? QStringLiteral(", ...")
-                                                                                    : QString());
-            success = false;
+                                                                                    : QString(),
+                                                       forced ? QStringLiteral(" - taken, the update was forced")
+                                                              : QStringLiteral(" - the previous list is kept"));
+            success = forced;
         }
     }
     if (success && !db.commit()) {

@@ -24,9 +24,9 @@ class QTextStream;
 // content did not import (file, date and tables stay as they were), or the cache file could not
 // be written (no date is stored, so the next start downloads again). A download is held to the
 // size and overall time of a reference list (OnlineService::AnswerKind::ReferenceList). A list
-// is never replaced by one without rows, by a line list that does not end with a line end, or
-// (unless the update is forced) by one with far fewer or far more rows than the list in use, or
-// by a country list that lacks more than two of the entities in use.
+// is never replaced by one without rows, by a line list that does not end with a line end, or by
+// one with far fewer or far more rows than the list in use, forced or not; nor (unless the update
+// is forced) by a country list that lacks more than two of the entities in use.
 class LOVDownloader : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,8 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "core/operatornotice.h"
@@ -64,6 +66,22 @@ void criticalBox(const QString &text)
 {
     OperatorNotice::show(OperatorNotice::Severity::Critical,
                          QCoreApplication::translate("QMessageBox", "Tuvo Critical"), text);
+}
+
+// A club list must hold the members the club directory announces for it, less a margin: the
+// larger of these two. The directory is read at each start once it is a week old, a list when its
+// new version shows there, so the list fetched may be a few days younger than the count: a club
+// gains and loses a handful of members in that time (new members, lapsed ones, corrections), a few
+// dozen in a large club. A list cut short in transfer at a line end loses a share of its members
+// as large as the share of the transfer left; within the margin only a cut in its last two
+// percent passes, and that list is replaced by its next version. A purge larger than the margin
+// made after the directory is taken once the directory announces the purged count.
+constexpr qlonglong announcedMarginMembers = 10;
+constexpr qlonglong announcedMarginPercent = 2;
+
+qlonglong fewestMembersAnnounced(qlonglong announced)
+{
+    return announced - std::max(announcedMarginMembers, announced * announcedMarginPercent / 100);
 }
 
 } // namespace
@@ -132,11 +150,11 @@ QList<QString> MembershipQE::getEnabledClubLists()
     return LogParam::getEnabledMemberlists();
 }
 
-void MembershipQE::saveEnabledClubLists(const QList<QString> &lists)
+bool MembershipQE::saveEnabledClubLists(const QList<QString> &lists)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << lists;
-    LogParam::setEnabledMemberlists(lists);
+    return LogParam::setEnabledMemberlists(lists);
 }
 
 void MembershipQE::removeClubsFromEnabledClubLists(const QList<std::pair<QString, QString>> &clubs)
@@ -144,9 +162,14 @@ void MembershipQE::removeClubsFromEnabledClubLists(const QList<std::pair<QString
     TUVO_TRACE_ENTRY;
 
     QList<QString> enabled = getEnabledClubLists();
-    for (const auto &club : clubs)
+    QStringList removed;
+    for (const auto &club : clubs) {
         enabled.removeAll(club.first);
-    saveEnabledClubLists(enabled);
+        removed << club.first;
+    }
+    // Not switched off, the lists are only planned again at the next update.
+    if (!saveEnabledClubLists(enabled))
+        qCWarning(lcRuntime) << "Cannot switch off the club lists" << removed;
 }
 
 void MembershipQE::updateLists()
@@ -288,10 +311,15 @@ void MembershipQE::onFinishedListDownload(QNetworkReply *reply)
     if (!reply->isFinished() || reply->error() != QNetworkReply::NoError || statusCode < 200 || statusCode >= 300) {
         qCWarning(lcRuntime) << "Network Error for club" << clubId << statusCode << reply->error();
         const OnlineService::ReplyStatus replyStatus = OnlineService::replyStatus(reply);
-        if (replyStatus.limitExceeded)
+        if (replyStatus.limitExceeded) {
+            // Not the network: the answer grew past the size or time a member list may take,
+            // and its text names that limit.
             qCWarning(lcRuntime).noquote() << replyStatus.error << "- the members in use are kept";
-        failure = tr("Network error. Cannot download Club List for") + QLatin1Char(' ') + clubId;
-    } else if (!importData(clubId, reply->readAll())) {
+            failure = tr("Cannot download Club List for %1: %2").arg(clubId, replyStatus.error);
+        } else {
+            failure = tr("Network error. Cannot download Club List for") + QLatin1Char(' ') + clubId;
+        }
+    } else if (!importData(clubId, reply->readAll(), failure) && failure.isEmpty()) {
         failure = tr("Unexpected Club List content for") + QLatin1Char(' ') + clubId;
     }
 
@@ -311,30 +339,47 @@ void MembershipQE::onFinishedListDownload(QNetworkReply *reply)
     startPlannedDownload();
 }
 
-bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
+bool MembershipQE::importData(const QString &clubId, const QByteArray &data, QString &refusal)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << clubId;
 
     // A list cut short in transfer, or an answer that is not the list, must not replace the
     // members in use: a whole list ends with a line end, and it has about as many members as the
-    // list it replaces.
+    // club directory announces for it (where it announces none: as the list it replaces).
     if (!data.isEmpty() && !data.endsWith('\n')) {
         qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 does not end with a line end - cut short")
                                               .arg(clubId);
+        refusal = tr("The Club List for %1 was refused: it was cut short (it does not end with a line end). "
+                     "The members in use are kept.")
+                      .arg(clubId);
         return false;
     }
+    const qlonglong announced = announcedMemberCount(clubId);
     // A club without members in use takes any list: it was never fetched, or its list was empty.
-    const qlonglong membersBefore = memberCount(clubId);
-    if (membersBefore < 0)
+    const qlonglong membersBefore = announced < 0 ? memberCount(clubId) : 0;
+    if (membersBefore < 0) {
+        refusal = tr("The Club List for %1 could not be stored: %2")
+                      .arg(clubId, tr("the members in use cannot be counted"));
         return false;
+    }
+    const qlonglong expected = announced >= 0 ? announced : membersBefore;
     constexpr qlonglong headerLines = 2;
     const qlonglong lines = data.count('\n');
-    if (membersBefore > 0 && lines > LOVDownloader::mostPlausibleRows(membersBefore) + headerLines) {
-        qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 has %2 lines against %3 members in use")
+    if (expected > 0 && lines > LOVDownloader::mostPlausibleRows(expected) + headerLines) {
+        qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 has %2 lines against %3 members %4")
                                               .arg(clubId)
                                               .arg(lines)
-                                              .arg(membersBefore);
+                                              .arg(expected)
+                                              .arg(announced >= 0 ? QStringLiteral("announced")
+                                                                  : QStringLiteral("in use"));
+        refusal = (announced >= 0 ? tr("The Club List for %1 was refused: it is far longer than the club directory "
+                                       "announces (%2 lines for %3 members). The members in use are kept.")
+                                  : tr("The Club List for %1 was refused: it is far longer than the list in use "
+                                       "(%2 lines for %3 members). The members in use are kept."))
+                      .arg(clubId)
+                      .arg(lines)
+                      .arg(expected);
         return false;
     }
 
@@ -342,8 +387,12 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
     // program meanwhile must not be written into it (and lost with a rollback).
     QTextStream stream(data);
     QSqlDatabase db = QSqlDatabase::database();
+    const auto notStored = [&refusal, &clubId](const QString &error) {
+        refusal = tr("The Club List for %1 could not be stored: %2").arg(clubId, error);
+    };
     if (!db.transaction()) {
         qCWarning(lcRuntime) << "Cannot start a transaction for" << clubId << db.lastError().text();
+        notStored(db.lastError().text());
         return false;
     }
     const auto fail = [&db]() {
@@ -357,6 +406,7 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
     deleteQuery.bindValue(QStringLiteral(":clubid"), clubId);
     if (!deleteQuery.exec()) {
         qCWarning(lcRuntime) << "Cannot delete records for " << clubId << deleteQuery.lastError().text();
+        notStored(deleteQuery.lastError().text());
         return fail();
     }
 
@@ -365,12 +415,14 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
     if (!insert.prepare(QStringLiteral("INSERT INTO membership(callsign, member_id, valid_from, valid_to, clubid)"
                                        " VALUES (:callsign, :member_id, :valid_from, :valid_to, :clubid)"))) {
         qCWarning(lcRuntime) << "Cannot prepare Insert statement for membership table" << insert.lastError().text();
+        notStored(insert.lastError().text());
         return fail();
     }
     QSqlQuery version;
     if (!version.prepare(QStringLiteral("REPLACE INTO membership_versions(clubid, version) VALUES (:clubid, :version)"))) {
         qCWarning(lcRuntime) << "Cannot prepare Insert statement for membership_version table"
                              << version.lastError().text();
+        notStored(version.lastError().text());
         return fail();
     }
 
@@ -388,6 +440,7 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
     version.bindValue(QStringLiteral(":version"), listVersion);
     if (!version.exec()) {
         qCWarning(lcRuntime) << "Membership version insert error " << version.lastError().text();
+        notStored(version.lastError().text());
         return fail();
     }
 
@@ -411,20 +464,60 @@ bool MembershipQE::importData(const QString &clubId, const QByteArray &data)
         else
             qCWarning(lcRuntime) << "membership insert error " << insert.lastError().text();
     }
-    if (membersBefore > 0 && !LOVDownloader::isPlausibleRowCount(members, membersBefore)) {
+    if (announced >= 0) {
+        if (members < fewestMembersAnnounced(announced) || members > LOVDownloader::mostPlausibleRows(announced)) {
+            qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 holds %2 members; the club "
+                                                             "directory announces %3")
+                                                  .arg(clubId)
+                                                  .arg(members)
+                                                  .arg(announced);
+            refusal = (members < announced
+                           ? tr("The Club List for %1 was refused: it holds fewer members than the club directory "
+                                "announces (%2 of %3); it may have been cut short. The members in use are kept.")
+                           : tr("The Club List for %1 was refused: it holds far more members than the club "
+                                "directory announces (%2 for %3). The members in use are kept."))
+                          .arg(clubId)
+                          .arg(members)
+                          .arg(announced);
+            return fail();
+        }
+    } else if (membersBefore > 0 && !LOVDownloader::isPlausibleRowCount(members, membersBefore)) {
         qCWarning(lcRuntime).noquote() << QStringLiteral("The member list of %1 holds %2 members against %3 in use")
                                               .arg(clubId)
                                               .arg(members)
                                               .arg(membersBefore);
+        refusal = tr("The Club List for %1 was refused: the club directory announces no count, and the list holds "
+                     "far fewer or far more members than the list in use (%2 against %3). The members in use "
+                     "are kept.")
+                      .arg(clubId)
+                      .arg(members)
+                      .arg(membersBefore);
         return fail();
     }
 
     qCDebug(lcRuntime) << "DONE";
     if (!db.commit()) {
         qCWarning(lcRuntime) << "Cannot commit the member list of" << clubId << db.lastError().text();
+        notStored(db.lastError().text());
         return fail();
     }
     return true;
+}
+
+qlonglong MembershipQE::announcedMemberCount(const QString &clubId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT num_records FROM membership_directory WHERE short_desc = :clubid LIMIT 1"));
+    query.bindValue(QStringLiteral(":clubid"), clubId);
+    if (!query.exec()) {
+        qCWarning(lcRuntime) << "Cannot read the announced members of" << clubId << query.lastError().text();
+        return -1;
+    }
+    if (!query.next())
+        return -1;
+    bool ok = false;
+    const qlonglong announced = query.value(0).toString().trimmed().toLongLong(&ok);
+    return ok && announced > 0 ? announced : -1;
 }
 
 qlonglong MembershipQE::memberCount(const QString &clubId)

@@ -27,10 +27,12 @@ class QSqlQuery;
 // which a ClubStatusQuery computes on a thread of its own. Lists are fetched one at a time, in
 // the order planned; each replaces its club's rows in one transaction. One that cannot be
 // fetched or read keeps its members and stays enabled, to be fetched again at the next update;
-// its failure is shown once per run, in a message box without parent. A download is held to the
-// size and overall time of a member list (OnlineService::AnswerKind::MemberList); a list that does
-// not end with a line end, or has far fewer or far more members than the club's list in use,
-// replaces nothing.
+// its failure is shown once per run, in a message box without parent that names the cause. A
+// download is held to the size and overall time of a member list (OnlineService::AnswerKind::
+// MemberList); a list that does not end with a line end replaces nothing, nor does one with fewer
+// members than the club directory announces for it (less a small margin) or far more. Where the
+// directory announces no count, a list with far fewer or far more members than the club's list in
+// use replaces nothing.
 class MembershipQE : public QObject
 {
     Q_OBJECT
@@ -45,7 +47,8 @@ public:
     static MembershipQE *instance();
 
     QList<QString> getEnabledClubLists();
-    void saveEnabledClubLists(const QList<QString> &lists);
+    // False when the log did not take the list.
+    [[nodiscard]] bool saveEnabledClubLists(const QList<QString> &lists);
 
     // Removes the rows of clubs no longer enabled, then fetches the enabled lists that are missing
     // or older than the directory says. Does nothing while lists are still being fetched.
@@ -73,9 +76,13 @@ private:
     bool removeDisabled(const QList<QString> &enabledLists);
     bool planDownloads(const QList<QString> &enabledLists);
     void startPlannedDownload();
-    bool importData(const QString &clubId, const QByteArray &data);
+    // False when the list replaced nothing; refusal then says why, for the operator, when the
+    // reason is not the list's content as such (a cut, a count, the log).
+    bool importData(const QString &clubId, const QByteArray &data, QString &refusal);
     // The club's members in use; -1 when they cannot be counted.
     qlonglong memberCount(const QString &clubId);
+    // The members the club directory announces for the club's list; -1 when it announces no count.
+    qlonglong announcedMemberCount(const QString &clubId);
 
     ClubStatusQuery statusQuery;      // lives on statusQueryThread
     QThread statusQueryThread;

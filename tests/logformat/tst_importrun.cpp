@@ -38,6 +38,8 @@ private slots:
     void duplicateWindowWithinTheFile_data();
     void duplicateWindowWithinTheFile();
     void duplicateWindowAtEveryStartMinute();
+    void contactWithoutBandIsFoundAgain_data();
+    void contactWithoutBandIsFoundAgain();
     void duplicateQuestion_data();
     void duplicateQuestion();
     void singleRecordFailureKeepsTheOthers_data();
@@ -209,9 +211,35 @@ void TestImportRun::logLines_data()
         << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<BAND:3>20m") + station + "<EOR>" << "fill"
         << QStringList{"[QSO#1]: Error - A minimal set of fields not present (mode) (2024-01-05; DL1AB; )"}
         << 0 << 0 << 1;
-    QTest::newRow("no band, frequency in no band: minimal fields")
-        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<FREQ:3>0.1<MODE:2>CW") + station + "<EOR>" << "fill"
-        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (band) (2024-01-05; DL1AB; CW)"}
+    // ADIF asks for a band or a frequency: a frequency in no band is kept, without a band.
+    for (const QByteArray &freq : {QByteArray("0.1"), QByteArray("14025"), QByteArray("0"), QByteArray("0.0001"),
+                                   QByteArray("1000000000"), QByteArray(" 7.5 ")}) {
+        QTest::addRow("no band, frequency %s in no band: kept with a warning", freq.constData())
+            << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<FREQ:") + QByteArray::number(freq.size()) + ">" + freq
+                   + "<MODE:2>CW" + station + "<EOR>"
+            << "fill"
+            << QStringList{QStringLiteral("[QSO#1]: Warning - The frequency %1 MHz lies in no band; the contact is "
+                                          "kept without a band (2024-01-05; DL1AB; CW)")
+                               .arg(QString::fromLatin1(freq.trimmed())),
+                           "[QSO#1]: Imported (2024-01-05; DL1AB; CW)"}
+            << 1 << 1 << 0;
+    }
+    for (const QByteArray &freq : {QByteArray("-14.025"), QByteArray("14,025"), QByteArray("abc"), QByteArray("nan"),
+                                   QByteArray("inf")}) {
+        QTest::addRow("no band, frequency %s: minimal fields", freq.constData())
+            << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<FREQ:") + QByteArray::number(freq.size()) + ">" + freq
+                   + "<MODE:2>CW" + station + "<EOR>"
+            << "fill"
+            << QStringList{"[QSO#1]: Error - A minimal set of fields not present (band) (2024-01-05; DL1AB; CW)"}
+            << 0 << 0 << 1;
+    }
+    QTest::newRow("frequency in no band, no mode: only the mode missing")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<FREQ:5>14025") + station + "<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (mode) (2024-01-05; DL1AB; )"}
+        << 0 << 0 << 1;
+    QTest::newRow("frequency in no band, no call: only the call missing")
+        << QByteArray("<QSO_DATE:8>20240105<FREQ:5>14025<MODE:2>CW") + station + "<EOR>" << "fill"
+        << QStringList{"[QSO#1]: Error - A minimal set of fields not present (call) (2024-01-05; ; CW)"}
         << 0 << 0 << 1;
     QTest::newRow("no band and no mode: both named")
         << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105") + station + "<EOR>" << "fill"
@@ -296,6 +324,9 @@ void TestImportRun::completion_data()
     QTest::newRow("band from the frequency")
         << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<FREQ:6>14.074<MODE:2>CW") + station + "<EOR>"
         << "fill" << QStringList{"band=20m", "freq=14.074"};
+    QTest::newRow("frequency in no band: kept without a band")
+        << QByteArray("<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<FREQ:5>14025<MODE:2>CW") + station + "<EOR>"
+        << "fill" << QStringList{"band=<null>", "freq=14025"};
     QTest::newRow("entity from the callsign; zones only where empty")
         << dl1ab + station + "<CQZ:2>99<EOR>" << "fill"
         << QStringList{"dxcc=230", "country=Fed. Rep. of Germany", "country_intl=Fed. Rep. of Germany", "cont=EU",
@@ -422,6 +453,46 @@ void TestImportRun::duplicateWindow()
     QCOMPARE(int(result.imported), duplicate ? 0 : 1);
     if (duplicate)
         QVERIFY(result.lines.constFirst().startsWith(QStringLiteral("[QSO#1]: Warning - Duplicate (2024-01-05; DL1AB;")));
+}
+
+void TestImportRun::contactWithoutBandIsFoundAgain_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("sameFile");
+    QTest::addColumn<bool>("duplicate");
+
+    const QByteArray withoutBand =
+        "<CALL:5>DL1AB<QSO_DATE:8>20240105<TIME_ON:4>1200<FREQ:5>14025<MODE:2>CW" + station + "<EOR>";
+    const QByteArray otherFrequency = QByteArray(withoutBand).replace("<FREQ:5>14025", "<FREQ:4>7040");
+    const QByteArray withBand = dl1ab + station + "<EOR>";
+    for (const bool sameFile : {false, true}) {
+        const char *where = sameFile ? "in the same file" : "in the log";
+        QTest::addRow("without a band, again %s", where) << withoutBand << withoutBand << sameFile << true;
+        QTest::addRow("without a band, another frequency in none %s", where)
+            << withoutBand << otherFrequency << sameFile << true;
+        QTest::addRow("without a band, then with one %s", where) << withoutBand << withBand << sameFile << false;
+        QTest::addRow("with a band, then without %s", where) << withBand << withoutBand << sameFile << false;
+    }
+}
+
+// A contact kept without a band is found again when the same file is imported twice: it is
+// a duplicate of one without a band, never of one with a band.
+void TestImportRun::contactWithoutBandIsFoundAgain()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, sameFile);
+    QFETCH(bool, duplicate);
+
+    if (!sameFile)
+        QCOMPARE(int(import(first).imported), 1);
+    answers = {LogFormat::SKIP_ONE};
+    const ImportResult result = import(sameFile ? first + second : second, QStringLiteral("fill;ask"));
+    QCOMPARE(asked, duplicate ? 1 : 0);
+    QCOMPARE(contactCount(), duplicate ? 1 : 2);
+    QCOMPARE(result.lines.filter(QStringLiteral("Warning - Duplicate (2024-01-05; DL1AB; CW)")).size(),
+             duplicate ? 1 : 0);
 }
 
 void TestImportRun::duplicateWindowWithinTheFile_data()

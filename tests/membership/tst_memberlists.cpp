@@ -39,11 +39,22 @@ QByteArray memberList(int version, const QList<QByteArray> &members)
     return list;
 }
 
-bool addDirectoryEntry(const QString &clubId, const QString &fileName, const QVariant &lastUpdate)
+// announced: the members the directory announces for the list; null: no count.
+bool addDirectoryEntry(const QString &clubId, const QString &fileName, const QVariant &lastUpdate,
+                       const QVariant &announced = QVariant())
 {
     return exec(QStringLiteral("INSERT INTO membership_directory (short_desc, long_desc, filename, last_update, "
-                               "num_records) VALUES (?, ?, ?, ?, 1)"),
-                {clubId, clubId + QStringLiteral(" club"), fileName, lastUpdate});
+                               "num_records) VALUES (?, ?, ?, ?, ?)"),
+                {clubId, clubId + QStringLiteral(" club"), fileName, lastUpdate, announced});
+}
+
+// Members OK2OLDn,n for n from 1 to count, in one statement.
+bool addMembers(const QString &clubId, int count)
+{
+    return exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO membership (callsign, member_id, valid_from, valid_to, clubid) "
+                               "SELECT 'OK2OLD' || i, i, '20000101', '20991231', ? FROM n"),
+                {count, clubId});
 }
 
 bool storeVersion(const QString &clubId, int version)
@@ -108,6 +119,8 @@ private slots:
     void rejectedHeadersKeepTheOldRows();
     void cutOrImplausibleListsKeepTheMembers_data();
     void cutOrImplausibleListsKeepTheMembers();
+    void announcedCountDecides_data();
+    void announcedCountDecides();
     void headerOnlyListEmptiesTheClub();
     void memberLinesAreNormalised();
     void clubIdsAndFileNamesStayText();
@@ -356,9 +369,10 @@ void TestMemberLists::rejectedHeadersKeepTheOldRows()
 
 Q_DECLARE_METATYPE(HttpFixtureServer::Reply)
 
-// A new version of a club's list of 401 members that breaks off, does not end, trickles on, is
-// larger than a member list may be, or has far fewer or far more members than the list in use:
-// the members and version in use stay, the list stays enabled, and the operator is told once.
+// A new version of a club's list of 401 members, whose directory entry announces no count, that
+// breaks off, does not end, trickles on, is larger than a member list may be, or has far fewer or
+// far more members than the list in use: the members and version in use stay, the list stays
+// enabled, and the operator is told once, of the cause.
 void TestMemberLists::cutOrImplausibleListsKeepTheMembers_data()
 {
     QTest::addColumn<HttpFixtureServer::Reply>("reply");
@@ -367,13 +381,29 @@ void TestMemberLists::cutOrImplausibleListsKeepTheMembers_data()
     QTest::addColumn<QString>("logged");  // the line that says why, of the service's warnings
 
     const QString network = QStringLiteral("Tuvo Warning: Network error. Cannot download Club List for CLUB");
-    const QString content = QStringLiteral("Tuvo Warning: Unexpected Club List content for CLUB");
-    const QString tooLarge = QStringLiteral("The answer of Club list CLUB is larger than 1 MiB");
+    const QString cut = QStringLiteral("Tuvo Warning: The Club List for CLUB was refused: it was cut short (it does "
+                                       "not end with a line end). The members in use are kept.");
+    const QString tooLarge = QStringLiteral("The answer of Club list CLUB is larger than 1 MiB; it was not read to its end");
+    const QString tooSlow = QStringLiteral("Club list CLUB did not complete its answer within 1.5 s");
+    const QString limit = QStringLiteral("Tuvo Warning: Cannot download Club List for CLUB: ");
     const auto served = [](int members) { return HttpFixtureServer::Reply{200, memberList(2, memberLines(1, members))}; };
 
     // 401 in use: at least 290 (three quarters less ten), at most 1401 (a thousand more).
-    for (const int members : {1, 203, 289, 1402, 5000})
-        QTest::addRow("%d members", members) << served(members) << 0 << content << QStringLiteral("The member list of CLUB");
+    for (const int members : {1, 203, 289})
+        QTest::addRow("%d members", members)
+            << served(members) << 0
+            << QStringLiteral("Tuvo Warning: The Club List for CLUB was refused: the club directory announces no "
+                              "count, and the list holds far fewer or far more members than the list in use (%1 "
+                              "against 401). The members in use are kept.")
+                   .arg(members)
+            << QStringLiteral("The member list of CLUB");
+    for (const int members : {1402, 5000})
+        QTest::addRow("%d members", members)
+            << served(members) << 0
+            << QStringLiteral("Tuvo Warning: The Club List for CLUB was refused: it is far longer than the list in "
+                              "use (%1 lines for 401 members). The members in use are kept.")
+                   .arg(members + 2)
+            << QStringLiteral("The member list of CLUB");
     for (const int members : {290, 400, 401, 402, 1401})
         QTest::addRow("%d members", members) << served(members) << 0 << QString() << QString();
 
@@ -381,11 +411,11 @@ void TestMemberLists::cutOrImplausibleListsKeepTheMembers_data()
     QByteArray half = whole.left(whole.size() / 2);
     if (half.endsWith('\n'))
         half.chop(1);
-    QTest::newRow("cut at half its bytes inside a line") << HttpFixtureServer::Reply{200, half} << 0 << content
+    QTest::newRow("cut at half its bytes inside a line") << HttpFixtureServer::Reply{200, half} << 0 << cut
                                                          << QStringLiteral("The member list of CLUB does not end");
     QByteArray lastLine = whole;
     lastLine.chop(1);
-    QTest::newRow("all but the last line end") << HttpFixtureServer::Reply{200, lastLine} << 0 << content
+    QTest::newRow("all but the last line end") << HttpFixtureServer::Reply{200, lastLine} << 0 << cut
                                                << QStringLiteral("The member list of CLUB does not end");
 
     HttpFixtureServer::Reply broken = served(401);
@@ -393,19 +423,18 @@ void TestMemberLists::cutOrImplausibleListsKeepTheMembers_data()
     QTest::newRow("broken off in transfer") << broken << 0 << network << QString();
     HttpFixtureServer::Reply endless{200, whole.left(200)};
     endless.fillerBytes = -1;
-    QTest::newRow("endless") << endless << 0 << network << tooLarge;
+    QTest::newRow("endless") << endless << 0 << limit + tooLarge << tooLarge;
     HttpFixtureServer::Reply announced{200, whole.left(200)};
     announced.fillerBytes = 64 * 1024 * 1024;
-    QTest::newRow("64 MiB announced") << announced << 0 << network << tooLarge;
+    QTest::newRow("64 MiB announced") << announced << 0 << limit + tooLarge << tooLarge;
     HttpFixtureServer::Reply unannounced = announced;
     unannounced.fillerBytes = 3 * 1024 * 1024;
     unannounced.unannounced = true;
-    QTest::newRow("3 MiB not announced") << unannounced << 0 << network << tooLarge;
+    QTest::newRow("3 MiB not announced") << unannounced << 0 << limit + tooLarge << tooLarge;
     HttpFixtureServer::Reply trickle{200, whole.left(200)};
     trickle.fillerBytes = 100000;
     trickle.dripMs = 20;
-    QTest::newRow("trickling past the overall time") << trickle << 1500 << network
-                                                     << QStringLiteral("Club list CLUB did not complete its answer within 1.5 s");
+    QTest::newRow("trickling past the overall time") << trickle << 1500 << limit + tooSlow << tooSlow;
 }
 
 void TestMemberLists::cutOrImplausibleListsKeepTheMembers()
@@ -453,6 +482,100 @@ void TestMemberLists::cutOrImplausibleListsKeepTheMembers()
     }
     if (startMb >= 0 && reply.fillerBytes != 0)
         QVERIFY2(peakMb - startMb < 64, qPrintable(QStringLiteral("the peak grew by %1 MiB").arg(peakMb - startMb)));
+}
+
+// Where the club directory announces the members of a list, a new list replaces the one in use
+// when it holds at least that many less a margin (the larger of 10 members and 2 %), and not far
+// more; the members in use no longer decide. A directory entry without a number for a count keeps
+// the bound on the members in use.
+void TestMemberLists::announcedCountDecides_data()
+{
+    QTest::addColumn<int>("inUse");
+    QTest::addColumn<QVariant>("announced");   // the directory's num_records; null: none
+    QTest::addColumn<int>("served");           // members of the new list
+    QTest::addColumn<QString>("box");          // empty: taken
+
+    const auto fewer = [](int served, int announced) {
+        return QStringLiteral("Tuvo Warning: The Club List for CLUB was refused: it holds fewer members than the "
+                              "club directory announces (%1 of %2); it may have been cut short. The members in use "
+                              "are kept.")
+            .arg(served)
+            .arg(announced);
+    };
+    const auto noCount = [](int served, int inUse) {
+        return QStringLiteral("Tuvo Warning: The Club List for CLUB was refused: the club directory announces no "
+                              "count, and the list holds far fewer or far more members than the list in use (%1 "
+                              "against %2). The members in use are kept.")
+            .arg(served)
+            .arg(inUse);
+    };
+
+    QTest::newRow("lapsed members purged: 700 of 700 announced, 1000 in use") << 1000 << QVariant(700) << 700 << "";
+    QTest::newRow("cut at a line end: 800 of 1000 announced") << 1000 << QVariant(1000) << 800 << fewer(800, 1000);
+    QTest::newRow("more in use than three quarters of the list") << 2000 << QVariant(1000) << 1000 << "";
+    QTest::newRow("first list, cut at a line end") << 0 << QVariant(1000) << 500 << fewer(500, 1000);
+    QTest::newRow("announced as text") << 1000 << QVariant("700") << 700 << "";
+
+    // 1000 announced: 20 (2 %) may be missing.
+    for (const int served : {0, 500, 978, 979})
+        QTest::addRow("%d of 1000 announced", served) << 1000 << QVariant(1000) << served << fewer(served, 1000);
+    for (const int served : {980, 981, 999, 1000, 1001, 1500, 2000})
+        QTest::addRow("%d of 1000 announced", served) << 1000 << QVariant(1000) << served << "";
+    // 100 announced: 10 members may be missing, more than 2 %.
+    for (const int served : {88, 89})
+        QTest::addRow("%d of 100 announced", served) << 100 << QVariant(100) << served << fewer(served, 100);
+    for (const int served : {90, 91, 100, 1100})
+        QTest::addRow("%d of 100 announced", served) << 100 << QVariant(100) << served << "";
+    QTest::newRow("1101 of 100 announced")
+        << 100 << QVariant(100) << 1101
+        << "Tuvo Warning: The Club List for CLUB was refused: it is far longer than the club directory announces "
+           "(1103 lines for 100 members). The members in use are kept.";
+    // A small club may lose all its members.
+    QTest::newRow("none of 8 announced") << 8 << QVariant(8) << 0 << "";
+    // 5000 announced: 100 may be missing.
+    QTest::newRow("4899 of 5000 announced") << 5000 << QVariant(5000) << 4899 << fewer(4899, 5000);
+    QTest::newRow("4900 of 5000 announced") << 5000 << QVariant(5000) << 4900 << "";
+
+    // No count: at least three quarters of the members in use less ten.
+    for (const auto &[name, announced] : QList<std::pair<const char *, QVariant>>{
+             {"none", QVariant()}, {"empty", QVariant("")}, {"not a number", QVariant("many")},
+             {"zero", QVariant(0)}, {"negative", QVariant(-700)}}) {
+        QTest::addRow("announced %s, 739 of 1000 in use", name) << 1000 << announced << 739 << noCount(739, 1000);
+        QTest::addRow("announced %s, 740 of 1000 in use", name) << 1000 << announced << 740 << "";
+    }
+}
+
+void TestMemberLists::announcedCountDecides()
+{
+    QFETCH(int, inUse);
+    QFETCH(QVariant, announced);
+    QFETCH(int, served);
+    QFETCH(QString, box);
+
+    QVERIFY(addDirectoryEntry(QStringLiteral("CLUB"), QStringLiteral("club.txt"), QVariant("2"), announced));
+    if (inUse > 0) {
+        QVERIFY(storeVersion(QStringLiteral("CLUB"), 1));
+        QVERIFY(addMembers(QStringLiteral("CLUB"), inUse));
+    }
+    m_server->setReply(listTarget(QStringLiteral("club.txt")), {200, memberList(2, memberLines(1, served))});
+    QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("CLUB")}));
+
+    MembershipQE service;
+    QVERIFY(update(service));
+
+    QCOMPARE(boxes(*m_answerer), box.isEmpty() ? QStringList{} : QStringList{box});
+    QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("CLUB")});
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM membership WHERE clubid = 'CLUB'");
+    const QString first = QStringLiteral("SELECT COUNT(*) FROM membership WHERE callsign = 'OK1M1'");
+    if (box.isEmpty()) {
+        QCOMPARE(versions(), QStringList{"CLUB|2"});
+        QCOMPARE(rows(count), QStringList{QString::number(served)});
+        QCOMPARE(rows(first), QStringList{served > 0 ? "1" : "0"});
+    } else {
+        QCOMPARE(versions(), inUse > 0 ? QStringList{"CLUB|1"} : QStringList{});
+        QCOMPARE(rows(count), QStringList{QString::number(inUse)});
+        QCOMPARE(rows(first), QStringList{"0"});
+    }
 }
 
 void TestMemberLists::headerOnlyListEmptiesTheClub()

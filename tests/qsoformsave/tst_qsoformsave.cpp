@@ -1,10 +1,15 @@
 // What a save of the QSO entry form stores, on a real database with the real country file: the
 // contest serial the station was given, also after the log refused the contact once (a trigger
-// refuses the insert; a refused contact from another program is kept and keeps its number), and
-// the club member numbers of the station saved, not of a callsign the operator typed before.
+// refuses the insert; a refused contact from another program is kept and keeps its number), the
+// club member numbers of the station saved, not of a callsign the operator typed before, and that
+// a contact on a frequency in no band comes back from the log's own exports and weekly backup.
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -12,15 +17,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTextStream>
 
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/testdatabase.h"
+#include "core/logdatabase.h"
 #include "core/logparam.h"
 #include "link/unstoredcontacts.h"
+#include "logformat/adiformat.h"
+#include "logformat/adxformat.h"
+#include "logformat/contactbackup.h"
 #include "models/logbookmodel.h"
 #include "service/clubstatusquery.h"
 #include "service/membershipqe.h"
+#include "ui/component/freqqspinbox.h"
 #include "ui/newcontactwidget.h"
 
 using FormTestSetup::child;
@@ -81,6 +92,8 @@ private slots:
     void externalContactZones();
     void memberNumberOfTheStationSaved_data();
     void memberNumberOfTheStationSaved();
+    void contactInNoBandComesBack_data();
+    void contactInNoBandComesBack();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -300,6 +313,120 @@ void QsoFormSaveTest::memberNumberOfTheStationSaved()
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), savedCall);
     QCOMPARE(query.value(1).toString(), stored);
+}
+
+void QsoFormSaveTest::contactInNoBandComesBack_data()
+{
+    QTest::addColumn<QString>("typed");   // into the form's frequency, as the operator types it
+    QTest::addColumn<double>("freq");     // stored, MHz
+    QTest::addColumn<QString>("band");    // stored; empty: none
+
+    QTest::newRow("kHz typed for MHz") << "14025" << 14025.0 << "";
+    QTest::newRow("just below 20 m") << "13.99999" << 13.99999 << "";
+    QTest::newRow("20 m: a band, a control") << "14" << 14.0 << "20m";
+    QTest::newRow("just above 20 m") << "14.35001" << 14.35001 << "";
+    QTest::newRow("just below 160 m") << "1.79999" << 1.79999 << "";
+    QTest::newRow("just above 10 m") << "29.70001" << 29.70001 << "";
+    QTest::newRow("between 630 m and 160 m") << "1.2" << 1.2 << "";
+    QTest::newRow("a tenth of a kilohertz") << "0.0001" << 0.0001 << "";
+    QTest::newRow("zero, the form's least") << "0" << 0.0 << "";
+    QTest::newRow("just above 1 mm") << "250000.00001" << 250000.00001 << "";
+    QTest::newRow("just below the sub-millimetre band") << "299999.99999" << 299999.99999 << "";
+}
+
+// A contact saved from the form with a frequency that lies in no band is stored without a band;
+// the ADI and ADX exports and the weekly backup bring it back into an emptied log with the same
+// frequency and no band, the import summary warning of it once.
+void QsoFormSaveTest::contactInNoBandComesBack()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, freq);
+    QFETCH(QString, band);
+
+    FormTestSetup::useClassicLayout();
+    {
+        NewContactWidget form;
+        QSignalSpy added(&form, &NewContactWidget::contactAdded);
+        QTest::keyClicks(child<QLineEdit>(form, "callsignEdit"), QStringLiteral("DL1ABC"));
+        auto *freqEdit = child<FreqQSpinBox>(form, "freqRXEdit");
+        freqEdit->selectAll();
+        QTest::keyClicks(freqEdit, typed);
+        QTest::keyClick(freqEdit, Qt::Key_Return);
+        QCOMPARE(freqEdit->value(), freq);
+        form.saveContact();
+        QCOMPARE(added.count(), 1);
+    }
+    const auto stored = [] {
+        QSqlQuery query(QStringLiteral("SELECT freq, COALESCE(band, ''), mode, station_callsign FROM contacts"));
+        QStringList rows;
+        while (query.next())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(QString::number(query.value(0).toDouble(), 'f', 5), query.value(1).toString(),
+                             query.value(2).toString(), query.value(3).toString());
+        return rows;
+    };
+    const QStringList saved = stored();
+    QCOMPARE(saved.size(), 1);
+    QVERIFY2(saved.constFirst().startsWith(QString::number(freq, 'f', 5) + QLatin1Char('|') + band + QLatin1Char('|')),
+             qPrintable(saved.constFirst()));
+
+    // The exports, and the weekly backup in the data directory.
+    QByteArray adi;
+    QByteArray adx;
+    for (auto [data, asAdx] : {std::pair{&adi, false}, std::pair{&adx, true}}) {
+        QTextStream stream(data, QIODevice::WriteOnly);
+        std::unique_ptr<LogFormat> format;
+        if (asAdx)
+            format = std::make_unique<AdxFormat>(stream);
+        else
+            format = std::make_unique<AdiFormat>(stream, true);
+        QCOMPARE(format->runExport(), 1L);
+        stream.flush();
+    }
+    const QDate backupDate(2031, 3, 3);
+    QVERIFY(ContactBackup::backupAllQSOsToADX(true, backupDate));
+    const QString backupPath = LogDatabase::dataDir().filePath(
+        QStringLiteral("tuvo_backup_%1.adx").arg(backupDate.toString(QStringLiteral("yyyyMMdd"))));
+    QFile backupFile(backupPath);
+    QVERIFY(backupFile.open(QIODevice::ReadOnly));
+    const QByteArray backup = backupFile.readAll();
+    backupFile.close();
+    QVERIFY(QFile::remove(backupPath));
+
+    const QString warning = QStringLiteral("[QSO#1]: Warning - The frequency %1 MHz lies in no band; the contact is "
+                                           "kept without a band (");
+    for (const auto &[name, data, asAdx] : {std::tuple{"ADI export", adi, false}, std::tuple{"ADX export", adx, true},
+                                           std::tuple{"weekly backup", backup, true}}) {
+        QVERIFY(exec(QStringLiteral("DELETE FROM contacts")));
+        QByteArray input = data;
+        QBuffer buffer(&input);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QTextStream stream(&buffer);
+        std::unique_ptr<LogFormat> format;
+        if (asAdx)
+            format = std::make_unique<AdxFormat>(stream);
+        else
+            format = std::make_unique<AdiFormat>(stream, true);
+        QString summary;
+        QTextStream summaryStream(&summary);
+        unsigned long warnings = 0;
+        unsigned long errors = 0;
+        const unsigned long imported = format->runImport(summaryStream, nullptr, &warnings, &errors);
+        summaryStream.flush();
+        const QStringList lines = summary.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(imported == 1 && errors == 0, qPrintable(QLatin1String(name) + QLatin1Char('\n') + summary));
+        QCOMPARE(stored(), saved);
+        if (band.isEmpty()) {
+            QCOMPARE(warnings, 1UL);
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.at(0).startsWith(warning.arg(QString::number(freq, 'f', QLocale::FloatingPointShortest))),
+                     qPrintable(QLatin1String(name) + QLatin1Char('\n') + summary));
+        } else {
+            QCOMPARE(warnings, 0UL);
+            QCOMPARE(lines.size(), 1);
+        }
+        QVERIFY2(lines.constLast().startsWith(QStringLiteral("[QSO#1]: Imported (")), qPrintable(summary));
+    }
 }
 
 QTEST_MAIN(QsoFormSaveTest)

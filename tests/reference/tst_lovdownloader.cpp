@@ -191,6 +191,8 @@ private slots:
     void countryListKeepsTheEntitiesInUse_data();
     void countryListKeepsTheEntitiesInUse();
     void countryFileCutAtALineEndKeepsTheListInUse();
+    void forcedUpdateKeepsTheBoundOnRows_data();
+    void forcedUpdateKeepsTheBoundOnRows();
 
 private:
     ListCase listCase(LOVDownloader::SourceType type) const;
@@ -583,8 +585,8 @@ void TestLOVDownloader::updateClearsAbortFlag()
 
 // A list far shorter or far longer than the one in use, or a line list cut inside a line, is
 // taken for a cut-short transfer or a wrong answer: the list in use, its cached file and its date
-// stay, so the next start tries again. Lists that changed by a few rows are taken; so is any
-// list that reads when the update is forced.
+// stay, so the next start tries again; a forced update too. Lists that changed by a few rows are
+// taken; a forced update also takes a country list that lacks entities in use.
 void TestLOVDownloader::implausibleListKeepsTheOneInUse_data()
 {
     QTest::addColumn<int>("type");
@@ -610,7 +612,10 @@ void TestLOVDownloader::implausibleListKeepsTheOneInUse_data()
             const bool taken = rows >= fewest && rows <= most && (!country || rows >= inUse - 2);
             QTest::addRow("%s, %d rows", name, rows) << type << rows << QString() << false << taken;
         }
-        QTest::addRow("%s, half the rows, forced", name) << type << inUse / 2 << QString() << true << true;
+        for (const int rows : {inUse / 2, fewest - 1, fewest, inUse - 10, most, most + 1}) {
+            const bool taken = rows >= fewest && rows <= most;
+            QTest::addRow("%s, %d rows, forced", name, rows) << type << rows << QString() << true << taken;
+        }
         if (type != LOVDownloader::IOTALIST && type != LOVDownloader::CLUBLOGCTY) {
             QTest::addRow("%s, cut inside the last line", name) << type << inUse << "line" << false << false;
             QTest::addRow("%s, cut inside the last line, forced", name) << type << inUse << "line" << true << false;
@@ -842,8 +847,8 @@ void TestLOVDownloader::answersPastTheLimitsKeepTheListInUse()
 
 // A country list that lacks more than two of the entities in use is taken for one cut short
 // (real updates add or retire one entity at a time), wherever the entities are missing; only a
-// forced update takes it. Club Log keeps retired entities marked deleted: retiring counts as
-// losing, and an entity retired already may go.
+// forced update takes it, and logs the loss. Club Log keeps retired entities marked deleted:
+// retiring counts as losing, and an entity retired already may go.
 void TestLOVDownloader::countryListKeepsTheEntitiesInUse_data()
 {
     QTest::addColumn<int>("type");
@@ -916,7 +921,9 @@ void TestLOVDownloader::countryListKeepsTheEntitiesInUse()
         QCOMPARE(count(source.tableName), qlonglong(served.size()));
         QCOMPARE(readFile(source.fileName), content);
         QCOMPARE(LogParam::getLOVLastUpdate(source.lastUpdateKey), todayUtc());
-        QVERIFY(!log.contains(QStringLiteral("entities in use")));
+        // Taken under force, the loss is still logged.
+        QCOMPARE(log.contains(QStringLiteral("entities in use")), force);
+        QCOMPARE(log.contains(QStringLiteral("taken, the update was forced")), force);
     } else {
         QCOMPARE(tableRows(source.tableName), rowsBefore);
         QCOMPARE(readFile(source.fileName), list.goodContent);
@@ -954,6 +961,70 @@ void TestLOVDownloader::countryFileCutAtALineEndKeepsTheListInUse()
     QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), daysAgo(40));
     QVERIFY2(log.contains(QStringLiteral("The new list lacks 76 of the 340 entities in use")),
              qPrintable(log.messages().filter(QStringLiteral("lacks")).join(u'\n')));
+}
+
+// A forced update fetches the country file whatever its age, and is held to the bound on its
+// rows: the first lines of the real file, ended at a line end, are refused like a broken
+// download (the list in use, its prefixes, its file and its date stay, and finished(false) gets
+// the operator's warning box). The whole file is taken; so is one that keeps enough rows but
+// lacks entities in use, with a warning in the log.
+void TestLOVDownloader::forcedUpdateKeepsTheBoundOnRows_data()
+{
+    QTest::addColumn<int>("lines");   // of the real file served; 0: all of it
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("logged");
+
+    // 340 entities in use: at least 245 (three quarters less ten) must come.
+    QTest::newRow("first 31 lines") << 31 << false << "The new list holds 30 rows against 340 in use";
+    QTest::newRow("first line") << 1 << false << "The new list holds 1 rows against 340 in use";
+    QTest::newRow("first 249 lines: 244 entities") << 249 << false << "The new list holds 244 rows against 340 in use";
+    QTest::newRow("first 250 lines: 245 entities") << 250 << true
+                                                   << "The new list lacks 95 of the 340 entities in use";
+    QTest::newRow("the whole file") << 0 << true << "";
+}
+
+void TestLOVDownloader::forcedUpdateKeepsTheBoundOnRows()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, taken);
+    QFETCH(QString, logged);
+
+    const QByteArray whole = fixture(QStringLiteral("cty/cty.csv"));
+    QByteArray served = whole;
+    if (lines > 0) {
+        qsizetype end = 0;
+        for (int line = 0; line < lines; ++line)
+            end = served.indexOf('\n', end) + 1;
+        served.truncate(end);
+    }
+    served.replace("Fed. Rep. of Germany", "Germany as served");
+    ListCase list = listCase(LOVDownloader::CTY);
+    list.goodContent = whole;
+    QVERIFY(seed(list, 1));   // fresh: only the force fetches it
+    const QStringList entitiesBefore = tableRows(QStringLiteral("dxcc_entities_oskv"));
+    const qlonglong prefixes = count(QStringLiteral("dxcc_prefixes_oskv"));
+    m_server->setReply(list.target, {200, served});
+
+    MessageLog log;
+    LOVDownloader downloader;
+    QCOMPARE(runUpdate(downloader, LOVDownloader::CTY, true), taken ? 1 : 0);
+    QCOMPARE(m_server->requests().size(), 1);
+    if (taken) {
+        QCOMPARE(value(QStringLiteral("SELECT name FROM dxcc_entities_oskv WHERE id = 230")).toString(),
+                 QStringLiteral("Germany as served"));
+        QCOMPARE(readFile(QStringLiteral("cty.csv")), served);
+        QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), todayUtc());
+    } else {
+        QCOMPARE(tableRows(QStringLiteral("dxcc_entities_oskv")), entitiesBefore);
+        QCOMPARE(count(QStringLiteral("dxcc_prefixes_oskv")), prefixes);
+        QCOMPARE(readFile(QStringLiteral("cty.csv")), whole);
+        QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")), daysAgo(1));
+    }
+    if (logged.isEmpty())
+        QVERIFY2(!log.contains(QStringLiteral("the previous list is kept")) && !log.contains(QStringLiteral("lacks")),
+                 qPrintable(log.messages().join(u'\n')));
+    else
+        QVERIFY2(log.contains(logged), qPrintable(log.messages().filter(QStringLiteral("list")).join(u'\n')));
 }
 
 QTEST_MAIN(TestLOVDownloader)

@@ -34,7 +34,8 @@ bool ClubsSettingsPage::write(LogWriteTransaction &)
             if (box->isChecked())
                 enabledLists << box->text();
         }
-        MembershipQE::instance()->saveEnabledClubLists(enabledLists);
+        if (!MembershipQE::instance()->saveEnabledClubLists(enabledLists))
+            return false;
     }
     return true;
 }
