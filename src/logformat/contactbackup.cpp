@@ -119,8 +119,9 @@ bool ContactBackup::backupAllQSOsToADX(bool force, const QDate &today)
         }
     }
 
-    if (hasSettings)
-        LogParam::setLastBackupDate(today);
+    // Not stored, the next start writes one more backup.
+    if (hasSettings && !LogParam::setLastBackupDate(today))
+        qCWarning(lcRuntime) << "Cannot store the date of the backup";
     qCDebug(lcRuntime) << "Database backup finished";
     return true;
 }
