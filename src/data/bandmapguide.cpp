@@ -70,7 +70,7 @@ bool BandmapGuide::saveProfiles(const QList<Profile> &profiles, LogWriteTransact
     qCDebug(lcParams) << profiles.size();
 
     const QString text = profilesToJson(profiles);
-    return store("guides", [&text] { return LogParam::setBandmapGuideProfiles(text); }, outcome);
+    return store("profiles", [&text] { return LogParam::setBandmapGuideProfiles(text); }, outcome);
 }
 
 QString BandmapGuide::currentProfileId()
@@ -86,7 +86,7 @@ bool BandmapGuide::setCurrentProfileId(const QString &id, LogWriteTransaction::O
 
     if (id == currentProfileId())
         return store(nullptr, nullptr, outcome);
-    return store("current guide", [&id] { return LogParam::setBandmapGuideCurrentProfile(id); }, outcome);
+    return store("current profile", [&id] { return LogParam::setBandmapGuideCurrentProfile(id); }, outcome);
 }
 
 BandmapGuide::Profile BandmapGuide::currentProfile()
@@ -115,7 +115,7 @@ bool BandmapGuide::setEnabled(bool enabled, LogWriteTransaction::Outcome *outcom
 
     if (enabled == isEnabled())
         return store(nullptr, nullptr, outcome);
-    return store("guide switch", [enabled] { return LogParam::setBandmapGuideEnabled(enabled); }, outcome);
+    return store("switch", [enabled] { return LogParam::setBandmapGuideEnabled(enabled); }, outcome);
 }
 
 bool BandmapGuide::setGuide(bool enabled, const QString &profileId, LogWriteTransaction::Outcome *outcome)
@@ -127,7 +127,7 @@ bool BandmapGuide::setGuide(bool enabled, const QString &profileId, LogWriteTran
     const bool idChanges = !profileId.isEmpty() && profileId != currentProfileId();
     if (!switchChanges && !idChanges)
         return store(nullptr, nullptr, outcome);
-    return store("guide choice",
+    return store("choice",
                  [&] {
                      return (!idChanges || LogParam::setBandmapGuideCurrentProfile(profileId))
                             && (!switchChanges || LogParam::setBandmapGuideEnabled(enabled));
@@ -389,7 +389,7 @@ bool BandmapGuide::store(const char *what, const std::function<bool()> &writes,
         if (result.stored)
             notifyChanged();
         else
-            qCWarning(lcRuntime) << "Bandmap guide: the" << what << "was not stored:" << result.reason();
+            qCWarning(lcRuntime) << "Bandmap guide change not stored:" << what << "-" << result.reason();
     }
     if (outcome)
         *outcome = result;

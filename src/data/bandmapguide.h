@@ -22,7 +22,8 @@ class QJsonObject;
 // the text changed; every change made here emits changed() once it is stored, and only then.
 //
 // A change is stored in one transaction that does not wait for another writer: under a held
-// lock or in a read-only log it is refused at once, nothing of it is stored, changed() is not
+// lock, during another write of this program (an import) or in a read-only log it is refused at
+// once, nothing of it is stored, changed() is not
 // emitted and the reads go on giving the stored state. Each change returns false then and, when
 // asked, says why in outcome (for StoreRefusal). A change that finds nothing to store is true.
 class BandmapGuide : public QObject
@@ -99,7 +100,9 @@ private:
     static QJsonObject profileToJsonObject(const Profile &profile, bool withId);
     static Range rangeFromJsonObject(const QJsonObject &object);
     static QJsonObject rangeToJsonObject(const Range &range);
-    // Stores what writes stores without waiting, then tells the listeners; what answers false.
+    // Runs writes in one transaction that does not wait and tells the listeners once they are
+    // stored; without writes nothing differs from what is stored, and the answer is true. what
+    // names the change in the log line of a refusal.
     static bool store(const char *what, const std::function<bool()> &writes,
                       LogWriteTransaction::Outcome *outcome);
     static void notifyChanged();
