@@ -15,6 +15,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/operatornotice.h"
 #include "core/passwordcipher.h"
 
@@ -247,10 +248,12 @@ bool CredentialStore::exportPasswords(const QString &passphrase)
         return false;
     }
 
-    if (!LogParam::setEncryptedPasswords(sealed) || !LogParam::setSourcePlatform(LogDatabase::currentPlatform())) {
-        qCWarning(lcRuntime) << "Cannot store the encrypted passwords";
-        LogParam::removeEncryptedPasswords();
-        LogParam::removeSourcePlatform();
+    // Both rows or neither: a container without its platform would be read as this platform's.
+    const QString platform = LogDatabase::currentPlatform();
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(
+        [&] { return LogParam::setEncryptedPasswords(sealed) && LogParam::setSourcePlatform(platform); });
+    if (!outcome.stored) {
+        qCWarning(lcRuntime) << "Cannot store the encrypted passwords:" << outcome.errorText;
         return false;
     }
     return true;

@@ -61,7 +61,8 @@ public:
     bool profiles2DB();
     // Marks profileName as the one selected row of table; with a name that no row has, none is.
     bool setSelectedProfile(const QString &tableName, const QString &profileName);
-    // 34: settings from the old store into log_param; the old keys stay until step 35.
+    // 34: settings from the old store into log_param; the old keys stay until step 35. False
+    // when the table refused one of them.
     bool settings2DB();
     // 35: removes the settings moved by step 34 (and a few that went away) from the old store.
     bool removeSettings2DB();

@@ -37,100 +37,100 @@ const QStringList intlTwinColumns = {
 };
 
 // One setting that version 34 moves from the old settings store into log_param: the old key
-// and the typed write of its value under the new key.
+// and the typed write of its value under the new key, false when the table refused it.
 struct SettingMove
 {
     const char *oldKey;
-    void (*write)(const QVariant &value);
+    bool (*write)(const QVariant &value);
 };
 
 const SettingMove settingMoves[] = {
-    {"qrzcom/username", [](const QVariant &v) { LogParam::setQRZUsername(v.toString()); }},
-    {"clublog/email", [](const QVariant &v) { LogParam::setClubLogRegEmail(v.toString()); }},
-    {"clublog/upload_immediately", [](const QVariant &v) { LogParam::setClubLogUploadImmediately(v.toBool()); }},
-    {"eqsl/username", [](const QVariant &v) { LogParam::setEqslUsername(v.toString()); }},
-    {"eqsl/last_update", [](const QVariant &v) { LogParam::setDownloadQSLLastDate(QStringLiteral("eqsl"), v.toDate()); }},
-    {"eqsl/last_qsoqsl", [](const QVariant &v) { LogParam::setDownloadQSLQsoQsl(QStringLiteral("eqsl"), v.toBool()); }},
+    {"qrzcom/username", [](const QVariant &v) { return LogParam::setQRZUsername(v.toString()); }},
+    {"clublog/email", [](const QVariant &v) { return LogParam::setClubLogRegEmail(v.toString()); }},
+    {"clublog/upload_immediately", [](const QVariant &v) { return LogParam::setClubLogUploadImmediately(v.toBool()); }},
+    {"eqsl/username", [](const QVariant &v) { return LogParam::setEqslUsername(v.toString()); }},
+    {"eqsl/last_update", [](const QVariant &v) { return LogParam::setDownloadQSLLastDate(QStringLiteral("eqsl"), v.toDate()); }},
+    {"eqsl/last_qsoqsl", [](const QVariant &v) { return LogParam::setDownloadQSLQsoQsl(QStringLiteral("eqsl"), v.toBool()); }},
     {"eqsl/last_QTHProfile",
      [](const QVariant &v) {
-         LogParam::setDownloadQSLEqslLastQTHProfile(v.toString());
-         LogParam::setUploadQSOEqslLastQTHProfile(v.toString());
+         return LogParam::setDownloadQSLEqslLastQTHProfile(v.toString())
+                && LogParam::setUploadQSOEqslLastQTHProfile(v.toString());
      }},
-    {"hamqth/username", [](const QVariant &v) { LogParam::setHamQTHUsername(v.toString()); }},
-    {"hrdlog/callsign", [](const QVariant &v) { LogParam::setHRDLogRegCallsign(v.toString()); }},
-    {"hrdlog/onair", [](const QVariant &v) { LogParam::setHRDLogOnAir(v.toBool()); }},
-    {"vhc/username", [](const QVariant &v) { LogParam::setVHCChatUsername(v.toString()); }},
-    {"lotw/username", [](const QVariant &v) { LogParam::setLotwUsername(v.toString()); }},
-    {"lotw/tqsl", [](const QVariant &v) { LogParam::setLotwTQSLPath(v.toString()); }},
-    {"lotw/last_update", [](const QVariant &v) { LogParam::setDownloadQSLLastDate(QStringLiteral("lotw"), v.toDate()); }},
-    {"lotw/last_qsoqsl", [](const QVariant &v) { LogParam::setDownloadQSLQsoQsl(QStringLiteral("lotw"), v.toBool()); }},
-    {"callbook/primary", [](const QVariant &v) { LogParam::setPrimaryCallbook(v.toString()); }},
-    {"callbook/secondary", [](const QVariant &v) { LogParam::setSecondaryCallbook(v.toString()); }},
-    {"callbook/weblookupurl", [](const QVariant &v) { LogParam::setCallbookWebLookupURL(v.toString()); }},
-    {"network/notification/qso/adi_addrs", [](const QVariant &v) { LogParam::setNetworkNotifQSOAdiAddrs(v.toString()); }},
-    {"network/notification/dxspot/addrs", [](const QVariant &v) { LogParam::setNetworkNotifDXSpotAddrs(v.toString()); }},
+    {"hamqth/username", [](const QVariant &v) { return LogParam::setHamQTHUsername(v.toString()); }},
+    {"hrdlog/callsign", [](const QVariant &v) { return LogParam::setHRDLogRegCallsign(v.toString()); }},
+    {"hrdlog/onair", [](const QVariant &v) { return LogParam::setHRDLogOnAir(v.toBool()); }},
+    {"vhc/username", [](const QVariant &v) { return LogParam::setVHCChatUsername(v.toString()); }},
+    {"lotw/username", [](const QVariant &v) { return LogParam::setLotwUsername(v.toString()); }},
+    {"lotw/tqsl", [](const QVariant &v) { return LogParam::setLotwTQSLPath(v.toString()); }},
+    {"lotw/last_update", [](const QVariant &v) { return LogParam::setDownloadQSLLastDate(QStringLiteral("lotw"), v.toDate()); }},
+    {"lotw/last_qsoqsl", [](const QVariant &v) { return LogParam::setDownloadQSLQsoQsl(QStringLiteral("lotw"), v.toBool()); }},
+    {"callbook/primary", [](const QVariant &v) { return LogParam::setPrimaryCallbook(v.toString()); }},
+    {"callbook/secondary", [](const QVariant &v) { return LogParam::setSecondaryCallbook(v.toString()); }},
+    {"callbook/weblookupurl", [](const QVariant &v) { return LogParam::setCallbookWebLookupURL(v.toString()); }},
+    {"network/notification/qso/adi_addrs", [](const QVariant &v) { return LogParam::setNetworkNotifQSOAdiAddrs(v.toString()); }},
+    {"network/notification/dxspot/addrs", [](const QVariant &v) { return LogParam::setNetworkNotifDXSpotAddrs(v.toString()); }},
     {"network/notification/wsjtx/cqspot/addrs",
-     [](const QVariant &v) { LogParam::setNetworkNotifWSJTXCQSpotAddrs(v.toString()); }},
+     [](const QVariant &v) { return LogParam::setNetworkNotifWSJTXCQSpotAddrs(v.toString()); }},
     {"network/notification/alerts/spot/addrs",
-     [](const QVariant &v) { LogParam::setNetworkNotifSpotAlertAddrs(v.toString()); }},
+     [](const QVariant &v) { return LogParam::setNetworkNotifSpotAlertAddrs(v.toString()); }},
     {"network/notification/rig/state/addrs",
-     [](const QVariant &v) { LogParam::setNetworkNotifRigStateAddrs(v.toString()); }},
-    {"network/wsjtx_port", [](const QVariant &v) { LogParam::setNetworkWsjtxListenerPort(v.toInt()); }},
-    {"network/wsjtx_forward", [](const QVariant &v) { LogParam::setNetworkWsjtxForwardAddrs(v.toString()); }},
-    {"network/wsjtx_multicast", [](const QVariant &v) { LogParam::setNetworkWsjtxMulticastJoin(v.toBool()); }},
-    {"network/wsjtx_multicast_addr", [](const QVariant &v) { LogParam::setNetworkWsjtxMulticastAddr(v.toString()); }},
-    {"network/wsjtx_multicast_ttl", [](const QVariant &v) { LogParam::setNetworkWsjtxMulticastTTL(v.toInt()); }},
-    {"memberlists/enabled", [](const QVariant &v) { LogParam::setEnabledMemberlists(v.toStringList()); }},
-    {"alert/alert_aging", [](const QVariant &v) { LogParam::setAlertAging(v.toInt()); }},
-    {"alert/state", [](const QVariant &v) { LogParam::setAlertWidgetState(v.toByteArray()); }},
-    {"cwconsole/sendWord", [](const QVariant &v) { LogParam::setCWConsoleSendWord(v.toBool()); }},
-    {"chat/last_selected_room", [](const QVariant &v) { LogParam::setChatSelectedRoom(v.toInt()); }},
-    {"newcontact/frequency", [](const QVariant &v) { LogParam::setNewContactFreq(v.toDouble()); }},
-    {"newcontact/mode", [](const QVariant &v) { LogParam::setNewContactMode(v.toString()); }},
-    {"newcontact/submode", [](const QVariant &v) { LogParam::setNewContactSubmode(v.toString()); }},
-    {"newcontact/power", [](const QVariant &v) { LogParam::setNewContactPower(v.toDouble()); }},
-    {"newcontact/tabindex", [](const QVariant &v) { LogParam::setNewContactTabIndex(v.toInt()); }},
-    {"newcontact/qslsent", [](const QVariant &v) { LogParam::setNewContactQslSent(v.toString()); }},
-    {"newcontact/lotwqslsent", [](const QVariant &v) { LogParam::setNewContactLotwQslSent(v.toString()); }},
-    {"newcontact/eqslqslsent", [](const QVariant &v) { LogParam::setNewContactEqslQslSent(v.toString()); }},
-    {"newcontact/qslsentvia", [](const QVariant &v) { LogParam::setNewContactQSLVia(v.toString()); }},
-    {"newcontact/propmode", [](const QVariant &v) { LogParam::setNewContactPropMode(v.toString()); }},
-    {"newcontact/tabsexpanded", [](const QVariant &v) { LogParam::setNewContactTabsExpand(v.toBool()); }},
-    {"newcontact/satname", [](const QVariant &v) { LogParam::setNewContactSatName(v.toString()); }},
-    {"wsjtx/filter_dxcc_status", [](const QVariant &v) { LogParam::setWsjtxFilterDxccStatus(v.toUInt()); }},
-    {"wsjtx/filter_cont_regexp", [](const QVariant &v) { LogParam::setWsjtxFilterContRegExp(v.toString()); }},
-    {"wsjtx/filter_distance", [](const QVariant &v) { LogParam::setWsjtxFilterDistance(v.toInt()); }},
-    {"wsjtx/filter_snr", [](const QVariant &v) { LogParam::setWsjtxFilterSNR(v.toInt()); }},
-    {"wsjtx/filter_dx_member_list", [](const QVariant &v) { LogParam::setWsjtxFilterMemberLists(v.toStringList()); }},
-    {"wsjtx/state", [](const QVariant &v) { LogParam::setWsjtxWidgetState(v.toByteArray()); }},
-    {"dxc/filter_dxcc_status", [](const QVariant &v) { LogParam::setDXCFilterDXDxccStatus(v.toUInt()); }},
-    {"dxc/filter_cont_regexp", [](const QVariant &v) { LogParam::setDXCFilterDXContRegExp(v.toString()); }},
+     [](const QVariant &v) { return LogParam::setNetworkNotifRigStateAddrs(v.toString()); }},
+    {"network/wsjtx_port", [](const QVariant &v) { return LogParam::setNetworkWsjtxListenerPort(v.toInt()); }},
+    {"network/wsjtx_forward", [](const QVariant &v) { return LogParam::setNetworkWsjtxForwardAddrs(v.toString()); }},
+    {"network/wsjtx_multicast", [](const QVariant &v) { return LogParam::setNetworkWsjtxMulticastJoin(v.toBool()); }},
+    {"network/wsjtx_multicast_addr", [](const QVariant &v) { return LogParam::setNetworkWsjtxMulticastAddr(v.toString()); }},
+    {"network/wsjtx_multicast_ttl", [](const QVariant &v) { return LogParam::setNetworkWsjtxMulticastTTL(v.toInt()); }},
+    {"memberlists/enabled", [](const QVariant &v) { return LogParam::setEnabledMemberlists(v.toStringList()); }},
+    {"alert/alert_aging", [](const QVariant &v) { return LogParam::setAlertAging(v.toInt()); }},
+    {"alert/state", [](const QVariant &v) { return LogParam::setAlertWidgetState(v.toByteArray()); }},
+    {"cwconsole/sendWord", [](const QVariant &v) { return LogParam::setCWConsoleSendWord(v.toBool()); }},
+    {"chat/last_selected_room", [](const QVariant &v) { return LogParam::setChatSelectedRoom(v.toInt()); }},
+    {"newcontact/frequency", [](const QVariant &v) { return LogParam::setNewContactFreq(v.toDouble()); }},
+    {"newcontact/mode", [](const QVariant &v) { return LogParam::setNewContactMode(v.toString()); }},
+    {"newcontact/submode", [](const QVariant &v) { return LogParam::setNewContactSubmode(v.toString()); }},
+    {"newcontact/power", [](const QVariant &v) { return LogParam::setNewContactPower(v.toDouble()); }},
+    {"newcontact/tabindex", [](const QVariant &v) { return LogParam::setNewContactTabIndex(v.toInt()); }},
+    {"newcontact/qslsent", [](const QVariant &v) { return LogParam::setNewContactQslSent(v.toString()); }},
+    {"newcontact/lotwqslsent", [](const QVariant &v) { return LogParam::setNewContactLotwQslSent(v.toString()); }},
+    {"newcontact/eqslqslsent", [](const QVariant &v) { return LogParam::setNewContactEqslQslSent(v.toString()); }},
+    {"newcontact/qslsentvia", [](const QVariant &v) { return LogParam::setNewContactQSLVia(v.toString()); }},
+    {"newcontact/propmode", [](const QVariant &v) { return LogParam::setNewContactPropMode(v.toString()); }},
+    {"newcontact/tabsexpanded", [](const QVariant &v) { return LogParam::setNewContactTabsExpand(v.toBool()); }},
+    {"newcontact/satname", [](const QVariant &v) { return LogParam::setNewContactSatName(v.toString()); }},
+    {"wsjtx/filter_dxcc_status", [](const QVariant &v) { return LogParam::setWsjtxFilterDxccStatus(v.toUInt()); }},
+    {"wsjtx/filter_cont_regexp", [](const QVariant &v) { return LogParam::setWsjtxFilterContRegExp(v.toString()); }},
+    {"wsjtx/filter_distance", [](const QVariant &v) { return LogParam::setWsjtxFilterDistance(v.toInt()); }},
+    {"wsjtx/filter_snr", [](const QVariant &v) { return LogParam::setWsjtxFilterSNR(v.toInt()); }},
+    {"wsjtx/filter_dx_member_list", [](const QVariant &v) { return LogParam::setWsjtxFilterMemberLists(v.toStringList()); }},
+    {"wsjtx/state", [](const QVariant &v) { return LogParam::setWsjtxWidgetState(v.toByteArray()); }},
+    {"dxc/filter_dxcc_status", [](const QVariant &v) { return LogParam::setDXCFilterDXDxccStatus(v.toUInt()); }},
+    {"dxc/filter_cont_regexp", [](const QVariant &v) { return LogParam::setDXCFilterDXContRegExp(v.toString()); }},
     {"dxc/filter_spotter_cont_regexp",
-     [](const QVariant &v) { LogParam::setDXCFilterSpotterContRegExp(v.toString()); }},
-    {"dxc/filter_deduplication", [](const QVariant &v) { LogParam::setDXCFilterDedup(v.toBool()); }},
-    {"dxc/filter_duplicationtime", [](const QVariant &v) { LogParam::setDXCFilterDedupTime(v.toInt()); }},
-    {"dxc/filter_deduplicationfreq", [](const QVariant &v) { LogParam::setDXCFilterDedupFreq(v.toInt()); }},
-    {"dxc/filter_dx_member_list", [](const QVariant &v) { LogParam::setDXCFilterDXMemberLists(v.toStringList()); }},
-    {"dxc/autoconnect", [](const QVariant &v) { LogParam::setDXCAutoconnect(v.toBool()); }},
-    {"dxc/keepqsos", [](const QVariant &v) { LogParam::setDXCKeepQSOs(v.toBool()); }},
-    {"dxc/dxtablestate", [](const QVariant &v) { LogParam::setDXCDXTableState(v.toByteArray()); }},
-    {"dxc/wcytablestate", [](const QVariant &v) { LogParam::setDXCWCYTableState(v.toByteArray()); }},
-    {"dxc/wwvtablestate", [](const QVariant &v) { LogParam::setDXCWWVTableState(v.toByteArray()); }},
-    {"dxc/toalltablestate", [](const QVariant &v) { LogParam::setDXCToAllTableState(v.toByteArray()); }},
-    {"dxc/consolefontsize", [](const QVariant &v) { LogParam::setDXCConsoleFontSize(v.toInt()); }},
-    {"dxc/servers", [](const QVariant &v) { LogParam::setDXCServerList(v.toStringList()); }},
-    {"dxc/last_server", [](const QVariant &v) { LogParam::setDXCLastServer(v.toString()); }},
-    {"logbook/state", [](const QVariant &v) { LogParam::setLogbookMainTableState(v.toByteArray()); }},
-    {"logbook/filters/band", [](const QVariant &v) { LogParam::setLogbookBandFilter(v.toString()); }},
-    {"logbook/filters/mode", [](const QVariant &v) { LogParam::setLogbookModeFilter(v.toString()); }},
-    {"logbook/filters/country", [](const QVariant &v) { LogParam::setLogbookCountryFilter(v.toString()); }},
-    {"logbook/filters/user", [](const QVariant &v) { LogParam::setLogbookUserFilter(v.toString()); }},
-    {"logbook/filters/member", [](const QVariant &v) { LogParam::setLogbookClubFilter(v.toString()); }},
-    {"alertbeep", [](const QVariant &v) { LogParam::setMainWindowAlertBeep(v.toBool()); }},
-    {"darkmode", [](const QVariant &v) { LogParam::setMainWindowDarkMode(v.toBool() ? 1 : 0); }},
-    {"geometry", [](const QVariant &v) { LogParam::setMainWindowGeometry(v.toByteArray()); }},
-    {"windowState", [](const QVariant &v) { LogParam::setMainWindowState(v.toByteArray()); }},
-    {"bandmapwidgets", [](const QVariant &v) { LogParam::setMainWindowBandmapWidgets(v.toString()); }},
+     [](const QVariant &v) { return LogParam::setDXCFilterSpotterContRegExp(v.toString()); }},
+    {"dxc/filter_deduplication", [](const QVariant &v) { return LogParam::setDXCFilterDedup(v.toBool()); }},
+    {"dxc/filter_duplicationtime", [](const QVariant &v) { return LogParam::setDXCFilterDedupTime(v.toInt()); }},
+    {"dxc/filter_deduplicationfreq", [](const QVariant &v) { return LogParam::setDXCFilterDedupFreq(v.toInt()); }},
+    {"dxc/filter_dx_member_list", [](const QVariant &v) { return LogParam::setDXCFilterDXMemberLists(v.toStringList()); }},
+    {"dxc/autoconnect", [](const QVariant &v) { return LogParam::setDXCAutoconnect(v.toBool()); }},
+    {"dxc/keepqsos", [](const QVariant &v) { return LogParam::setDXCKeepQSOs(v.toBool()); }},
+    {"dxc/dxtablestate", [](const QVariant &v) { return LogParam::setDXCDXTableState(v.toByteArray()); }},
+    {"dxc/wcytablestate", [](const QVariant &v) { return LogParam::setDXCWCYTableState(v.toByteArray()); }},
+    {"dxc/wwvtablestate", [](const QVariant &v) { return LogParam::setDXCWWVTableState(v.toByteArray()); }},
+    {"dxc/toalltablestate", [](const QVariant &v) { return LogParam::setDXCToAllTableState(v.toByteArray()); }},
+    {"dxc/consolefontsize", [](const QVariant &v) { return LogParam::setDXCConsoleFontSize(v.toInt()); }},
+    {"dxc/servers", [](const QVariant &v) { return LogParam::setDXCServerList(v.toStringList()); }},
+    {"dxc/last_server", [](const QVariant &v) { return LogParam::setDXCLastServer(v.toString()); }},
+    {"logbook/state", [](const QVariant &v) { return LogParam::setLogbookMainTableState(v.toByteArray()); }},
+    {"logbook/filters/band", [](const QVariant &v) { return LogParam::setLogbookBandFilter(v.toString()); }},
+    {"logbook/filters/mode", [](const QVariant &v) { return LogParam::setLogbookModeFilter(v.toString()); }},
+    {"logbook/filters/country", [](const QVariant &v) { return LogParam::setLogbookCountryFilter(v.toString()); }},
+    {"logbook/filters/user", [](const QVariant &v) { return LogParam::setLogbookUserFilter(v.toString()); }},
+    {"logbook/filters/member", [](const QVariant &v) { return LogParam::setLogbookClubFilter(v.toString()); }},
+    {"alertbeep", [](const QVariant &v) { return LogParam::setMainWindowAlertBeep(v.toBool()); }},
+    {"darkmode", [](const QVariant &v) { return LogParam::setMainWindowDarkMode(v.toBool() ? 1 : 0); }},
+    {"geometry", [](const QVariant &v) { return LogParam::setMainWindowGeometry(v.toByteArray()); }},
+    {"windowState", [](const QVariant &v) { return LogParam::setMainWindowState(v.toByteArray()); }},
+    {"bandmapwidgets", [](const QVariant &v) { return LogParam::setMainWindowBandmapWidgets(v.toString()); }},
 };
 
 // The old mode switches of the cluster filter, in the order of the pattern that replaces them,
@@ -175,8 +175,7 @@ bool DBSchemaMigration::functionMigration(int version)
         profiles2DB();
         return true;
     case 34:
-        settings2DB();
-        return true;
+        return settings2DB();
     case 35:
         removeSettings2DB();
         return true;
@@ -473,15 +472,22 @@ bool DBSchemaMigration::settings2DB()
     QSettings settings;
     for (const SettingMove &move : settingMoves) {
         const QString key = QString::fromLatin1(move.oldKey);
-        if (settings.contains(key))
-            move.write(settings.value(key));
+        if (settings.contains(key) && !move.write(settings.value(key))) {
+            qCWarning(lcRuntime) << "Cannot store the setting" << key;
+            return false;
+        }
     }
 
     for (const QString &mapId : {QStringLiteral("onlinemap"), QStringLiteral("qsodetail")}) {
         settings.beginGroup(mapId + QStringLiteral("/layerstate"));
         const QStringList layers = settings.allKeys();
-        for (const QString &layer : layers)
-            LogParam::setMapLayerState(mapId, layer, settings.value(layer).toBool());
+        for (const QString &layer : layers) {
+            if (!LogParam::setMapLayerState(mapId, layer, settings.value(layer).toBool())) {
+                qCWarning(lcRuntime) << "Cannot store the map layer state" << mapId << layer;
+                settings.endGroup();
+                return false;
+            }
+        }
         settings.endGroup();
     }
 
@@ -493,8 +499,10 @@ bool DBSchemaMigration::settings2DB()
         if (settings.value(key, true).toBool())
             modePattern += QLatin1Char('|') + group;
     }
-    if (anyModeSwitch)
-        LogParam::setDXCFilterDXModeRegExp(modePattern);
+    if (anyModeSwitch && !LogParam::setDXCFilterDXModeRegExp(modePattern)) {
+        qCWarning(lcRuntime) << "Cannot store the cluster mode filter";
+        return false;
+    }
 
     // One switch per band became the list of bands left out.
     // The enabled bands in frequency order, as BandPlan::bandsList(false, true) gives them; a
@@ -508,13 +516,18 @@ bool DBSchemaMigration::settings2DB()
         if (!settings.value(QStringLiteral("dxc/filter_band_") + name, true).toBool())
             excludedBands << name;
     }
-    if (!excludedBands.isEmpty())
-        LogParam::setDXCFilterExcludedBands(excludedBands);
+    if (!excludedBands.isEmpty() && !LogParam::setDXCFilterExcludedBands(excludedBands)) {
+        qCWarning(lcRuntime) << "Cannot store the cluster band filter";
+        return false;
+    }
 
     for (const QString &setName : exportColumnSets) {
         const QString key = QStringLiteral("export/") + setName;
-        if (settings.contains(key))
-            LogParam::setExportAdiColumns(setName, settings.value(key).value<QSet<int>>());
+        if (settings.contains(key)
+            && !LogParam::setExportAdiColumns(setName, settings.value(key).value<QSet<int>>())) {
+            qCWarning(lcRuntime) << "Cannot store the export column set" << setName;
+            return false;
+        }
     }
     return true;
 }

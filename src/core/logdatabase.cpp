@@ -21,6 +21,7 @@
 #include "core/dbschemamigration.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/platformparametermanager.h"
 #include "core/scopeddbconnection.h"
 #include "core/sqlitehandle.h"
@@ -883,6 +884,15 @@ bool LogDatabase::processPendingImport()
         return failImported();
     }
 
+    // The imported log is another log from here on; its id is written before the credential
+    // store is touched, so that a log that refuses it can still be given back whole.
+    const QString logId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!LogParam::setLogId(logId)) {
+        qCCritical(lcRuntime) << "Cannot store the new LogID of the imported database";
+        return failImported();
+    }
+    qCDebug(lcRuntime) << "New LogID generated:" << logId;
+
     // Passwords: the stored ones are replaced only once the container has opened with the kept
     // passphrase. Without a container there is nothing to read the passphrase for.
     CredentialStore *store = CredentialStore::instance();
@@ -907,12 +917,8 @@ bool LogDatabase::processPendingImport()
     }
     PlatformParameterManager::applyFlatpakFixedPaths();
 
-    LogParam::removeEncryptedPasswords();
-    LogParam::removeSourcePlatform();
-
-    const QString logId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    LogParam::setLogId(logId);
-    qCDebug(lcRuntime) << "New LogID generated:" << logId;
+    // What stays of the pack is removed at the next start when it cannot be now.
+    removePackLeftovers();
 
     // From here on a start finishes this import instead of undoing it. Should the record fail,
     // the set-aside log still goes: the import is complete.
@@ -925,12 +931,16 @@ bool LogDatabase::processPendingImport()
     return true;
 }
 
-void LogDatabase::removePackLeftovers()
+bool LogDatabase::removePackLeftovers()
 {
     TUVO_TRACE_ENTRY;
 
     if (m_readOnly)
-        return;
-    LogParam::removeEncryptedPasswords();
-    LogParam::removeSourcePlatform();
+        return false;
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(
+        [] { return LogParam::removeEncryptedPasswords() && LogParam::removeSourcePlatform(); });
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "The sealed credentials of a pack stay in the log until a later start:"
+                             << outcome.errorText;
+    return outcome.stored;
 }

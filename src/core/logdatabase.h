@@ -87,8 +87,10 @@ public:
     // the files left for the operator) when a file could not be moved.
     bool recoverInterruptedImport();
     // A pack stopped by a kill leaves its sealed credentials and its platform name in the live
-    // log, where they belong to no pack: removes them. Nothing is written to a read-only log.
-    void removePackLeftovers();
+    // log, where they belong to no pack: removes them, both or neither, without waiting for
+    // another writer. False (and a log line) when they could not be removed, or the log is
+    // read-only, where nothing is written.
+    bool removePackLeftovers();
     // Set when the last import could not restore the passwords; never reset during the run.
     bool hasPasswordImportFailed() const { return m_passwordImportFailed; }
 

@@ -290,8 +290,8 @@ void PlatformParameterManager::applyParameters(const QList<PlatformParameter> &p
             continue;
         qCDebug(lcRuntime) << "Applying parameter:" << parameter.key << "=" << parameter.newValue;
         // The signing tool's path is the only setting that can be carried over.
-        if (LogParam::isLotwTQSLPathKey(parameter.key))
-            LogParam::setLotwTQSLPath(parameter.newValue);
+        if (LogParam::isLotwTQSLPathKey(parameter.key) && !LogParam::setLotwTQSLPath(parameter.newValue))
+            qCWarning(lcRuntime) << "Cannot store the parameter" << parameter.key;
     }
 }
 
@@ -333,7 +333,8 @@ void PlatformParameterManager::applyFlatpakFixedPaths()
         return;
     }
     qCDebug(lcRuntime) << "Applying Flatpak fixed paths";
-    LogParam::setLotwTQSLPath(QStringLiteral(""));
+    if (!LogParam::setLotwTQSLPath(QStringLiteral("")))
+        qCWarning(lcRuntime) << "Cannot clear the TQSL path";
 
     QSqlQuery query;
     if (query.exec(QStringLiteral("UPDATE rig_profiles SET rigctld_path = NULL")))

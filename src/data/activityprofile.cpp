@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
+#include "core/logwritetransaction.h"
 #include "data/antprofile.h"
 #include "data/bandmapguide.h"
 #include "data/mainlayoutprofile.h"
@@ -183,9 +184,12 @@ void ActivityProfilesManager::setAllProfiles()
         case ActivityProfile::MAIN_LAYOUT_PROFILE:
             MainLayoutProfilesManager::instance()->setCurProfile1(name);
             break;
-        case ActivityProfile::BANDMAP_GUIDE_PROFILE:
-            applyBandmapGuideProfile(name);
+        case ActivityProfile::BANDMAP_GUIDE_PROFILE: {
+            LogWriteTransaction::Outcome outcome;
+            if (!applyBandmapGuideProfile(name, &outcome))
+                emit bandmapGuideNotStored(outcome.reason());
             break;
+        }
         default:
             qWarning() << "Unknown Activity profile" << int(it.key());
             break;
@@ -194,17 +198,20 @@ void ActivityProfilesManager::setAllProfiles()
     emit changeFinished(activity.profile_name);
 }
 
-void ActivityProfilesManager::applyBandmapGuideProfile(const QString &guideId)
+bool ActivityProfilesManager::applyBandmapGuideProfile(const QString &guideId, LogWriteTransaction::Outcome *outcome)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << guideId;
 
-    if (guideId.isEmpty()) {
-        BandmapGuide::setEnabled(false);
-    } else if (BandmapGuide::profileExists(guideId)) {
-        BandmapGuide::setCurrentProfileId(guideId);
-        BandmapGuide::setEnabled(true);
+    if (guideId.isEmpty())
+        return BandmapGuide::setEnabled(false, outcome);
+    if (BandmapGuide::profileExists(guideId))
+        return BandmapGuide::setGuide(true, guideId, outcome);
+    if (outcome) {
+        *outcome = LogWriteTransaction::Outcome();
+        outcome->stored = true;
     }
+    return true;
 }
 
 #include "moc_activityprofile.cpp"

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/logwritetransaction.h"
 #include "data/contactcolumn.h"
 #include "data/profilemanager.h"
 
@@ -80,16 +81,23 @@ public:
     bool save();
 
     // The band-map guide part of an activity: an empty id switches the guide off; a stored
-    // guide id becomes current and switches the guide on; an unknown id changes nothing.
-    void applyBandmapGuideProfile(const QString &guideId);
+    // guide id becomes current and switches the guide on, both in one write; an unknown id
+    // changes nothing. False when the log refused it (the guide stays as stored), with the
+    // reason in outcome when asked.
+    [[nodiscard]] bool applyBandmapGuideProfile(const QString &guideId,
+                                                LogWriteTransaction::Outcome *outcome = nullptr);
 
 public slots:
     // Switches every kind the current activity selects, then emits changeFinished. With no
-    // current activity it does nothing.
+    // current activity it does nothing. A band-map guide the log refused is announced by
+    // bandmapGuideNotStored before changeFinished.
     void setAllProfiles();
 
 signals:
     void changeFinished(QString name);
+    // The activity's band-map guide was not stored; reason in the operator's words. The guide
+    // shown is still the stored one.
+    void bandmapGuideNotStored(QString reason);
 };
 
 #endif // DATA_ACTIVITYPROFILE_H

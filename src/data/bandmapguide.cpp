@@ -12,6 +12,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "data/bandplan.h"
 
 TUVO_LOGGING_MODULE("tuvo.data.bandmapguide")
@@ -63,13 +64,13 @@ QList<BandmapGuide::Profile> BandmapGuide::profiles()
     return list;
 }
 
-void BandmapGuide::saveProfiles(const QList<Profile> &profiles)
+bool BandmapGuide::saveProfiles(const QList<Profile> &profiles, LogWriteTransaction::Outcome *outcome)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << profiles.size();
 
-    LogParam::setBandmapGuideProfiles(profilesToJson(profiles));
-    notifyChanged();
+    const QString text = profilesToJson(profiles);
+    return store("profiles", [&text] { return LogParam::setBandmapGuideProfiles(text); }, outcome);
 }
 
 QString BandmapGuide::currentProfileId()
@@ -78,15 +79,14 @@ QString BandmapGuide::currentProfileId()
     return LogParam::getBandmapGuideCurrentProfile();
 }
 
-void BandmapGuide::setCurrentProfileId(const QString &id)
+bool BandmapGuide::setCurrentProfileId(const QString &id, LogWriteTransaction::Outcome *outcome)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << id;
 
     if (id == currentProfileId())
-        return;
-    LogParam::setBandmapGuideCurrentProfile(id);
-    notifyChanged();
+        return store(nullptr, nullptr, outcome);
+    return store("current profile", [&id] { return LogParam::setBandmapGuideCurrentProfile(id); }, outcome);
 }
 
 BandmapGuide::Profile BandmapGuide::currentProfile()
@@ -108,15 +108,31 @@ bool BandmapGuide::isEnabled()
     return LogParam::getBandmapGuideEnabled();
 }
 
-void BandmapGuide::setEnabled(bool enabled)
+bool BandmapGuide::setEnabled(bool enabled, LogWriteTransaction::Outcome *outcome)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
 
     if (enabled == isEnabled())
-        return;
-    LogParam::setBandmapGuideEnabled(enabled);
-    notifyChanged();
+        return store(nullptr, nullptr, outcome);
+    return store("switch", [enabled] { return LogParam::setBandmapGuideEnabled(enabled); }, outcome);
+}
+
+bool BandmapGuide::setGuide(bool enabled, const QString &profileId, LogWriteTransaction::Outcome *outcome)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << enabled << profileId;
+
+    const bool switchChanges = enabled != isEnabled();
+    const bool idChanges = !profileId.isEmpty() && profileId != currentProfileId();
+    if (!switchChanges && !idChanges)
+        return store(nullptr, nullptr, outcome);
+    return store("choice",
+                 [&] {
+                     return (!idChanges || LogParam::setBandmapGuideCurrentProfile(profileId))
+                            && (!switchChanges || LogParam::setBandmapGuideEnabled(enabled));
+                 },
+                 outcome);
 }
 
 bool BandmapGuide::profileExists(const QString &id)
@@ -357,6 +373,27 @@ QJsonObject BandmapGuide::rangeToJsonObject(const Range &range)
     object.insert(keyColor, range.color.name(QColor::HexRgb));
     object.insert(keyLabel, range.label);
     return object;
+}
+
+bool BandmapGuide::store(const char *what, const std::function<bool()> &writes,
+                         LogWriteTransaction::Outcome *outcome)
+{
+    TUVO_TRACE_ENTRY;
+
+    LogWriteTransaction::Outcome result;
+    if (!writes) {
+        // Nothing differs from what is stored.
+        result.stored = true;
+    } else {
+        result = LogWriteTransaction::store(writes);
+        if (result.stored)
+            notifyChanged();
+        else
+            qCWarning(lcRuntime) << "Bandmap guide change not stored:" << what << "-" << result.reason();
+    }
+    if (outcome)
+        *outcome = result;
+    return result.stored;
 }
 
 void BandmapGuide::notifyChanged()

@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+#include "core/logwritetransaction.h"
+
 class QJsonObject;
 
 // Band-map guides: named sets of coloured, labelled frequency ranges that the band map draws
@@ -15,7 +19,13 @@ class QJsonObject;
 // as a ".tbg" file.
 //
 // GUI thread only. Reads answer from a parsed copy of the stored text, parsed again only when
-// the text changed; every change made here emits changed() once it is stored.
+// the text changed; every change made here emits changed() once it is stored, and only then.
+//
+// A change is stored in one transaction that does not wait for another writer: under a held
+// lock, during another write of this program (an import) or in a read-only log it is refused at
+// once, nothing of it is stored, changed() is not
+// emitted and the reads go on giving the stored state. Each change returns false then and, when
+// asked, says why in outcome (for StoreRefusal). A change that finds nothing to store is true.
 class BandmapGuide : public QObject
 {
     Q_OBJECT
@@ -49,13 +59,20 @@ public:
     // Every stored profile; the example alone while nothing has ever been stored.
     static QList<Profile> profiles();
     // Replaces all stored profiles; the current id stays as it is.
-    static void saveProfiles(const QList<Profile> &profiles);
+    [[nodiscard]] static bool saveProfiles(const QList<Profile> &profiles,
+                                           LogWriteTransaction::Outcome *outcome = nullptr);
     static QString currentProfileId();
-    static void setCurrentProfileId(const QString &id);
+    [[nodiscard]] static bool setCurrentProfileId(const QString &id,
+                                                  LogWriteTransaction::Outcome *outcome = nullptr);
     // The current profile, else the first one, else a default profile.
     static Profile currentProfile();
     static bool isEnabled();
-    static void setEnabled(bool enabled);
+    [[nodiscard]] static bool setEnabled(bool enabled, LogWriteTransaction::Outcome *outcome = nullptr);
+    // Switches the guide on or off and, with a non-empty profileId, makes that profile current:
+    // both values in one transaction, so that choosing a guide is stored whole or not at all.
+    // An empty profileId keeps the current one (for the next time the guide is switched on).
+    [[nodiscard]] static bool setGuide(bool enabled, const QString &profileId,
+                                       LogWriteTransaction::Outcome *outcome = nullptr);
     static bool profileExists(const QString &id);
 
     static QString newProfileId();
@@ -83,6 +100,11 @@ private:
     static QJsonObject profileToJsonObject(const Profile &profile, bool withId);
     static Range rangeFromJsonObject(const QJsonObject &object);
     static QJsonObject rangeToJsonObject(const Range &range);
+    // Runs writes in one transaction that does not wait and tells the listeners once they are
+    // stored; without writes nothing differs from what is stored, and the answer is true. what
+    // names the change in the log line of a refusal.
+    static bool store(const char *what, const std::function<bool()> &writes,
+                      LogWriteTransaction::Outcome *outcome);
     static void notifyChanged();
 
     // The stored text last parsed, and what it gave.

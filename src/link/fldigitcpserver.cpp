@@ -73,9 +73,9 @@ QString FldigiTCPServer::getConfigListenAddress()
     return LogParam::getNetworkFldigiListenerAddr();
 }
 
-void FldigiTCPServer::saveConfigListenAddress(const QString &address)
+bool FldigiTCPServer::saveConfigListenAddress(const QString &address)
 {
-    LogParam::setNetworkFldigiListenerAddr(address);
+    return LogParam::setNetworkFldigiListenerAddr(address);
 }
 
 void FldigiTCPServer::startListening(quint16 port)

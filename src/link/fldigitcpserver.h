@@ -41,9 +41,10 @@ public:
     static constexpr int maxConnections = 16;
 
     // The stored listen address: empty for this computer only, "*" for every address, or one
-    // address of this computer. Takes effect at the next start.
+    // address of this computer. Takes effect at the next start. The save is false when the log
+    // refused it.
     static QString getConfigListenAddress();
-    static void saveConfigListenAddress(const QString &address);
+    [[nodiscard]] static bool saveConfigListenAddress(const QString &address);
 
     // Why the server does not listen (or not on every address it should); empty when it does.
     QString listenError() const { return m_listenError; }

@@ -19,15 +19,15 @@ NetworkNotification::NetworkNotification(QObject *parent)
 NetworkNotification::~NetworkNotification() = default;
 
 QString NetworkNotification::getNotifQSOAdiAddrs() { return LogParam::getNetworkNotifQSOAdiAddrs(); }
-void NetworkNotification::saveNotifQSOAdiAddrs(const QString &addresses) { LogParam::setNetworkNotifQSOAdiAddrs(addresses); }
+bool NetworkNotification::saveNotifQSOAdiAddrs(const QString &addresses) { return LogParam::setNetworkNotifQSOAdiAddrs(addresses); }
 QString NetworkNotification::getNotifDXSpotAddrs() { return LogParam::getNetworkNotifDXSpotAddrs(); }
-void NetworkNotification::saveNotifDXSpotAddrs(const QString &addresses) { LogParam::setNetworkNotifDXSpotAddrs(addresses); }
+bool NetworkNotification::saveNotifDXSpotAddrs(const QString &addresses) { return LogParam::setNetworkNotifDXSpotAddrs(addresses); }
 QString NetworkNotification::getNotifWSJTXCQSpotAddrs() { return LogParam::getNetworkNotifWSJTXCQSpotAddrs(); }
-void NetworkNotification::saveNotifWSJTXCQSpotAddrs(const QString &addresses) { LogParam::setNetworkNotifWSJTXCQSpotAddrs(addresses); }
+bool NetworkNotification::saveNotifWSJTXCQSpotAddrs(const QString &addresses) { return LogParam::setNetworkNotifWSJTXCQSpotAddrs(addresses); }
 QString NetworkNotification::getNotifSpotAlertAddrs() { return LogParam::getNetworkNotifSpotAlertAddrs(); }
-void NetworkNotification::saveNotifSpotAlertAddrs(const QString &addresses) { LogParam::setNetworkNotifSpotAlertAddrs(addresses); }
+bool NetworkNotification::saveNotifSpotAlertAddrs(const QString &addresses) { return LogParam::setNetworkNotifSpotAlertAddrs(addresses); }
 QString NetworkNotification::getNotifRigStateAddrs() { return LogParam::getNetworkNotifRigStateAddrs(); }
-void NetworkNotification::saveNotifRigStateAddrs(const QString &addresses) { LogParam::setNetworkNotifRigStateAddrs(addresses); }
+bool NetworkNotification::saveNotifRigStateAddrs(const QString &addresses) { return LogParam::setNetworkNotifRigStateAddrs(addresses); }
 
 template<typename Msg, typename... Args>
 void NetworkNotification::notify(const QString &addresses, const Args &...args)

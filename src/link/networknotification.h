@@ -27,16 +27,17 @@ public:
     explicit NetworkNotification(QObject *parent = nullptr);
     ~NetworkNotification() override;
 
+    // The destinations of each kind of message; a save is false when the log refused the text.
     static QString getNotifQSOAdiAddrs();
-    static void saveNotifQSOAdiAddrs(const QString &addresses);
+    [[nodiscard]] static bool saveNotifQSOAdiAddrs(const QString &addresses);
     static QString getNotifDXSpotAddrs();
-    static void saveNotifDXSpotAddrs(const QString &addresses);
+    [[nodiscard]] static bool saveNotifDXSpotAddrs(const QString &addresses);
     static QString getNotifWSJTXCQSpotAddrs();
-    static void saveNotifWSJTXCQSpotAddrs(const QString &addresses);
+    [[nodiscard]] static bool saveNotifWSJTXCQSpotAddrs(const QString &addresses);
     static QString getNotifSpotAlertAddrs();
-    static void saveNotifSpotAlertAddrs(const QString &addresses);
+    [[nodiscard]] static bool saveNotifSpotAlertAddrs(const QString &addresses);
     static QString getNotifRigStateAddrs();
-    static void saveNotifRigStateAddrs(const QString &addresses);
+    [[nodiscard]] static bool saveNotifRigStateAddrs(const QString &addresses);
 
 public slots:
     void QSOInserted(const QSqlRecord &record);

@@ -75,9 +75,9 @@ quint16 WsjtxUDPReceiver::getConfigPort()
     return quint16(LogParam::getNetworkWsjtxListenerPort(defaultPort));
 }
 
-void WsjtxUDPReceiver::saveConfigPort(quint16 port)
+bool WsjtxUDPReceiver::saveConfigPort(quint16 port)
 {
-    LogParam::setNetworkWsjtxListenerPort(port);
+    return LogParam::setNetworkWsjtxListenerPort(port);
 }
 
 QString WsjtxUDPReceiver::getConfigForwardAddresses()
@@ -85,9 +85,9 @@ QString WsjtxUDPReceiver::getConfigForwardAddresses()
     return LogParam::getNetworkWsjtxForwardAddrs();
 }
 
-void WsjtxUDPReceiver::saveConfigForwardAddresses(const QString &addresses)
+bool WsjtxUDPReceiver::saveConfigForwardAddresses(const QString &addresses)
 {
-    LogParam::setNetworkWsjtxForwardAddrs(addresses);
+    return LogParam::setNetworkWsjtxForwardAddrs(addresses);
 }
 
 bool WsjtxUDPReceiver::getConfigMulticastJoin()
@@ -95,9 +95,9 @@ bool WsjtxUDPReceiver::getConfigMulticastJoin()
     return LogParam::getNetworkWsjtxMulticastJoin();
 }
 
-void WsjtxUDPReceiver::saveConfigMulticastJoin(bool join)
+bool WsjtxUDPReceiver::saveConfigMulticastJoin(bool join)
 {
-    LogParam::setNetworkWsjtxMulticastJoin(join);
+    return LogParam::setNetworkWsjtxMulticastJoin(join);
 }
 
 QString WsjtxUDPReceiver::getConfigMulticastAddress()
@@ -105,9 +105,9 @@ QString WsjtxUDPReceiver::getConfigMulticastAddress()
     return LogParam::getNetworkWsjtxMulticastAddr();
 }
 
-void WsjtxUDPReceiver::saveConfigMulticastAddress(const QString &address)
+bool WsjtxUDPReceiver::saveConfigMulticastAddress(const QString &address)
 {
-    LogParam::setNetworkWsjtxMulticastAddr(address);
+    return LogParam::setNetworkWsjtxMulticastAddr(address);
 }
 
 int WsjtxUDPReceiver::getConfigMulticastTTL()
@@ -115,9 +115,9 @@ int WsjtxUDPReceiver::getConfigMulticastTTL()
     return LogParam::getNetworkWsjtxMulticastTTL();
 }
 
-void WsjtxUDPReceiver::saveConfigMulticastTTL(int ttl)
+bool WsjtxUDPReceiver::saveConfigMulticastTTL(int ttl)
 {
-    LogParam::setNetworkWsjtxMulticastTTL(ttl);
+    return LogParam::setNetworkWsjtxMulticastTTL(ttl);
 }
 
 bool WsjtxUDPReceiver::getConfigOutputColorCQSpot()
@@ -125,9 +125,9 @@ bool WsjtxUDPReceiver::getConfigOutputColorCQSpot()
     return LogParam::getWsjtxOutputColorCQSpot();
 }
 
-void WsjtxUDPReceiver::saveConfigOutputColorCQSpot(bool enabled)
+bool WsjtxUDPReceiver::saveConfigOutputColorCQSpot(bool enabled)
 {
-    LogParam::setWsjtxOutputColorCQSpot(enabled);
+    return LogParam::setWsjtxOutputColorCQSpot(enabled);
 }
 
 float WsjtxUDPReceiver::modePeriodLength(const QString &mode)

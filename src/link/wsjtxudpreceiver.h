@@ -30,19 +30,20 @@ public:
     explicit WsjtxUDPReceiver(QObject *parent = nullptr);
     ~WsjtxUDPReceiver() override;
 
-    // The settings, read and stored in the log; new values take effect at reloadSetting.
+    // The settings, read and stored in the log; new values take effect at reloadSetting. A save
+    // is false when the log refused the value.
     static quint16 getConfigPort();
-    static void saveConfigPort(quint16 port);
+    [[nodiscard]] static bool saveConfigPort(quint16 port);
     static QString getConfigForwardAddresses();
-    static void saveConfigForwardAddresses(const QString &addresses);
+    [[nodiscard]] static bool saveConfigForwardAddresses(const QString &addresses);
     static bool getConfigMulticastJoin();
-    static void saveConfigMulticastJoin(bool join);
+    [[nodiscard]] static bool saveConfigMulticastJoin(bool join);
     static QString getConfigMulticastAddress();
-    static void saveConfigMulticastAddress(const QString &address);
+    [[nodiscard]] static bool saveConfigMulticastAddress(const QString &address);
     static int getConfigMulticastTTL();
-    static void saveConfigMulticastTTL(int ttl);
+    [[nodiscard]] static bool saveConfigMulticastTTL(int ttl);
     static bool getConfigOutputColorCQSpot();
-    static void saveConfigOutputColorCQSpot(bool enabled);
+    [[nodiscard]] static bool saveConfigOutputColorCQSpot(bool enabled);
 
     // Seconds of one transmit/receive period of a mode; names compare case-sensitively, and any
     // name containing "JT65" is JT65. Unknown modes get 60.

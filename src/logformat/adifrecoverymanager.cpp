@@ -125,7 +125,10 @@ void AdifRecoveryManager::disableMissingProfileConfigs(const QSet<QString> &prof
     if (missing.isEmpty())
         return;
 
-    LogParam::setAdifRecoveryConfigs(configs);
+    // Not stored, they stay skipped for as long as their profile is missing: this is said again at
+    // the next start.
+    if (!LogParam::setAdifRecoveryConfigs(configs))
+        qCWarning(lcRuntime) << "Cannot store the Startup ADI files switched off";
     reloadSettings();
     const QString text = tr("Startup ADI was disabled for %n file(s) because the assigned Station Profile "
                             "no longer exists.",
@@ -190,15 +193,14 @@ void AdifRecoveryManager::scanFinished(const AdifRecoveryScanResult &result)
     qCDebug(lcRuntime) << "Message" << result.message;
 
     if (result.tooManyRecords) {
-        AdifRecoveryState state;
-        state.path = config.path;
-        state.offset = result.nextOffset;
-        state.lastRecoveryAt = QDateTime::currentDateTimeUtc();
-        state.lastMessage = result.message;
-        LogParam::setAdifRecoveryState(result.stateKey, state);
-        const QString text = tr("Startup ADI found more than %1 new QSOs in %2. Use the standard Import. "
-                                "Load point was moved to the end of the file.")
-                                 .arg(QString::number(maxContacts), fileNameOf(result.path));
+        const QString text =
+            saveRecoveryState(result, config, result.nextOffset, result.message)
+                ? tr("Startup ADI found more than %1 new QSOs in %2. Use the standard Import. "
+                     "Load point was moved to the end of the file.")
+                      .arg(QString::number(maxContacts), fileNameOf(result.path))
+                : tr("Startup ADI found more than %1 new QSOs in %2. Use the standard Import. "
+                     "The load point could not be stored.")
+                      .arg(QString::number(maxContacts), fileNameOf(result.path));
         qCWarning(lcRuntime) << "Too many QSOs";
         emit problem(text);
     } else if (result.message.isEmpty() || result.nextOffset < 0 || result.nextOffset == stored.offset) {
@@ -210,6 +212,7 @@ void AdifRecoveryManager::scanFinished(const AdifRecoveryScanResult &result)
             importRecoveredContacts(result, config);
         }
     } else {
+        // Not stored, the next pass finds the same change again.
         saveRecoveryState(result, config, result.nextOffset, result.message);
         if (result.fileReset)
             emit problem(result.message);
@@ -307,6 +310,7 @@ void AdifRecoveryManager::importRecoveredContacts(const AdifRecoveryScanResult &
         return;
     }
 
+    // Not stored, the next pass reads these records again, and skips them as duplicates.
     saveRecoveryState(result, config, result.nextOffset, QString());
     if (count > 0)
         emit contactsRecovered(int(count));
@@ -356,7 +360,7 @@ QMap<QString, QString> AdifRecoveryManager::buildQslSentDefaults(const AdifRecov
             {QStringLiteral("dcl_qsl_sent"), LogParam::getAdifRecoveryQslSentStatusDcl()}};
 }
 
-void AdifRecoveryManager::saveRecoveryState(const AdifRecoveryScanResult &result, const AdifRecoveryConfig &config,
+bool AdifRecoveryManager::saveRecoveryState(const AdifRecoveryScanResult &result, const AdifRecoveryConfig &config,
                                             qint64 offset, const QString &message)
 {
     TUVO_TRACE_ENTRY;
@@ -367,7 +371,11 @@ void AdifRecoveryManager::saveRecoveryState(const AdifRecoveryScanResult &result
     state.offset = offset;
     state.lastRecoveryAt = QDateTime::currentDateTimeUtc();
     state.lastMessage = message;
-    LogParam::setAdifRecoveryState(result.stateKey, state);
+    if (!LogParam::setAdifRecoveryState(result.stateKey, state)) {
+        qCWarning(lcRuntime) << "Cannot store the Startup ADI load point of" << config.path;
+        return false;
+    }
+    return true;
 }
 
 bool AdifRecoveryManager::logIsFree(std::function<void()> step)

@@ -56,7 +56,9 @@ private:
     QMap<QString, QString> buildQslSentDefaults(const AdifRecoveryConfig &config);
     // The first lines of an import log that say why it failed, to follow a problem text.
     static QString reasons(const QString &details);
-    void saveRecoveryState(const AdifRecoveryScanResult &result, const AdifRecoveryConfig &config, qint64 offset,
+    // Stores the load point and the message of the file; false (and a log line) when the log
+    // refused it, and the next pass reads from the old load point.
+    bool saveRecoveryState(const AdifRecoveryScanResult &result, const AdifRecoveryConfig &config, qint64 offset,
                            const QString &message);
     AdifRecoveryConfig configForKey(const QString &stateKey) const;
     void endScan();

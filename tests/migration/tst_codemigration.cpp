@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -226,6 +228,8 @@ private slots:
 
     void settingsMoveIntoDatabase_data();
     void settingsMoveIntoDatabase();
+    void refusedSettingFailsTheStep_data();
+    void refusedSettingFailsTheStep();
     void movedSettingsAreRemoved();
     void twoOldSettingsReset();
     void selectedProfiles_data();
@@ -356,6 +360,55 @@ void TestCodeMigration::settingsMoveIntoDatabase()
 
     QCOMPARE(writtenRows(), sorted(expectedRows));
     // The old keys stay until the next step.
+    QCOMPARE(oldStoreKeys(), keysBefore);
+}
+
+void TestCodeMigration::refusedSettingFailsTheStep_data()
+{
+    QTest::addColumn<QString>("refusedName");
+
+    // Every row a whole old installation gives, each refused in turn: the first, the last and
+    // every move between, the second write of a setting that gives two rows, a layer state, the
+    // mode pattern, the band list and the column sets.
+    QStringList names{QStringLiteral("dxc/filter/excludedbands"), QStringLiteral("dxc/filter/dx/moderegexp"),
+                      QStringLiteral("onlinemap/layerstate/grid"), QStringLiteral("qsodetail/layerstate/muf")};
+    for (const MoveCase &move : singleMoves()) {
+        for (const QString &row : move.rows)
+            names << row.section(QLatin1Char('|'), 0, 0);
+    }
+    for (const QString &name : std::as_const(names))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// A setting the log refuses while step 34 moves the old store fails the step, which the
+// migration then rolls back whole: no setting is half moved, none is reported moved.
+void TestCodeMigration::refusedSettingFailsTheStep()
+{
+    QFETCH(QString, refusedName);
+
+    QVariantMap store = keptKeys;
+    for (const MoveCase &move : singleMoves())
+        store.insert(move.oldValues);
+    store.insert(goneKeys);
+    writeOldStore(store);
+    const QStringList keysBefore = oldStoreKeys();
+
+    QSqlQuery trigger;
+    QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_setting BEFORE INSERT ON main.log_param "
+                                         "WHEN NEW.name = '%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                              .arg(refusedName)),
+             qPrintable(trigger.lastError().text()));
+    const auto dropTrigger = qScopeGuard([] { QSqlQuery().exec(QStringLiteral("DROP TRIGGER temp.refuse_setting")); });
+
+    // As the migration runs a step: in a transaction that a failed step rolls back.
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    const bool moved = DBSchemaMigration().functionMigration(34);
+    QVERIFY(db.rollback());
+    LogParam::clearCache();
+
+    QVERIFY(!moved);
+    QCOMPARE(writtenRows(), QStringList());
     QCOMPARE(oldStoreKeys(), keysBefore);
 }
 

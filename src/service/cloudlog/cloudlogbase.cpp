@@ -21,11 +21,11 @@ QString CloudlogBase::getAPIEndpoint()
     return LogParam::getCloudlogEndpoint();
 }
 
-void CloudlogBase::setAPIEndpoint(const QString &endpoint)
+bool CloudlogBase::setAPIEndpoint(const QString &endpoint)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << endpoint;
-    LogParam::setCloudlogEndpoint(endpoint);
+    return LogParam::setCloudlogEndpoint(endpoint);
 }
 
 QString CloudlogBase::getLogbookAPIKey()
@@ -34,13 +34,12 @@ QString CloudlogBase::getLogbookAPIKey()
     return CredentialStore::instance()->getPassword(SECURE_STORAGE_KEY, apiKeyUser());
 }
 
-void CloudlogBase::saveLogbookAPIKey(const QString &key)
+bool CloudlogBase::saveLogbookAPIKey(const QString &key)
 {
     TUVO_TRACE_ENTRY;   // never the key
 
     CredentialStore::instance()->deletePassword(SECURE_STORAGE_KEY, apiKeyUser());
-    if (!key.isEmpty())
-        CredentialStore::instance()->savePassword(SECURE_STORAGE_KEY, apiKeyUser(), key);
+    return key.isEmpty() || CredentialStore::instance()->savePassword(SECURE_STORAGE_KEY, apiKeyUser(), key) == 0;
 }
 
 void CloudlogBase::registerCredentials()

@@ -17,11 +17,13 @@ public:
 
     // Used exactly as stored: the API paths are appended to it.
     static QString getAPIEndpoint();
-    static void setAPIEndpoint(const QString &endpoint);
+    // False when the log refused it.
+    [[nodiscard]] static bool setAPIEndpoint(const QString &endpoint);
     // Empty when none is stored.
     static QString getLogbookAPIKey();
-    // Replaces the key; an empty key removes it.
-    static void saveLogbookAPIKey(const QString &key);
+    // Replaces the key; an empty key removes it. False when the credential store refused the
+    // new key.
+    [[nodiscard]] static bool saveLogbookAPIKey(const QString &key);
 
     static void registerCredentials();
     // The fixed user name the key is stored under.

@@ -35,19 +35,19 @@ bool ClubLogBase::isUploadImmediatelyEnabled()
     return LogParam::getClubLogUploadImmediately();
 }
 
-void ClubLogBase::saveUploadImmediatelyConfig(bool enable)
+bool ClubLogBase::saveUploadImmediatelyConfig(bool enable)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enable;
-    LogParam::setClubLogUploadImmediately(enable);
+    return LogParam::setClubLogUploadImmediately(enable);
 }
 
-void ClubLogBase::saveUsernamePassword(const QString &newEmail, const QString &newPassword)
+bool ClubLogBase::saveUsernamePassword(const QString &newEmail, const QString &newPassword)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << newEmail;   // never the password
 
-    saveAccount(SECURE_STORAGE_KEY, getEmail(), newEmail, newPassword, &LogParam::setClubLogRegEmail);
+    return saveAccount(SECURE_STORAGE_KEY, getEmail(), newEmail, newPassword, &LogParam::setClubLogRegEmail);
 }
 
 void ClubLogBase::registerCredentials()

@@ -18,9 +18,12 @@ public:
     // Empty when none is stored for the current e-mail.
     static QString getPasswd();
     static bool isUploadImmediatelyEnabled();
-    static void saveUploadImmediatelyConfig(bool enable);
+    // False when the log refused it.
+    [[nodiscard]] static bool saveUploadImmediatelyConfig(bool enable);
     // A password stored for another e-mail before is deleted; an empty password stores nothing.
-    static void saveUsernamePassword(const QString &newEmail, const QString &newPassword);
+    // False when the log refused the e-mail (the secrets stay as they were) or the credential
+    // store refused the password.
+    [[nodiscard]] static bool saveUsernamePassword(const QString &newEmail, const QString &newPassword);
     static void registerCredentials();
 
     static constexpr QLatin1String APP_KEY_STORAGE_KEY{"ClublogAppKey"};

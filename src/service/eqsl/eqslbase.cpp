@@ -23,12 +23,12 @@ QString EQSLBase::getPasswd()
     return CredentialStore::instance()->getPassword(SECURE_STORAGE_KEY, getUsername());
 }
 
-void EQSLBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
+bool EQSLBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << newUsername;   // never the password
 
-    saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setEqslUsername);
+    return saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setEqslUsername);
 }
 
 void EQSLBase::registerCredentials()

@@ -17,8 +17,9 @@ public:
     // Empty when none is stored for the current user name.
     static QString getPasswd();
     // A password stored for another user name before is deleted; an empty password stores
-    // nothing.
-    static void saveUsernamePassword(const QString &newUsername, const QString &newPassword);
+    // nothing. False when the log refused the user name (the secrets stay as they were) or the
+    // credential store refused the password.
+    [[nodiscard]] static bool saveUsernamePassword(const QString &newUsername, const QString &newPassword);
     static void registerCredentials();
 
     // The public HTTPS host unless set otherwise (tests and the local stand-in server point it

@@ -22,12 +22,12 @@ QString HamQTHBase::getPasswd()
     return CredentialStore::instance()->getPassword(SECURE_STORAGE_KEY, getUsername());
 }
 
-void HamQTHBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
+bool HamQTHBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << newUsername;   // never the password
 
-    saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setHamQTHUsername);
+    return saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setHamQTHUsername);
 }
 
 void HamQTHBase::registerCredentials()

@@ -30,19 +30,19 @@ bool HRDLogBase::getOnAirEnabled()
     return LogParam::getHRDLogOnAir();
 }
 
-void HRDLogBase::saveOnAirEnabled(bool enabled)
+bool HRDLogBase::saveOnAirEnabled(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    LogParam::setHRDLogOnAir(enabled);
+    return LogParam::setHRDLogOnAir(enabled);
 }
 
-void HRDLogBase::saveUploadCode(const QString &callsign, const QString &code)
+bool HRDLogBase::saveUploadCode(const QString &callsign, const QString &code)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsign;   // never the code
 
-    saveAccount(SECURE_STORAGE_KEY, getRegisteredCallsign(), callsign, code, &LogParam::setHRDLogRegCallsign);
+    return saveAccount(SECURE_STORAGE_KEY, getRegisteredCallsign(), callsign, code, &LogParam::setHRDLogRegCallsign);
 }
 
 QString HRDLogBase::getRootURL()

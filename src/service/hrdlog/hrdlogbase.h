@@ -21,10 +21,12 @@ public:
     // Empty when no code is stored for the registered callsign.
     static QString getUploadCode();
     static bool getOnAirEnabled();
-    static void saveOnAirEnabled(bool enabled);
+    // False when the log refused it.
+    [[nodiscard]] static bool saveOnAirEnabled(bool enabled);
     // Stores the code for the callsign; a code stored for another (case-sensitive) callsign
-    // before is deleted, so no orphaned secret stays behind.
-    static void saveUploadCode(const QString &callsign, const QString &code);
+    // before is deleted, so no orphaned secret stays behind. False when the log refused the
+    // callsign (the codes stay as they were) or the credential store refused the code.
+    [[nodiscard]] static bool saveUploadCode(const QString &callsign, const QString &code);
 
     // The service's site root; the new-entry and on-air paths are appended to it.
     static QString getRootURL();

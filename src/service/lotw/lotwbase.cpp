@@ -35,12 +35,12 @@ QString LotwBase::getPasswd()
     return CredentialStore::instance()->getPassword(SECURE_STORAGE_KEY, getUsername());
 }
 
-void LotwBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
+bool LotwBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << newUsername;   // never the password
 
-    saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setLotwUsername);
+    return saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setLotwUsername);
 }
 
 QString LotwBase::getRootURL()
@@ -62,11 +62,11 @@ QString LotwBase::getTQSLPath(const QString &defaultPath)
     return LogParam::getLotwTQSLPath(defaultPath);
 }
 
-void LotwBase::saveTQSLPath(const QString &path)
+bool LotwBase::saveTQSLPath(const QString &path)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << path;
-    LogParam::setLotwTQSLPath(path);
+    return LogParam::setLotwTQSLPath(path);
 }
 
 QString LotwBase::usableTQSLPath()

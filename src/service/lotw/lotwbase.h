@@ -43,8 +43,9 @@ public:
     // Empty when none is stored for the current user name.
     static QString getPasswd();
     // A password stored for another user name before is deleted; an empty password stores
-    // nothing.
-    static void saveUsernamePassword(const QString &newUsername, const QString &newPassword);
+    // nothing. False when the log refused the user name (the secrets stay as they were) or the
+    // credential store refused the password.
+    [[nodiscard]] static bool saveUsernamePassword(const QString &newUsername, const QString &newPassword);
 
     // The LoTW web site's root (scheme and host): the public HTTPS host unless set otherwise
     // (tests and the local stand-in server point it at 127.0.0.1).
@@ -53,7 +54,8 @@ public:
 
     // The stored path, trimmed; defaultPath when none is stored (a stored empty text stays empty).
     static QString getTQSLPath(const QString &defaultPath);
-    static void saveTQSLPath(const QString &path);
+    // False when the log refused it.
+    [[nodiscard]] static bool saveTQSLPath(const QString &path);
     // The stored path when it names an executable file, else what findTQSLPath finds: a stored
     // empty text or a folder (the settings form's default is the file-system root) still finds
     // the TQSL the settings show. Empty when there is none.

@@ -23,12 +23,12 @@ QString QRZBase::getPasswd(const QString &user)
     return CredentialStore::instance()->getPassword(SECURE_STORAGE_KEY, user);
 }
 
-void QRZBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
+bool QRZBase::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << newUsername;   // never the password
 
-    saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setQRZUsername);
+    return saveAccount(SECURE_STORAGE_KEY, getUsername(), newUsername, newPassword, &LogParam::setQRZUsername);
 }
 
 QString QRZBase::getInternalAPIUsername()
@@ -43,14 +43,13 @@ QString QRZBase::getLogbookAPIKey(const QString &user)
     return CredentialStore::instance()->getPassword(SECURE_STORAGE_API_KEY, user);
 }
 
-void QRZBase::saveLogbookAPIKey(const QString &key, const QString &user)
+bool QRZBase::saveLogbookAPIKey(const QString &key, const QString &user)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << user;   // never the key
 
     CredentialStore::instance()->deletePassword(SECURE_STORAGE_API_KEY, user);
-    if (!key.isEmpty())
-        CredentialStore::instance()->savePassword(SECURE_STORAGE_API_KEY, user, key);
+    return key.isEmpty() || CredentialStore::instance()->savePassword(SECURE_STORAGE_API_KEY, user, key) == 0;
 }
 
 QStringList QRZBase::getLogbookAPIAddlCallsigns()
@@ -59,11 +58,11 @@ QStringList QRZBase::getLogbookAPIAddlCallsigns()
     return LogParam::getQRZLogbookAPICallsigns();
 }
 
-void QRZBase::setLogbookAPIAddlCallsigns(const QStringList &callsigns)
+bool QRZBase::setLogbookAPIAddlCallsigns(const QStringList &callsigns)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsigns;
-    LogParam::setQRZLogbookAPICallsigns(callsigns);
+    return LogParam::setQRZLogbookAPICallsigns(callsigns);
 }
 
 QString QRZBase::getLogbookRootURL()

@@ -22,15 +22,19 @@ public:
     // Empty when none is stored for the user.
     static QString getPasswd(const QString &user);
     // A password stored for another user name before is deleted; an empty password stores nothing.
-    static void saveUsernamePassword(const QString &newUsername, const QString &newPassword);
+    // False when the log refused the user name (the secrets stay as they were) or the credential
+    // store refused the password.
+    [[nodiscard]] static bool saveUsernamePassword(const QString &newUsername, const QString &newPassword);
 
     static QString getInternalAPIUsername();
     // The key of the user: the internal API user name or a station callsign; empty when none.
     static QString getLogbookAPIKey(const QString &user);
-    // Replaces the user's key; an empty key removes it.
-    static void saveLogbookAPIKey(const QString &key, const QString &user);
+    // Replaces the user's key; an empty key removes it. False when the credential store refused
+    // the new key.
+    [[nodiscard]] static bool saveLogbookAPIKey(const QString &key, const QString &user);
     static QStringList getLogbookAPIAddlCallsigns();
-    static void setLogbookAPIAddlCallsigns(const QStringList &callsigns);
+    // False when the log refused them.
+    [[nodiscard]] static bool setLogbookAPIAddlCallsigns(const QStringList &callsigns);
 
     // The logbook API's site root; "/api" is appended to it.
     static QString getLogbookRootURL();

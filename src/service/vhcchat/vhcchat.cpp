@@ -115,12 +115,12 @@ QString VHCChat::getPasswd()
     return CredentialStore::instance()->getPassword(credentialStorageKey, getUsername());
 }
 
-void VHCChat::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
+bool VHCChat::saveUsernamePassword(const QString &newUsername, const QString &newPassword)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << newUsername;   // never the password
 
-    saveAccount(credentialStorageKey, getUsername(), newUsername, newPassword, &LogParam::setVHCChatUsername);
+    return saveAccount(credentialStorageKey, getUsername(), newUsername, newPassword, &LogParam::setVHCChatUsername);
 }
 
 void VHCChat::registerCredentials()

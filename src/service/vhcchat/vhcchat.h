@@ -81,7 +81,9 @@ public:
 
     static QString getUsername();
     static QString getPasswd();
-    static void saveUsernamePassword(const QString &newUsername, const QString &newPassword);
+    // False when the log refused the user name (the secrets stay as they were) or the credential
+    // store refused the password.
+    [[nodiscard]] static bool saveUsernamePassword(const QString &newUsername, const QString &newPassword);
     static void registerCredentials();
 
     static const QStringList chatRooms;
