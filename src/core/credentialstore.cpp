@@ -78,7 +78,7 @@ void showStoreError(const QString &text, const QString &detail)
 {
     OperatorNotice::show(OperatorNotice::Severity::Critical,
                          QCoreApplication::translate("QMessageBox", "Tuvo Critical"),
-                         text + QStringLiteral("<p>") + detail);
+                         text + QStringLiteral("\n\n") + detail);
 }
 
 // No store to talk to at all (no session bus, no Secret Service, no backend): unlike a locked

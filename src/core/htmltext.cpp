@@ -1,6 +1,7 @@
 #include "core/htmltext.h"
 
 #include <QStringList>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
@@ -201,4 +202,9 @@ bool HtmlText::hasMarkup(const QString &text)
             return true;
     }
     return false;
+}
+
+QString HtmlText::plainToolTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }

@@ -20,6 +20,12 @@ public:
     // True when the text holds something a rich-text reader takes for a tag, a comment or a
     // declaration: '<' followed by a letter, '/', '!' or '?', with a '>' further on.
     static bool hasMarkup(const QString &text);
+
+    // A tool tip that shows text from outside the program (a list, a service, a peer, an imported
+    // file) as the text it is. Qt draws a tool tip as rich text when its first line looks like
+    // markup (Qt::mightBeRichText): such a text comes back escaped as rich text, its line breaks
+    // kept; any other comes back unchanged, so that it looks as before.
+    static QString plainToolTip(const QString &text);
 };
 
 #endif // CORE_HTMLTEXT_H

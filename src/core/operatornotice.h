@@ -32,7 +32,8 @@ public:
     {
     public:
         virtual ~Handler() = default;
-        // Returns once the operator has seen the notice (a modal box is closed).
+        // Returns once the operator has seen the notice (a modal box is closed). The text is plain
+        // text, line breaks included, shown as it is written: never markup.
         virtual void show(Severity severity, const QString &title, const QString &text) = 0;
         // Null when nothing can be shown.
         virtual std::unique_ptr<Progress> startProgress(const QString &label, int minimum, int maximum) = 0;

@@ -58,7 +58,7 @@ QString StationProfile::getContactInnerJoin() const
 namespace {
 QString htmlPiece(const char *label, const QString &value)
 {
-    return QStringLiteral("<b>") + QObject::tr(label) + QStringLiteral(":</b> ") + value;
+    return QStringLiteral("<b>") + QObject::tr(label) + QStringLiteral(":</b> ") + value.toHtmlEscaped();
 }
 } // namespace
 

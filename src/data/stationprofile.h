@@ -40,7 +40,8 @@ public:
     // callsign and locator always, every other own-station field only when set here.
     QString getContactInnerJoin() const;
 
-    // One HTML summary of the profile; values are inserted as they are.
+    // One HTML summary of the profile; values are inserted as text (escaped): the country and the
+    // QTH may come from the reference lists.
     QString toHTMLString() const;
 };
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "data/data.h"
 
 TUVO_LOGGING_MODULE("tuvo.models.dxtablemodel")
@@ -75,7 +76,9 @@ QVariant DxTableModel::data(const QModelIndex &index, int role) const
         return Data::textColorForBackground(Data::statusToColor(spot.status, spot.dupeCount != 0, QColor(Qt::transparent)),
                                             QColor(), QColor());
     case Qt::ToolTipRole:
-        return countryName(spot) + QStringLiteral(" [") + Data::statusToText(spot.status) + QStringLiteral("]");
+        // The entity's name comes from the country list as downloaded.
+        return HtmlText::plainToolTip(countryName(spot) + QStringLiteral(" [") + Data::statusToText(spot.status)
+                                      + QStringLiteral("]"));
     default:
         return QVariant();
     }

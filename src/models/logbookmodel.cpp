@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/data.h"
@@ -370,7 +371,8 @@ QVariant LogbookModel::data(const QModelIndex &index, int role) const
         case Qt::EditRole:
             return QVariantMap{{QStringLiteral("mode"), mode}, {QStringLiteral("submode"), submode}};
         case Qt::ToolTipRole:
-            return tr("Mode: %1\nSubmode: %2").arg(mode, submode);
+            // An imported contact may hold any text in both.
+            return HtmlText::plainToolTip(tr("Mode: %1\nSubmode: %2").arg(mode, submode));
         default:
             return QVariant();
         }

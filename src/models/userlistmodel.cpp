@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "data/data.h"
 #include "data/stationprofile.h"
 
@@ -103,9 +104,12 @@ QVariant UserListModel::data(const QModelIndex &index, int role) const
                 Data::statusToColor(user.status, user.dupeCount > 0, QColor(Qt::transparent)), QColor(), QColor());
         return QVariant();
     case Qt::ToolTipRole:
-        if (column == ColumnCallsign)
-            return QCoreApplication::translate("DBStrings", user.dxcc.country.toUtf8().constData())
-                   + QStringLiteral(" [") + Data::statusToText(user.status) + QLatin1Char(']');
+        if (column == ColumnCallsign) {
+            // The entity's name comes from the country list as downloaded.
+            const QString country = QCoreApplication::translate("DBStrings", user.dxcc.country.toUtf8().constData());
+            return HtmlText::plainToolTip(country + QStringLiteral(" [") + Data::statusToText(user.status)
+                                          + QLatin1Char(']'));
+        }
         return QVariant();
     case Qt::UserRole:
         if (column == ColumnDistance)

@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "data/data.h"
 
 TUVO_LOGGING_MODULE("tuvo.models.wsjtxtablemodel")
@@ -84,8 +85,10 @@ QVariant WsjtxTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::ToolTipRole:
         if (column == ColumnCallsign) {
-            return QCoreApplication::translate("DBStrings", entry.dxcc.country.toUtf8().constData())
-                   + QStringLiteral(" [") + Data::statusToText(entry.status) + QStringLiteral("]");
+            // The entity's name comes from the country list as downloaded.
+            const QString country = QCoreApplication::translate("DBStrings", entry.dxcc.country.toUtf8().constData());
+            return HtmlText::plainToolTip(country + QStringLiteral(" [") + Data::statusToText(entry.status)
+                                          + QStringLiteral("]"));
         }
         return QVariant();
     default:

@@ -355,10 +355,12 @@ void BandmapGuideDialog::deleteGuide()
     TUVO_TRACE_ENTRY;
     if (m_editorIndex < 0 || m_editorIndex >= m_guides.size())
         return;
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(this, tr("Delete Guide"), tr("Delete guide '%1'?").arg(m_guides.at(m_editorIndex).title),
-                              QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    // Guides are exchanged between operators as files: their names are text, never markup.
+    QMessageBox box(QMessageBox::Question, tr("Delete Guide"),
+                    tr("Delete guide '%1'?").arg(m_guides.at(m_editorIndex).title),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    if (box.exec() != QMessageBox::Yes)
         return;
     m_guides.removeAt(m_editorIndex);
     m_editorIndex = -1;
@@ -447,6 +449,12 @@ void BandmapGuideDialog::resolveGuideNameConflict(BandmapGuide::Profile *guide) 
 bool BandmapGuideDialog::validateGuides()
 {
     TUVO_TRACE_ENTRY;
+    // Guides are exchanged between operators as files: their names are text, never markup.
+    const auto warn = [this](const QString &text) {
+        QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
     for (int i = 0; i < m_guides.size(); ++i) {
         const BandmapGuide::Profile &guide = m_guides.at(i);
         const QString title = guide.title.trimmed();
@@ -458,8 +466,7 @@ bool BandmapGuideDialog::validateGuides()
         }
         for (int j = 0; j < i; ++j) {
             if (m_guides.at(j).title.trimmed() == title) {
-                QMessageBox::warning(this, tr("Tuvo Warning"), tr("Guide name '%1' is already used.").arg(title),
-                                     QMessageBox::Ok);
+                warn(tr("Guide name '%1' is already used.").arg(title));
                 m_guideList->setCurrentRow(i);
                 m_nameEdit->setFocus();
                 m_nameEdit->selectAll();
@@ -469,8 +476,7 @@ bool BandmapGuideDialog::validateGuides()
         for (int r = 0; r < guide.ranges.size(); ++r) {
             if (guide.ranges.at(r).isValid())
                 continue;
-            QMessageBox::warning(this, tr("Tuvo Warning"), tr("Guide '%1' contains an invalid range.").arg(guide.title),
-                                 QMessageBox::Ok);
+            warn(tr("Guide '%1' contains an invalid range.").arg(guide.title));
             m_guideList->setCurrentRow(i);
             m_rangesTable->setCurrentCell(r, FromColumn);
             return false;

@@ -524,11 +524,12 @@ void CabrilloTemplateDialog::deleteTemplate()
 
     if (!isValidIndex(currentTemplateIndex))
         return;
-    const QMessageBox::StandardButton answer
-        = QMessageBox::question(this, tr("Delete Template"),
-                                tr("Delete template '%1'?").arg(templates.at(currentTemplateIndex).name),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-    if (answer != QMessageBox::Yes)
+    // Templates are exchanged between operators as files: their names are text, never markup.
+    QMessageBox box(QMessageBox::Question, tr("Delete Template"),
+                    tr("Delete template '%1'?").arg(templates.at(currentTemplateIndex).name),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    if (box.exec() != QMessageBox::Yes)
         return;
     templates[currentTemplateIndex].deleted = true;
     currentTemplateIndex = -1;
@@ -722,10 +723,11 @@ void CabrilloTemplateDialog::accept()
         qCWarning(lcRuntime) << error;
         query.finish();
         db.rollback();
-        if (insertFailed)
-            QMessageBox::warning(this, tr("Tuvo Warning"), tr("Cannot save template '%1': %2").arg(data.name, error));
-        else
-            QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save template '%1': %2").arg(data.name, error));
+        QMessageBox box(insertFailed ? QMessageBox::Warning : QMessageBox::Critical,
+                        insertFailed ? tr("Tuvo Warning") : tr("Tuvo Error"),
+                        tr("Cannot save template '%1': %2").arg(data.name, error), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     };
     const auto run = [&query, &error]() {
         if (query.exec())

@@ -724,6 +724,8 @@ void DxWidget::recalculateTrend()
     if (!m_trendCornerLabel) {
         m_trendCornerLabel = new QLabel(cornerText, m_ui->trendTable);
         m_trendCornerLabel->setObjectName(QStringLiteral("trendCornerLabel"));
+        // The continent comes from the country list as downloaded.
+        m_trendCornerLabel->setTextFormat(Qt::PlainText);
         m_trendCornerLabel->setAlignment(Qt::AlignCenter);
         m_trendCornerLabel->setGeometry(0, 0, m_ui->trendTable->verticalHeader()->width(),
                                         m_ui->trendTable->horizontalHeader()->height());

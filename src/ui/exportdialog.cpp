@@ -645,7 +645,11 @@ void ExportDialog::runExport()
         out.cancelWriting();
         dropFormatAndParkFiles();
         if (!cancelled) {
-            QMessageBox::critical(nullptr, tr("Tuvo Error"), tr("The export failed: %1").arg(error));
+            // The reason may name what the contacts hold (a park reference, say).
+            QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("The export failed: %1").arg(error),
+                            QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
         }
         return;
     }

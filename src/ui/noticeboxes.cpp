@@ -42,17 +42,22 @@ void NoticeBoxes::show(OperatorNotice::Severity severity, const QString &title, 
         qCWarning(lcRuntime).noquote() << title << "-" << text;
         return;
     }
+    QMessageBox::Icon icon = QMessageBox::Information;
     switch (severity) {
     case OperatorNotice::Severity::Information:
-        QMessageBox::information(nullptr, title, text);
+        icon = QMessageBox::Information;
         break;
     case OperatorNotice::Severity::Warning:
-        QMessageBox::warning(nullptr, title, text);
+        icon = QMessageBox::Warning;
         break;
     case OperatorNotice::Severity::Critical:
-        QMessageBox::critical(nullptr, title, text);
+        icon = QMessageBox::Critical;
         break;
     }
+    // The texts name what came from outside (a club's id, a keyring's error): never markup.
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 std::unique_ptr<OperatorNotice::Progress> NoticeBoxes::startProgress(const QString &label, int minimum, int maximum)

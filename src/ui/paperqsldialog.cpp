@@ -230,7 +230,10 @@ void PaperQSLDialog::toggleFavorite(const QString &name, QPushButton *star)
 
 void PaperQSLDialog::warn(const QString &text)
 {
-    QMessageBox::warning(this, tr("Tuvo Warning"), text);
+    // The texts name cards and files, which may come from another machine.
+    QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 #include "moc_paperqsldialog.cpp"

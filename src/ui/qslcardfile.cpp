@@ -81,12 +81,15 @@ QSLCardFile::OpenResult QSLCardFile::open(QWidget *parent, const QString &base, 
     qCDebug(lcRuntime) << "Using temp file" << path;
 
     if (!opensWithoutAsking(name)) {
-        const auto answer = QMessageBox::question(
-            parent, tr("Tuvo Warning"),
-            tr("The QSL card %1 is neither an image nor a PDF document. Open it with its default application anyway?")
-                .arg(cardName.toHtmlEscaped()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
+        // The card's name may come from another machine: shown as text, never as markup.
+        QMessageBox box(QMessageBox::Question, tr("Tuvo Warning"),
+                        tr("The QSL card %1 is neither an image nor a PDF document. Open it with its default "
+                           "application anyway?")
+                            .arg(cardName),
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.setTextFormat(Qt::PlainText);
+        if (box.exec() != QMessageBox::Yes)
             return OpenResult::Declined;
     }
     if (!write(path, bytes))

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "ui/component/screenfit.h"
 #include "ui/qslcardfile.h"
 #include "ui_qslgallerydialog.h"
@@ -474,7 +475,8 @@ void QSLGalleryDialog::loadVisibleThumbnails()
                 pending.append({item, row, QtConcurrent::run(thumbnailImage, bytes)});
             } else {
                 item->setIcon(badge(name));
-                item->setToolTip(QStringLiteral("%1 (%2)").arg(name, mime.comment()));
+                // The card's name may come from another machine: text, never markup.
+                item->setToolTip(HtmlText::plainToolTip(QStringLiteral("%1 (%2)").arg(name, mime.comment())));
                 loadedRows << row;
             }
         }
@@ -698,12 +700,14 @@ void QSLGalleryDialog::exportFiltered()
     }
 
     if (!existing.isEmpty()) {
-        const auto answer = QMessageBox::question(
-            this, tr("Tuvo Warning"),
-            tr("%n file(s) of the export already exist in %1. Overwrite them?", nullptr, int(existing.size()))
-                .arg(QDir::toNativeSeparators(folder).toHtmlEscaped()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
+        QMessageBox box(QMessageBox::Question, tr("Tuvo Warning"),
+                        tr("%n file(s) of the export already exist in %1. Overwrite them?", nullptr,
+                           int(existing.size()))
+                            .arg(QDir::toNativeSeparators(folder)),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        box.setTextFormat(Qt::PlainText);
+        if (box.exec() != QMessageBox::Yes) {
             qCDebug(lcRuntime) << "Export to" << folder << "cancelled: files exist";
             return;
         }

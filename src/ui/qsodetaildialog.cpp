@@ -923,7 +923,11 @@ void QSODetailDialog::showEQSLButton()
     });
     connect(downloader, &EQSLQSLDownloader::QSLImageError, this, [this, progress, downloader](const QString &error) {
         progress->done(1);
-        QMessageBox::critical(this, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error);
+        // The service's own words: shown as they are, never as markup.
+        QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), tr("eQSL Download Image failed: ") + error,
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         downloader->deleteLater();
     });
     connect(progress, &QProgressDialog::canceled, downloader, [downloader]() {
@@ -963,8 +967,10 @@ bool QSODetailDialog::doValidation()
     for (QLabel *label : findChildren<QLabel *>())
         label->setToolTip(QString());
 
+    // The expected values come from the reference lists (entity, summit and park names).
     auto expecting = [](const QString &lead, const QString &value, bool blank) {
-        return lead + (blank ? QStringLiteral("<b> ") : QStringLiteral("<b>")) + value + QStringLiteral("</b>");
+        return lead + (blank ? QStringLiteral("<b> ") : QStringLiteral("<b>")) + value.toHtmlEscaped()
+               + QStringLiteral("</b>");
     };
     auto acceptable = [](QLineEdit *edit) { return edit->hasAcceptableInput(); };
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "data/bandmapguide.h"
 #include "data/bandplan.h"
 #include "data/data.h"
@@ -364,7 +365,9 @@ void RigWidget::rigReconnecting(const QString &error, const QString &errorDetail
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << error << errorDetail;
 
-    linkStateLabel->setToolTip(errorDetail.isEmpty() ? error : error + QStringLiteral(": ") + errorDetail);
+    // The driver's words, and with a network rig its peer's.
+    linkStateLabel->setToolTip(
+        HtmlText::plainToolTip(errorDetail.isEmpty() ? error : error + QStringLiteral(": ") + errorDetail));
     linkStateLabel->show();
 }
 
@@ -535,9 +538,11 @@ void RigWidget::updateBandmapGuideLabel(double freqMHz)
             inUnlabelledRange = true;
             continue;
         }
+        // A guide may come from another operator's file: its labels are text.
         showBadge(ui->bandmapGuideLabel, label,
-                  QStringLiteral("%1: %2 - %3 MHz")
-                      .arg(label, QString::number(range.from, 'f', 6), QString::number(range.to, 'f', 6)),
+                  HtmlText::plainToolTip(QStringLiteral("%1: %2 - %3 MHz")
+                                             .arg(label, QString::number(range.from, 'f', 6),
+                                                  QString::number(range.to, 'f', 6))),
                   range.color);
         return;
     }

@@ -10,6 +10,7 @@
 #include <QStringListModel>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "data/gridsquare.h"
 #include "data/rotprofile.h"
 #include "data/rotusrbuttonsprofile.h"
@@ -291,7 +292,9 @@ void RotatorWidget::rotReconnecting(const QString &error, const QString &errorDe
     ui->rotProfileCombo->setStyleSheet(profileOfflineStyle);
     if (azimuthNeedle)
         azimuthNeedle->hide();
-    linkStateLabel->setToolTip(errorDetail.isEmpty() ? error : error + QStringLiteral(": ") + errorDetail);
+    // The driver's words, and with a network rotator its peer's.
+    linkStateLabel->setToolTip(
+        HtmlText::plainToolTip(errorDetail.isEmpty() ? error : error + QStringLiteral(": ") + errorDetail));
     linkStateLabel->show();
 }
 

@@ -681,7 +681,9 @@ void StatisticsWidget::drawBarGraphs(const QString &title, QSqlQuery &query)
     QStringList categories;
     qint64 maxCount = 0;
     while (query.next()) {
-        categories << query.value(0).toString();
+        // The chart draws its axis labels as rich text; the values are entity names and what
+        // imported contacts hold.
+        categories << query.value(0).toString().toHtmlEscaped();
         const int count = query.value(1).toInt();
         maxCount = std::max<qint64>(maxCount, count);
         *set << count;

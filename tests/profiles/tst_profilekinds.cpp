@@ -417,9 +417,19 @@ void TestProfileKinds::stationSummary_data()
     StationProfile dok;
     dok.callsign = QStringLiteral("DL1ABC");
     dok.darc_dok = QStringLiteral("<i>B01</i>");
-    QTest::newRow("only DOK, inserted as it is")
+    QTest::newRow("only DOK, inserted as text")
         << dok
-        << QStringLiteral("<b>Logging Station Callsign:</b> DL1ABC<br/><b>My DARC DOK:</b> <i>B01</i><br/>  ");
+        << QStringLiteral("<b>Logging Station Callsign:</b> DL1ABC<br/><b>My DARC DOK:</b> &lt;i&gt;B01&lt;/i&gt;<br/>  ");
+
+    StationProfile listed;
+    listed.callsign = QStringLiteral("V21ABC");
+    listed.country = QStringLiteral("Antigua & Barbuda");
+    listed.qth_name = QStringLiteral("<font color=red size=6>St. John's</font><img src=file:///etc/hostname>");
+    QTest::newRow("names from the lists as text")
+        << listed
+        << QStringLiteral("<b>Logging Station Callsign:</b> V21ABC<br/><b>My City:</b> &lt;font color=red "
+                          "size=6&gt;St. John's&lt;/font&gt;&lt;img src=file:///etc/hostname&gt;<br/><b>My Country:</b> "
+                          "Antigua &amp; Barbuda<br/>  ");
 
     StationProfile lines;
     lines.locator = QStringLiteral("JO70");

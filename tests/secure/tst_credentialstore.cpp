@@ -237,9 +237,11 @@ void TestCredentialStore::lockedStoreShowsErrors()
     QCOMPARE(m_answerer->answered().size(), 1);
     QCOMPARE(m_answerer->answered().at(0).title, QStringLiteral("Tuvo Critical"));
     QVERIFY2(m_answerer->answered().at(0).text.startsWith(
-                 QStringLiteral("Cannot save a password for LoTW to the Credential Store<p>")),
+                 QStringLiteral("Cannot save a password for LoTW to the Credential Store\n\n")),
              qPrintable(m_answerer->answered().at(0).text));
     QVERIFY(!m_answerer->answered().at(0).text.contains(QLatin1String("after")));
+    // The keyring's words are shown as they are.
+    QCOMPARE(m_answerer->answered().at(0).textFormat, Qt::PlainText);
 
     // A locked entry reads as missing.
     m_answerer->clear();

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -123,6 +124,8 @@ private slots:
     void hiddenWindowQueriesNothing();
     void confirmationBoxesOnlyForTheMap();
     void barChartScreenshot();
+    void categoriesShownAsText_data();
+    void categoriesShownAsText();
 
     void homePointsAndPan();
     void mapKeyCache();
@@ -655,6 +658,51 @@ void TestStatisticsWidget::barChartScreenshot()
     QImage image;
     QTRY_VERIFY_WITH_TIMEOUT(barPixels(&image) > 2000, 5000);
     QVERIFY(shot.save(image));
+}
+
+// An imported contact may hold any text: the chart draws its axis labels as rich text, and shows
+// the values as written.
+void TestStatisticsWidget::categoriesShownAsText_data()
+{
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("coloured font") << "<font color=#f0f>XX</font>";
+    QTest::newRow("tag") << "<b>CW</b>";
+    QTest::newRow("character reference") << "A &amp; B";
+    QTest::newRow("lone less-than") << "A < B";
+}
+
+void TestStatisticsWidget::categoriesShownAsText()
+{
+    QFETCH(QString, mode);
+    // The only contact of its station: the chart has the whole width for its one label.
+    QVERIFY(addContact({{"callsign", "OK1MK"}, {"mode", mode}, {"station_callsign", "OK9OUT"}}));
+    const auto removeContact = qScopeGuard([this] {
+        exec(QStringLiteral("DELETE FROM contacts WHERE callsign = 'OK1MK'"));
+        resetFilters();
+        m_widget->refreshWidget();
+    });
+    m_widget->refreshWidget();
+    select("myCallCombo", QStringLiteral("OK9OUT"));
+
+    choose(0, 4);
+    QCOMPARE(bars().values, QList<int>{1});
+    auto *view = child<QChartView>("graphView");
+    QStringList labels;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
+            labels << text->toPlainText();
+    }
+    QVERIFY2(labels.contains(mode), qPrintable(labels.join(QLatin1Char('|'))));
+    const QImage image = view->grab().toImage();
+    int markup = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            markup += colour.red() > 200 && colour.green() < 90 && colour.blue() > 200 ? 1 : 0;
+        }
+    }
+    QCOMPARE(markup, 0);
 }
 
 // ---- Map views ----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "core/sqllistmodel.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.component.smartsearchbox")
@@ -44,7 +45,10 @@ protected:
         const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
         const int room = contents.width() - 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
         const QString shown = option.fontMetrics.elidedText(option.text, Qt::ElideRight, room, Qt::TextShowMnemonic);
-        setToolTip(shown == option.text ? QString() : QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        // The choices are list entries (entity names and the like): text, never markup.
+        setToolTip(shown == option.text
+                       ? QString()
+                       : HtmlText::plainToolTip(QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&"))));
         option.text = shown;
         painter.drawControl(QStyle::CE_PushButton, option);
     }

@@ -8,6 +8,7 @@
 #include <QSqlTableModel>
 
 #include "core/debuglog.h"
+#include "core/htmltext.h"
 #include "service/membershipqe.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.settingsdialog")
@@ -63,8 +64,9 @@ void ClubsSettingsPage::generateMembershipCheckboxes()
         const QSqlRecord record = directory.record(i);
         const QString shortDesc = record.value(shortIndex).toString();
         auto *box = new QCheckBox(shortDesc, dialog);
-        box->setToolTip(record.value(longIndex).toString() + QStringLiteral(" (") + tr("members")
-                        + QStringLiteral(": %1)").arg(record.value(countIndex).toString()));
+        // The description is the club directory's, as downloaded: text, never markup.
+        box->setToolTip(HtmlText::plainToolTip(record.value(longIndex).toString() + QStringLiteral(" (") + tr("members")
+                                               + QStringLiteral(": %1)").arg(record.value(countIndex).toString())));
         box->setChecked(enabled.contains(shortDesc));
         memberListCheckBoxes << box;
         ui->clubListGrig->addWidget(box, i / boxesPerRow, i % boxesPerRow);
