@@ -636,11 +636,10 @@ QSODetailDialog::SubmitError QSODetailDialog::submitAllChanges()
     // No box and no credential store may run inside the transaction: the model's UPDATE is
     // announced only once it is stored.
     submitFailure.clear();
+    submitWaitsForAnother = false;
     writtenRecords.clear();
-    bool begun = false;
     SubmitError result = SubmitOK;
-    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this, &begun, &result] {
-        begun = true;
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this, &result] {
         if (!mapper->submit()) {
             qCWarning(lcRuntime) << "Mapper was not submitted";
             result = SubmitMapperError;
@@ -659,8 +658,9 @@ QSODetailDialog::SubmitError QSODetailDialog::submitAllChanges()
     if (!outcome.stored) {
         // A write that could not begin (another writer, a read-only log) or a commit that
         // failed has a cause the operator can act on; a refused row keeps the general words.
-        if (!begun || result == SubmitOK) {
+        if (result == SubmitOK) {
             submitFailure = outcome.reason();
+            submitWaitsForAnother = outcome.busy;
             qCWarning(lcRuntime) << "Changes not saved -" << submitFailure;
         }
         // The edits stay in the widgets and the model's cache for another save; Reset gives
@@ -676,11 +676,13 @@ void QSODetailDialog::tellSaveFailed(const QString &fallback)
 {
     TUVO_TRACE_ENTRY;
 
-    const QString text = submitFailure.isEmpty()
-                             ? fallback
-                             : tr("Cannot save all changes - %1.\nThe changes stay in the window: save them again once "
-                                  "the cause is gone.")
-                                   .arg(submitFailure);
+    QString text = fallback;
+    if (!submitFailure.isEmpty()) {
+        text = tr("Cannot save all changes - %1.").arg(submitFailure);
+        if (submitWaitsForAnother)
+            text += QLatin1Char('\n') + tr("The changes stay in the window: save them again once the other program has "
+                                           "finished.");
+    }
     // SQLite's words may hold anything: shown as they are.
     QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);

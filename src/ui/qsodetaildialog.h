@@ -152,6 +152,7 @@ private:
     std::unique_ptr<QSqlRecord> editedRecord;
     QList<QSqlRecord> writtenRecords;   // the model's UPDATEs of the save under way, announced once stored
     QString submitFailure;              // why the last save stored nothing, in the operator's words; empty: unknown
+    bool submitWaitsForAnother = false; // that cause was another writer: saving again later may work
     QPointer<QPushButton> editButton;
     QPointer<QPushButton> resetButton;
     QPointer<QPushButton> lookupButton;

@@ -451,9 +451,9 @@ void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause_data()
     QTest::addColumn<QString>("text");    // of the box
 
     const QString lock = QStringLiteral("Cannot save all changes - another program holds the log for writing.\n"
-                                        "The changes stay in the window: save them again once the cause is gone.");
-    const QString readOnly = QStringLiteral("Cannot save all changes - the log file is read-only.\n"
-                                            "The changes stay in the window: save them again once the cause is gone.");
+                                        "The changes stay in the window: save them again once the other program "
+                                        "has finished.");
+    const QString readOnly = QStringLiteral("Cannot save all changes - the log file is read-only.");
     QTest::newRow("held by another program, Save") << "lock" << false << lock;
     QTest::newRow("held by another program, OK") << "lock" << true << lock;
     QTest::newRow("read-only log, Save") << "read-only" << false << readOnly;
