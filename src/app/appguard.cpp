@@ -56,8 +56,7 @@ int openLockFile(const QString &path, QString *error, bool *fileFailed)
         fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        const int openError = errno;
-        *error = QString::fromLocal8Bit(std::strerror(openError));
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         struct stat status;
         *fileFailed = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
         qCWarning(lcRuntime).noquote() << "Cannot open the lock file" << path << "-" << *error;
