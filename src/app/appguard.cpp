@@ -39,9 +39,12 @@ int makeFolder(const QString &dir)
 
 // Opened close-on-exec: a program this copy starts (rigctld, the copy that takes over after a
 // database import) must not inherit the descriptor, or the lock would outlive this copy in it.
-// -1 with the system's reason in *error when the file cannot be made or opened.
-int openLockFile(const QString &path, QString *error)
+// -1 with the system's reason in *error when the file cannot be made or opened; *fileFailed
+// then tells a file that is there but refused (another account's, a folder in its place) from
+// a folder where none can be made.
+int openLockFile(const QString &path, QString *error, bool *fileFailed)
 {
+    *fileFailed = false;
     const QString dir = QFileInfo(path).path();
     if (const int rc = makeFolder(dir); rc != 0) {
         *error = QString::fromLocal8Bit(std::strerror(rc));
@@ -54,6 +57,8 @@ int openLockFile(const QString &path, QString *error)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
+        struct stat status;
+        *fileFailed = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
         qCWarning(lcRuntime).noquote() << "Cannot open the lock file" << path << "-" << *error;
     }
     return fd;
@@ -116,7 +121,7 @@ bool AppGuard::isAnotherRunning()
         return false;
 
     lockError.clear();
-    const int fd = openLockFile(lockPath, &lockError);
+    const int fd = openLockFile(lockPath, &lockError, &lockFileFailed);
     if (fd < 0)
         return false;
     const bool isRunning = lockExclusively(fd, lockPath) == LockResult::HeldByAnother;
@@ -134,7 +139,7 @@ bool AppGuard::tryToRun()
         return true;
 
     lockError.clear();
-    const int fd = openLockFile(lockPath, &lockError);
+    const int fd = openLockFile(lockPath, &lockError, &lockFileFailed);
     if (fd < 0)
         return false;
     if (lockExclusively(fd, lockPath) == LockResult::HeldByAnother) {

@@ -28,8 +28,12 @@ public:
     // Why the last tryToRun() or isAnotherRunning() could not open the lock file (the system's
     // words); empty when it could, also when another copy holds the lock.
     QString errorString() const { return lockError; }
-    // The folder that holds the lock file.
+    // The lock file was there but could not be opened (another account's, not a file): the
+    // file is the cause, not its folder. Set with errorString().
+    bool lockFileRefused() const { return lockFileFailed; }
+    // The folder that holds the lock file, and the file.
     QString lockDirectory() const;
+    QString lockFile() const { return lockPath; }
 
     // The lock file of key for the current data home and organisation name.
     static QString lockFilePath(const QString &key);
@@ -40,6 +44,7 @@ private:
     const QString lockPath;
     int lockFd = -1;   // open and locked while this copy holds the guard
     QString lockError;
+    bool lockFileFailed = false;
 };
 
 #endif // APP_APPGUARD_H

@@ -460,9 +460,15 @@ int runApplication(int argc, char *argv[])
     // Keyed by the product word alone, so copies in other namespaces are refused too.
     AppGuard guard(QStringLiteral("Tuvo"));
     if (!guard.tryToRun()) {
-        // A lock file that cannot be made says nothing about another copy: the folder is the
-        // operator's to mend.
-        if (!guard.errorString().isEmpty()) {
+        // A lock file that cannot be made or opened says nothing about another copy: the file
+        // or its folder is the operator's to mend.
+        if (guard.lockFileRefused()) {
+            criticalBox(QMessageBox::tr("Tuvo cannot open its lock file %1: %2.")
+                            .arg(QDir::toNativeSeparators(guard.lockFile()), guard.errorString()),
+                        QMessageBox::tr("The lock stops a second copy of Tuvo from starting. Make the file "
+                                        "readable and writable for this account, or remove it while no copy of "
+                                        "Tuvo runs."));
+        } else if (!guard.errorString().isEmpty()) {
             criticalBox(QMessageBox::tr("Tuvo cannot write into the folder %1: %2.")
                             .arg(QDir::toNativeSeparators(guard.lockDirectory()), guard.errorString()),
                         QMessageBox::tr("Tuvo keeps its logs there, and the lock that stops a second copy from "

@@ -74,12 +74,19 @@ void CallbookManager::initCallbooks()
 {
     TUVO_TRACE_ENTRY;
 
+    // A callbook chosen without a user name or a password is kept (its lookups end not found at
+    // once) but counts as not set up: the window shows it so and asks for the account. The
+    // password reads run events, so they come before anything of the manager changes.
+    GenericCallbook *primary = createCallbook(LogParam::getPrimaryCallbook(GenericCallbook::CALLBOOK_NAME));
+    GenericCallbook *secondary = createCallbook(LogParam::getSecondaryCallbook(GenericCallbook::CALLBOOK_NAME));
+    const bool primaryHasAccount = primary && primary->hasAccount();
+    const bool secondaryHasAccount = secondary && secondary->hasAccount();
+
     dropCallbooks();
     queryCache().clear();
     currentQueryCallsign.clear();
-
-    primaryCallbook = createCallbook(LogParam::getPrimaryCallbook(GenericCallbook::CALLBOOK_NAME));
-    secondaryCallbook = createCallbook(LogParam::getSecondaryCallbook(GenericCallbook::CALLBOOK_NAME));
+    primaryCallbook = primary;
+    secondaryCallbook = secondary;
 
     if (primaryCallbook) {
         connect(primaryCallbook, &GenericCallbook::callsignNotFound, this,
@@ -87,7 +94,7 @@ void CallbookManager::initCallbooks()
         connect(primaryCallbook, &GenericCallbook::loginFailed, this, [this] { callbookLoginFailed(true); });
         connect(primaryCallbook, &GenericCallbook::lookupError, this,
                 [this](const QString &error) { callbookLookupError(true, error); });
-        primaryCallbookActive = true;
+        primaryCallbookActive = primaryHasAccount;
     }
     if (secondaryCallbook) {
         connect(secondaryCallbook, &GenericCallbook::callsignNotFound, this,
@@ -95,7 +102,7 @@ void CallbookManager::initCallbooks()
         connect(secondaryCallbook, &GenericCallbook::loginFailed, this, [this] { callbookLoginFailed(false); });
         connect(secondaryCallbook, &GenericCallbook::lookupError, this,
                 [this](const QString &error) { callbookLookupError(false, error); });
-        secondaryCallbookActive = true;
+        secondaryCallbookActive = secondaryHasAccount;
     }
 }
 

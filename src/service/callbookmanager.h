@@ -23,7 +23,7 @@ class CallbookManager : public QObject
 public:
     explicit CallbookManager(QObject *parent = nullptr);
 
-    // A callbook is configured and has not refused its login.
+    // A callbook is configured with a user name and a password and has not refused its login.
     bool isActive() const;
 
     // Answers from the cache at once (callsignResult before it returns), otherwise asks the
@@ -35,7 +35,8 @@ public:
     static void clearCache();
 
 public slots:
-    // Makes the clients anew from the settings, with an empty cache for every manager.
+    // Makes the clients anew from the settings, with an empty cache for every manager. Reads
+    // the chosen callbooks' passwords from the credential store.
     void initCallbooks();
     // Cancels the lookup in progress; it then reports nothing.
     void abortQuery();

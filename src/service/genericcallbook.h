@@ -27,6 +27,10 @@ public:
 
     // The service's name for messages.
     virtual QString getDisplayName() = 0;
+    // A user name and a password are stored for the service. Without both the client sends
+    // nothing and every lookup ends not found, so the callbook is not set up. Reads the
+    // credential store (its failures only logged): not for every keystroke.
+    virtual bool hasAccount() = 0;
     virtual void processReply(QNetworkReply *reply) = 0;
 
     // The given template, or when it is empty the stored one ("callbook/weblookupurl"), or the

@@ -1,5 +1,6 @@
 #include "ui/helpactions.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -36,28 +37,48 @@ QUrl HelpActions::reportBugUrl()
     return QUrl(ReleaseCheck::repositoryWebUrl() + QStringLiteral("/blob/master/CONTRIBUTING.md#reporting-bugs"));
 }
 
+void HelpActions::openPage(const QUrl &url)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << url;
+
+    if (QDesktopServices::openUrl(url))
+        return;
+    // Without a browser to start (none installed, none the desktop names) the click would do
+    // nothing at all: the operator gets the address to open elsewhere.
+    const QString address = url.toString();
+    qCWarning(lcRuntime).noquote() << "No web browser could be started for" << address;
+    QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"),
+                    tr("No web browser could be started for this page. Its address, to open in a browser:\n\n%1")
+                        .arg(address),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
 void HelpActions::showWhatsNew()
 {
     TUVO_TRACE_ENTRY;
-    QDesktopServices::openUrl(whatsNewUrl());
+    openPage(whatsNewUrl());
 }
 
 void HelpActions::showWikiHelp()
 {
     TUVO_TRACE_ENTRY;
-    QDesktopServices::openUrl(wikiUrl());
+    openPage(wikiUrl());
 }
 
 void HelpActions::showMailingList()
 {
     TUVO_TRACE_ENTRY;
-    QDesktopServices::openUrl(mailingListUrl());
+    openPage(mailingListUrl());
 }
 
 void HelpActions::showReportBug()
 {
     TUVO_TRACE_ENTRY;
-    QDesktopServices::openUrl(reportBugUrl());
+    openPage(reportBugUrl());
 }
 
 QString HelpActions::aboutText()
@@ -102,7 +123,7 @@ void HelpActions::showUpdateDialog(const QString &newVersion, const QString &rep
     box.exec();
 
     if (box.clickedButton() == download)
-        QDesktopServices::openUrl(ReleaseCheck::latestReleasePageUrl(repoName));
+        openPage(ReleaseCheck::latestReleasePageUrl(repoName));
     else if (box.clickedButton() == box.button(QMessageBox::Ok))
         QSettings().setValue(QStringLiteral("seenversion"), newVersion);
 }

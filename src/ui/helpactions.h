@@ -9,7 +9,8 @@
 class QWidget;
 
 // The Help menu's pages and boxes, and the offer of a new release. The pages open in the
-// desktop's browser without checking the result. GUI thread only.
+// desktop's browser; when none can be started, a box shows the page's address to copy. GUI
+// thread only.
 class HelpActions
 {
     // The texts belong to the main window's menu actions.
@@ -34,6 +35,11 @@ public:
     // "Download" opens the release page and remembers nothing; "Remind Me Later" remembers
     // nothing.
     static void showUpdateDialog(const QString &newVersion, const QString &repoName);
+
+private:
+    // Opens the page in the desktop's browser, or says it could not and shows the address as
+    // selectable plain text, over the active window.
+    static void openPage(const QUrl &url);
 };
 
 #endif // UI_HELPACTIONS_H

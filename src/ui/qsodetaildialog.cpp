@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include "core/debuglog.h"
+#include "core/logwritetransaction.h"
 #include "service/membershipqe.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
@@ -631,15 +632,61 @@ QSODetailDialog::SubmitError QSODetailDialog::submitAllChanges()
         if (answer != QMessageBox::Yes)
             return SubmitCancelled;
     }
-    if (!mapper->submit()) {
-        qCWarning(lcRuntime) << "Mapper was not submitted";
-        return SubmitMapperError;
+
+    // No box and no credential store may run inside the transaction: the model's UPDATE is
+    // announced only once it is stored.
+    submitFailure.clear();
+    submitWaitsForAnother = false;
+    writtenRecords.clear();
+    SubmitError result = SubmitOK;
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this, &result] {
+        if (!mapper->submit()) {
+            qCWarning(lcRuntime) << "Mapper was not submitted";
+            result = SubmitMapperError;
+            return false;
+        }
+        if (!model->submit()) {
+            qCWarning(lcRuntime) << "Model was not submitted";
+            result = SubmitModelError;
+            return false;
+        }
+        return true;
+    });
+    QList<QSqlRecord> written;
+    written.swap(writtenRecords);
+
+    if (!outcome.stored) {
+        // A write that could not begin (another writer, a read-only log) or a commit that
+        // failed has a cause the operator can act on; a refused row keeps the general words.
+        if (result == SubmitOK) {
+            submitFailure = outcome.reason();
+            submitWaitsForAnother = outcome.busy;
+            qCWarning(lcRuntime) << "Changes not saved -" << submitFailure;
+        }
+        // The edits stay in the widgets and the model's cache for another save; Reset gives
+        // back the stored row.
+        return result == SubmitOK ? SubmitModelError : result;
     }
-    if (!model->submit()) {
-        qCWarning(lcRuntime) << "Model was not submitted";
-        return SubmitModelError;
-    }
+    for (QSqlRecord &record : written)
+        emit contactUpdated(record);
     return SubmitOK;
+}
+
+void QSODetailDialog::tellSaveFailed(const QString &fallback)
+{
+    TUVO_TRACE_ENTRY;
+
+    QString text = fallback;
+    if (!submitFailure.isEmpty()) {
+        text = tr("Cannot save all changes - %1.").arg(submitFailure);
+        if (submitWaitsForAnother)
+            text += QLatin1Char('\n') + tr("The changes stay in the window: save them again once the other program has "
+                                           "finished.");
+    }
+    // SQLite's words may hold anything: shown as they are.
+    QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void QSODetailDialog::keyPressEvent(QKeyEvent *event)
@@ -663,7 +710,7 @@ void QSODetailDialog::handleBeforeUpdate(int row, QSqlRecord &record)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << row;
 
-    emit contactUpdated(record);
+    writtenRecords.append(record);
 }
 
 void QSODetailDialog::modeChanged(const QString &)
@@ -738,8 +785,7 @@ void QSODetailDialog::editButtonPressed()
             break;
         case SubmitMapperError:
         case SubmitModelError:
-            QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save all changes - try to reset all changes"),
-                                  QMessageBox::Ok);
+            tellSaveFailed(tr("Cannot save all changes - try to reset all changes"));
             break;
         }
         return;
@@ -762,8 +808,7 @@ void QSODetailDialog::accept()
             const SubmitError result = submitAllChanges();
             if (result == SubmitMapperError || result == SubmitModelError) {
                 // The edits were not written: keep them on screen, in edit mode, as Save does.
-                QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save all changes - internal error"),
-                                      QMessageBox::Ok);
+                tellSaveFailed(tr("Cannot save all changes - internal error"));
                 return;
             }
         }
@@ -777,6 +822,8 @@ void QSODetailDialog::resetButtonPressed()
     TUVO_TRACE_ENTRY;
 
     blockMappedWidgetSignals(true);
+    // Edits of a save that failed are still in the model's cache: the stored row comes back.
+    model->revertAll();
     mapper->revert();
     blockMappedWidgetSignals(false);
     queryMemberList();

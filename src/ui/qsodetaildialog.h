@@ -64,7 +64,7 @@ public:
     ~QSODetailDialog() override;
 
 signals:
-    // The record the table model is about to write, just before its UPDATE.
+    // The record the table model wrote, once its UPDATE is stored (never for a save that failed).
     void contactUpdated(QSqlRecord &record);
 
 public slots:
@@ -119,7 +119,11 @@ private:
     friend class TestQSODetailEditing;
     friend class TestQSODetailSpeed;
 
+    // Stores the edits in one transaction that does not wait for another writer; on a failure
+    // nothing of them is stored and the widgets and the model's cache keep them.
     SubmitError submitAllChanges();
+    // The box of a failed save: the cause when it is known (submitFailure), otherwise fallback.
+    void tellSaveFailed(const QString &fallback);
     QString getButtonText(int index) const;
     void setStaticMapTime(const QDateTime &dateTime);
     // One rule's outcome on its caption label: the warning joins or leaves the tool tip, the
@@ -146,6 +150,9 @@ private:
     QPointer<QDataWidgetMapper> mapper;
     QPointer<LogbookModelPrivate> model;
     std::unique_ptr<QSqlRecord> editedRecord;
+    QList<QSqlRecord> writtenRecords;   // the model's UPDATEs of the save under way, announced once stored
+    QString submitFailure;              // why the last save stored nothing, in the operator's words; empty: unknown
+    bool submitWaitsForAnother = false; // that cause was another writer: saving again later may work
     QPointer<QPushButton> editButton;
     QPointer<QPushButton> resetButton;
     QPointer<QPushButton> lookupButton;

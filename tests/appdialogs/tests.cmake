@@ -15,3 +15,6 @@ tuvo_add_test(NAME tst_releasecheck LABEL appdialogs SOURCES ${dir}/tst_releasec
 add_test(NAME bench_pack COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_pack.sh $<TARGET_FILE:tuvo-bench>)
 set_tests_properties(bench_pack PROPERTIES LABELS appdialogs)
 tuvo_add_test(NAME tst_mainwindowmenus LABEL appdialogs SOURCES ${dir}/tst_mainwindowmenus.cpp ${appdialogs_util})
+# The real program under Xvfb without a web browser to start: its Help menu's pages.
+tuvo_add_test(NAME tst_helpdesktop LABEL appdialogs SOURCES ${dir}/tst_helpdesktop.cpp)
+set_tests_properties(tst_helpdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QSslSocket>
 #include <QSysInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +38,8 @@ private slots:
     void updateBoxShowsTheTagAsText();
     void aboutText();
     void helpPages();
+    void helpPageWithoutBrowser_data();
+    void helpPageWithoutBrowser();
 
 private:
     HttpFixtureServer *m_server = nullptr;
@@ -282,6 +286,78 @@ void TestReleaseCheck::helpPages()
     QVERIFY(HelpActions::reportBugUrl().toString().startsWith(repo + QLatin1Char('/')));
     QVERIFY(HelpActions::wikiUrl().isValid());
     QCOMPARE(HelpActions::mailingListUrl().scheme(), QStringLiteral("https"));
+}
+
+void TestReleaseCheck::helpPageWithoutBrowser_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QUrl>("address");
+
+    QTest::newRow("Wiki") << "wiki" << HelpActions::wikiUrl();
+    QTest::newRow("Report Bug") << "bug" << HelpActions::reportBugUrl();
+    QTest::newRow("Mailing List") << "list" << HelpActions::mailingListUrl();
+    QTest::newRow("What's New") << "new" << HelpActions::whatsNewUrl();
+}
+
+void TestReleaseCheck::helpPageWithoutBrowser()
+{
+    QFETCH(QString, page);
+    QFETCH(QUrl, address);
+
+    // No browser to start: no handler of the test, no program on the search path, none named.
+    QTemporaryDir emptyPath;
+    QVERIFY(emptyPath.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    const QByteArray oldBrowser = qgetenv("BROWSER");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", oldPath);
+        if (!oldBrowser.isNull())
+            qputenv("BROWSER", oldBrowser);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "record");
+    });
+
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextInteractionFlags interaction;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, &timer, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            title = box->windowTitle();
+            text = box->text();
+            format = box->textFormat();
+            interaction = box->textInteractionFlags();
+            timer.stop();
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+    });
+    timer.start();
+    if (page == QLatin1String("wiki"))
+        HelpActions::showWikiHelp();
+    else if (page == QLatin1String("bug"))
+        HelpActions::showReportBug();
+    else if (page == QLatin1String("list"))
+        HelpActions::showMailingList();
+    else
+        HelpActions::showWhatsNew();
+
+    // The box gives the address to copy, as plain text the operator can select.
+    QCOMPARE(title, QStringLiteral("Tuvo Warning"));
+    QCOMPARE(text, QStringLiteral("No web browser could be started for this page. Its address, to open in a browser:\n\n")
+                       + address.toString());
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY(interaction.testFlag(Qt::TextSelectableByMouse));
+    QVERIFY(interaction.testFlag(Qt::TextSelectableByKeyboard));
+    QVERIFY(m_browser.opened.isEmpty());
 }
 
 QTEST_MAIN(TestReleaseCheck)

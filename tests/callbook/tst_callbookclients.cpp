@@ -383,6 +383,10 @@ void TestCallbookClients::hamqthElements_data()
         // Markup and entities of the value itself are read as HTML.
         {"nick", "  Tom &amp; <b>Jerry</b> ", "nick", "Tom & Jerry"},
         {"adr_name", "Ji&#345;&iacute;", "name_fmt", "Jiří"},
+        // References are decoded before a value is upper-cased: "&AMP;" would be none.
+        {"qsl_via", "ja1aaa &amp; ja1bbb", "qsl_via", "JA1AAA & JA1BBB"},
+        {"dok", "&eacute;t&eacute;", "dok", "ÉTÉ"},
+        {"callsign", "k1x&#121;z", "call", "K1XYZ"},
         // The picture comes over HTTPS; only a leading scheme is rewritten.
         {"picture", "http://example.org/p.jpg", "image_url", "https://example.org/p.jpg"},
         {"picture", "http://example.org/http/photo-http.jpg", "image_url", "https://example.org/http/photo-http.jpg"},
@@ -449,6 +453,9 @@ void TestCallbookClients::qrzElements_data()
         {"nickname", "Johnny", "nick", "Johnny"},
         {"url", "https://example.org", "url", "https://example.org"},
         {"name_fmt", "John &amp; <i>Jane</i> Smith", "name_fmt", "John & Jane Smith"},
+        // References are decoded before a value is upper-cased.
+        {"grid", "fn42&#108;i", "gridsquare", "FN42LI"},
+        {"call", "k1x&#121;z", "call", "K1XYZ"},
         {"image", "https://example.org/w1abc.jpg", "image_url", "https://example.org/w1abc.jpg"},
         // The picture comes over HTTPS, as HamQTH's does; only a leading scheme is rewritten.
         {"image", "http://example.org/http/w1abc.jpg", "image_url", "https://example.org/http/w1abc.jpg"},

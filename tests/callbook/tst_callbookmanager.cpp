@@ -6,7 +6,9 @@
 // signal's text.
 
 #include <memory>
+#include <tuple>
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include "app/startup.h"
@@ -53,6 +55,8 @@ private slots:
     void cleanup();
 
     void noCallbook();
+    void callbookWithoutAccountIsNotActive_data();
+    void callbookWithoutAccountIsNotActive();
     void primaryNoneAnswersAtOnceWhileActive();
     void answeredAndCached();
     void lookupInFlightAnsweredAtOnce();
@@ -139,6 +143,53 @@ void TestCallbookManager::noCallbook()
     }
     QTest::qWait(50);
     QCOMPARE(m_fixture->server().requests().size(), 0);
+}
+
+void TestCallbookManager::callbookWithoutAccountIsNotActive_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("user");   // the stored user name; only hquser and qzuser have a password
+    QTest::addColumn<QString>("callsign");
+    QTest::addColumn<bool>("active");
+
+    for (const auto &[name, user, callsign] :
+         {std::tuple{"hamqth", "hquser", "OK1ABC"}, std::tuple{"qrzcom", "qzuser", "W1ABC"}}) {
+        QTest::addRow("%s: user name and password", name) << name << user << callsign << true;
+        QTest::addRow("%s: no user name", name) << name << "" << callsign << false;
+        QTest::addRow("%s: no password", name) << name << "nopass" << callsign << false;
+    }
+}
+
+void TestCallbookManager::callbookWithoutAccountIsNotActive()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, user);
+    QFETCH(QString, callsign);
+    QFETCH(bool, active);
+
+    const bool hamqth = name == QLatin1String("hamqth");
+    const auto restore = qScopeGuard([hamqth] {
+        QVERIFY(hamqth ? LogParam::setHamQTHUsername(QStringLiteral("hquser"))
+                       : LogParam::setQRZUsername(QStringLiteral("qzuser")));
+    });
+    QVERIFY(hamqth ? LogParam::setHamQTHUsername(user) : LogParam::setQRZUsername(user));
+    configure(name, QStringLiteral("none"));
+    QCOMPARE(m_manager->isActive(), active);
+
+    // Not set up, the lookup ends at once without a request.
+    m_manager->queryCallsign(callsign);
+    if (active) {
+        QVERIFY(m_events->waitFor(1));
+        QCOMPARE(m_events->events, QStringList{QStringLiteral("result:") + callsign});
+    } else {
+        QCOMPARE(m_events->events, QStringList{QStringLiteral("notFound:") + callsign});
+        QTest::qWait(50);
+        QCOMPARE(m_fixture->server().requests().size(), 0);
+    }
+
+    // The same callbook as secondary, behind none: active only with its account.
+    configure(QStringLiteral("none"), name);
+    QCOMPARE(m_manager->isActive(), active);
 }
 
 void TestCallbookManager::primaryNoneAnswersAtOnceWhileActive()

@@ -11,6 +11,8 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +130,8 @@ private slots:
     void guardThatNeverHeldOnlyReleases();
     void deadCopyDoesNotBlock();
     void lockFollowsTheDataHome();
+    void lockFileThatCannotBeOpened_data();
+    void lockFileThatCannotBeOpened();
     void startedProgramsDoNotInheritTheLock();
 
     void copiesSideBySide_data();
@@ -300,6 +304,75 @@ void TestAppGuard::lockFollowsTheDataHome()
         QVERIFY(!otherHome.isAnotherRunning());
         QVERIFY(otherHome.tryToRun());
     }
+}
+
+void TestAppGuard::lockFileThatCannotBeOpened_data()
+{
+    // What stands where the lock file or its folder goes.
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("error");
+    // The file is the cause (it is there but refused), not its folder.
+    QTest::addColumn<bool>("fileRefused");
+
+    QTest::newRow("lock file of another account") << "foreign file" << "Permission denied" << true;
+    QTest::newRow("a folder in the lock file's place") << "folder" << "Is a directory" << true;
+    QTest::newRow("folder not writable, no lock file") << "closed folder" << "Permission denied" << false;
+    QTest::newRow("a file in the folder's place") << "file as folder" << "Not a directory" << false;
+}
+
+// As root, which may open any file, the guard looks at the files as "nobody" (file access only)
+// and the files belong to root; as another account a file or folder without permissions does.
+void TestAppGuard::lockFileThatCannotBeOpened()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, error);
+    QFETCH(bool, fileRefused);
+
+    // Below /tmp, which "nobody" may enter, rather than the test's private temporary folder.
+    QTemporaryDir dir(QStringLiteral("/tmp/tst_appguard-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString key = QStringLiteral("TuvoGuardRefused");
+    const QString org = dir.filePath(QStringLiteral("vivodada"));
+    const QString lockFile = org + QStringLiteral("/TuvoGuardRefused.lock");
+    const bool root = ::geteuid() == 0;
+
+    if (obstacle == QLatin1String("file as folder")) {
+        QFile file(org);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(org));
+        // Others may write in the folder unless it is the obstacle itself.
+        QVERIFY(::chmod(QFile::encodeName(org).constData(), obstacle == QLatin1String("closed folder")
+                                                                ? (root ? 0755 : 0555)
+                                                                : 0777)
+                == 0);
+    }
+    if (obstacle == QLatin1String("foreign file")) {
+        QFile file(lockFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(::chmod(QFile::encodeName(lockFile).constData(), root ? 0600 : 0) == 0);
+    } else if (obstacle == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(lockFile));
+    }
+    const auto reopen = qScopeGuard([&org] { ::chmod(QFile::encodeName(org).constData(), 0755); });
+
+    DataHome home(dir.path());
+    QCOMPARE(AppGuard::lockFilePath(key), lockFile);
+    AppGuard guard(key);
+    if (root)
+        ::setfsuid(65534);
+    const bool ran = guard.tryToRun();
+    const bool anotherRunning = guard.isAnotherRunning();
+    if (root)
+        ::setfsuid(0);
+    QVERIFY(!ran);
+    QVERIFY(!anotherRunning);
+    QCOMPARE(guard.errorString(), error);
+    QCOMPARE(guard.lockFileRefused(), fileRefused);
+    QCOMPARE(guard.lockFile(), lockFile);
+    QCOMPARE(guard.lockDirectory(), org);
 }
 
 // A program the running copy starts (rigctld, the copy that takes over after a database

@@ -5,9 +5,11 @@
 // read-only, writes no backup, leaves the log file exactly as it was, and ends cleanly.
 //
 // Then folders the account may not write: its data home, where the program keeps the lock against
-// a second copy, and the log's folder, where SQLite keeps its journals. The start either opens the
-// log read-only and writes nothing, or ends with a box that names the folder or file and the
-// cause; the log's files stay as they were and no file is added beside them.
+// a second copy, and the log's folder, where SQLite keeps its journals; and a lock file in a
+// writable data home that the account cannot open (another account's, a folder in its place).
+// The start either opens the log read-only and writes nothing, or ends with a box that names the
+// folder or file and the cause; the log's files stay as they were and no file is added beside
+// them.
 //
 // As root the program runs as "nobody" (root may write any file) and the log belongs to root; as
 // another account the program runs as that account and the log file has no write permission.
@@ -225,11 +227,15 @@ void TestDesktopReadOnly::readOnlyLog()
 
 void TestDesktopReadOnly::unwritableFolder_data()
 {
-    QTest::addColumn<QString>("unwritable");   // "data home": the program's folder in it; "log folder"
+    // "data home": the program's folder in it; "log folder"; "lock file": the lock file belongs to
+    // another account (as root: root's, mode 600; otherwise the account's own, mode 0); "lock
+    // folder": a folder in the lock file's place.
+    QTest::addColumn<QString>("unwritable");
     QTest::addColumn<QString>("journal");      // the log's journal mode
     QTest::addColumn<QString>("leftovers");    // of a program killed with the log open: "", "-wal", "-wal -shm"
     // What the box that ends the start says ({org}: the program's folder in the data home, {log}:
-    // the log file, {folder}: its folder); none: the main window opens on the log, read-only.
+    // the log file, {folder}: its folder, {lock}: the lock file); none: the main window opens on
+    // the log, read-only.
     QTest::addColumn<QStringList>("message");
 
     QTest::newRow("data home not writable")
@@ -242,6 +248,10 @@ void TestDesktopReadOnly::unwritableFolder_data()
         << "log folder" << "WAL" << "-wal"
         << QStringList{"Could not connect to database.", "The log {log} cannot be read:",
                        "SQLite must write its journal files in the folder {folder}, which this account cannot write."};
+    QTest::newRow("lock file of another account in a writable data home")
+        << "lock file" << "WAL" << "" << QStringList{"Tuvo cannot open its lock file {lock}: Permission denied."};
+    QTest::newRow("folder in the lock file's place")
+        << "lock folder" << "WAL" << "" << QStringList{"Tuvo cannot open its lock file {lock}: Is a directory."};
 }
 
 void TestDesktopReadOnly::unwritableFolder()
@@ -263,9 +273,24 @@ void TestDesktopReadOnly::unwritableFolder()
     const QStringList files = entries(dataDir);
     for (const QString &file : files)
         QVERIFY(setMode(dataDir + QLatin1Char('/') + file, 0444));
-    const QString closed = unwritable == QLatin1String("data home") ? org : dataDir;
-    QVERIFY(setMode(closed, 0555));
-    const auto reopen = qScopeGuard([&] { setMode(closed, 0755); });
+    // The program's lock file, keyed by the product word alone.
+    const QString lockFile = org + QStringLiteral("/Tuvo.lock");
+    QString closed;
+    if (unwritable == QLatin1String("lock file")) {
+        QFile file(lockFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(setMode(lockFile, root ? 0600 : 0));
+    } else if (unwritable == QLatin1String("lock folder")) {
+        QVERIFY(QDir().mkpath(lockFile));
+    } else {
+        closed = unwritable == QLatin1String("data home") ? org : dataDir;
+        QVERIFY(setMode(closed, 0555));
+    }
+    const auto reopen = qScopeGuard([&] {
+        if (!closed.isEmpty())
+            setMode(closed, 0755);
+    });
     QMap<QString, QByteArray> before;
     for (const QString &file : files)
         before.insert(file, fileHash(dataDir + QLatin1Char('/') + file));
@@ -287,10 +312,14 @@ void TestDesktopReadOnly::unwritableFolder()
         const QString said = QString::fromLocal8Bit(desktop.output());
         for (QString part : std::as_const(message)) {
             part.replace(QStringLiteral("{org}"), org).replace(QStringLiteral("{log}"), dbPath)
-                .replace(QStringLiteral("{folder}"), dataDir);
+                .replace(QStringLiteral("{folder}"), dataDir).replace(QStringLiteral("{lock}"), lockFile);
             QVERIFY2(said.contains(part), qPrintable(part + QStringLiteral("\nnot in:\n") + said.right(4000)));
         }
         QVERIFY(!said.contains(QLatin1String("already running")));
+        if (!closed.isEmpty())
+            QVERIFY(!said.contains(QLatin1String("cannot open its lock file")));
+        else
+            QVERIFY(!said.contains(QLatin1String("cannot write into the folder")));
         desktop.stop();
     }
 
@@ -300,7 +329,7 @@ void TestDesktopReadOnly::unwritableFolder()
     QCOMPARE(entries(dataDir), files);
     for (const QString &file : files)
         QVERIFY2(fileHash(dataDir + QLatin1Char('/') + file) == before.value(file), qPrintable(file));
-    if (unwritable == QLatin1String("data home"))
+    if (unwritable != QLatin1String("log folder"))
         QCOMPARE(entries(org), orgBefore);
 }
 

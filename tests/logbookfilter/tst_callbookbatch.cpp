@@ -125,6 +125,8 @@ private slots:
     void panelClosedDuringBatch();
     void answerValuesChecked_data();
     void answerValuesChecked();
+    void referencesDecodedBeforeUpperCase_data();
+    void referencesDecodedBeforeUpperCase();
     void noCallbookSaysWhereToSetOneUp_data();
     void noCallbookSaysWhereToSetOneUp();
 
@@ -182,6 +184,7 @@ void TestCallbookBatch::cleanup()
     m_fixture.reset();
     CallbookManager::clearCache();
     QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("hamqth")));
+    QVERIFY(LogParam::setHamQTHUsername(QStringLiteral("op")));
 }
 
 // The panel's callbook manager starts with an empty cache: answers go into it afterwards.
@@ -557,22 +560,74 @@ void TestCallbookBatch::answerValuesChecked()
     QCOMPARE(m_fixture->requests(service).size(), 2);
 }
 
+void TestCallbookBatch::referencesDecodedBeforeUpperCase_data()
+{
+    QTest::addColumn<CallbookFixture::Service>("service");
+    // The element's text as the service means it; the fixture escapes it once more for XML,
+    // as both services send character references of their values.
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("expected");
+
+    constexpr auto QRZ = CallbookFixture::QRZ;
+    QTest::newRow("HamQTH: QSL route, upper-cased") << HamQTH << "qsl_via" << "ja1aaa &amp; ja1bbb" << "qsl_via"
+                                                    << "JA1AAA & JA1BBB";
+    QTest::newRow("HamQTH: QSL route with &#39;, upper-cased")
+        << HamQTH << "qsl_via" << "via o&#39;brien" << "qsl_via" << "VIA O'BRIEN";
+    QTest::newRow("HamQTH: name, case kept") << HamQTH << "adr_name" << "Jan &amp; Eva O&#39;Hara" << "name_intl"
+                                             << "Jan & Eva O'Hara";
+    QTest::newRow("HamQTH: QTH with &lt;, case kept") << HamQTH << "qth" << "Brno &lt; 5 km" << "qth_intl"
+                                                      << "Brno < 5 km";
+    QTest::newRow("QRZ.com: name, case kept") << QRZ << "name_fmt" << "Jan &amp; Eva O&#39;Hara" << "name_intl"
+                                              << "Jan & Eva O'Hara";
+}
+
+void TestCallbookBatch::referencesDecodedBeforeUpperCase()
+{
+    QFETCH(CallbookFixture::Service, service);
+    QFETCH(QString, element);
+    QFETCH(QString, text);
+    QFETCH(QString, column);
+    QFETCH(QString, expected);
+
+    if (service == CallbookFixture::QRZ) {
+        QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
+        QRZBase::saveUsernamePassword(QStringLiteral("op"), password);
+        m_fixture->setAccount(CallbookFixture::QRZ, QStringLiteral("op"), password);
+    }
+    const QString callElement = service == HamQTH ? QStringLiteral("callsign") : QStringLiteral("call");
+    m_fixture->addStation(service, QStringLiteral("DL1ABC"), {{callElement, "dl1abc"}, {element, text}});
+    QVERIFY(exec(QStringLiteral("UPDATE contacts SET callsign = 'DL1ABC' WHERE id = 7")));
+    makePanel();
+    selectIds({7});
+    runBatch();
+    QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 15000);
+    QCOMPARE(boxes(), 0);
+    QCOMPARE(stored(7, column).toString(), expected);
+}
+
 void TestCallbookBatch::noCallbookSaysWhereToSetOneUp_data()
 {
     QTest::addColumn<QString>("primary");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("user");   // the HamQTH user name; only "op" has a password stored
 
-    QTest::newRow("none chosen") << "none" << false;
-    QTest::newRow("a name no callbook has") << "callbook" << false;
-    QTest::newRow("login refused before") << "hamqth" << true;
+    QTest::newRow("none chosen") << "none" << false << "op";
+    QTest::newRow("a name no callbook has") << "callbook" << false << "op";
+    QTest::newRow("login refused before") << "hamqth" << true << "op";
+    QTest::newRow("HamQTH without a user name") << "hamqth" << false << "";
+    QTest::newRow("HamQTH without a password") << "hamqth" << false << "nopass";
 }
 
 void TestCallbookBatch::noCallbookSaysWhereToSetOneUp()
 {
     QFETCH(QString, primary);
     QFETCH(bool, refused);
+    QFETCH(QString, user);
 
     QVERIFY(LogParam::setPrimaryCallbook(primary));
+    QVERIFY(LogParam::setHamQTHUsername(user));
     m_fixture->addStation(HamQTH, callOf(5), recordFor(callOf(5), {"qth=Brno"}));
     if (refused)
         m_fixture->setAccount(HamQTH, QStringLiteral("op"), QStringLiteral("another"));

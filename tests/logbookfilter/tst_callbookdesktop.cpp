@@ -1,7 +1,8 @@
 // The built tuvo program on a display of its own: "Update from Callbook", chosen from the
 // logbook table's context menu with the keyboard, against HamQTH played by a local server whose
 // answer holds zones, a locator and a name no typed value could be; and with no callbook set
-// up. The password lives in a real Secret Service.
+// up: none chosen, or HamQTH chosen without its user name or password. The password lives in a
+// real Secret Service.
 
 #include <QScopeGuard>
 #include <QSqlError>
@@ -83,18 +84,22 @@ bool TestCallbookDesktop::chooseUpdateFromCallbook(TuvoDesktop &desktop)
 void TestCallbookDesktop::updateFromCallbook_data()
 {
     QTest::addColumn<QString>("primary");
+    QTest::addColumn<QString>("user");   // the HamQTH user name; only "op" has a password stored
     QTest::addColumn<QStringList>("after");
 
     const QStringList before(4, QStringLiteral("DL1ABC 14 28 JO62 - -"));
     // Valid zones and locator stay; the valid rest of the answer is used.
     QTest::newRow("HamQTH answers zones abc and 999")
-        << "hamqth" << QStringList(4, QStringLiteral("DL1ABC 14 28 JO62 Berlin Hans Meier"));
-    QTest::newRow("no callbook") << "none" << before;
+        << "hamqth" << "op" << QStringList(4, QStringLiteral("DL1ABC 14 28 JO62 Berlin Hans Meier"));
+    QTest::newRow("no callbook") << "none" << "op" << before;
+    QTest::newRow("HamQTH without a user name") << "hamqth" << "" << before;
+    QTest::newRow("HamQTH without a password") << "hamqth" << "nopass" << before;
 }
 
 void TestCallbookDesktop::updateFromCallbook()
 {
     QFETCH(QString, primary);
+    QFETCH(QString, user);
     QFETCH(QStringList, after);
 
     TestDatabase database;
@@ -114,6 +119,7 @@ void TestCallbookDesktop::updateFromCallbook()
     QVERIFY(LogParam::setPrimaryCallbook(primary));
     QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("none")));
     HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password);
+    QVERIFY(LogParam::setHamQTHUsername(user));
     database.close();
 
     TuvoDesktop desktop;
@@ -123,7 +129,7 @@ void TestCallbookDesktop::updateFromCallbook()
              qPrintable(desktop.errorString()));
     QVERIFY2(chooseUpdateFromCallbook(desktop), qPrintable(desktop.errorString()));
 
-    if (primary == QLatin1String("none")) {
+    if (primary == QLatin1String("none") || user != QLatin1String("op")) {
         // The box says where a callbook is set up; nothing is asked or changed.
         QVERIFY2(desktop.waitForWindow(QStringLiteral("^Tuvo Information$"), 30000), qPrintable(desktop.errorString()));
         QVERIFY(desktop.sendKeys({QStringLiteral("Return")}));

@@ -1,6 +1,7 @@
 // The contact detail dialog as an editor on a migrated log file: read-only opening, edit mode,
-// Save and OK with their questions and failures (a trigger makes the UPDATE fail), keys, the
-// map calls for grid edits and the two card buttons.
+// Save and OK with their questions and failures (a trigger makes the UPDATE fail; the sqlite3
+// shell holds the log for writing; the log is opened read-only), keys, the map calls for grid
+// edits and the two card buttons.
 
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -30,9 +32,11 @@
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
+#include "common/peerprocess.h"
 #include "common/webviewtestmain.h"
 #include "common/testdatabase.h"
 #include "service/clubstatusquery.h"
+#include "core/logdatabase.h"
 #include "core/loglocale.h"
 #include "data/qslstorage.h"
 #include "data/data.h"
@@ -147,6 +151,10 @@ private slots:
     void callbookAnswerFills();
     void callbookErrorReenablesButtons();
     void clubAnswer();
+    // Last: its read-only rows open the log again, and the lookup data's prepared statements
+    // do not survive that.
+    void saveRefusedByTheLogNamesTheCause_data();
+    void saveRefusedByTheLogNamesTheCause();
 
 private:
     static QPushButton *editButton(QSODetailDialog &dialog) { return dialog.editButton; }
@@ -434,6 +442,106 @@ void TestQSODetailEditing::failedSaveKeepsEditMode()
     QTest::mouseClick(editButton(dialog), Qt::LeftButton);
     QCOMPARE(stored(1, QStringLiteral("name_intl")), QStringLiteral("Refused"));
     QCOMPARE(editButton(dialog)->text(), QStringLiteral("&Edit"));
+}
+
+void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause_data()
+{
+    QTest::addColumn<QString>("cause");   // "lock": the sqlite3 shell holds the log; "read-only"
+    QTest::addColumn<bool>("fromOk");
+    QTest::addColumn<QString>("text");    // of the box
+
+    const QString lock = QStringLiteral("Cannot save all changes - another program holds the log for writing.\n"
+                                        "The changes stay in the window: save them again once the other program "
+                                        "has finished.");
+    const QString readOnly = QStringLiteral("Cannot save all changes - the log file is read-only.");
+    QTest::newRow("held by another program, Save") << "lock" << false << lock;
+    QTest::newRow("held by another program, OK") << "lock" << true << lock;
+    QTest::newRow("read-only log, Save") << "read-only" << false << readOnly;
+    QTest::newRow("read-only log, OK") << "read-only" << true << readOnly;
+}
+
+void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, fromOk);
+    QFETCH(QString, text);
+
+    const QSqlRecord before = contact(1);
+    const bool readOnly = cause == QLatin1String("read-only");
+    // The log opened read-only as a damaged one is; read-write again whatever the test did.
+    const auto reopen = qScopeGuard([this, readOnly] {
+        if (readOnly) {
+            m_db->close();
+            QVERIFY(LogDatabase::instance()->openDatabase());
+        }
+    });
+    if (readOnly) {
+        m_db->close();
+        QVERIFY(LogDatabase::instance()->openDatabase(LogDatabase::OpenMode::ReadOnly));
+    }
+
+    auto dialog = std::make_unique<QSODetailDialog>(contact(1));
+    QSignalSpy updated(dialog.get(), &QSODetailDialog::contactUpdated);
+    dialog->show();
+    QTest::mouseClick(editButton(*dialog), Qt::LeftButton);
+    auto *name = field<QLineEdit>(*dialog, "nameEdit");
+    auto *grid = field<QLineEdit>(*dialog, "gridEdit");
+    name->setText(QStringLiteral("Kept edit"));
+    grid->setText(QStringLiteral("JO70FC"));
+
+    PeerProcess shell;
+    if (!readOnly) {
+        QVERIFY2(shell.start(QStringLiteral("sqlite3"), {m_db->dbPath()}, 0, PeerProcess::Readiness::Started),
+                 qPrintable(shell.errorString()));
+        shell.process().write("BEGIN EXCLUSIVE;\nSELECT 'lock held';\n");
+        QTRY_VERIFY_WITH_TIMEOUT(shell.output().contains("lock held"), 20000);
+    }
+
+    {
+        DialogAnswerer answerer;
+        answerer.setMessageBoxButton(QMessageBox::Yes);
+        if (fromOk)
+            clickOk(*dialog);
+        else
+            QTest::mouseClick(editButton(*dialog), Qt::LeftButton);
+        const auto &answered = answerer.answered();
+        QVERIFY(!answered.isEmpty());
+        QCOMPARE(answered.last().title, QStringLiteral("Tuvo Error"));
+        QCOMPARE(answered.last().text, text);
+        QCOMPARE(answered.last().textFormat, Qt::PlainText);
+    }
+
+    // Nothing of the edit is stored or announced; the window keeps it in edit mode.
+    QCOMPARE(contact(1), before);
+    QCOMPARE(updated.count(), 0);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit QSO"));
+    QCOMPARE(name->text(), QStringLiteral("Kept edit"));
+    QCOMPARE(grid->text(), QStringLiteral("JO70FC"));
+
+    if (readOnly) {
+        // Reset shows what the log holds.
+        QTest::mouseClick(resetButton(*dialog), Qt::LeftButton);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("QSO Detail"));
+        QCOMPARE(name->text(), QStringLiteral("Hiram"));
+        QCOMPARE(grid->text(), QStringLiteral("FN31PR"));
+        return;
+    }
+
+    // Once the other program lets go, the same edits are saved whole and announced once.
+    shell.process().write("ROLLBACK;\n.quit\n");
+    shell.process().closeWriteChannel();
+    QVERIFY(shell.process().waitForFinished(10000));
+    {
+        DialogAnswerer answerer;
+        answerer.setMessageBoxButton(QMessageBox::Yes);
+        QTest::mouseClick(editButton(*dialog), Qt::LeftButton);
+        QCOMPARE(answerer.answered().size(), 0);
+    }
+    QCOMPARE(stored(1, QStringLiteral("name_intl")), QStringLiteral("Kept edit"));
+    QCOMPARE(stored(1, QStringLiteral("gridsquare")), QStringLiteral("JO70FC"));
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("QSO Detail"));
 }
 
 void TestQSODetailEditing::enterIsSwallowed()

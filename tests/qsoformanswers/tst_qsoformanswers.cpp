@@ -122,10 +122,13 @@ private:
     static void waitForMembershipQueue(QSignalSpy &spy);
 
     std::unique_ptr<TestDatabase> m_db;
-    // HamQTH as the form's callbook, or none; the account is set only when a test logs in.
+    // HamQTH as the primary callbook, with an account (a callbook without one is not set up), or
+    // no callbook.
     static void useHamQTH(bool use)
     {
         QVERIFY(LogParam::setPrimaryCallbook(use ? QStringLiteral("hamqth") : QStringLiteral("none")));
+        if (use)
+            QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass")));
     }
 
     std::unique_ptr<DialogAnswerer> m_answerer;
@@ -513,6 +516,10 @@ void QsoFormAnswersTest::queries()
 void QsoFormAnswersTest::searchSwitch_data()
 {
     QTest::addColumn<bool>("configured");
+    // The HamQTH account: "both" a user name and its password, "no user name" (the password
+    // of the previous one still stored), "no password" (a user name with none stored),
+    // "neither".
+    QTest::addColumn<QString>("account");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("toolTip");
@@ -525,18 +532,26 @@ void QsoFormAnswersTest::searchSwitch_data()
     const QString active = QStringLiteral("Callbook search is active");
     const QString inactive = QStringLiteral("Callbook search is inactive");
 
-    QTest::newRow("no callbook") << false << 0 << red << inactive << false << true;
-    QTest::newRow("no callbook, clicked: stays red") << false << 1 << red << inactive << false << true;
-    QTest::newRow("no callbook, clicked twice") << false << 2 << red << inactive << false << true;
-    QTest::newRow("callbook") << true << 0 << green << active << false << false;
-    QTest::newRow("callbook, paused") << true << 1 << orange << inactive << true << true;
-    QTest::newRow("callbook, paused and resumed") << true << 2 << green << active << false << false;
-    QTest::newRow("callbook, clicked three times") << true << 3 << orange << inactive << true << true;
+    const QString both = QStringLiteral("both");
+    QTest::newRow("no callbook") << false << both << 0 << red << inactive << false << true;
+    QTest::newRow("no callbook, clicked: stays red") << false << both << 1 << red << inactive << false << true;
+    QTest::newRow("no callbook, clicked twice") << false << both << 2 << red << inactive << false << true;
+    QTest::newRow("callbook") << true << both << 0 << green << active << false << false;
+    QTest::newRow("callbook, paused") << true << both << 1 << orange << inactive << true << true;
+    QTest::newRow("callbook, paused and resumed") << true << both << 2 << green << active << false << false;
+    QTest::newRow("callbook, clicked three times") << true << both << 3 << orange << inactive << true << true;
+    // A callbook without its account is not set up: nothing to pause either.
+    for (const char *account : {"no user name", "no password", "neither"}) {
+        QTest::addRow("callbook, %s", account) << true << account << 0 << red << inactive << false << true;
+        QTest::addRow("callbook, %s, clicked: stays red", account)
+            << true << account << 1 << red << inactive << false << true;
+    }
 }
 
 void QsoFormAnswersTest::searchSwitch()
 {
     QFETCH(bool, configured);
+    QFETCH(QString, account);
     QFETCH(int, clicks);
     QFETCH(QString, icon);
     QFETCH(QString, toolTip);
@@ -544,6 +559,17 @@ void QsoFormAnswersTest::searchSwitch()
     QFETCH(bool, returnSaves);
 
     useHamQTH(configured);
+    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+    if (account == QLatin1String("no user name")) {
+        QVERIFY(LogParam::setHamQTHUsername(QString()));
+    } else if (account == QLatin1String("no password")) {
+        QVERIFY(LogParam::setHamQTHUsername(QStringLiteral("nopass")));
+    } else if (account == QLatin1String("neither")) {
+        HamQTHBase::saveUsernamePassword(QString(), QString());
+        QCOMPARE(HamQTHBase::getPasswd(), QString());
+    }
+    QCOMPARE(HamQTHBase::getUsername().isEmpty(), account == QLatin1String("no user name")
+                                                      || account == QLatin1String("neither"));
     NewContactWidget form;
     QPushButton *button = child<QPushButton>(form, "callbookStatusButton");
     for (int i = 0; i < clicks; ++i)

@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
+#include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "service/onlineservice.h"
@@ -25,7 +26,7 @@ struct Element
     bool upper;
 };
 
-// Answer element to record field, and whether its text is upper-cased first.
+// Answer element to record field, and whether its text is upper-cased once it is plain text.
 const QHash<QString, Element> &elements()
 {
     using R = CallbookResponseData;
@@ -60,6 +61,17 @@ HamQTHCallbook::HamQTHCallbook(QObject *parent)
 QString HamQTHCallbook::getDisplayName()
 {
     return tr("HamQTH");
+}
+
+bool HamQTHCallbook::hasAccount()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString username = getUsername();
+    return !username.isEmpty()
+           && !CredentialStore::instance()
+                   ->getPassword(SECURE_STORAGE_KEY, username, CredentialStore::FailureReport::LogOnly)
+                   .isEmpty();
 }
 
 void HamQTHCallbook::queryCallsign(const QString &callsign)
@@ -172,10 +184,11 @@ void HamQTHCallbook::processReply(QNetworkReply *reply)
         const auto element = elements().constFind(name);
         if (element == elements().constEnd())
             continue;
-        QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        // The references are decoded first: upper-cased, "&amp;" would no longer be one.
+        QString text = htmlToPlainText(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         if (element->upper)
             text = text.toUpper();
-        data.*(element->field) = htmlToPlainText(text);
+        data.*(element->field) = text;
     }
 
     data.image_url = securePictureUrl(data.image_url);

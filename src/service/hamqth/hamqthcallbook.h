@@ -21,6 +21,7 @@ public:
     explicit HamQTHCallbook(QObject *parent = nullptr);
 
     QString getDisplayName() override;
+    bool hasAccount() override;
     void processReply(QNetworkReply *reply) override;
 
 public slots:

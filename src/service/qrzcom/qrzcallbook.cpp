@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
+#include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "data/callsign.h"
@@ -24,8 +25,9 @@ const char *const queryCallsignProperty = "queryCallsign";
 const QString loginMessage = QStringLiteral("authenticate");
 const QString lookupMessage = QStringLiteral("callsignInfoQuery");
 
-// Answer element to record field, and whether its text is upper-cased first; "eqsl", "lotw",
-// "Key" and "xref" are read apart.
+// Answer element to record field, and whether its text is upper-cased once it is plain text
+// (upper-cased, "&amp;" would no longer be a reference); "eqsl", "lotw", "Key" and "xref" are
+// read apart.
 const QHash<QString, std::pair<QString CallbookResponseData::*, bool>> &elements()
 {
     using R = CallbookResponseData;
@@ -64,6 +66,17 @@ QRZCallbook::QRZCallbook(QObject *parent)
 QString QRZCallbook::getDisplayName()
 {
     return tr("QRZ.com");
+}
+
+bool QRZCallbook::hasAccount()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString username = getUsername();
+    return !username.isEmpty()
+           && !CredentialStore::instance()
+                   ->getPassword(SECURE_STORAGE_KEY, username, CredentialStore::FailureReport::LogOnly)
+                   .isEmpty();
 }
 
 void QRZCallbook::queryCallsign(const QString &callsign)
@@ -183,14 +196,15 @@ void QRZCallbook::processReply(QNetworkReply *reply)
         if (name == QLatin1String("Key")) {
             loginKey = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (name == QLatin1String("xref")) {
-            xref = htmlToPlainText(xml.readElementText(QXmlStreamReader::IncludeChildElements).toUpper());
+            xref = htmlToPlainText(xml.readElementText(QXmlStreamReader::IncludeChildElements)).toUpper();
         } else if (name == QLatin1String("eqsl")) {
             data.eqsl = yesNo(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == QLatin1String("lotw")) {
             data.lotw = yesNo(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (const auto element = elements().constFind(name); element != elements().constEnd()) {
             const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            data.*(element->first) = htmlToPlainText(element->second ? text.toUpper() : text);
+            const QString plain = htmlToPlainText(text);
+            data.*(element->first) = element->second ? plain.toUpper() : plain;
         }
     }
 

@@ -23,6 +23,7 @@ public:
     explicit QRZCallbook(QObject *parent = nullptr);
 
     QString getDisplayName() override;
+    bool hasAccount() override;
     void processReply(QNetworkReply *reply) override;
 
 public slots:
