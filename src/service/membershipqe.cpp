@@ -132,11 +132,11 @@ QList<QString> MembershipQE::getEnabledClubLists()
     return LogParam::getEnabledMemberlists();
 }
 
-void MembershipQE::saveEnabledClubLists(const QList<QString> &lists)
+bool MembershipQE::saveEnabledClubLists(const QList<QString> &lists)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << lists;
-    LogParam::setEnabledMemberlists(lists);
+    return LogParam::setEnabledMemberlists(lists);
 }
 
 void MembershipQE::removeClubsFromEnabledClubLists(const QList<std::pair<QString, QString>> &clubs)
@@ -146,7 +146,9 @@ void MembershipQE::removeClubsFromEnabledClubLists(const QList<std::pair<QString
     QList<QString> enabled = getEnabledClubLists();
     for (const auto &club : clubs)
         enabled.removeAll(club.first);
-    saveEnabledClubLists(enabled);
+    // They stay enabled then, and the next update plans them again.
+    if (!saveEnabledClubLists(enabled))
+        qCWarning(lcRuntime) << "The club lists left out could not be stored";
 }
 
 void MembershipQE::updateLists()

@@ -45,7 +45,8 @@ public:
     static MembershipQE *instance();
 
     QList<QString> getEnabledClubLists();
-    void saveEnabledClubLists(const QList<QString> &lists);
+    // False when the log refused it.
+    [[nodiscard]] bool saveEnabledClubLists(const QList<QString> &lists);
 
     // Removes the rows of clubs no longer enabled, then fetches the enabled lists that are missing
     // or older than the directory says. Does nothing while lists are still being fetched.

@@ -21,11 +21,11 @@ QString CloudlogBase::getAPIEndpoint()
     return LogParam::getCloudlogEndpoint();
 }
 
-void CloudlogBase::setAPIEndpoint(const QString &endpoint)
+bool CloudlogBase::setAPIEndpoint(const QString &endpoint)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << endpoint;
-    LogParam::setCloudlogEndpoint(endpoint);
+    return LogParam::setCloudlogEndpoint(endpoint);
 }
 
 QString CloudlogBase::getLogbookAPIKey()

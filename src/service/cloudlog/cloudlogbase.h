@@ -17,7 +17,8 @@ public:
 
     // Used exactly as stored: the API paths are appended to it.
     static QString getAPIEndpoint();
-    static void setAPIEndpoint(const QString &endpoint);
+    // False when the log refused it.
+    [[nodiscard]] static bool setAPIEndpoint(const QString &endpoint);
     // Empty when none is stored.
     static QString getLogbookAPIKey();
     // Replaces the key; an empty key removes it.

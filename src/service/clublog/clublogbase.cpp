@@ -35,11 +35,11 @@ bool ClubLogBase::isUploadImmediatelyEnabled()
     return LogParam::getClubLogUploadImmediately();
 }
 
-void ClubLogBase::saveUploadImmediatelyConfig(bool enable)
+bool ClubLogBase::saveUploadImmediatelyConfig(bool enable)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enable;
-    LogParam::setClubLogUploadImmediately(enable);
+    return LogParam::setClubLogUploadImmediately(enable);
 }
 
 void ClubLogBase::saveUsernamePassword(const QString &newEmail, const QString &newPassword)

@@ -18,7 +18,8 @@ public:
     // Empty when none is stored for the current e-mail.
     static QString getPasswd();
     static bool isUploadImmediatelyEnabled();
-    static void saveUploadImmediatelyConfig(bool enable);
+    // False when the log refused it.
+    [[nodiscard]] static bool saveUploadImmediatelyConfig(bool enable);
     // A password stored for another e-mail before is deleted; an empty password stores nothing.
     static void saveUsernamePassword(const QString &newEmail, const QString &newPassword);
     static void registerCredentials();

@@ -30,11 +30,11 @@ bool HRDLogBase::getOnAirEnabled()
     return LogParam::getHRDLogOnAir();
 }
 
-void HRDLogBase::saveOnAirEnabled(bool enabled)
+bool HRDLogBase::saveOnAirEnabled(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
-    LogParam::setHRDLogOnAir(enabled);
+    return LogParam::setHRDLogOnAir(enabled);
 }
 
 void HRDLogBase::saveUploadCode(const QString &callsign, const QString &code)

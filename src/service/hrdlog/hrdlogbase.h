@@ -21,7 +21,8 @@ public:
     // Empty when no code is stored for the registered callsign.
     static QString getUploadCode();
     static bool getOnAirEnabled();
-    static void saveOnAirEnabled(bool enabled);
+    // False when the log refused it.
+    [[nodiscard]] static bool saveOnAirEnabled(bool enabled);
     // Stores the code for the callsign; a code stored for another (case-sensitive) callsign
     // before is deleted, so no orphaned secret stays behind.
     static void saveUploadCode(const QString &callsign, const QString &code);

@@ -62,11 +62,11 @@ QString LotwBase::getTQSLPath(const QString &defaultPath)
     return LogParam::getLotwTQSLPath(defaultPath);
 }
 
-void LotwBase::saveTQSLPath(const QString &path)
+bool LotwBase::saveTQSLPath(const QString &path)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << path;
-    LogParam::setLotwTQSLPath(path);
+    return LogParam::setLotwTQSLPath(path);
 }
 
 QString LotwBase::usableTQSLPath()

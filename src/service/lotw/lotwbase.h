@@ -53,7 +53,8 @@ public:
 
     // The stored path, trimmed; defaultPath when none is stored (a stored empty text stays empty).
     static QString getTQSLPath(const QString &defaultPath);
-    static void saveTQSLPath(const QString &path);
+    // False when the log refused it.
+    [[nodiscard]] static bool saveTQSLPath(const QString &path);
     // The stored path when it names an executable file, else what findTQSLPath finds: a stored
     // empty text or a folder (the settings form's default is the file-system root) still finds
     // the TQSL the settings show. Empty when there is none.

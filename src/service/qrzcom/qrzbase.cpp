@@ -59,11 +59,11 @@ QStringList QRZBase::getLogbookAPIAddlCallsigns()
     return LogParam::getQRZLogbookAPICallsigns();
 }
 
-void QRZBase::setLogbookAPIAddlCallsigns(const QStringList &callsigns)
+bool QRZBase::setLogbookAPIAddlCallsigns(const QStringList &callsigns)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << callsigns;
-    LogParam::setQRZLogbookAPICallsigns(callsigns);
+    return LogParam::setQRZLogbookAPICallsigns(callsigns);
 }
 
 QString QRZBase::getLogbookRootURL()

@@ -30,7 +30,8 @@ public:
     // Replaces the user's key; an empty key removes it.
     static void saveLogbookAPIKey(const QString &key, const QString &user);
     static QStringList getLogbookAPIAddlCallsigns();
-    static void setLogbookAPIAddlCallsigns(const QStringList &callsigns);
+    // False when the log refused it.
+    [[nodiscard]] static bool setLogbookAPIAddlCallsigns(const QStringList &callsigns);
 
     // The logbook API's site root; "/api" is appended to it.
     static QString getLogbookRootURL();
