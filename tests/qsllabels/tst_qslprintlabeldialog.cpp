@@ -36,9 +36,8 @@
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
-#include "core/logdatabase.h"
+#include "common/unwritablelog.h"
 #include "core/logparam.h"
-#include "core/scopeddbconnection.h"
 #include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
@@ -209,70 +208,6 @@ QStringList labelRows()
         rows << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
     return rows;
 }
-
-// Runs the events posted so far, a box opened by one of them included.
-void runPostedEvents()
-{
-    bool reached = false;
-    QTimer::singleShot(0, qApp, [&reached] { reached = true; });
-    QTRY_VERIFY(reached);
-}
-
-// The log made unwritable for real while it lives: another connection holding the write lock
-// ("lock"), or the log opened read-only as the operator may choose at the start ("read-only").
-class LogFault
-{
-public:
-    LogFault(TestDatabase &db, const QString &kind)
-        : m_db(db)
-        , m_kind(kind)
-    {
-    }
-    ~LogFault() { end(); }
-
-    bool begin()
-    {
-        if (m_kind == QLatin1String("lock")) {
-            m_holder = std::make_unique<ScopedDbConnection>(QStringLiteral("lock holder"), m_db.dbPath());
-            if (!m_holder->open())
-                return false;
-            m_holding = std::make_unique<QSqlQuery>(m_holder->database());
-            return m_holding->exec(QStringLiteral("BEGIN EXCLUSIVE"));
-        }
-        m_db.close();
-        m_reopen = true;
-        LogParam::clearCache();
-        return LogDatabase::instance()->openDatabase(LogDatabase::OpenMode::ReadOnly)
-               && LogDatabase::instance()->isReadOnly();
-    }
-    void end()
-    {
-        if (m_holding) {
-            m_holding->exec(QStringLiteral("ROLLBACK"));
-            m_holding.reset();
-            m_holder.reset();
-        }
-        if (m_reopen) {
-            m_reopen = false;
-            m_db.close();
-            LogDatabase::instance()->openDatabase();
-            LogParam::clearCache();
-        }
-    }
-    // Why nothing could be stored, in the words the operator reads.
-    QString reason() const
-    {
-        return m_kind == QLatin1String("lock") ? QStringLiteral("another program holds the log for writing")
-                                               : QStringLiteral("the log file is read-only");
-    }
-
-private:
-    TestDatabase &m_db;
-    QString m_kind;
-    std::unique_ptr<ScopedDbConnection> m_holder;
-    std::unique_ptr<QSqlQuery> m_holding;
-    bool m_reopen = false;
-};
 
 // An operator's change of the dialog by name, and the value the dialog shows for it.
 void makeChange(QSLPrintLabelDialog &dialog, const QString &change)
@@ -1115,7 +1050,7 @@ void TestQSLPrintLabelDialog::changeUnderFault()
 
     DialogAnswerer answerer;
     answerer.setDialogHandler(pickNavy);
-    LogFault broken(*m_db, fault);
+    UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
     QVERIFY(broken.begin());
     m_log->clear();
     {
@@ -1124,7 +1059,7 @@ void TestQSLPrintLabelDialog::changeUnderFault()
         QVERIFY(change.isEmpty() || shownValue(dialog, change) != shownBefore);
         answerer.clear();
     }
-    runPostedEvents();
+    QVERIFY(runPostedEvents());
     const QString category = QStringLiteral("tuvo.ui.qslprintlabeldialog.runtime");
     if (told) {
         QCOMPARE(boxTitles(answerer), QStringList({"Tuvo Warning"}));
@@ -1143,7 +1078,7 @@ void TestQSLPrintLabelDialog::changeUnderFault()
         QSLPrintLabelDialog dialog;
         QCOMPARE(shownValue(dialog, change), shownBefore);
     }
-    runPostedEvents();
+    QVERIFY(runPostedEvents());
     QCOMPARE(boxTitles(answerer).size(), told ? 1 : 0);
 
     broken.end();
@@ -1151,7 +1086,7 @@ void TestQSLPrintLabelDialog::changeUnderFault()
         QSLPrintLabelDialog dialog;
         makeChange(dialog, change);
     }
-    runPostedEvents();
+    QVERIFY(runPostedEvents());
     QCOMPARE(boxTitles(answerer).size(), told ? 1 : 0);
     QCOMPARE(labelRows().size(), change.isEmpty() ? 0 : 44);
     QSLPrintLabelDialog dialog;
@@ -1172,7 +1107,7 @@ void TestQSLPrintLabelDialog::cardImagesFolderNotStored()
     QFETCH(QString, fault);
 
     QTemporaryDir dir;
-    LogFault broken(*m_db, fault);
+    UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
     QVERIFY(broken.begin());
     m_log->clear();
     {
