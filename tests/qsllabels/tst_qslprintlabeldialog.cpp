@@ -1054,7 +1054,12 @@ void TestQSLPrintLabelDialog::changeUnderFault()
     QVERIFY(broken.begin());
     m_log->clear();
     {
+        // Shown and its labels built, as the operator sees it.
         QSLPrintLabelDialog dialog;
+        dialog.setModal(false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(labelBuilds(*m_log), 1);
         makeChange(dialog, change);
         QVERIFY(change.isEmpty() || shownValue(dialog, change) != shownBefore);
         answerer.clear();
