@@ -11,6 +11,7 @@
 #include "core/debuglog.h"
 #include "core/logdatabase.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/platformparametermanager.h"
 #include "ui/exportpassworddialog.h"
 #include "ui/filecompressorprogress.h"
@@ -22,8 +23,11 @@ TUVO_LOGGING_MODULE("tuvo.ui.databasetransfer")
 namespace {
 void removeTransientRows()
 {
-    LogParam::removeEncryptedPasswords();
-    LogParam::removeSourcePlatform();
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(
+        [] { return LogParam::removeEncryptedPasswords() && LogParam::removeSourcePlatform(); });
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "The sealed credentials stay in the log until the next start removes them:"
+                             << outcome.reason();
 }
 
 // The menu action's text as a window title: in a menu "&&" stands for one ampersand and a single

@@ -15,6 +15,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/sqllistmodel.h"
 #include "data/stationprofile.h"
 #include "service/eqsl/eqslqsldownloader.h"
@@ -170,16 +171,26 @@ void DownloadQSLDialog::saveDialogState()
 {
     TUVO_TRACE_ENTRY;
 
-    for (const ServiceForm &service : serviceForms()) {
-        const QString key = QLatin1String(service.key);
-        LogParam::setDownloadQSLEnabled(key, service.group->isChecked());
-        // The date shown: a service that is unchecked, fails or is cancelled must start from it
-        // again next time, or the confirmations in between would never be fetched. Only a
-        // merge moves it (the completion handler).
-        LogParam::setDownloadQSLLastDate(key, service.date->date());
-        LogParam::setDownloadQSLQsoQsl(key, service.type->currentIndex() == 0);
-    }
-    LogParam::setDownloadQSLEqslLastQTHProfile(ui.eqslQTHProfileEdit->text());
+    // The form's choices are only what the next opening offers: the downloads run from the form
+    // whether they are stored or not.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this] {
+        for (const ServiceForm &service : serviceForms()) {
+            const QString key = QLatin1String(service.key);
+            // The date shown: a service that is unchecked, fails or is cancelled must start from
+            // it again next time, or the confirmations in between would never be fetched. Only a
+            // merge moves it (the completion handler).
+            if (!LogParam::setDownloadQSLEnabled(key, service.group->isChecked())
+                || !LogParam::setDownloadQSLLastDate(key, service.date->date())
+                || !LogParam::setDownloadQSLQsoQsl(key, service.type->currentIndex() == 0))
+                return false;
+        }
+        if (ui.lotwGroupBox->isChecked()
+            && !LogParam::setDownloadQSLLotwLastMyCallsign(ui.lotwMyCallsignCombo->currentText()))
+            return false;
+        return LogParam::setDownloadQSLEqslLastQTHProfile(ui.eqslQTHProfileEdit->text());
+    });
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "The download choices were not remembered:" << outcome.reason();
 }
 
 void DownloadQSLDialog::downloadQSLs()
@@ -194,8 +205,6 @@ void DownloadQSLDialog::downloadQSLs()
             auto *downloader = new EQSLQSLDownloader(this);
             const bool qslMode = ui.eqslDateTypeCombo->currentIndex() == 0;
             prepareDownload(downloader, QStringLiteral("eQSL"), qslMode, QStringLiteral("eqsl"));
-            LogParam::setDownloadQSLEqslLastQTHProfile(ui.eqslQTHProfileEdit->text());
-            LogParam::setDownloadQSLQsoQsl(QStringLiteral("eqsl"), qslMode);
             downloader->receiveQSL(ui.eqslDateEdit->date(), !qslMode, ui.eqslQTHProfileEdit->text());
         });
     }
@@ -204,8 +213,6 @@ void DownloadQSLDialog::downloadQSLs()
             auto *downloader = new LotwQSLDownloader(this);
             const bool qslMode = ui.lotwDateTypeCombo->currentIndex() == 0;
             prepareDownload(downloader, QStringLiteral("LoTW"), qslMode, QStringLiteral("lotw"));
-            LogParam::setDownloadQSLLotwLastMyCallsign(ui.lotwMyCallsignCombo->currentText());
-            LogParam::setDownloadQSLQsoQsl(QStringLiteral("lotw"), qslMode);
             downloader->receiveQSL(ui.lotwDateEdit->date(), !qslMode, ui.lotwMyCallsignCombo->currentText());
         });
     }
@@ -261,8 +268,16 @@ void DownloadQSLDialog::prepareDownload(GenericQSLDownloader *downloader, const 
             [this, release, serviceName, qslMode, settingKey](const QSLMergeStat &stats) {
                 qCDebug(lcRuntime) << "Service:" << serviceName << "New QSLs: " << stats.newQSLs
                                    << "Unmatched QSLs: " << stats.unmatchedQSLs;
-                if (qslMode)
-                    LogParam::setDownloadQSLLastDate(settingKey, todayUtc());
+                // Not stored, the next download starts from the older date and only asks for
+                // some confirmations again.
+                if (qslMode) {
+                    const QDate today = todayUtc();
+                    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(
+                        [&settingKey, &today] { return LogParam::setDownloadQSLLastDate(settingKey, today); });
+                    if (!outcome.stored)
+                        qCWarning(lcRuntime) << "The date of the" << serviceName
+                                             << "download was not remembered:" << outcome.reason();
+                }
                 release();
                 serviceQSLStatMap.insert(serviceName, stats);
                 QMetaObject::invokeMethod(this, &DownloadQSLDialog::startNextDownload, Qt::QueuedConnection);

@@ -29,6 +29,7 @@
 #include "core/debuglog.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/sqllistmodel.h"
 #include "data/data.h"
 #include "data/qsofiltermanager.h"
@@ -38,6 +39,7 @@
 #include "models/logbookmodel.h"
 #include "ui/columnsettingdialog.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.exportdialog")
 
@@ -440,7 +442,13 @@ void ExportDialog::showColumnsSetting()
     ColumnSettingDialog dialog(model.get(), exportedColumns, this,
                                {LM::COLUMN_ID, LM::COLUMN_MODE_SUBMODE});
     connect(&dialog, &ColumnSettingGenericDialog::columnChanged, this, &ExportDialog::exportedColumnStateChanged);
+    // Every toggle of the chooser ("Select All" gives dozens) is one change, stored once.
+    const QSet<int> shown = exportedColumns;
+    choosingColumns = true;
     dialog.exec();
+    choosingColumns = false;
+    if (exportedColumns != shown)
+        storeColumnSet();
 }
 
 void ExportDialog::exportedColumnStateChanged(int index, bool state)
@@ -452,7 +460,21 @@ void ExportDialog::exportedColumnStateChanged(int index, bool state)
         exportedColumns.insert(index);
     else
         exportedColumns.remove(index);
-    LogParam::setExportAdiColumns(ui->exportedColumnsCombo->currentData().toString(), exportedColumns);
+    if (!choosingColumns)
+        storeColumnSet();
+}
+
+void ExportDialog::storeColumnSet()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString key = ui->exportedColumnsCombo->currentData().toString();
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([this, &key] { return LogParam::setExportAdiColumns(key, exportedColumns); });
+    if (outcome.stored)
+        return;
+    exportedColumnsComboChanged(ui->exportedColumnsCombo->currentIndex());
+    StoreRefusal::tell(this, tr("the column set"), outcome);
 }
 
 void ExportDialog::toggleDateRange()

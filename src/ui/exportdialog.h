@@ -92,6 +92,8 @@ public slots:
     void runExport();
     void myCallsignChanged(const QString &myCallsign);
     void showColumnsSetting();
+    // A column of the current set chosen or left out; stored at once, or, while the column
+    // chooser is open, together with the chooser's other changes when it closes.
     void exportedColumnStateChanged(int index, bool state);
     void exportTypeChanged(int index);
     void exportedColumnsComboChanged(int);
@@ -107,10 +109,14 @@ private:
     void selectColumnSet(const QString &key);
     bool isQslRun() const;
     bool markQSOAsSent(LogFormat *format);
+    // Stores the current set under the key of the set chosen; refused, the set the log holds
+    // comes back and the operator is told why.
+    void storeColumnSet();
 
     std::unique_ptr<Form> ui;
     std::unique_ptr<LogLocale> locale;
     QSet<int> exportedColumns;
+    bool choosingColumns = false;   // the column chooser is open
     QSet<int> minColumns;
     QSet<int> qslColumns;
     QSet<int> potaColumns;

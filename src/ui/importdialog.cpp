@@ -35,6 +35,7 @@
 #include "core/debuglog.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/logwritehold.h"
 #include "data/rigprofile.h"
 #include "ui/component/screenfit.h"
@@ -375,10 +376,15 @@ void ImportDialog::saveQslSentStatusCustomDefaults() const
 {
     TUVO_TRACE_ENTRY;
 
-    LogParam::setImportQslSentStatusPaper(ui->qslSentStatusPaperCombo->currentData().toString());
-    LogParam::setImportQslSentStatusLotw(ui->qslSentStatusLotwCombo->currentData().toString());
-    LogParam::setImportQslSentStatusEqsl(ui->qslSentStatusEqslCombo->currentData().toString());
-    LogParam::setImportQslSentStatusDcl(ui->qslSentStatusDclCombo->currentData().toString());
+    // Only the choice the next opening offers: an import takes its defaults from the form.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this] {
+        return LogParam::setImportQslSentStatusPaper(ui->qslSentStatusPaperCombo->currentData().toString())
+               && LogParam::setImportQslSentStatusLotw(ui->qslSentStatusLotwCombo->currentData().toString())
+               && LogParam::setImportQslSentStatusEqsl(ui->qslSentStatusEqslCombo->currentData().toString())
+               && LogParam::setImportQslSentStatusDcl(ui->qslSentStatusDclCombo->currentData().toString());
+    });
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "The QSL sent defaults were not remembered:" << outcome.reason();
 }
 
 void ImportDialog::updateWidgetSize()

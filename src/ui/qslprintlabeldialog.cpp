@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaProperty>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/sqllistmodel.h"
 #include "data/data.h"
 #include "data/qsofiltermanager.h"
@@ -40,6 +42,7 @@
 #include "ui/component/basedoublespinbox.h"
 #include "ui/component/logbookfieldcombobox.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.qslprintlabeldialog")
 
@@ -695,55 +698,101 @@ void QSLPrintLabelDialog::loadSettings()
         setTemplateFieldsEnabled(true);
     }
     updatePrintModeUi();
+
+    loadedLayout = layoutSettings();
+    loadedZoom = zoom;
+}
+
+QVariantList QSLPrintLabelDialog::layoutSettings() const
+{
+    // Every input of the print mode and of the three setting sections by its user property (a
+    // text, a value, a checked state, a current entry), then what lives in members; the filter
+    // section holds nothing that is stored.
+    QVariantList values{labelTextColor, cardLabelBackgroundColor, cardBackgroundImage};
+    for (const QWidget *section : {static_cast<QWidget *>(ui->printModeSectionContent),
+                                   static_cast<QWidget *>(ui->sectionContents[CardSection]),
+                                   static_cast<QWidget *>(ui->sectionContents[TemplateSection]),
+                                   static_cast<QWidget *>(ui->sectionContents[OptionsSection])}) {
+        for (const QWidget *widget : section->findChildren<QWidget *>()) {
+            // The editor inside a spin box holds what its box holds, or text still being typed.
+            if (qobject_cast<const QAbstractSpinBox *>(widget->parentWidget())
+                || qobject_cast<const QComboBox *>(widget->parentWidget()))
+                continue;
+            const QMetaProperty property = widget->metaObject()->userProperty();
+            if (property.isValid())
+                values << property.read(widget);
+        }
+    }
+    return values;
 }
 
 void QSLPrintLabelDialog::saveSettings()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setQSLLabelTemplate(ui->templateComboBox->currentIndex());
-    LogParam::setQSLLabelFooterLeft(ui->footerLeftEdit->text());
-    LogParam::setQSLLabelFooterRight(ui->footerRightEdit->text());
-    LogParam::setQSLLabelSkip(ui->skipSpinBox->value());
-    LogParam::setQSLLabelZoom(zoom);
-    LogParam::setQSLLabelPrintMode(ui->printModeComboBox->currentData().toInt());
-    LogParam::setQSLLabelPageSize(ui->printPageSizeComboBox->currentData().toInt());
-    LogParam::setQSLLabelPrintBorders(ui->printBordersCheckBox->isChecked());
-    LogParam::setQSLLabelDateFormat(ui->dateFormatEdit->text());
-    LogParam::setQSLLabelSansFont(ui->sansFontComboBox->currentFont().family());
-    LogParam::setQSLLabelMonoFont(ui->monoFontComboBox->currentFont().family());
-    LogParam::setQSLLabelTextColor(labelTextColor);
-    LogParam::setQSLLabelExtraColumn(ui->extraColumnComboBox->currentData().toString());
-    LogParam::setQSLLabelExtraColumnHeader(ui->columnHeaderEdit->text());
-    LogParam::setQSLLabelToRadioText(ui->toRadioTextEdit->text());
-    LogParam::setQSLLabelHdrDate(ui->hdrDateEdit->text());
-    LogParam::setQSLLabelHdrTime(ui->hdrTimeEdit->text());
-    LogParam::setQSLLabelHdrBand(ui->hdrBandEdit->text());
-    LogParam::setQSLLabelHdrMode(ui->hdrModeEdit->text());
-    LogParam::setQSLLabelHdrQSL(ui->hdrQslEdit->text());
-    LogParam::setQSLLabelMaxRows(ui->maxRowsSpinBox->value());
-    LogParam::setQSLLabelFontSizeToRadio(ui->toRadioSizeSpinBox->value());
-    LogParam::setQSLLabelFontSizeCallsign(ui->callsignSizeSpinBox->value());
-    LogParam::setQSLLabelFontSizeHeader(ui->headerSizeSpinBox->value());
-    LogParam::setQSLLabelFontSizeData(ui->dataSizeSpinBox->value());
-    LogParam::setQSLLabelCustomPageSize(ui->pageSizeComboBox->currentIndex());
-    LogParam::setQSLLabelCustomCols(ui->colsSpinBox->value());
-    LogParam::setQSLLabelCustomRows(ui->rowsSpinBox->value());
-    LogParam::setQSLLabelCustomLabelWidth(ui->labelWidthSpinBox->value());
-    LogParam::setQSLLabelCustomLabelHeight(ui->labelHeightSpinBox->value());
-    LogParam::setQSLLabelCustomLeftMargin(ui->leftMarginSpinBox->value());
-    LogParam::setQSLLabelCustomTopMargin(ui->topMarginSpinBox->value());
-    LogParam::setQSLLabelCustomHSpacing(ui->hSpacingSpinBox->value());
-    LogParam::setQSLLabelCustomVSpacing(ui->vSpacingSpinBox->value());
-    LogParam::setQSLLabelCardWidth(ui->cardWidthSpinBox->value());
-    LogParam::setQSLLabelCardHeight(ui->cardHeightSpinBox->value());
-    LogParam::setQSLLabelCardGap(ui->cardGapSpinBox->value());
-    LogParam::setQSLLabelCardLabelWidth(ui->cardLabelWidthSpinBox->value());
-    LogParam::setQSLLabelCardLabelHeight(ui->cardLabelHeightSpinBox->value());
-    LogParam::setQSLLabelCardLabelOffsetX(ui->cardLabelOffsetXSpinBox->value());
-    LogParam::setQSLLabelCardLabelOffsetY(ui->cardLabelOffsetYSpinBox->value());
-    LogParam::setQSLLabelCardLabelOpaqueBackground(ui->cardLabelOpaqueBackgroundCheckBox->isChecked());
-    LogParam::setQSLLabelCardLabelBackgroundColor(cardLabelBackgroundColor);
-    LogParam::setQSLLabelCardBackgroundImage(cardBackgroundImage);
+
+    // A dialog closed without a change writes nothing, and so has nothing to report when the log
+    // cannot be written.
+    const bool layoutChanged = layoutSettings() != loadedLayout;
+    if (!layoutChanged && zoom == loadedZoom)
+        return;
+
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this] { return writeSettings(); });
+    if (outcome.stored)
+        return;
+    // The dialog is going: the operator hears of a layout that was not kept over the window
+    // that opened it; the zoom of the preview is only a view.
+    if (layoutChanged)
+        StoreRefusal::tell(parentWidget(), tr("the label and card settings"), outcome);
+    else
+        qCWarning(lcRuntime) << "The preview zoom was not stored:" << outcome.reason();
+}
+
+bool QSLPrintLabelDialog::writeSettings() const
+{
+    return LogParam::setQSLLabelTemplate(ui->templateComboBox->currentIndex())
+           && LogParam::setQSLLabelFooterLeft(ui->footerLeftEdit->text())
+           && LogParam::setQSLLabelFooterRight(ui->footerRightEdit->text())
+           && LogParam::setQSLLabelSkip(ui->skipSpinBox->value())
+           && LogParam::setQSLLabelZoom(zoom)
+           && LogParam::setQSLLabelPrintMode(ui->printModeComboBox->currentData().toInt())
+           && LogParam::setQSLLabelPageSize(ui->printPageSizeComboBox->currentData().toInt())
+           && LogParam::setQSLLabelPrintBorders(ui->printBordersCheckBox->isChecked())
+           && LogParam::setQSLLabelDateFormat(ui->dateFormatEdit->text())
+           && LogParam::setQSLLabelSansFont(ui->sansFontComboBox->currentFont().family())
+           && LogParam::setQSLLabelMonoFont(ui->monoFontComboBox->currentFont().family())
+           && LogParam::setQSLLabelTextColor(labelTextColor)
+           && LogParam::setQSLLabelExtraColumn(ui->extraColumnComboBox->currentData().toString())
+           && LogParam::setQSLLabelExtraColumnHeader(ui->columnHeaderEdit->text())
+           && LogParam::setQSLLabelToRadioText(ui->toRadioTextEdit->text())
+           && LogParam::setQSLLabelHdrDate(ui->hdrDateEdit->text())
+           && LogParam::setQSLLabelHdrTime(ui->hdrTimeEdit->text())
+           && LogParam::setQSLLabelHdrBand(ui->hdrBandEdit->text())
+           && LogParam::setQSLLabelHdrMode(ui->hdrModeEdit->text())
+           && LogParam::setQSLLabelHdrQSL(ui->hdrQslEdit->text())
+           && LogParam::setQSLLabelMaxRows(ui->maxRowsSpinBox->value())
+           && LogParam::setQSLLabelFontSizeToRadio(ui->toRadioSizeSpinBox->value())
+           && LogParam::setQSLLabelFontSizeCallsign(ui->callsignSizeSpinBox->value())
+           && LogParam::setQSLLabelFontSizeHeader(ui->headerSizeSpinBox->value())
+           && LogParam::setQSLLabelFontSizeData(ui->dataSizeSpinBox->value())
+           && LogParam::setQSLLabelCustomPageSize(ui->pageSizeComboBox->currentIndex())
+           && LogParam::setQSLLabelCustomCols(ui->colsSpinBox->value())
+           && LogParam::setQSLLabelCustomRows(ui->rowsSpinBox->value())
+           && LogParam::setQSLLabelCustomLabelWidth(ui->labelWidthSpinBox->value())
+           && LogParam::setQSLLabelCustomLabelHeight(ui->labelHeightSpinBox->value())
+           && LogParam::setQSLLabelCustomLeftMargin(ui->leftMarginSpinBox->value())
+           && LogParam::setQSLLabelCustomTopMargin(ui->topMarginSpinBox->value())
+           && LogParam::setQSLLabelCustomHSpacing(ui->hSpacingSpinBox->value())
+           && LogParam::setQSLLabelCustomVSpacing(ui->vSpacingSpinBox->value())
+           && LogParam::setQSLLabelCardWidth(ui->cardWidthSpinBox->value())
+           && LogParam::setQSLLabelCardHeight(ui->cardHeightSpinBox->value())
+           && LogParam::setQSLLabelCardGap(ui->cardGapSpinBox->value())
+           && LogParam::setQSLLabelCardLabelWidth(ui->cardLabelWidthSpinBox->value())
+           && LogParam::setQSLLabelCardLabelHeight(ui->cardLabelHeightSpinBox->value())
+           && LogParam::setQSLLabelCardLabelOffsetX(ui->cardLabelOffsetXSpinBox->value())
+           && LogParam::setQSLLabelCardLabelOffsetY(ui->cardLabelOffsetYSpinBox->value())
+           && LogParam::setQSLLabelCardLabelOpaqueBackground(ui->cardLabelOpaqueBackgroundCheckBox->isChecked())
+           && LogParam::setQSLLabelCardLabelBackgroundColor(cardLabelBackgroundColor)
+           && LogParam::setQSLLabelCardBackgroundImage(cardBackgroundImage);
 }
 
 void QSLPrintLabelDialog::populateQSLSentCombo()
@@ -1376,7 +1425,11 @@ void QSLPrintLabelDialog::exportCardImages()
         this, title, LogParam::getQSLLabelImageExportPath(QDir::homePath()), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    LogParam::setQSLLabelImageExportPath(folder);
+    // Only the folder offered next time: the images are written all the same.
+    const LogWriteTransaction::Outcome remembered =
+        LogWriteTransaction::store([&folder] { return LogParam::setQSLLabelImageExportPath(folder); });
+    if (!remembered.stored)
+        qCWarning(lcRuntime) << "The image folder was not remembered:" << remembered.reason();
     updateRendererOptions();
 
     const QDir dir(folder);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPageSize>
+#include <QVariantList>
 
 #include "core/loglocale.h"
 #include "ui/qslprintlabelrenderer.h"
@@ -19,7 +20,8 @@ struct QSLPrintLabelForm;
 // groups them into labels of up to N contacts per station, shows the sheet or card in a live
 // preview, prints it, writes it as a PDF or one JPG per card, and then offers to mark exactly
 // the labelled contacts as QSL sent. Its 44 "qsllabel/" settings are read once when it is built
-// and written once when it goes. Modal, GUI thread only, on the default database connection.
+// and written together when it goes, if the operator changed any; a layout the log refuses then
+// is reported over the parent. Modal, GUI thread only, on the default database connection.
 class QSLPrintLabelDialog : public QDialog
 {
     Q_OBJECT
@@ -69,6 +71,10 @@ private:
     void connectForm();
     void loadSettings();
     void saveSettings();
+    // The 44 settings as the form and the members hold them; false when the log refused one.
+    [[nodiscard]] bool writeSettings() const;
+    // The operator's label and card settings as the form shows them, the preview zoom aside.
+    QVariantList layoutSettings() const;
     void populateQSLSentCombo();
     void populateExtraColumnCombo();
 
@@ -108,6 +114,9 @@ private:
     QColor cardLabelBackgroundColor;
     int currentPage = 0;
     int zoom = 100;
+    // What loadSettings showed: a close stores only what differs from it.
+    QVariantList loadedLayout;
+    int loadedZoom = 100;
 };
 
 #endif // UI_QSLPRINTLABELDIALOG_H

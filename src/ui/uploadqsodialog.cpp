@@ -30,6 +30,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/sqllistmodel.h"
 #include "data/stationprofile.h"
 #include "models/uploadqsomodel.h"
@@ -515,15 +516,22 @@ void UploadQSODialog::saveDialogState()
 {
     TUVO_TRACE_ENTRY;
 
-    for (const UploadServiceEntry &entry : std::as_const(serviceEntries))
-        LogParam::setUploadQSOEnabled(entry.settingsWord, entry.checkbox->isChecked());
-    LogParam::setUploadQSOLastCall(ui.myCallsignCombo->currentText());
-    LogParam::setUploadQSOEqslLastCheckComment(ui.eqslQSLComment->isChecked());
-    LogParam::setUploadQSOEqslLastCheckQSLsMsg(ui.eqslQSLMessage->isChecked());
-    LogParam::setUploadQSOEqslLastQTHProfile(ui.eqslQTHProfileEdit->text());
-    LogParam::setUploadQSOFilterType(ui.myCallsignCheckbox->isChecked() ? 0 : 1);
-    LogParam::setCloudlogStationId(uint(ui.wavelogStationIDSpin->value()));
-    LogParam::setUploadQSOLotwLastLocation(ui.lotwLocationCombo->currentData().toString());
+    // Only what the next opening offers: the upload runs from the form whether it is stored or not.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this] {
+        for (const UploadServiceEntry &entry : std::as_const(serviceEntries)) {
+            if (!LogParam::setUploadQSOEnabled(entry.settingsWord, entry.checkbox->isChecked()))
+                return false;
+        }
+        return LogParam::setUploadQSOLastCall(ui.myCallsignCombo->currentText())
+               && LogParam::setUploadQSOEqslLastCheckComment(ui.eqslQSLComment->isChecked())
+               && LogParam::setUploadQSOEqslLastCheckQSLsMsg(ui.eqslQSLMessage->isChecked())
+               && LogParam::setUploadQSOEqslLastQTHProfile(ui.eqslQTHProfileEdit->text())
+               && LogParam::setUploadQSOFilterType(ui.myCallsignCheckbox->isChecked() ? 0 : 1)
+               && LogParam::setCloudlogStationId(uint(ui.wavelogStationIDSpin->value()))
+               && LogParam::setUploadQSOLotwLastLocation(ui.lotwLocationCombo->currentData().toString());
+    });
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "The upload choices were not remembered:" << outcome.reason();
 }
 
 void UploadQSODialog::handleCallsignChange(const QString &callsign)

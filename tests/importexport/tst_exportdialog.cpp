@@ -1,6 +1,7 @@
 // The export dialog against a real log and real files: which contacts each filter writes, QSL
-// runs and what they mark, column sets, the list mode, failed and cancelled exports (the earlier
-// file stays, nothing is marked), and the form's rules.
+// runs and what they mark, column sets (also under another writer's lock and in a read-only log),
+// the list mode, failed and cancelled exports (the earlier file stays, nothing is marked), and
+// the form's rules.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,6 +27,7 @@
 #include <sys/resource.h>
 
 #include "common/screenshot.h"
+#include "common/unwritablelog.h"
 #include "core/logparam.h"
 #include "data/qsofilter.h"
 #include "data/qsofiltermanager.h"
@@ -113,6 +115,8 @@ private slots:
     void formatIdSurvivesTranslation();
     void columnSetsPerKey();
     void columnSetLimitsTheFile();
+    void columnSetUnderFault_data();
+    void columnSetUnderFault();
     void filtersWriteTheirContacts_data();
     void filtersWriteTheirContacts();
     void profileExcludesCallsignAndGrid();
@@ -698,6 +702,78 @@ void TestExportDialog::emptyFileNameIsRefused()
         QVERIFY(again.seen.first().text.startsWith(QStringLiteral("Cannot write to the file")));
         QVERIFY(dialog.isVisible());
     }
+}
+
+void TestExportDialog::columnSetUnderFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("chooser");   // through the column chooser's "Select All", else one column
+
+    QTest::newRow("one column, lock") << "lock" << false;
+    QTest::newRow("Select All in the chooser, lock") << "lock" << true;
+    QTest::newRow("one column, read-only") << "read-only" << false;
+    QTest::newRow("Select All in the chooser, read-only") << "read-only" << true;
+}
+
+// A column set changed while the log cannot be written: the set the log holds comes back and
+// one warning says why, however many columns the change touched. Once the fault is gone the
+// same change is stored without a word.
+void TestExportDialog::columnSetUnderFault()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, chooser);
+
+    const QSet<int> minimal{LM::COLUMN_START_TIME, LM::COLUMN_CALLSIGN, LM::COLUMN_FREQ, LM::COLUMN_MODE, LM::COLUMN_SUBMODE};
+    const QString key = QStringLiteral("c3");
+    const QString row = QStringLiteral("exportadi/") + key;
+    QSqlQuery clear;
+    QVERIFY(clear.exec(QStringLiteral("DELETE FROM log_param WHERE name = 'exportadi/c3'")));
+    clear.finish();
+    LogParam::clearCache();
+
+    ModalScript script;
+    script.otherDialog = [](QDialog *shown) {
+        for (QPushButton *button : shown->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Select All"))
+                button->click();
+        }
+        shown->accept();
+    };
+    const auto change = [&](ExportDialog &dialog) {
+        const ExportDialog::Form &ui = dialog.form();
+        ui.exportedColumnsCombo->setCurrentIndex(ui.exportedColumnsCombo->findData(key));
+        QCOMPARE(dialog.exportedColumnSet(), minimal);
+        if (chooser)
+            ui.exportedColumnsButton->click();
+        else
+            dialog.exportedColumnStateChanged(LM::COLUMN_NAME, true);
+        QVERIFY(runPostedEvents());
+    };
+    const QStringList chooserSeen = chooser ? QStringList{QStringLiteral("Column Visibility Setting")} : QStringList();
+
+    UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
+    QVERIFY(broken.begin());
+    {
+        ExportDialog dialog;
+        change(dialog);
+        QCOMPARE(script.titles(), chooserSeen + QStringList{QStringLiteral("Tuvo Warning")});
+        const QString text = script.seen.last().text;
+        QVERIFY2(text.contains(QStringLiteral("the column set")) && text.contains(broken.reason()), qPrintable(text));
+        QCOMPARE(dialog.exportedColumnSet(), minimal);
+    }
+    QVERIFY(TestDatabase::storedSetting(m_db->dbPath(), row).isNull());
+
+    broken.end();
+    script.seen.clear();
+    {
+        ExportDialog dialog;
+        change(dialog);
+        QCOMPARE(script.titles(), chooserSeen);
+        QVERIFY(dialog.exportedColumnSet().contains(LM::COLUMN_NAME));
+        QCOMPARE(dialog.exportedColumnSet().size() > minimal.size() + 1, chooser);
+    }
+    LogParam::clearCache();
+    QVERIFY(LogParam::getExportAdiColumns(key, {}).contains(LM::COLUMN_NAME));
 }
 
 void TestExportDialog::screenshotInQslMode()

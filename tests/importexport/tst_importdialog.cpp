@@ -23,7 +23,9 @@
 
 #include <memory>
 
+#include "common/logrecorder.h"
 #include "common/screenshot.h"
+#include "common/unwritablelog.h"
 #include "core/logparam.h"
 #include "core/logwritehold.h"
 #include "data/rigprofile.h"
@@ -111,6 +113,8 @@ private slots:
     void savedSummary();
     void failedSummarySaveIsReported();
     void perServiceChoicesStoredOnClose();
+    void perServiceChoicesUnderFault_data();
+    void perServiceChoicesUnderFault();
     void unknownStoredChoiceShowsQueued();
     void badInput_data();
     void badInput();
@@ -480,6 +484,45 @@ void TestImportDialog::perServiceChoicesStoredOnClose()
     // The common choice is not stored.
     QVERIFY(!again.form().qslSentStatusCheckBox->isChecked());
     QCOMPARE(again.form().qslSentStatusCombo->currentData().toString(), QStringLiteral("Q"));
+}
+
+void TestImportDialog::perServiceChoicesUnderFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("lock") << "lock";
+    QTest::newRow("read-only") << "read-only";
+}
+
+// The per-service choices are only what the next opening offers: closed while the log cannot be
+// written, the dialog leaves them as stored and says so in one log line, without a box.
+void TestImportDialog::perServiceChoicesUnderFault()
+{
+    QFETCH(QString, fault);
+
+    LogRecorder log;
+    ModalScript script;
+    UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
+    QVERIFY(broken.begin());
+    {
+        ImportDialog dialog;
+        const ImportDialog::Form &ui = dialog.form();
+        ui.qslSentStatusPaperCombo->setCurrentIndex(ui.qslSentStatusPaperCombo->findData(QStringLiteral("N")));
+        ui.qslSentStatusDclCombo->setCurrentIndex(ui.qslSentStatusDclCombo->findData(QStringLiteral("R")));
+        dialog.show();
+        ui.buttonBox->button(QDialogButtonBox::Close)->click();
+    }
+    QVERIFY(runPostedEvents());
+    QCOMPARE(script.titles(), QStringList());
+    const auto lines =
+        log.matching(QStringLiteral("tuvo.ui.importdialog.runtime"), QStringLiteral("The QSL sent defaults were not remembered"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().message.contains(broken.reason()), qPrintable(lines.first().message));
+
+    broken.end();
+    QCOMPARE(LogParam::getImportQslSentStatusPaper(), QStringLiteral("Q"));
+    QCOMPARE(LogParam::getImportQslSentStatusDcl(), QStringLiteral("Q"));
+    ImportDialog again;
+    QCOMPARE(again.form().qslSentStatusPaperCombo->currentData().toString(), QStringLiteral("Q"));
 }
 
 void TestImportDialog::unknownStoredChoiceShowsQueued()

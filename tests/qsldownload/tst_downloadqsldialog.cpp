@@ -1,7 +1,7 @@
 // The QSL download dialog with both services played by a local server: its form, services
 // without an account, the callsign choice, the order of the services, a failing service, a
 // cancel, the summary, and the saved dates (a date moves to today only when a service merged its
-// confirmations).
+// confirmations; a log that cannot take them stops no download).
 
 #include <memory>
 
@@ -27,6 +27,7 @@
 #include "common/progressrun.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "common/unwritablelog.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
 #include "data/stationprofile.h"
@@ -98,6 +99,8 @@ private slots:
     void lastDates_data();
     void lastDates();
     void pageInPlaceOfAReportKeepsTheDate();
+    void choicesNotStoredStopNothing_data();
+    void choicesNotStoredStopNothing();
     void screenshot();
 
 private:
@@ -473,6 +476,60 @@ void TestDownloadQSLDialog::pageInPlaceOfAReportKeepsTheDate()
                                   QStringLiteral("LoTW update failed: LoTW did not answer with a report: Service unavailable")}));
     QCOMPARE(LogParam::getDownloadQSLLastDate(QStringLiteral("eqsl")), shown);
     QCOMPARE(LogParam::getDownloadQSLLastDate(QStringLiteral("lotw")), shown);
+}
+
+void TestDownloadQSLDialog::choicesNotStoredStopNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("lock") << "lock";
+    QTest::newRow("read-only") << "read-only";
+}
+
+// The form's choices and the dates are only what the next opening offers: a log that cannot
+// store them says so in the debug log, and both services are still asked and their answers
+// summed up. Nothing of the choices is stored.
+void TestDownloadQSLDialog::choicesNotStoredStopNothing()
+{
+    QFETCH(QString, fault);
+
+    const QDate before(2023, 5, 6);
+    for (const QString &service : {QStringLiteral("eqsl"), QStringLiteral("lotw")})
+        QVERIFY(LogParam::setDownloadQSLLastDate(service, before));
+    QVERIFY(LogParam::setDownloadQSLEqslLastQTHProfile(QStringLiteral("home")));
+
+    UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
+    QVERIFY(broken.begin());
+    m_log->clear();
+    {
+        DownloadQSLDialog dialog;
+        prepare(dialog, QDate(2024, 2, 3));
+        child<QLineEdit>(dialog, "eqslQTHProfileEdit")->setText(QStringLiteral("portable"));
+        dialog.show();
+        QString summary;
+        DialogAnswerer answerer;
+        captureSummary(answerer, summary);
+        download(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!summary.isEmpty(), 30000);
+        QVERIFY2(summary.contains(QLatin1String("* eQSL")) && summary.contains(QLatin1String("* LoTW")),
+                 qPrintable(summary));
+        QCOMPARE(boxes(answerer).size(), 1);   // the summary alone
+    }
+    QStringList asked;
+    for (const auto &request : m_server->requests())
+        asked << QString::fromLatin1(request.target.split('?').first());
+    QCOMPARE(asked, (QStringList{"/qslcard/DownloadInBox.cfm", "/downloadedfiles/x.adi", "/lotwuser/lotwreport.adi"}));
+
+    const QString category = QStringLiteral("tuvo.ui.downloadqsldialog.runtime");
+    const auto choices = m_log->matching(category, QStringLiteral("The download choices were not remembered"));
+    QCOMPARE(choices.size(), 1);
+    QVERIFY2(choices.first().message.contains(broken.reason()), qPrintable(choices.first().message));
+    // Both services merged in QSL mode: each date would have moved to today.
+    QCOMPARE(m_log->matching(category, QStringLiteral("The date of the")).size(), 2);
+
+    broken.end();
+    for (const QString &service : {QStringLiteral("eqsl"), QStringLiteral("lotw")})
+        QCOMPARE(LogParam::getDownloadQSLLastDate(service), before);
+    QCOMPARE(LogParam::getDownloadQSLEqslLastQTHProfile(), QStringLiteral("home"));
 }
 
 void TestDownloadQSLDialog::screenshot()

@@ -1,6 +1,7 @@
-// The QSL label print dialog on a real log: its settings, the filters that choose the contacts,
-// the labels built from them, templates and preview, the PDF, print and card-image outputs, and
-// marking exactly the labelled contacts as sent.
+// The QSL label print dialog on a real log: its settings, also under another writer's lock and in
+// a read-only log, the filters that choose the contacts, the labels built from them, templates
+// and preview, the PDF, print and card-image outputs, and marking exactly the labelled contacts
+// as sent.
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -24,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -34,6 +36,7 @@
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
 #include "common/testdatabase.h"
+#include "common/unwritablelog.h"
 #include "core/logparam.h"
 #include "data/qsofiltermanager.h"
 #include "data/stationprofile.h"
@@ -196,6 +199,65 @@ QStringList titles(const DialogAnswerer &answerer)
     return result;
 }
 
+// The "qsllabel/" rows of the log, one "name=value" a row.
+QStringList labelRows()
+{
+    QSqlQuery query(QStringLiteral("SELECT name, value FROM log_param WHERE name LIKE 'qsllabel/%' ORDER BY name"));
+    QStringList rows;
+    while (query.next())
+        rows << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+    return rows;
+}
+
+// An operator's change of the dialog by name, and the value the dialog shows for it.
+void makeChange(QSLPrintLabelDialog &dialog, const QString &change)
+{
+    if (change == QLatin1String("footer"))
+        child<QLineEdit>(dialog, "footerLeftEdit")->setText(QStringLiteral("via the bureau"));
+    else if (change == QLatin1String("card width"))
+        child<QDoubleSpinBox>(dialog, "cardWidthSpinBox")->setValue(148.0);
+    else if (change == QLatin1String("print mode"))
+        child<QComboBox>(dialog, "printModeComboBox")->setCurrentIndex(1);
+    else if (change == QLatin1String("zoom"))
+        child<QSpinBox>(dialog, "zoomSpinBox")->setValue(150);
+    else if (change == QLatin1String("text colour"))
+        child<QPushButton>(dialog, "labelTextColorButton")->click();   // answered by pickNavy
+}
+
+// Answers a colour dialog with navy blue.
+void pickNavy(QDialog *shown)
+{
+    if (auto *colours = qobject_cast<QColorDialog *>(shown))
+        colours->setCurrentColor(QColor(0, 0, 128));
+    shown->accept();
+}
+
+// The titles of the message boxes answered, in order.
+QStringList boxTitles(const DialogAnswerer &answerer)
+{
+    QStringList result;
+    for (const DialogAnswerer::Answered &answered : answerer.answered()) {
+        if (answered.className == QLatin1String("QMessageBox"))
+            result << answered.title;
+    }
+    return result;
+}
+
+QString shownValue(QSLPrintLabelDialog &dialog, const QString &change)
+{
+    if (change == QLatin1String("footer"))
+        return child<QLineEdit>(dialog, "footerLeftEdit")->text();
+    if (change == QLatin1String("card width"))
+        return QString::number(child<QDoubleSpinBox>(dialog, "cardWidthSpinBox")->value());
+    if (change == QLatin1String("print mode"))
+        return child<QComboBox>(dialog, "printModeComboBox")->currentText();
+    if (change == QLatin1String("zoom"))
+        return QString::number(child<QSpinBox>(dialog, "zoomSpinBox")->value());
+    if (change == QLatin1String("text colour"))
+        return child<QPushButton>(dialog, "labelTextColorButton")->styleSheet();
+    return QString();
+}
+
 } // namespace
 
 class TestQSLPrintLabelDialog : public QObject
@@ -234,6 +296,10 @@ private slots:
     void cardImages();
     void cardImagesOverwriteNo();
     void cardImagesOneFails();
+    void changeUnderFault_data();
+    void changeUnderFault();
+    void cardImagesFolderNotStored_data();
+    void cardImagesFolderNotStored();
     void screenshot();
 
 private:
@@ -946,6 +1012,130 @@ void TestQSLPrintLabelDialog::cardImagesOneFails()
     QCOMPARE(answerer.answered().last().text, QStringLiteral("Exported 2 of 3 QSL card images."));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     QCOMPARE(textAt("SELECT COUNT(*) FROM contacts WHERE qsl_sdate IS NOT NULL"), QStringLiteral("0"));
+}
+
+void TestQSLPrintLabelDialog::changeUnderFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("change");   // empty: none
+    QTest::addColumn<bool>("told");        // the operator is told; else one log line at most
+
+    for (const char *fault : {"lock", "read-only"}) {
+        const QByteArray at = QByteArray(", ") + fault;
+        QTest::newRow(("footer text" + at).constData()) << fault << "footer" << true;
+        QTest::newRow(("print mode" + at).constData()) << fault << "print mode" << true;
+        QTest::newRow(("zoom only, a view" + at).constData()) << fault << "zoom" << false;
+        QTest::newRow(("nothing changed" + at).constData()) << fault << "" << false;
+    }
+    QTest::newRow("card width, lock") << "lock" << "card width" << true;
+    QTest::newRow("text colour, a member, lock") << "lock" << "text colour" << true;
+}
+
+// A dialog closed while the log cannot be written: the layout the operator changed is not
+// stored and a warning over the opener says so; the zoom of the preview only gets a log line;
+// a dialog closed without a change tries no write at all. Opened again, the dialog shows what
+// the log holds; once the fault is gone the same change is stored.
+void TestQSLPrintLabelDialog::changeUnderFault()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, change);
+    QFETCH(bool, told);
+
+    QString shownBefore;
+    {
+        QSLPrintLabelDialog dialog;
+        shownBefore = shownValue(dialog, change);
+    }
+    QCOMPARE(labelRows(), QStringList());
+
+    DialogAnswerer answerer;
+    answerer.setDialogHandler(pickNavy);
+    UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
+    QVERIFY(broken.begin());
+    m_log->clear();
+    {
+        // Shown and its labels built, as the operator sees it.
+        QSLPrintLabelDialog dialog;
+        dialog.setModal(false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(labelBuilds(*m_log), 1);
+        makeChange(dialog, change);
+        QVERIFY(change.isEmpty() || shownValue(dialog, change) != shownBefore);
+        answerer.clear();
+    }
+    QVERIFY(runPostedEvents());
+    const QString category = QStringLiteral("tuvo.ui.qslprintlabeldialog.runtime");
+    if (told) {
+        QCOMPARE(boxTitles(answerer), QStringList({"Tuvo Warning"}));
+        const QString text = answerer.answered().first().text;
+        QVERIFY2(text.contains(QStringLiteral("the label and card settings")) && text.contains(broken.reason()),
+                 qPrintable(text));
+    } else {
+        QCOMPARE(boxTitles(answerer), QStringList());
+    }
+    QCOMPARE(m_log->matching(category, QStringLiteral("The preview zoom was not stored")).size(),
+             change == QLatin1String("zoom") ? 1 : 0);
+    if (change.isEmpty())
+        QCOMPARE(m_log->matching(QStringLiteral("tuvo.core.logwritetransaction.runtime")).size(), 0);
+    QCOMPARE(labelRows(), QStringList());
+    {
+        QSLPrintLabelDialog dialog;
+        QCOMPARE(shownValue(dialog, change), shownBefore);
+    }
+    QVERIFY(runPostedEvents());
+    QCOMPARE(boxTitles(answerer).size(), told ? 1 : 0);
+
+    broken.end();
+    {
+        QSLPrintLabelDialog dialog;
+        makeChange(dialog, change);
+    }
+    QVERIFY(runPostedEvents());
+    QCOMPARE(boxTitles(answerer).size(), told ? 1 : 0);
+    QCOMPARE(labelRows().size(), change.isEmpty() ? 0 : 44);
+    QSLPrintLabelDialog dialog;
+    QCOMPARE(shownValue(dialog, change) == shownBefore, change.isEmpty());
+}
+
+void TestQSLPrintLabelDialog::cardImagesFolderNotStored_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("lock") << "lock";
+    QTest::newRow("read-only") << "read-only";
+}
+
+// The folder chosen for the card images is only offered again next time: not stored, it gets a
+// log line and the images are written all the same.
+void TestQSLPrintLabelDialog::cardImagesFolderNotStored()
+{
+    QFETCH(QString, fault);
+
+    QTemporaryDir dir;
+    UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
+    QVERIFY(broken.begin());
+    m_log->clear();
+    {
+        QSLPrintLabelDialog dialog;
+        child<QComboBox>(dialog, "printModeComboBox")->setCurrentIndex(1);
+        dialog.refreshData();
+        DialogAnswerer answerer;
+        answerer.setMessageBoxButton(QMessageBox::No);
+        answerer.setDialogHandler([&dir](QDialog *shown) { answerFile(shown, dir.path()); });
+        child<QPushButton>(dialog, "exportImagesButton")->click();
+        QCOMPARE(titles(answerer),
+                 QStringList({"Export QSL Card Images", "Export QSL Card Images", "Mark as Sent"}));
+        QCOMPARE(answerer.answered().at(1).text, QStringLiteral("Exported 4 QSL card image(s)."));
+        // Put back before the dialog goes: its print mode is a change of its own.
+        child<QComboBox>(dialog, "printModeComboBox")->setCurrentIndex(0);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    const auto lines = m_log->matching(QStringLiteral("tuvo.ui.qslprintlabeldialog.runtime"),
+                                       QStringLiteral("The image folder was not remembered"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().message.contains(broken.reason()), qPrintable(lines.first().message));
+    LogParam::clearCache();
+    QCOMPARE(LogParam::getQSLLabelImageExportPath(QStringLiteral("<none>")), QStringLiteral("<none>"));
 }
 
 void TestQSLPrintLabelDialog::screenshot()

@@ -1,8 +1,8 @@
 // Save of the settings dialog against a real log file and a real keyring, with the faults made
 // for real: the log held for writing by another program, a read-only log file, a file size
-// limit that a write runs into, a locked keyring. Afterwards the stored state is all old or all
-// new; the window keeps answering while Save waits; one save runs at a time; a save that
-// changed no secret leaves the keyring alone.
+// limit that a write runs into, one row of a page refused by the log, a locked keyring.
+// Afterwards the stored state is all old or all new; the window keeps answering while Save
+// waits; one save runs at a time; a save that changed no secret leaves the keyring alone.
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -145,6 +147,8 @@ private slots:
 
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
+    void refusedRowKeepsEverything_data();
+    void refusedRowKeepsEverything();
     void windowAnswersWhileTheLockIsWaitedFor();
     void oneSaveAtATime();
     void unchangedSecretsLeaveTheKeyringAlone();
@@ -323,6 +327,85 @@ void TestSettingsSave::failedSaveKeepsEverything()
     }
     QVERIFY(holdsNewState());
     QCOMPARE(StationProfilesManager::instance()->profileNameList(), tableNames("station_profiles"));
+}
+
+void TestSettingsSave::refusedRowKeepsEverything_data()
+{
+    QTest::addColumn<QString>("row");      // the row of log_param the log refuses
+    QTest::addColumn<bool>("removal");     // Save removes the row, else writes it
+
+    QTest::newRow("DXCC credit, first row") << "others/dxccconfirmedbylotw" << false;
+    QTest::newRow("DXCC credit, last row") << "others/dxccconfirmedbyeqsl" << false;
+    QTest::newRow("callbook, first row") << "callbook/primary" << false;
+    QTest::newRow("callbook, last row") << "callbook/weblookupurl" << false;
+    QTest::newRow("TQSL path") << "services/lotw/callbook/tqsl" << false;
+    QTest::newRow("Club Log, upload at once") << "services/clublog/logbook/uploadimmediately" << false;
+    QTest::newRow("Club Log, old key in clear removed") << "services/clublog/apikey" << true;
+    QTest::newRow("HRDLog on air") << "services/hrdlog/logbook/onair" << false;
+    QTest::newRow("QRZ.com callsigns") << "services/qrzcom/logbook/apicallsigns" << false;
+    QTest::newRow("Wavelog address, the services' last row") << "services/cloudlog/logbook/endpoint" << false;
+    QTest::newRow("club lists") << "memberlist/enabledlists" << false;
+    QTest::newRow("status colours") << "gui/qso_status_colors" << false;
+    QTest::newRow("start-up ADI files, first row") << "adifrecovery/files" << false;
+    QTest::newRow("start-up ADI, last row") << "adifrecovery/qsl_sent_status/dcl" << false;
+}
+
+// One row of a page refused by the log inside Save's transaction, as a full disk refuses the
+// write that meets it; here a trigger of this connection places the refusal at each row of the
+// pages in turn. The rest of the transaction could still be committed: Save must not commit it.
+void TestSettingsSave::refusedRowKeepsEverything()
+{
+    QFETCH(QString, row);
+    QFETCH(bool, removal);
+
+    QSqlQuery sql;
+    // A key in clear of an older version, left to Save to remove once a new key is typed.
+    if (removal)
+        QVERIFY(sql.exec(QStringLiteral("INSERT OR REPLACE INTO log_param (name, value) VALUES ('%1', 'OLD-KEY')")
+                             .arg(row)));
+    // A club directory, so that the Clubs page has lists to choose from.
+    QVERIFY(sql.exec(QStringLiteral("DELETE FROM membership_directory")));
+    QVERIFY(sql.exec(QStringLiteral("INSERT INTO membership_directory (short_desc, long_desc, filename, last_update, "
+                                    "num_records) VALUES ('AGCW', 'Telegraphy club', 'agcw.csv', '2025-01-01', 10)")));
+    const auto cleanDirectory = qScopeGuard([] { QSqlQuery("DELETE FROM membership_directory"); });
+    LogParam::clearCache();
+    const QStringList before = storedState();
+
+    SettingsDialog dialog;
+    dialog.show();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    editForm(dialog);
+    if (removal)
+        dialog.findChild<QLineEdit *>(QStringLiteral("clublogApiKeyEdit"))->setText(QStringLiteral("NEW-KEY"));
+
+    const QString when = removal ? QStringLiteral("BEFORE DELETE ON main.log_param WHEN OLD.name = '%1'")
+                                 : QStringLiteral("BEFORE INSERT ON main.log_param WHEN NEW.name = '%1'");
+    QVERIFY2(sql.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_row %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                          .arg(when.arg(row))),
+             qPrintable(sql.lastError().text()));
+    const auto dropTrigger = [] { return QSqlQuery().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_row")); };
+    const auto dropAtEnd = qScopeGuard(dropTrigger);
+
+    m_answerer->clear();
+    dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Save)->click();
+    QTRY_VERIFY2_WITH_TIMEOUT(!boxes().isEmpty(), "the failure box", 30000);
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().first().title, QStringLiteral("Tuvo Error"));
+    QVERIFY2(boxes().first().text.startsWith(failureText), qPrintable(boxes().first().text));
+    QCOMPARE(finished.count(), 0);
+    LogParam::clearCache();
+    QCOMPARE(storedState(), before);
+    QCOMPARE(HamQTHBase::getPasswd(), QStringLiteral("old-secret"));
+
+    // Taken, the same form is saved whole, the row with it.
+    QVERIFY(dropTrigger());
+    m_answerer->clear();
+    dialog.save();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(boxes().size(), 0);
+    QVERIFY(holdsNewState());
+    QCOMPARE(TestDatabase::storedSetting(m_db->dbPath(), row).isNull(), removal);
 }
 
 void TestSettingsSave::windowAnswersWhileTheLockIsWaitedFor()

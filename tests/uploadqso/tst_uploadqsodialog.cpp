@@ -2,7 +2,7 @@
 // TQSL by the stub script: which contacts each service's status selects, the cross-service
 // rules, the form and its stored state, the TQSL location warning, the Wavelog station label,
 // and the queue - order, options, write-back and its date, errors, a failing status write,
-// cancel, late signals - and that no secret shows in any log line.
+// cancel, late signals, a form state the log refuses - and that no secret shows in any log line.
 
 #include <memory>
 
@@ -185,6 +185,8 @@ private slots:
     void tqslCrash();
     void lateSignalsChangeNothing();
 
+    void rememberedChoiceRefused_data();
+    void rememberedChoiceRefused();
     void screenshot();
 
 private:
@@ -1051,6 +1053,50 @@ void TestUploadQSODialog::lateSignalsChangeNothing()
     dialog.reset();
     QTest::qWait(100);
     QCOMPARE(boxes(answerer).size(), 1);
+}
+
+void TestUploadQSODialog::rememberedChoiceRefused_data()
+{
+    QTest::addColumn<QString>("row");   // the row of log_param the log refuses
+
+    QTest::newRow("first row: a service's check box") << "uploadqso/lotw/enabled";
+    QTest::newRow("the callsign") << "uploadqso/lastcall";
+    QTest::newRow("the Wavelog station") << "services/cloudlog/logbook/stationid";
+    QTest::newRow("last row: the LoTW location") << "uploadqso/lotw/last_location";
+}
+
+// The form's state is only what the next opening offers: one of its rows refused by the log
+// leaves every row as it was and gets a log line, and the upload runs and marks its contacts.
+void TestUploadQSODialog::rememberedChoiceRefused()
+{
+    QFETCH(QString, row);
+
+    const qlonglong id = contact(QStringLiteral("R1"));
+    QSqlQuery query;
+    QVERIFY2(query.exec(QStringLiteral("CREATE TEMP TRIGGER test_refuse_form BEFORE INSERT ON main.log_param WHEN "
+                                       "NEW.name = '%1' BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                            .arg(row)),
+             qPrintable(query.lastError().text()));
+    const auto dropTrigger = qScopeGuard([] { QSqlQuery().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.test_refuse_form")); });
+    const auto formRows = [] {
+        QSqlQuery rows(QStringLiteral("SELECT name || '=' || value FROM log_param WHERE name LIKE 'uploadqso/%' OR "
+                                      "name = 'services/cloudlog/logbook/stationid' ORDER BY name"));
+        QStringList result;
+        while (rows.next())
+            result << rows.value(0).toString();
+        return result;
+    };
+    const QStringList before = formRows();
+
+    UploadQSODialog dialog;
+    checkOnly(dialog, {6});
+    DialogAnswerer answerer;
+    QVERIFY(uploadAndWait(dialog, answerer));
+    QCOMPARE(wavelogValue(id, QStringLiteral("wavelog_qso_upload_status")).toString(), QStringLiteral("Y"));
+    QCOMPARE(formRows(), before);
+    QCOMPARE(m_log->matching(QStringLiteral("tuvo.ui.uploadqsodialog.runtime"),
+                             QStringLiteral("The upload choices were not remembered")).size(),
+             1);
 }
 
 void TestUploadQSODialog::screenshot()

@@ -53,13 +53,12 @@ void CallbookSettingsPage::read()
 
 bool CallbookSettingsPage::write(LogWriteTransaction &)
 {
-    // No current secondary (a stored one equal to the primary) is written as no choice.
-    LogParam::setPrimaryCallbook(ui->primaryCallbookCombo->currentData(Qt::UserRole).toString());
-    // An empty text rather than none at all: nothing stored would read as the default.
+    // No current secondary (a stored one equal to the primary) is written as no choice: an
+    // empty text rather than none at all, as nothing stored would read as the default.
     const QString secondary = ui->secondaryCallbookCombo->currentData(Qt::UserRole).toString();
-    LogParam::setSecondaryCallbook(secondary.isNull() ? QStringLiteral("") : secondary);
-    LogParam::setCallbookWebLookupURL(ui->webLookupURLEdit->text());
-    return true;
+    return LogParam::setPrimaryCallbook(ui->primaryCallbookCombo->currentData(Qt::UserRole).toString())
+           && LogParam::setSecondaryCallbook(secondary.isNull() ? QStringLiteral("") : secondary)
+           && LogParam::setCallbookWebLookupURL(ui->webLookupURLEdit->text());
 }
 
 void CallbookSettingsPage::primaryCallbookChanged(int index)

@@ -29,16 +29,14 @@ bool ClubsSettingsPage::write(LogWriteTransaction &)
 {
     // Without the directory (no download yet) there was nothing to choose: the stored choice
     // stays for the next start that has it.
-    if (!memberListCheckBoxes.isEmpty()) {
-        QList<QString> enabledLists;
-        for (const QCheckBox *box : std::as_const(memberListCheckBoxes)) {
-            if (box->isChecked())
-                enabledLists << box->text();
-        }
-        if (!MembershipQE::instance()->saveEnabledClubLists(enabledLists))
-            return false;
+    if (memberListCheckBoxes.isEmpty())
+        return true;
+    QList<QString> enabledLists;
+    for (const QCheckBox *box : std::as_const(memberListCheckBoxes)) {
+        if (box->isChecked())
+            enabledLists << box->text();
     }
-    return true;
+    return MembershipQE::instance()->saveEnabledClubLists(enabledLists);
 }
 
 void ClubsSettingsPage::generateMembershipCheckboxes()

@@ -19,8 +19,7 @@ void DxccCreditSettingsPage::read()
 
 bool DxccCreditSettingsPage::write(LogWriteTransaction &)
 {
-    LogParam::setDxccConfirmedByLotw(ui->dxccConfirmedByLotwCheckBox->isChecked());
-    LogParam::setDxccConfirmedByPaper(ui->dxccConfirmedByPaperCheckBox->isChecked());
-    LogParam::setDxccConfirmedByEqsl(ui->dxccConfirmedByEqslCheckBox->isChecked());
-    return true;
+    return LogParam::setDxccConfirmedByLotw(ui->dxccConfirmedByLotwCheckBox->isChecked())
+           && LogParam::setDxccConfirmedByPaper(ui->dxccConfirmedByPaperCheckBox->isChecked())
+           && LogParam::setDxccConfirmedByEqsl(ui->dxccConfirmedByEqslCheckBox->isChecked());
 }

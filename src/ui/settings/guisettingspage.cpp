@@ -71,8 +71,7 @@ void GuiSettingsPage::read()
 
 bool GuiSettingsPage::write(LogWriteTransaction &)
 {
-    saveQsoStatusColors();
-    return true;
+    return saveQsoStatusColors();
 }
 
 void GuiSettingsPage::saved()
@@ -179,7 +178,7 @@ void GuiSettingsPage::loadQsoStatusColors()
     }
 }
 
-void GuiSettingsPage::saveQsoStatusColors() const
+bool GuiSettingsPage::saveQsoStatusColors() const
 {
     TUVO_TRACE_ENTRY;
 
@@ -197,7 +196,7 @@ void GuiSettingsPage::saveQsoStatusColors() const
         if (!equal)
             colors.insert(key, chosen.name(QColor::HexArgb));
     }
-    LogParam::setQSOStatusColors(colors);
+    return LogParam::setQSOStatusColors(colors);
 }
 
 void GuiSettingsPage::restoreDefaultQsoStatusColors()

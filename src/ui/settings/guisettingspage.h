@@ -46,7 +46,8 @@ private:
     static QList<QsoStatusColorDefinition> qsoStatusColorDefinitions();
     QList<QPushButton *> qsoStatusColorButtons() const;
     void loadQsoStatusColors();
-    void saveQsoStatusColors() const;
+    // False when the log refused the colours.
+    [[nodiscard]] bool saveQsoStatusColors() const;
     void chooseQsoStatusColor(QPushButton *button);
     QColor qsoStatusColorFromButton(const QPushButton *button) const;
     void setQsoStatusColorButton(QPushButton *button, const QColor &color) const;

@@ -92,17 +92,14 @@ void LogbookServicesSettingsPage::read()
 
 bool LogbookServicesSettingsPage::write(LogWriteTransaction &)
 {
-    ClubLogBase::saveUploadImmediatelyConfig(ui->clublogUploadImmediatelyCheckbox->isChecked());
+    if (!ClubLogBase::saveUploadImmediatelyConfig(ui->clublogUploadImmediatelyCheckbox->isChecked()))
+        return false;
     // A key changed here is in the credential store by now: no copy in clear stays behind.
-    if (secrets.changed(ui->clublogApiKeyEdit))
-        LogParam::removeLegacyClubLogApiKey();
+    if (secrets.changed(ui->clublogApiKeyEdit) && !LogParam::removeLegacyClubLogApiKey())
+        return false;
 
-    HRDLogBase::saveOnAirEnabled(ui->hrdlogOnAirCheckBox->isChecked());
-
-    saveQRZAPICallsignTable();
-
-    CloudlogBase::setAPIEndpoint(ui->wavelogAddQSOEndpointEdit->text());
-    return true;
+    return HRDLogBase::saveOnAirEnabled(ui->hrdlogOnAirCheckBox->isChecked()) && saveQRZAPICallsignTable()
+           && CloudlogBase::setAPIEndpoint(ui->wavelogAddQSOEndpointEdit->text());
 }
 
 void LogbookServicesSettingsPage::clublogSettingChanged()
@@ -158,14 +155,14 @@ void LogbookServicesSettingsPage::qrzDelCallsignAPIKey()
         ui->qrzCallsignApiKeyTableView->model()->removeRow(current.row());
 }
 
-void LogbookServicesSettingsPage::saveQRZAPICallsignTable()
+bool LogbookServicesSettingsPage::saveQRZAPICallsignTable()
 {
     TUVO_TRACE_ENTRY;
 
     QStringList callsigns;
     for (const auto &[callsign, key] : qrzKeyRows())
         callsigns << callsign;
-    QRZBase::setLogbookAPIAddlCallsigns(callsigns);
+    return QRZBase::setLogbookAPIAddlCallsigns(callsigns);
 }
 
 QList<std::pair<QString, QString>> LogbookServicesSettingsPage::qrzKeyRows() const

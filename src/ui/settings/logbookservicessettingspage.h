@@ -39,7 +39,8 @@ public:
 private:
     void generateQRZAPICallsignTable();
     // The table's callsigns, inside the save's transaction; their keys are stored around it.
-    void saveQRZAPICallsignTable();
+    // False when the log refused them.
+    [[nodiscard]] bool saveQRZAPICallsignTable();
     // Callsign and key of each row that has both, the first row of a callsign only.
     QList<std::pair<QString, QString>> qrzKeyRows() const;
 

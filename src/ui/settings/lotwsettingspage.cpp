@@ -65,8 +65,7 @@ void LotwSettingsPage::read()
 
 bool LotwSettingsPage::write(LogWriteTransaction &)
 {
-    LotwBase::saveTQSLPath(ui->tqslPathEdit->text().trimmed());
-    return true;
+    return LotwBase::saveTQSLPath(ui->tqslPathEdit->text().trimmed());
 }
 
 void LotwSettingsPage::tqslPathBrowse()

@@ -87,8 +87,7 @@ void StartupAdiSettingsPage::read()
 
 bool StartupAdiSettingsPage::write(LogWriteTransaction &)
 {
-    saveAdifRecoveryTable();
-    return true;
+    return saveAdifRecoveryTable();
 }
 
 void StartupAdiSettingsPage::stationProfilesChanged()
@@ -371,7 +370,7 @@ QList<AdifRecoveryConfig> StartupAdiSettingsPage::collectAdifRecoveryConfigs() c
     return configs;
 }
 
-void StartupAdiSettingsPage::saveAdifRecoveryTable()
+bool StartupAdiSettingsPage::saveAdifRecoveryTable()
 {
     TUVO_TRACE_ENTRY;
 
@@ -382,11 +381,13 @@ void StartupAdiSettingsPage::saveAdifRecoveryTable()
 
     // A file gone from the list, or now read for another profile, forgets its old position.
     for (const QString &key : std::as_const(adifRecoveryLoadedKeys)) {
-        if (!currentKeys.contains(key))
-            LogParam::removeAdifRecoveryState(key);
+        if (!currentKeys.contains(key) && !LogParam::removeAdifRecoveryState(key))
+            return false;
     }
-    for (const QString &key : std::as_const(adifRecoveryRemovedKeys))
-        LogParam::removeAdifRecoveryState(key);
+    for (const QString &key : std::as_const(adifRecoveryRemovedKeys)) {
+        if (!LogParam::removeAdifRecoveryState(key))
+            return false;
+    }
 
     // A file without a position starts at its current end: only what is appended later is read.
     for (const AdifRecoveryConfig &config : configs) {
@@ -399,13 +400,16 @@ void StartupAdiSettingsPage::saveAdifRecoveryTable()
         state.offset = file.exists() ? file.size() : -1;
         state.lastRecoveryAt = QDateTime::currentDateTimeUtc();
         state.lastMessage = tr("Startup ADI initialized");
-        LogParam::setAdifRecoveryState(key, state);
+        if (!LogParam::setAdifRecoveryState(key, state))
+            return false;
     }
 
-    LogParam::setAdifRecoveryConfigs(configs);
-
-    LogParam::setAdifRecoveryQslSentStatusPaper(ui->adifRecoveryQslSentStatusPaperCombo->currentData().toString());
-    LogParam::setAdifRecoveryQslSentStatusLotw(ui->adifRecoveryQslSentStatusLotwCombo->currentData().toString());
-    LogParam::setAdifRecoveryQslSentStatusEqsl(ui->adifRecoveryQslSentStatusEqslCombo->currentData().toString());
-    LogParam::setAdifRecoveryQslSentStatusDcl(ui->adifRecoveryQslSentStatusDclCombo->currentData().toString());
+    return LogParam::setAdifRecoveryConfigs(configs)
+           && LogParam::setAdifRecoveryQslSentStatusPaper(
+               ui->adifRecoveryQslSentStatusPaperCombo->currentData().toString())
+           && LogParam::setAdifRecoveryQslSentStatusLotw(
+               ui->adifRecoveryQslSentStatusLotwCombo->currentData().toString())
+           && LogParam::setAdifRecoveryQslSentStatusEqsl(
+               ui->adifRecoveryQslSentStatusEqslCombo->currentData().toString())
+           && LogParam::setAdifRecoveryQslSentStatusDcl(ui->adifRecoveryQslSentStatusDclCombo->currentData().toString());
 }

@@ -51,7 +51,8 @@ private:
     void adifRecoveryItemChanged(QStandardItem *item);
     void loadAdifRecoveryTable();
     QList<AdifRecoveryConfig> collectAdifRecoveryConfigs() const;
-    void saveAdifRecoveryTable();
+    // False when the log refused a row.
+    [[nodiscard]] bool saveAdifRecoveryTable();
 
     const LogLocale &locale;
     StationProfilesManager *stationProfManager;
