@@ -63,13 +63,15 @@ QList<BandmapGuide::Profile> BandmapGuide::profiles()
     return list;
 }
 
-void BandmapGuide::saveProfiles(const QList<Profile> &profiles)
+bool BandmapGuide::saveProfiles(const QList<Profile> &profiles)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << profiles.size();
 
-    LogParam::setBandmapGuideProfiles(profilesToJson(profiles));
+    if (!LogParam::setBandmapGuideProfiles(profilesToJson(profiles)))
+        return false;
     notifyChanged();
+    return true;
 }
 
 QString BandmapGuide::currentProfileId()
@@ -78,15 +80,17 @@ QString BandmapGuide::currentProfileId()
     return LogParam::getBandmapGuideCurrentProfile();
 }
 
-void BandmapGuide::setCurrentProfileId(const QString &id)
+bool BandmapGuide::setCurrentProfileId(const QString &id)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << id;
 
     if (id == currentProfileId())
-        return;
-    LogParam::setBandmapGuideCurrentProfile(id);
+        return true;
+    if (!LogParam::setBandmapGuideCurrentProfile(id))
+        return false;
     notifyChanged();
+    return true;
 }
 
 BandmapGuide::Profile BandmapGuide::currentProfile()
@@ -108,15 +112,43 @@ bool BandmapGuide::isEnabled()
     return LogParam::getBandmapGuideEnabled();
 }
 
-void BandmapGuide::setEnabled(bool enabled)
+bool BandmapGuide::setEnabled(bool enabled)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled;
 
     if (enabled == isEnabled())
-        return;
-    LogParam::setBandmapGuideEnabled(enabled);
+        return true;
+    if (!LogParam::setBandmapGuideEnabled(enabled))
+        return false;
     notifyChanged();
+    return true;
+}
+
+LogWriteTransaction::Outcome BandmapGuide::setGuide(bool enabled, const QString &profileId)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << enabled << profileId;
+
+    return store([enabled, &profileId] {
+        return (profileId.isEmpty() || setCurrentProfileId(profileId)) && setEnabled(enabled);
+    });
+}
+
+LogWriteTransaction::Outcome BandmapGuide::store(const std::function<bool()> &changes)
+{
+    TUVO_TRACE_ENTRY;
+
+    BandmapGuide *guide = instance();
+    guide->m_holdingNotice = true;
+    guide->m_heldNotice = false;
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(changes);
+    guide->m_holdingNotice = false;
+    // A change rolled back leaves the text as it was; the parsed copy is checked against it.
+    if (outcome.stored && guide->m_heldNotice)
+        notifyChanged();
+    guide->m_heldNotice = false;
+    return outcome;
 }
 
 bool BandmapGuide::profileExists(const QString &id)
@@ -365,6 +397,10 @@ void BandmapGuide::notifyChanged()
 
     BandmapGuide *guide = instance();
     guide->m_parsed = false;
+    if (guide->m_holdingNotice) {
+        guide->m_heldNotice = true;
+        return;
+    }
     emit guide->changed();
 }
 

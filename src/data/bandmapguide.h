@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+#include "core/logwritetransaction.h"
+
 class QJsonObject;
 
 // Band-map guides: named sets of coloured, labelled frequency ranges that the band map draws
@@ -15,7 +19,7 @@ class QJsonObject;
 // as a ".tbg" file.
 //
 // GUI thread only. Reads answer from a parsed copy of the stored text, parsed again only when
-// the text changed; every change made here emits changed() once it is stored.
+// the text changed; every change made here emits changed() once it is stored, and only then.
 class BandmapGuide : public QObject
 {
     Q_OBJECT
@@ -48,14 +52,24 @@ public:
 
     // Every stored profile; the example alone while nothing has ever been stored.
     static QList<Profile> profiles();
-    // Replaces all stored profiles; the current id stays as it is.
-    static void saveProfiles(const QList<Profile> &profiles);
+    // Replaces all stored profiles; the current id stays as it is. False when they were not
+    // stored.
+    [[nodiscard]] static bool saveProfiles(const QList<Profile> &profiles);
     static QString currentProfileId();
-    static void setCurrentProfileId(const QString &id);
+    // False when the id was not stored; true also when it was stored already.
+    [[nodiscard]] static bool setCurrentProfileId(const QString &id);
     // The current profile, else the first one, else a default profile.
     static Profile currentProfile();
     static bool isEnabled();
-    static void setEnabled(bool enabled);
+    // False when the state was not stored; true also when it was stored already.
+    [[nodiscard]] static bool setEnabled(bool enabled);
+    // Whether a guide is shown and which one, stored together in one write that does not wait
+    // for another writer. An empty id keeps the stored one.
+    [[nodiscard]] static LogWriteTransaction::Outcome setGuide(bool enabled, const QString &profileId);
+    // Runs changes (calls of the setters above) in one write that does not wait for another
+    // writer: all of them are stored, or none. changed() is emitted once, after the commit, when
+    // anything changed.
+    [[nodiscard]] static LogWriteTransaction::Outcome store(const std::function<bool()> &changes);
     static bool profileExists(const QString &id);
 
     static QString newProfileId();
@@ -89,6 +103,9 @@ private:
     QString m_parsedText;
     QList<Profile> m_parsedProfiles;
     bool m_parsed = false;
+    // Inside store(): a change is announced once the whole set is stored.
+    bool m_holdingNotice = false;
+    bool m_heldNotice = false;
 };
 
 Q_DECLARE_METATYPE(BandmapGuide::Range)

@@ -5,14 +5,17 @@
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "cwkey/cwkeyer.h"
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
 #include "rig/rig.h"
 #include "ui/component/repeatbutton.h"
+#include "ui/component/storerefusal.h"
 #include "ui/newcontactwidget.h"
 #include "ui_cwconsolewidget.h"
 
@@ -388,11 +391,16 @@ void CWConsoleWidget::sendWordSwitched(int state)
 
     // The switch also reports the state it was set to at the start: only a change is stored.
     const bool sendWord = state == Qt::Checked;
-    const bool changed = sendWord != m_sendWord;
+    if (sendWord != m_sendWord && !saveSendWordConfig(sendWord)) {
+        // Put back once the switch has ended its own click, which draws the state it reported.
+        QTimer::singleShot(0, this, [this] {
+            const QSignalBlocker blocker(m_ui->modeSwitch);
+            m_ui->modeSwitch->setChecked(m_sendWord);
+        });
+        return;
+    }
     m_sendWord = sendWord;
     m_ui->sendModeLabel->setText(m_sendWord ? tr("Word") : tr("Whole"));
-    if (changed)
-        saveSendWordConfig(m_sendWord);
 }
 
 void CWConsoleWidget::cwTextChanged(const QString &text)
@@ -487,9 +495,13 @@ bool CWConsoleWidget::getSendWordConfig() const
     return LogParam::getCWConsoleSendWord();
 }
 
-void CWConsoleWidget::saveSendWordConfig(bool state)
+bool CWConsoleWidget::saveSendWordConfig(bool state)
 {
-    LogParam::setCWConsoleSendWord(state);
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([state] { return LogParam::setCWConsoleSendWord(state); });
+    if (!outcome.stored)
+        StoreRefusal::tell(this, tr("the send mode"), outcome);
+    return outcome.stored;
 }
 
 #include "moc_cwconsolewidget.cpp"
