@@ -14,6 +14,7 @@
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
 #include "rig/rig.h"
+#include "ui/component/profilechoice.h"
 #include "ui/component/repeatbutton.h"
 #include "ui/component/storerefusal.h"
 #include "ui/newcontactwidget.h"
@@ -298,7 +299,9 @@ void CWConsoleWidget::cwKeyProfileComboChanged(const QString &profileName)
 {
     qCDebug(lcParams) << "cwKeyProfileComboChanged" << profileName;
 
-    CWKeyProfilesManager::instance()->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(CWKeyProfilesManager::instance(), profileName, m_ui->cwKeyProfileCombo, this,
+                               tr("the CW keyer profile")))
+        return;
     emit cwKeyProfileChanged();
 }
 
@@ -307,7 +310,8 @@ void CWConsoleWidget::cwShortcutProfileComboChanged(const QString &profileName)
     qCDebug(lcParams) << "cwShortcutProfileComboChanged" << profileName;
 
     CWShortcutProfilesManager *manager = CWShortcutProfilesManager::instance();
-    manager->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(manager, profileName, m_ui->cwShortcutProfileCombo, this, tr("the CW shortcut profile")))
+        return;
     const CWShortcutProfile profile = manager->getCurProfile1();
 
     const QList<RepeatButton *> buttons = {m_ui->macroButton1, m_ui->macroButton2, m_ui->macroButton3,

@@ -49,6 +49,7 @@
 #include "ui/component/newcontactrsteditline.h"
 #include "ui/component/paletteiconengine.h"
 #include "ui/component/popupfirstfilter.h"
+#include "ui/component/profilechoice.h"
 #include "ui/component/storerefusal.h"
 #include "ui/component/viewstatestore.h"
 #include "ui/newcontactdynamicwidgets.h"
@@ -1360,7 +1361,9 @@ void NewContactWidget::stationProfileComboChanged(const QString &profileName)
         qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
         return;
     }
-    StationProfilesManager::instance()->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(StationProfilesManager::instance(), profileName, ui->stationProfileCombo, this,
+                               tr("the station profile")))
+        return;
     setDxccInfo(ui->callsignEdit->text());
 }
 
@@ -2646,12 +2649,16 @@ void NewContactWidget::rigProfileComboChanged(const QString &profileName)
     qCDebug(lcParams) << profileName;
 
     RigProfilesManager *manager = RigProfilesManager::instance();
+    const double shownPower = uiDynamic->powerEdit->value();
     uiDynamic->powerEdit->setValue(manager->getProfile(profileName).default_pwr);
     if (isManualMode) {
         qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
         return;
     }
-    manager->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(manager, profileName, ui->rigEdit, this, tr("the rig profile"))) {
+        uiDynamic->powerEdit->setValue(shownPower);
+        return;
+    }
     const RigProfile current = manager->getCurProfile1();
     const double base = realRigFreq;
     ui->freqRXEdit->setValue(base + current.rit_offset);
@@ -2686,7 +2693,8 @@ void NewContactWidget::antProfileComboChanged(const QString &profileName)
         qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
         return;
     }
-    AntProfilesManager::instance()->setCurProfile1(profileName);
+    static_cast<void>(
+        ProfileChoice::choose(AntProfilesManager::instance(), profileName, ui->antennaEdit, this, tr("the antenna profile")));
 }
 
 void NewContactWidget::setValuesFromActivity(const QString &name)
