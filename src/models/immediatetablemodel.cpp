@@ -3,7 +3,6 @@
 #include <QSqlError>
 
 #include "core/debuglog.h"
-#include "core/logwritetransaction.h"
 
 TUVO_LOGGING_MODULE("tuvo.models.immediatetablemodel")
 
@@ -52,4 +51,30 @@ bool ImmediateTableModel::setData(const QModelIndex &index, const QVariant &valu
         return refuse(false, transaction.errorText());
     }
     return true;
+}
+
+LogWriteTransaction::Outcome ImmediateTableModel::removeRowNow(int row)
+{
+    qCDebug(lcParams) << tableName() << row;
+
+    LogWriteTransaction::Outcome outcome;
+    LogWriteTransaction transaction;
+    const LogWriteTransaction::Begin begun = transaction.begin();
+    if (begun != LogWriteTransaction::Begin::Started) {
+        outcome.busy = begun == LogWriteTransaction::Begin::Busy;
+        outcome.errorText = transaction.errorText();
+    } else if (!removeRow(row)) {
+        outcome.errorText = lastError().text();
+        transaction.rollback();
+    } else if (!transaction.commit()) {
+        outcome.errorText = transaction.errorText();
+    } else {
+        outcome.stored = true;
+    }
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "Removal of" << tableName() << "row" << row << "not stored:" << outcome.reason();
+    // A refused removal may have left the row marked in the model's cache.
+    if (!select())
+        qCWarning(lcRuntime) << "Cannot read" << tableName() << "again:" << lastError().text();
+    return outcome;
 }

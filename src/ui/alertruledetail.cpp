@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include "core/debuglog.h"
+#include "core/logwritetransaction.h"
 #include "core/sqllistmodel.h"
 #include "data/bandplan.h"
 #include "data/data.h"
@@ -20,6 +21,7 @@
 #include "link/spotalert.h"
 #include "service/membershipqe.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alerruledetail")
 
@@ -361,8 +363,11 @@ void AlertRuleDetail::save()
 
     qCDebug(lcRuntime) << rule;
 
-    if (!rule.save()) {
-        QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Error"), QMessageBox::tr("Cannot Update Alert Rules"));
+    // Stored without waiting for another writer; the editor stays open with the rule when the
+    // log does not take it.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&rule] { return rule.save(); });
+    if (!outcome.stored) {
+        StoreRefusal::tellDialogKept(this, tr("the rule %1").arg(name), outcome);
         return;
     }
     accept();

@@ -2,13 +2,15 @@
 #include "ui_alertsettingdialog.h"
 
 #include <QHeaderView>
-#include <QSqlTableModel>
+#include <QSqlError>
 
 #include "core/debuglog.h"
+#include "models/immediatetablemodel.h"
 #include "ui/alertruledetail.h"
 #include "ui/component/checkboxdelegate.h"
 #include "ui/component/readonlydelegate.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alertsettingdialog")
 
@@ -35,11 +37,13 @@ AlertSettingDialog::AlertSettingDialog(QWidget *parent)
     connect(m_ui->removeRuleButton, &QPushButton::clicked, this, &AlertSettingDialog::removeRule);
     connect(m_ui->rulesTableView, &QTableView::doubleClicked, this, &AlertSettingDialog::editRule);
 
-    m_ruleTableModel = new QSqlTableModel(this);
+    // A ticked State is stored at once, without waiting for another writer; when the log does not
+    // take it the cell shows the stored state again and a box says why.
+    m_ruleTableModel = new ImmediateTableModel(this);
     m_ruleTableModel->setTable(QStringLiteral("alert_rules"));
+    StoreRefusal::sayRefusedEdits(this, m_ruleTableModel, columnName);
     m_ruleTableModel->setHeaderData(columnName, Qt::Horizontal, tr("Name"), Qt::EditRole);
     m_ruleTableModel->setHeaderData(columnEnabled, Qt::Horizontal, tr("State"), Qt::EditRole);
-    m_ruleTableModel->setEditStrategy(QSqlTableModel::OnFieldChange);
     m_ruleTableModel->setSort(columnName, Qt::AscendingOrder);
     m_ui->rulesTableView->setModel(m_ruleTableModel);
 
@@ -53,7 +57,8 @@ AlertSettingDialog::AlertSettingDialog(QWidget *parent)
     m_ui->rulesTableView->setItemDelegateForColumn(columnName, new ReadOnlyDelegate(m_ui->rulesTableView));
     m_ui->rulesTableView->setItemDelegateForColumn(columnEnabled, new CheckBoxDelegate(m_ui->rulesTableView));
 
-    m_ruleTableModel->select();
+    if (!m_ruleTableModel->select())
+        qCWarning(lcRuntime) << "Cannot read the alert rules:" << m_ruleTableModel->lastError().text();
 }
 
 AlertSettingDialog::~AlertSettingDialog()
@@ -74,9 +79,15 @@ void AlertSettingDialog::removeRule()
 {
     TUVO_TRACE_ENTRY;
 
-    m_ruleTableModel->removeRow(m_ui->rulesTableView->currentIndex().row());
+    const int row = m_ui->rulesTableView->currentIndex().row();
+    if (row < 0)
+        return;
+    const QString ruleName = m_ruleTableModel->index(row, columnName).data().toString();
+
+    const LogWriteTransaction::Outcome outcome = m_ruleTableModel->removeRowNow(row);
+    if (!outcome.stored)
+        StoreRefusal::tellTableEdit(this, ruleName, outcome.reason());
     m_ui->rulesTableView->clearSelection();
-    m_ruleTableModel->select();
 }
 
 void AlertSettingDialog::editRule(const QModelIndex &index)

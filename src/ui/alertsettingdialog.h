@@ -5,15 +5,17 @@
 #include <QDialog>
 #include <QModelIndex>
 
-class QSqlTableModel;
+class ImmediateTableModel;
 
 namespace Ui {
 class AlertSettingDialog;
 }
 
 // The list of alert rules by name, each switched on or off in place. Every change (a toggled
-// state, a removed rule, a rule stored by the editor) is in the table at once; closing the
-// dialog changes nothing more. GUI thread, default connection.
+// state, a removed rule, a rule stored by the editor) is in the table at once, in a write that
+// does not wait for another writer; closing the dialog changes nothing more. A change the log
+// does not take leaves the table showing what it holds, and a box says why. GUI thread,
+// default connection.
 class AlertSettingDialog : public QDialog
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public slots:
 
 private:
     Ui::AlertSettingDialog *m_ui = nullptr;
-    QSqlTableModel *m_ruleTableModel = nullptr;
+    ImmediateTableModel *m_ruleTableModel = nullptr;
 };
 
 #endif // UI_ALERTSETTINGDIALOG_H_INCLUDED

@@ -10,7 +10,10 @@
 #include "models/alerttablemodel.h"
 #include "ui/alertsettingdialog.h"
 #include "ui/columnsettingsimpledialog.h"
+#include "core/logwritetransaction.h"
 #include "ui/component/repaintholder.h"
+#include "ui/component/storerefusal.h"
+#include "ui/component/viewstatestore.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.alertwidget")
 
@@ -71,10 +74,10 @@ int AlertWidget::alertCount() const
     return m_alertTableModel->rowCount(QModelIndex());
 }
 
-void AlertWidget::finalizeBeforeAppExit()
+bool AlertWidget::finalizeBeforeAppExit()
 {
     TUVO_TRACE_ENTRY;
-    saveTableHeaderState();
+    return saveTableHeaderState();
 }
 
 void AlertWidget::addAlert(const SpotAlert &alert)
@@ -117,10 +120,16 @@ void AlertWidget::entryDoubleClicked(const QModelIndex &index)
         emit tuneDx(record.alert.spot);
 }
 
-void AlertWidget::alertAgingChanged(int)
+void AlertWidget::alertAgingChanged(int value)
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setAlertAging(m_ui->clearAlertOlderSpinBox->value());
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([value] { return LogParam::setAlertAging(value); });
+    if (outcome.stored)
+        return;
+    const QSignalBlocker blocker(m_ui->clearAlertOlderSpinBox);
+    m_ui->clearAlertOlderSpinBox->setValue(LogParam::getAlertAging());
+    StoreRefusal::tell(this, tr("the alert age limit"), outcome);
 }
 
 void AlertWidget::alertAging()
@@ -147,13 +156,13 @@ void AlertWidget::showColumnVisibility()
 
     ColumnSettingSimpleDialog dialog(m_ui->alertTableView);
     dialog.exec();
-    saveTableHeaderState();
+    ViewStateStore::store(QStringLiteral("alert columns"), [this] { return saveTableHeaderState(); });
 }
 
-void AlertWidget::saveTableHeaderState()
+bool AlertWidget::saveTableHeaderState()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setAlertWidgetState(m_ui->alertTableView->horizontalHeader()->saveState());
+    return LogParam::setAlertWidgetState(m_ui->alertTableView->horizontalHeader()->saveState());
 }
 
 void AlertWidget::restoreTableHeaderState()

@@ -43,7 +43,7 @@ public:
     static constexpr int alertsPaintedAtOnce = 5;
     // Whether the table's repaints are held back now (a burst is going on).
     bool alertRepaintsHeld() const;
-    void finalizeBeforeAppExit() override;
+    bool finalizeBeforeAppExit() override;
 
 public slots:
     void addAlert(const SpotAlert &alert);
@@ -57,7 +57,8 @@ public slots:
     // Runs the rule list modally; rulesChanged follows however it was closed.
     void showEditRules();
     void showColumnVisibility();
-    void saveTableHeaderState();
+    // The table's column layout, written directly; false when not stored.
+    [[nodiscard]] bool saveTableHeaderState();
     void restoreTableHeaderState();
 
     void resetDupe();

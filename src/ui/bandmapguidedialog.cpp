@@ -23,6 +23,7 @@
 #include "data/data.h"
 #include "ui/component/basedoublespinbox.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.bandmapguidedialog")
 
@@ -493,7 +494,13 @@ void BandmapGuideDialog::accept()
         sortRangesByFrom(&guide.ranges);
     if (!validateGuides())
         return;
-    BandmapGuide::saveProfiles(m_guides);
+    // All guides in one write that does not wait for another writer: the dialog stays open with
+    // them when the log does not take them.
+    LogWriteTransaction::Outcome outcome;
+    if (!BandmapGuide::saveProfiles(m_guides, &outcome)) {
+        StoreRefusal::tellDialogKept(this, tr("the bandmap guides"), outcome);
+        return;
+    }
     QDialog::accept();
 }
 

@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -29,7 +30,10 @@
 #include "data/bandmapguide.h"
 #include "data/data.h"
 #include "data/rigprofile.h"
+#include "core/logwritetransaction.h"
 #include "ui/bandmapguidedialog.h"
+#include "ui/component/storerefusal.h"
+#include "ui/component/viewstatestore.h"
 #include "ui_bandmapwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.bandmapwidget")
@@ -267,10 +271,10 @@ bool BandmapWidget::skipOnNonVfo() const
     return true;
 }
 
-void BandmapWidget::finalizeBeforeAppExit()
+bool BandmapWidget::finalizeBeforeAppExit()
 {
     TUVO_TRACE_ENTRY;
-    saveState();
+    return saveState();
 }
 
 // ---------------------------------------------------------------- geometry
@@ -464,7 +468,7 @@ void BandmapWidget::setBand(const Band &band, bool saveCurrent)
     TUVO_TRACE_ENTRY;
 
     if (saveCurrent)
-        saveState();
+        ViewStateStore::store(QStringLiteral("band map zoom and position"), [this] { return saveState(); });
     m_band = band;
     m_zoom = getSavedZoom(band);
     m_focusZoomFreq = getSavedScrollFreq(band);
@@ -481,10 +485,10 @@ void BandmapWidget::setBandmapAnimation(bool animated)
     m_animated = animated;
 }
 
-void BandmapWidget::saveCurrentZoom()
+bool BandmapWidget::saveCurrentZoom()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setBandmapZoom(objectName(), m_band.name, static_cast<int>(m_zoom));
+    return LogParam::setBandmapZoom(objectName(), m_band.name, static_cast<int>(m_zoom));
 }
 
 BandmapWidget::BandmapZoom BandmapWidget::getSavedZoom(const Band &band) const
@@ -495,10 +499,10 @@ BandmapWidget::BandmapZoom BandmapWidget::getSavedZoom(const Band &band) const
     return static_cast<BandmapZoom>(std::clamp(zoom.toInt(), 0, 6));
 }
 
-void BandmapWidget::saveCurrentScrollFreq()
+bool BandmapWidget::saveCurrentScrollFreq()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setBandmapScrollFreq(objectName(), m_band.name, visibleCentreFreq());
+    return LogParam::setBandmapScrollFreq(objectName(), m_band.name, visibleCentreFreq());
 }
 
 double BandmapWidget::getSavedScrollFreq(const Band &band) const
@@ -506,11 +510,10 @@ double BandmapWidget::getSavedScrollFreq(const Band &band) const
     return LogParam::getBandmapScrollFreq(objectName(), band.name);
 }
 
-void BandmapWidget::saveState()
+bool BandmapWidget::saveState()
 {
     TUVO_TRACE_ENTRY;
-    saveCurrentZoom();
-    saveCurrentScrollFreq();
+    return saveCurrentZoom() && saveCurrentScrollFreq();
 }
 
 void BandmapWidget::updateMode(VFOID vfoid, const QString &rawMode, const QString &mode, const QString &subMode,
@@ -1098,7 +1101,8 @@ void BandmapWidget::clickNewBandmapWindow()
 {
     TUVO_TRACE_ENTRY;
     const QString id = QStringLiteral("bandmap%1").arg(QDateTime::currentMSecsSinceEpoch());
-    saveCurrentZoom();
+    // The new window starts at this one's zoom.
+    ViewStateStore::store(QStringLiteral("band map zoom"), [this] { return saveCurrentZoom(); });
     emit requestNewNonVfoBandmapWindow(id, m_band.name);
 }
 
@@ -1160,10 +1164,7 @@ void BandmapWidget::showContextMenu(const QPoint &pos)
     QAction *offAction = guideMenu->addAction(tr("Off"));
     offAction->setCheckable(true);
     offAction->setChecked(!guidesEnabled);
-    connect(offAction, &QAction::triggered, this, [] {
-        BandmapGuide::setEnabled(false);
-        refreshAllBandmaps();
-    });
+    connect(offAction, &QAction::triggered, this, [this] { chooseGuide(false, QString()); });
     const QList<BandmapGuide::Profile> guides = BandmapGuide::profiles();
     if (guides.isEmpty()) {
         QAction *none = guideMenu->addAction(tr("No Guide"));
@@ -1178,11 +1179,7 @@ void BandmapWidget::showContextMenu(const QPoint &pos)
             action->setCheckable(true);
             action->setChecked(guidesEnabled && guide.id == currentId);
             const QString id = guide.id;
-            connect(action, &QAction::triggered, this, [id] {
-                BandmapGuide::setCurrentProfileId(id);
-                BandmapGuide::setEnabled(true);
-                refreshAllBandmaps();
-            });
+            connect(action, &QAction::triggered, this, [this, id] { chooseGuide(true, id); });
         }
     }
 
@@ -1192,13 +1189,36 @@ void BandmapWidget::showContextMenu(const QPoint &pos)
     menu.exec(ui->graphicsView->mapToGlobal(pos));
 }
 
+void BandmapWidget::chooseGuide(bool enabled, const QString &profileId)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << enabled << profileId;
+
+    // The menu is gone: the band maps draw what is stored either way.
+    LogWriteTransaction::Outcome outcome;
+    if (!BandmapGuide::setGuide(enabled, profileId, &outcome)) {
+        StoreRefusal::tell(this, tr("the bandmap guide"), outcome);
+        return;
+    }
+    refreshAllBandmaps();
+}
+
+bool BandmapWidget::storeMenuChoice(const QString &what, const std::function<bool()> &write)
+{
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(write);
+    if (!outcome.stored)
+        StoreRefusal::tell(this, what, outcome);
+    return outcome.stored;
+}
+
 void BandmapWidget::centerRXActionChecked(bool on)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << on;
+    if (!storeMenuChoice(tr("Center RX"), [this, on] { return LogParam::setBandmapCenterRX(objectName(), on); }))
+        return;
     m_centerRX = on;
     m_focusZoomFreq = 0.0;
-    LogParam::setBandmapCenterRX(objectName(), on);
     if (on)
         scrollToFreq(m_rxFreq);
 }
@@ -1207,8 +1227,10 @@ void BandmapWidget::emergencyMarkersActionChecked(bool on)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << on;
+    if (!storeMenuChoice(tr("Show Emergency Frequencies"),
+                         [this, on] { return LogParam::setBandmapShowEmergency(objectName(), on); }))
+        return;
     m_showEmergency = on;
-    LogParam::setBandmapShowEmergency(objectName(), on);
     update();
 }
 
@@ -1216,8 +1238,10 @@ void BandmapWidget::ibpMarkersActionChecked(bool on)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << on;
+    if (!storeMenuChoice(tr("Show IBP Frequencies"),
+                         [this, on] { return LogParam::setBandmapShowIBP(objectName(), on); }))
+        return;
     m_showIBP = on;
-    LogParam::setBandmapShowIBP(objectName(), on);
     update();
 }
 
@@ -1233,7 +1257,11 @@ void BandmapWidget::spotAgingChanged(int value)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << value;
-    LogParam::setBandmapSpotAging(objectName(), ui->clearSpotOlderSpin->value());
+    if (storeMenuChoice(tr("the spot age limit"),
+                        [this, value] { return LogParam::setBandmapSpotAging(objectName(), value); }))
+        return;
+    const QSignalBlocker blocker(ui->clearSpotOlderSpin);
+    ui->clearSpotOlderSpin->setValue(LogParam::getBandmapSpotAging(objectName()));
 }
 
 bool BandmapWidget::eventFilter(QObject *object, QEvent *event)

@@ -111,7 +111,7 @@ public:
     Band getBand() const { return m_band; }
     bool isNonVfo() const { return m_isNonVfo; }
     bool isAlreadyOpened(const Band &band) const;
-    void finalizeBeforeAppExit() override;
+    bool finalizeBeforeAppExit() override;
 
     // Geometry (see the scale drawing): frequencies in MHz, 10 pixels per step.
     void determineStepDigits(double &step, int &digits) const;
@@ -121,11 +121,12 @@ public:
     void scrollToFreq(double freq);
     void setBand(const Band &band, bool saveCurrent);
     void setBandmapAnimation(bool animated);
-    void saveCurrentZoom();
+    // The view's zoom and position for the band shown; false when not stored.
+    [[nodiscard]] bool saveCurrentZoom();
     BandmapZoom getSavedZoom(const Band &band) const;
-    void saveCurrentScrollFreq();
+    [[nodiscard]] bool saveCurrentScrollFreq();
     double getSavedScrollFreq(const Band &band) const;
-    void saveState();
+    [[nodiscard]] bool saveState();
     BandmapZoom zoom() const { return m_zoom; }
     double rxFreq() const { return m_rxFreq; }
     double txFreq() const { return m_txFreq; }
@@ -183,6 +184,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Stores the guide chosen in the menu; a box says why when it was not stored.
+    void chooseGuide(bool enabled, const QString &profileId);
+    // Stores one choice of the panel's menu or spin box in a write that does not wait for
+    // another writer; a box names what when it was not stored, and false is returned.
+    bool storeMenuChoice(const QString &what, const std::function<bool()> &write);
+
     void stopScrollAnimation();
     static qint64 nowMs();
     static QDateTime nowUtc();

@@ -7,6 +7,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "ui/component/viewstatestore.h"
 #include "ui/vhcchatwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.chatwidget")
@@ -211,7 +212,7 @@ void ChatWidget::connectChat()
     connect(room, &VHCChatWidget::userListUpdated, this, &ChatWidget::userListUpdate);
     connect(room, &VHCChatWidget::beamingRequested, this, &ChatWidget::beamRequest);
 
-    LogParam::setChatSelectedRoom(comboIndex);
+    ViewStateStore::store(QStringLiteral("chat room"), [comboIndex] { return LogParam::setChatSelectedRoom(comboIndex); });
 }
 
 void ChatWidget::closeTab(int index)

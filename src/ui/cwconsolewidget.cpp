@@ -5,14 +5,18 @@
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "cwkey/cwkeyer.h"
 #include "data/cwkeyprofile.h"
 #include "data/cwshortcutprofile.h"
 #include "rig/rig.h"
+#include "ui/component/profilechoice.h"
 #include "ui/component/repeatbutton.h"
+#include "ui/component/storerefusal.h"
 #include "ui/newcontactwidget.h"
 #include "ui_cwconsolewidget.h"
 
@@ -295,7 +299,9 @@ void CWConsoleWidget::cwKeyProfileComboChanged(const QString &profileName)
 {
     qCDebug(lcParams) << "cwKeyProfileComboChanged" << profileName;
 
-    CWKeyProfilesManager::instance()->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(CWKeyProfilesManager::instance(), profileName, m_ui->cwKeyProfileCombo, this,
+                               tr("the CW keyer profile")))
+        return;
     emit cwKeyProfileChanged();
 }
 
@@ -304,7 +310,8 @@ void CWConsoleWidget::cwShortcutProfileComboChanged(const QString &profileName)
     qCDebug(lcParams) << "cwShortcutProfileComboChanged" << profileName;
 
     CWShortcutProfilesManager *manager = CWShortcutProfilesManager::instance();
-    manager->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(manager, profileName, m_ui->cwShortcutProfileCombo, this, tr("the CW shortcut profile")))
+        return;
     const CWShortcutProfile profile = manager->getCurProfile1();
 
     const QList<RepeatButton *> buttons = {m_ui->macroButton1, m_ui->macroButton2, m_ui->macroButton3,
@@ -388,11 +395,16 @@ void CWConsoleWidget::sendWordSwitched(int state)
 
     // The switch also reports the state it was set to at the start: only a change is stored.
     const bool sendWord = state == Qt::Checked;
-    const bool changed = sendWord != m_sendWord;
+    if (sendWord != m_sendWord && !saveSendWordConfig(sendWord)) {
+        // Put back once the switch has ended its own click, which draws the state it reported.
+        QTimer::singleShot(0, this, [this] {
+            const QSignalBlocker blocker(m_ui->modeSwitch);
+            m_ui->modeSwitch->setChecked(m_sendWord);
+        });
+        return;
+    }
     m_sendWord = sendWord;
     m_ui->sendModeLabel->setText(m_sendWord ? tr("Word") : tr("Whole"));
-    if (changed)
-        saveSendWordConfig(m_sendWord);
 }
 
 void CWConsoleWidget::cwTextChanged(const QString &text)
@@ -487,9 +499,13 @@ bool CWConsoleWidget::getSendWordConfig() const
     return LogParam::getCWConsoleSendWord();
 }
 
-void CWConsoleWidget::saveSendWordConfig(bool state)
+bool CWConsoleWidget::saveSendWordConfig(bool state)
 {
-    LogParam::setCWConsoleSendWord(state);
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([state] { return LogParam::setCWConsoleSendWord(state); });
+    if (!outcome.stored)
+        StoreRefusal::tell(this, tr("the send mode"), outcome);
+    return outcome.stored;
 }
 
 #include "moc_cwconsolewidget.cpp"

@@ -85,7 +85,8 @@ private:
     void macroButtonClicked(QAbstractButton *button);
     static void showProfileNames(QComboBox *combo, const QStringList &names, const QString &current);
     bool getSendWordConfig() const;
-    void saveSendWordConfig(bool state);
+    // Stores the send mode; false (and a box says why) when the log did not take it.
+    bool saveSendWordConfig(bool state);
 
     std::unique_ptr<Ui::CWConsoleWidget> m_ui;
     bool m_cwKeyOnline = false;

@@ -6,10 +6,12 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "data/bandplan.h"
 #include "data/dxccstatus.h"
 #include "service/membershipqe.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.dxfilterdialog")
 
@@ -170,22 +172,12 @@ void DxFilterDialog::accept()
         if (box && !box->isChecked())
             excluded << box->property(bandNameProperty).toString();
     }
-    LogParam::setDXCFilterExcludedBands(excluded);
 
     uint statusBits = 0;
     for (const StatusBox &entry : statusBoxes(*m_ui)) {
         if (entry.box->isChecked())
             statusBits |= uint(entry.status);
     }
-    LogParam::setDXCFilterDXDxccStatus(statusBits);
-
-    LogParam::setDXCFilterDXModeRegExp(patternFromTicks(modeBoxes(*m_ui)));
-    LogParam::setDXCFilterDXContRegExp(patternFromTicks(dxContinentBoxes(*m_ui)));
-    LogParam::setDXCFilterSpotterContRegExp(patternFromTicks(spotterContinentBoxes(*m_ui)));
-
-    LogParam::setDXCFilterDedup(m_ui->deduplicationGroupBox->isChecked());
-    LogParam::setDXCFilterDedupTime(m_ui->dedupTimeDiffSpinbox->value());
-    LogParam::setDXCFilterDedupFreq(m_ui->dedupFreqDiffSpinbox->value());
 
     QStringList members;
     if (m_ui->memberGroupBox->isChecked()) {
@@ -195,8 +187,23 @@ void DxFilterDialog::accept()
                 members << box->text();
         }
     }
-    LogParam::setDXCFilterDXMemberLists(members);
 
+    // Every value of the filter together, or none: the dialog stays open with the choice.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&] {
+        return LogParam::setDXCFilterExcludedBands(excluded)
+               && LogParam::setDXCFilterDXDxccStatus(statusBits)
+               && LogParam::setDXCFilterDXModeRegExp(patternFromTicks(modeBoxes(*m_ui)))
+               && LogParam::setDXCFilterDXContRegExp(patternFromTicks(dxContinentBoxes(*m_ui)))
+               && LogParam::setDXCFilterSpotterContRegExp(patternFromTicks(spotterContinentBoxes(*m_ui)))
+               && LogParam::setDXCFilterDedup(m_ui->deduplicationGroupBox->isChecked())
+               && LogParam::setDXCFilterDedupTime(m_ui->dedupTimeDiffSpinbox->value())
+               && LogParam::setDXCFilterDedupFreq(m_ui->dedupFreqDiffSpinbox->value())
+               && LogParam::setDXCFilterDXMemberLists(members);
+    });
+    if (!outcome.stored) {
+        StoreRefusal::tellDialogKept(this, tr("the DX filter"), outcome);
+        return;
+    }
     QDialog::accept();
 }
 

@@ -48,7 +48,10 @@
 #include "service/membershipqe.h"
 #include "service/potaqe.h"
 #include "ui/columnsettingsimpledialog.h"
+#include "core/logwritetransaction.h"
 #include "ui/component/repaintholder.h"
+#include "ui/component/storerefusal.h"
+#include "ui/component/viewstatestore.h"
 #include "ui/deletehighlighteddxserverwhendelpressedeventfilter.h"
 #include "ui/dxclustercredentials.h"
 #include "ui/dxfilterdialog.h"
@@ -244,11 +247,11 @@ DxWidget::~DxWidget()
     m_ui = nullptr;
 }
 
-void DxWidget::finalizeBeforeAppExit()
+bool DxWidget::finalizeBeforeAppExit()
 {
     TUVO_TRACE_ENTRY;
 
-    saveWidgetSetting();
+    return saveWidgetSetting();
 }
 
 QList<CredentialDescriptor> DxWidget::credentialDescriptors()
@@ -478,16 +481,27 @@ bool DxWidget::getKeepQSOs() const
     return LogParam::getDXCKeepQSOs();
 }
 
-void DxWidget::saveKeepQSOs(bool keep)
+bool DxWidget::saveKeepQSOs(bool keep)
 {
-    LogParam::setDXCKeepQSOs(keep);
+    return storeChoice(tr("Keep Spots"), [keep] { return LogParam::setDXCKeepQSOs(keep); });
+}
+
+bool DxWidget::storeChoice(const QString &what, const std::function<bool()> &write)
+{
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(write);
+    if (!outcome.stored)
+        StoreRefusal::tell(this, what, outcome);
+    return outcome.stored;
 }
 
 void DxWidget::actionKeepSpots()
 {
     TUVO_TRACE_ENTRY;
 
-    saveKeepQSOs(m_ui->actionKeepSpots->isChecked());
+    if (saveKeepQSOs(m_ui->actionKeepSpots->isChecked()))
+        return;
+    const QSignalBlocker blocker(m_ui->actionKeepSpots);
+    m_ui->actionKeepSpots->setChecked(getKeepQSOs());
 }
 
 void DxWidget::actionFilter()
@@ -611,20 +625,20 @@ void DxWidget::displayedColumns()
         return;
     ColumnSettingSimpleDialog dialog(table, this);
     dialog.exec();
-    saveWidgetSetting();
+    ViewStateStore::store(QStringLiteral("DX panel columns"), [this] { return saveWidgetSetting(); });
     if (table == m_ui->dxTable)
         m_searchProxy->setSearchSkippedCols(hiddenDxTableColumns());
 }
 
-void DxWidget::saveWidgetSetting()
+bool DxWidget::saveWidgetSetting()
 {
     TUVO_TRACE_ENTRY;
 
-    LogParam::setDXCDXTableState(m_ui->dxTable->horizontalHeader()->saveState());
-    LogParam::setDXCWCYTableState(m_ui->wcyTable->horizontalHeader()->saveState());
-    LogParam::setDXCWWVTableState(m_ui->wwvTable->horizontalHeader()->saveState());
-    LogParam::setDXCToAllTableState(m_ui->toAllTable->horizontalHeader()->saveState());
-    LogParam::setDXCConsoleFontSize(m_ui->log->font().pointSize());
+    return LogParam::setDXCDXTableState(m_ui->dxTable->horizontalHeader()->saveState())
+           && LogParam::setDXCWCYTableState(m_ui->wcyTable->horizontalHeader()->saveState())
+           && LogParam::setDXCWWVTableState(m_ui->wwvTable->horizontalHeader()->saveState())
+           && LogParam::setDXCToAllTableState(m_ui->toAllTable->horizontalHeader()->saveState())
+           && LogParam::setDXCConsoleFontSize(m_ui->log->font().pointSize());
 }
 
 void DxWidget::restoreWidgetSetting()
@@ -681,18 +695,19 @@ void DxWidget::setTrendContinent(const QString &continent)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << continent;
 
-    if (continent.isEmpty())
-        LogParam::removeDXCTrendContinent();
-    else
-        LogParam::setDXCTrendContinent(continent);
-
-    const QString objectName = QStringLiteral("actionContinent") + (continent.isEmpty() ? QStringLiteral("Auto") : continent);
+    const bool stored = storeChoice(tr("My Continent"), [&continent] {
+        return continent.isEmpty() ? LogParam::removeDXCTrendContinent() : LogParam::setDXCTrendContinent(continent);
+    });
+    // Not stored: the entry ticked is the stored one, and the trend stays.
+    const QString shown = stored ? continent : LogParam::getDXCTrendContinent(QString());
+    const QString objectName = QStringLiteral("actionContinent") + (shown.isEmpty() ? QStringLiteral("Auto") : shown);
     const QList<QAction *> actions = m_continentGroup->actions();
     for (QAction *action : actions) {
         if (action->objectName() == objectName)
             action->setChecked(true);
     }
-    recalculateTrend();
+    if (stored)
+        recalculateTrend();
 }
 
 QString DxWidget::trendContinent() const
@@ -855,8 +870,11 @@ void DxWidget::saveDXCServers()
         servers.prepend(current);
         m_ui->serverSelect->setCurrentIndex(0);
     }
-    LogParam::setDXCServerList(servers);
-    LogParam::setDXCLastServer(m_ui->serverSelect->currentText());
+    // The list of servers used is remembered, as a last folder is.
+    const QString last = m_ui->serverSelect->currentText();
+    ViewStateStore::store(QStringLiteral("DX cluster servers"), [&servers, &last] {
+        return LogParam::setDXCServerList(servers) && LogParam::setDXCLastServer(last);
+    });
     DxClusterCredentials::refreshDescriptorCache(servers, DxClusterCredentials::defaultUser());
 }
 
@@ -865,9 +883,9 @@ bool DxWidget::getAutoconnectServer() const
     return LogParam::getDXCAutoconnect();
 }
 
-void DxWidget::saveAutoconnectServer(bool autoconnect)
+bool DxWidget::saveAutoconnectServer(bool autoconnect)
 {
-    LogParam::setDXCAutoconnect(autoconnect);
+    return storeChoice(tr("Connect on Startup"), [autoconnect] { return LogParam::setDXCAutoconnect(autoconnect); });
 }
 
 void DxWidget::clearAllPasswordIcons()
@@ -1017,7 +1035,11 @@ void DxWidget::actionConnectOnStartup()
 {
     TUVO_TRACE_ENTRY;
 
-    saveAutoconnectServer(m_ui->actionConnectOnStartup->isChecked());
+    if (!saveAutoconnectServer(m_ui->actionConnectOnStartup->isChecked())) {
+        const QSignalBlocker blocker(m_ui->actionConnectOnStartup);
+        m_ui->actionConnectOnStartup->setChecked(getAutoconnectServer());
+        return;
+    }
     if (m_ui->actionConnectOnStartup->isChecked() && !m_client->hasSocket())
         toggleConnect();
 }
@@ -1039,6 +1061,14 @@ void DxWidget::actionDeleteServer()
 {
     TUVO_TRACE_ENTRY;
 
+    // The list without the server is stored first: a server the log keeps stays in the list,
+    // with its password.
+    QList<QString> servers = getDXCServerList();
+    const int current = m_ui->serverSelect->currentIndex();
+    if (current >= 0 && current < servers.size())
+        servers.removeAt(current);
+    if (!storeChoice(tr("the DX cluster servers"), [&servers] { return LogParam::setDXCServerList(servers); }))
+        return;
     actionForgetPassword();
     m_ui->serverSelect->removeItem(m_ui->serverSelect->currentIndex());
     m_ui->serverSelect->setMinimumWidth(0);

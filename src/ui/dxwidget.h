@@ -2,6 +2,8 @@
 #ifndef UI_DXWIDGET_H_INCLUDED
 #define UI_DXWIDGET_H_INCLUDED
 
+#include <functional>
+
 #include <QAbstractSocket>
 #include <QHash>
 #include <QList>
@@ -58,7 +60,7 @@ public:
     explicit DxWidget(QWidget *parent = nullptr);
     ~DxWidget() override;
 
-    void finalizeBeforeAppExit() override;
+    bool finalizeBeforeAppExit() override;
 
     // The cluster passwords are kept per server address: the credential registry lists the
     // secrets of the servers the panel knows now. Replaced whole, never edited in place, so a
@@ -97,7 +99,8 @@ public:
     QStringList dxMemberList() const;
 
     bool getKeepQSOs() const;
-    void saveKeepQSOs(bool keep);
+    // Stores the choice; false (and a box says why) when the log did not take it.
+    bool saveKeepQSOs(bool keep);
 
     // Indexes of the spot table's hidden columns, ascending.
     QList<int> hiddenDxTableColumns() const;
@@ -196,7 +199,11 @@ private:
     void saveDXCServers();
     QList<QString> getDXCServerList() const;
     bool getAutoconnectServer() const;
-    void saveAutoconnectServer(bool autoconnect);
+    // Stores the choice; false (and a box says why) when the log did not take it.
+    bool saveAutoconnectServer(bool autoconnect);
+    // Stores one choice of the operator's in a write that does not wait for another writer; a
+    // box names what when it was not stored, and false is returned.
+    bool storeChoice(const QString &what, const std::function<bool()> &write);
     void clearAllPasswordIcons();
     void activateCurrPasswordIcon();
     void sendCommand(const QString &command, bool switchToConsole);
@@ -213,7 +220,9 @@ private:
 
     void buildTrendMenu();
     QString trendContinent() const;
-    void saveWidgetSetting();
+    // The tables' layouts and the console's font size, written directly; false when one was not
+    // stored.
+    [[nodiscard]] bool saveWidgetSetting();
     void restoreWidgetSetting();
 
     // Pages of m_stack and entries of m_viewModeCombo.

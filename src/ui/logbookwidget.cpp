@@ -41,6 +41,7 @@
 #include "ui/component/textboxdelegate.h"
 #include "ui/component/timestampformatdelegate.h"
 #include "ui/component/unitformatdelegate.h"
+#include "ui/component/viewstatestore.h"
 #include "ui/exportdialog.h"
 #include "ui/paperqsldialog.h"
 #include "ui/qsodetaildialog.h"
@@ -281,10 +282,10 @@ void LogbookWidget::applyDefaultColumns()
     }
 }
 
-void LogbookWidget::finalizeBeforeAppExit()
+bool LogbookWidget::finalizeBeforeAppExit()
 {
     TUVO_TRACE_ENTRY;
-    saveTableHeaderState();
+    return saveTableHeaderState();
 }
 
 bool LogbookWidget::eventFilter(QObject *watched, QEvent *event)
@@ -428,10 +429,15 @@ void LogbookWidget::scrollToIndex(const QModelIndex &index, bool select)
         table->selectRow(target.row());
 }
 
-void LogbookWidget::saveTableHeaderState()
+bool LogbookWidget::saveTableHeaderState()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setLogbookMainTableState(m_ui->contactTable->horizontalHeader()->saveState());
+    return LogParam::setLogbookMainTableState(m_ui->contactTable->horizontalHeader()->saveState());
+}
+
+void LogbookWidget::rememberTableHeaderState()
+{
+    ViewStateStore::store(QStringLiteral("logbook columns"), [this] { return saveTableHeaderState(); });
 }
 
 void LogbookWidget::showTableHeaderContextMenu(const QPoint &point)
@@ -450,7 +456,7 @@ void LogbookWidget::showTableHeaderContextMenu(const QPoint &point)
             header->setSectionHidden(column, !shown);
             if (shown && header->sectionSize(column) == 0)
                 header->resizeSection(column, header->defaultSectionSize());
-            saveTableHeaderState();
+            rememberTableHeaderState();
         });
     }
     menu->popup(header->mapToGlobal(point));
@@ -462,7 +468,7 @@ void LogbookWidget::displayedColumns()
 
     ColumnSettingDialog dialog(m_ui->contactTable, nullptr);
     dialog.exec();
-    saveTableHeaderState();
+    rememberTableHeaderState();
 }
 
 void LogbookWidget::reloadSetting()
@@ -920,8 +926,10 @@ void LogbookWidget::setIOTASearch()
 void LogbookWidget::saveSearchTextFilter(QAction *action)
 {
     TUVO_TRACE_ENTRY;
-    if (action)
-        LogParam::setLogbookSearchType(action->data().toInt());
+    if (!action)
+        return;
+    const int type = action->data().toInt();
+    ViewStateStore::store(QStringLiteral("logbook search type"), [type] { return LogParam::setLogbookSearchType(type); });
 }
 
 void LogbookWidget::restoreSearchTextFilter()
@@ -939,35 +947,40 @@ void LogbookWidget::restoreSearchTextFilter()
 void LogbookWidget::bandFilterChanged()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setLogbookBandFilter(m_ui->bandSelectFilter->currentText());
+    const QString filter = m_ui->bandSelectFilter->currentText();
+    ViewStateStore::store(QStringLiteral("logbook band filter"), [&filter] { return LogParam::setLogbookBandFilter(filter); });
     filterTable();
 }
 
 void LogbookWidget::modeFilterChanged()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setLogbookModeFilter(m_ui->modeSelectFilter->currentText());
+    const QString filter = m_ui->modeSelectFilter->currentText();
+    ViewStateStore::store(QStringLiteral("logbook mode filter"), [&filter] { return LogParam::setLogbookModeFilter(filter); });
     filterTable();
 }
 
 void LogbookWidget::countryFilterChanged()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setLogbookCountryFilter(m_ui->countrySelectFilter->currentText());
+    const QString filter = m_ui->countrySelectFilter->currentText();
+    ViewStateStore::store(QStringLiteral("logbook country filter"), [&filter] { return LogParam::setLogbookCountryFilter(filter); });
     filterTable();
 }
 
 void LogbookWidget::clubFilterChanged()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setLogbookClubFilter(m_ui->clubSelectFilter->currentText());
+    const QString filter = m_ui->clubSelectFilter->currentText();
+    ViewStateStore::store(QStringLiteral("logbook club filter"), [&filter] { return LogParam::setLogbookClubFilter(filter); });
     filterTable();
 }
 
 void LogbookWidget::userFilterChanged()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setLogbookUserFilter(m_ui->userSelectFilter->currentText());
+    const QString filter = m_ui->userSelectFilter->currentText();
+    ViewStateStore::store(QStringLiteral("logbook user filter"), [&filter] { return LogParam::setLogbookUserFilter(filter); });
     filterTable();
 }
 

@@ -39,7 +39,7 @@ public:
     explicit LogbookWidget(QWidget *parent = nullptr);
     ~LogbookWidget() override;
 
-    void finalizeBeforeAppExit() override;
+    bool finalizeBeforeAppExit() override;
 
 signals:
     void logbookUpdated();
@@ -81,7 +81,10 @@ public slots:
     void exportContact();
     void editContact();
     void displayedColumns();
-    void saveTableHeaderState();
+    // The table's column layout, written directly; false when not stored.
+    [[nodiscard]] bool saveTableHeaderState();
+    // The same in a write of its own; a log line when not stored.
+    void rememberTableHeaderState();
     void showTableHeaderContextMenu(const QPoint &point);
     void markQslReceived();
     void markQslRequested();

@@ -62,7 +62,10 @@
 #include "service/potaqe.h"
 #include "service/propconditions.h"
 #include "service/releasecheck.h"
+#include "core/logwritetransaction.h"
 #include "ui/component/paletteiconengine.h"
+#include "ui/component/storerefusal.h"
+#include "ui/component/viewstatestore.h"
 #include "ui/databasetransfer.h"
 #include "ui/devtoolsdialog.h"
 #include "ui/editactivitiesdialog.h"
@@ -445,6 +448,9 @@ void MainWindow::connectPanels()
             &MainWindow::handleActivityChange);
     connect(ActivityProfilesManager::instance(), &ActivityProfilesManager::changeFinished, form,
             &NewContactWidget::setValuesFromActivity);
+    // An activity's band map guide that the log did not take: the band maps show the stored one.
+    connect(ActivityProfilesManager::instance(), &ActivityProfilesManager::bandmapGuideNotStored, this,
+            [this](const QString &reason) { StoreRefusal::tell(this, tr("the bandmap guide of the activity"), reason); });
 
     connect(AntProfilesManager::instance(), &ProfileSignalSlot::profileChanged, form,
             &NewContactWidget::refreshAntProfileCombo);
@@ -478,9 +484,9 @@ void MainWindow::connectPanels()
     connect(this, &MainWindow::themeChanged, rotator, &RotatorWidget::redrawMap);
     connect(this, &MainWindow::themeChanged, stats, &StatisticsWidget::changeTheme);
     // Themes: the actions answer the operator's choice only; themeInit checks them itself.
-    connect(ui->actionThemeNative, &QAction::triggered, this, [this] { themeInit(0); });
-    connect(ui->actionThemeDark, &QAction::triggered, this, [this] { themeInit(1); });
-    connect(ui->actionThemeLight, &QAction::triggered, this, [this] { themeInit(2); });
+    connect(ui->actionThemeNative, &QAction::triggered, this, [this] { chooseTheme(0); });
+    connect(ui->actionThemeDark, &QAction::triggered, this, [this] { chooseTheme(1); });
+    connect(ui->actionThemeLight, &QAction::triggered, this, [this] { chooseTheme(2); });
 
     // The devices signal from their own threads: these arrive queued on the GUI thread.
     connect(rig, &Rig::rigErrorPresent, this, &MainWindow::rigErrorHandler);
@@ -708,12 +714,30 @@ MainWindow::~MainWindow()
 
 /* ---------------------------------------------------------------- themes */
 
+void MainWindow::chooseTheme(int themeMode)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << themeMode;
+
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([themeMode] { return LogParam::setMainWindowDarkMode(themeMode); });
+    if (!outcome.stored) {
+        // The theme in use is the stored one: its entry is ticked again.
+        themeInit(LogParam::getMainWindowDarkMode());
+        StoreRefusal::tell(this, tr("the theme"), outcome);
+        return;
+    }
+    themeInit(themeMode);
+}
+
 void MainWindow::themeInit(int themeMode)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << themeMode;
 
-    LogParam::setMainWindowDarkMode(themeMode);
+    // A layout's theme becomes the window's own for the next start.
+    if (LogParam::getMainWindowDarkMode() != themeMode)
+        ViewStateStore::store(QStringLiteral("theme"), [themeMode] { return LogParam::setMainWindowDarkMode(themeMode); });
 
     bool isDark = false;
     switch (themeMode) {
@@ -1304,7 +1328,14 @@ void MainWindow::beepSettingAlerts()
     TUVO_TRACE_ENTRY;
 
     const bool on = ui->actionBeepSettingAlert->isChecked();
-    LogParam::setMainWindowAlertBeep(on);
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([on] { return LogParam::setMainWindowAlertBeep(on); });
+    if (!outcome.stored) {
+        const QSignalBlocker blocker(ui->actionBeepSettingAlert);
+        ui->actionBeepSettingAlert->setChecked(LogParam::getMainWindowAlertBeep());
+        StoreRefusal::tell(this, tr("the alert beep"), outcome);
+        return;
+    }
     if (on)
         QApplication::beep();
 }
@@ -1587,33 +1618,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
 
-    // The extra band maps are stored for the next start only outside an activity: an
-    // activity's layout profile carries its own.
-    if (ActivityProfilesManager::instance()->getCurProfile1().profile_name.isEmpty()) {
-        const QList<std::pair<QString, QString>> bandmaps = getNonVfoBandmapsParams();
-        if (bandmaps.isEmpty())
-            LogParam::removeMainWindowBandmapWidgets();
-        else
-            LogParam::setMainWindowBandmapWidgets(MainLayoutProfilesManager::toDBStringList(bandmaps));
-    } else {
-        LogParam::removeMainWindowBandmapWidgets();
-    }
-    const QSet<QString> orphans = removeOrphanBandmapSettings();
-
-    // Every panel that keeps state of its own saves it now, nested ones included. A band-map
-    // window whose settings were just removed is closed for good: saving its zoom and scroll
-    // now would bring back the rows the clean-up deleted.
-    const QList<QWidget *> widgets = findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        auto *aware = dynamic_cast<ShutdownAwareWidget *>(widget);
-        if (!aware)
-            continue;
-        if (qobject_cast<BandmapWidget *>(widget) && orphans.contains(widget->objectName()))
-            continue;
-        aware->finalizeBeforeAppExit();
-    }
-    LogParam::setMainWindowGeometry(saveGeometry());
-    LogParam::setMainWindowState(saveState(0));
+    // The window's arrangement and every panel's state go into one write that does not wait
+    // for another writer: a held log costs the close no wait, and what is not stored is no
+    // change of the operator's, so it is a log line and not a box on the way out.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this] { return storeWindowState(); });
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "The window's arrangement and panel states were not stored:" << outcome.reason();
 
     if (stats) {
         stats->close();
@@ -1629,12 +1639,47 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-QSet<QString> MainWindow::removeOrphanBandmapSettings()
+bool MainWindow::storeWindowState()
+{
+    TUVO_TRACE_ENTRY;
+
+    // The extra band maps are stored for the next start only outside an activity: an
+    // activity's layout profile carries its own.
+    bool stored = true;
+    if (ActivityProfilesManager::instance()->getCurProfile1().profile_name.isEmpty()) {
+        const QList<std::pair<QString, QString>> bandmaps = getNonVfoBandmapsParams();
+        stored = bandmaps.isEmpty()
+                     ? LogParam::removeMainWindowBandmapWidgets()
+                     : LogParam::setMainWindowBandmapWidgets(MainLayoutProfilesManager::toDBStringList(bandmaps));
+    } else {
+        stored = LogParam::removeMainWindowBandmapWidgets();
+    }
+    QSet<QString> orphans;
+    if (!stored || !removeOrphanBandmapSettings(orphans))
+        return false;
+
+    // Every panel that keeps state of its own saves it now, nested ones included. A band-map
+    // window whose settings were just removed is closed for good: saving its zoom and scroll
+    // now would bring back the rows the clean-up deleted.
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        auto *aware = dynamic_cast<ShutdownAwareWidget *>(widget);
+        if (!aware)
+            continue;
+        if (qobject_cast<BandmapWidget *>(widget) && orphans.contains(widget->objectName()))
+            continue;
+        if (!aware->finalizeBeforeAppExit())
+            return false;
+    }
+    return LogParam::setMainWindowGeometry(saveGeometry()) && LogParam::setMainWindowState(saveState(0));
+}
+
+bool MainWindow::removeOrphanBandmapSettings(QSet<QString> &orphans)
 {
     TUVO_TRACE_ENTRY;
 
     const QStringList savedList = LogParam::getBandmapWidgetIds();
-    QSet<QString> orphans(savedList.cbegin(), savedList.cend());
+    orphans = QSet<QString>(savedList.cbegin(), savedList.cend());
     const QList<std::pair<QString, QString>> stored =
         MainLayoutProfilesManager::toPairStringList(LogParam::getMainWindowBandmapWidgets());
     for (const auto &pair : stored)
@@ -1649,9 +1694,10 @@ QSet<QString> MainWindow::removeOrphanBandmapSettings()
     orphans.remove(ui->bandmapWidget->objectName());
     for (const QString &id : std::as_const(orphans)) {
         qCDebug(lcRuntime) << "Removing orphan configuration" << id;
-        LogParam::removeBandmapWidget(id);
+        if (!LogParam::removeBandmapWidget(id))
+            return false;
     }
-    return orphans;
+    return true;
 }
 
 void MainWindow::showStartupAdiProblem(const QString &text)
@@ -1804,23 +1850,50 @@ void MainWindow::restoreContestMenuLinkExchange()
     ui->newContactWidget->changeSRXStringLink(value);
 }
 
+bool MainWindow::storeMenuChoice(QActionGroup *group, const QString &what, const std::function<bool()> &write,
+                                 const std::function<int()> &stored)
+{
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(write);
+    if (outcome.stored)
+        return true;
+    // The entry ticked is the one stored.
+    const int value = stored();
+    const QList<QAction *> actions = group->actions();
+    for (QAction *entry : actions) {
+        if (entry->data().toInt() == value) {
+            const QSignalBlocker blocker(group);
+            entry->setChecked(true);
+        }
+    }
+    StoreRefusal::tell(this, what, outcome);
+    return false;
+}
+
 void MainWindow::saveContestMenuSeqnoType(QAction *action)
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setContestSeqnoType(action->data());
+    storeMenuChoice(seqGroup, tr("the contest serial numbering"),
+                    [action] { return LogParam::setContestSeqnoType(action->data()); },
+                    [] { return LogParam::getContestSeqnoType(); });
 }
 
 void MainWindow::saveContestMenuDupeType(QAction *action)
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setContestDupeType(action->data());
+    if (!storeMenuChoice(dupeGroup, tr("the dupe check"),
+                         [action] { return LogParam::setContestDupeType(action->data()); },
+                         [] { return LogParam::getContestDupeType(); }))
+        return;
     emit dupeTypeChanged();
 }
 
 void MainWindow::saveContestMenuLinkExchangeType(QAction *action)
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setContestLinkExchangeType(action->data());
+    if (!storeMenuChoice(linkExchangeGroup, tr("the linked exchange"),
+                         [action] { return LogParam::setContestLinkExchangeType(action->data()); },
+                         [] { return LogParam::getContestLinkExchangeType(); }))
+        return;
     ui->newContactWidget->changeSRXStringLink(action->data().toInt());
 }
 
@@ -1843,7 +1916,11 @@ void MainWindow::startContest(const QString &contestID, const QDateTime &date)
     QSOFilterManager::instance()->save(filter);
     ui->logbookWidget->refreshUserFilter();
     ui->logbookWidget->setUserFilter(filter.filterName);
-    LogParam::setContestFilter(filter.filterName);
+    // Kept only so that the end of the contest can offer to remove the filter.
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([&filter] { return LogParam::setContestFilter(filter.filterName); });
+    if (!outcome.stored)
+        qCWarning(lcRuntime) << "The contest's filter name was not stored:" << outcome.reason();
     setContestMode(contestID);
 }
 
@@ -1852,12 +1929,28 @@ void MainWindow::stopContest()
     TUVO_TRACE_ENTRY;
 
     const QString filterName = LogParam::getContestFilter();
+    bool removeFilter = false;
     if (!filterName.isEmpty()) {
         QMessageBox box(QMessageBox::Question, tr("Contest"),
                         tr("Do you want to remove the Contest filter %1?").arg(filterName),
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setTextFormat(Qt::PlainText);
-        if (box.exec() == QMessageBox::Yes) {
+        removeFilter = box.exec() == QMessageBox::Yes;
+    }
+
+    // The end of the contest is one change: its id, its date, its filter name and its serial
+    // numbers go together, or the contest goes on.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([] {
+        return LogParam::setContestFilter(QString()) && LogParam::setContestId(QString())
+               && LogParam::removeContestDupeDate() && LogParam::removeContestSeqnos();
+    });
+    if (!outcome.stored) {
+        StoreRefusal::tell(this, tr("the contest's end"), outcome);
+        return;
+    }
+
+    if (!filterName.isEmpty()) {
+        if (removeFilter) {
             QSOFilterManager::instance()->remove(filterName);
             ui->logbookWidget->refreshUserFilter();
         } else {
@@ -1868,7 +1961,6 @@ void MainWindow::stopContest()
             QSOFilterManager::instance()->save(filter);
         }
     }
-    LogParam::setContestFilter(QString());
     setContestMode(QString());
     emit contestStopped();
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -55,8 +56,12 @@ public:
     // question about quitting that is open is answered so.
     void closeForTermination();
 
-    // Applies colour theme 0 (native), 1 (dark) or 2 (light) to the whole application.
+    // Applies colour theme 0 (native), 1 (dark) or 2 (light) to the whole application and
+    // remembers it for the next start (a log line when the log does not take it).
     void themeInit(int themeMode);
+    // The operator's choice of theme: stored first; when the log does not take it the stored
+    // theme stays and a box says why.
+    void chooseTheme(int themeMode);
     void setDarkTheme();
     void setLightTheme();
     // Installs the style's own palette; true when that palette is a dark one.
@@ -186,7 +191,17 @@ private:
     void showListenerError(const QString &link, const QString &error);
     // Unkeys the transmitter once when the PTT shortcut keyed it.
     void releasePTT();
-    QSet<QString> removeOrphanBandmapSettings();
+    // The window's arrangement, its extra band maps and every panel's own state, written on
+    // closing inside the close's one transaction; false when a value was not stored.
+    bool storeWindowState();
+    // Removes the stored settings of band-map windows no layout holds any more, and names them
+    // in orphans; false when a removal was not stored.
+    bool removeOrphanBandmapSettings(QSet<QString> &orphans);
+    // Stores the choice of an entry of an exclusive menu group; when the log does not take it,
+    // the entry of the stored value (stored()) is ticked again, a box names what, and false is
+    // returned.
+    bool storeMenuChoice(QActionGroup *group, const QString &what, const std::function<bool()> &write,
+                         const std::function<int()> &stored);
     // After a layout is placed the dock arrangement and theme follow 500 ms later, once the
     // window has its final size.
     void armDelayedRestore(const QByteArray &state, int themeMode, bool followProfiles);

@@ -13,6 +13,7 @@
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "data/ibpbeacon.h"
+#include "ui/component/viewstatestore.h"
 #include "ui/webenginepage.h"
 #include "ui/webenginesupport.h"
 
@@ -540,7 +541,10 @@ void MapPageController::handleLayerSelectionChanged(const QVariant &key, const Q
         qCWarning(lcRuntime) << "Layer state of an unknown layer ignored:" << layer;
         return;
     }
-    LogParam::setMapLayerState(m_mapId, layer, state.toString().toLower() == QLatin1String("on"));
+    // The page shows the layer as chosen; the choice is remembered for the next opening.
+    const bool on = state.toString().toLower() == QLatin1String("on");
+    ViewStateStore::store(QStringLiteral("map layer ") + layer,
+                          [this, &layer, on] { return LogParam::setMapLayerState(m_mapId, layer, on); });
 }
 
 void MapPageController::chatCallsignClicked(const QVariant &callsign)

@@ -28,6 +28,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/sqlitehandle.h"
 #include "data/activityprofile.h"
 #include "data/antprofile.h"
@@ -48,11 +49,20 @@
 #include "ui/component/newcontactrsteditline.h"
 #include "ui/component/paletteiconengine.h"
 #include "ui/component/popupfirstfilter.h"
+#include "ui/component/profilechoice.h"
+#include "ui/component/storerefusal.h"
+#include "ui/component/viewstatestore.h"
 #include "ui/newcontactdynamicwidgets.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.newcontactwidget")
 
 namespace {
+
+// The band whose sequence counts: empty (the single sequence) unless numbering is per band.
+QString serialBand(const QString &bandShown)
+{
+    return LogParam::getContestSeqnoType() == 1 ? QString() : bandShown;
+}
 
 void configureCompleter(QCompleter *completer)
 {
@@ -422,28 +432,28 @@ void NewContactWidget::readWidgetSettings()
     tabsExpandCollapse();
 }
 
-void NewContactWidget::writeWidgetSetting()
+bool NewContactWidget::writeWidgetSetting()
 {
     TUVO_TRACE_ENTRY;
 
-    LogParam::setNewContactFreq(realRigFreq);
-    LogParam::setNewContactMode(ui->modeEdit->currentText());
-    LogParam::setNewContactSubmode(ui->submodeEdit->currentText());
-    LogParam::setNewContactPower(uiDynamic->powerEdit->value());
-    LogParam::setNewContactTabIndex(ui->qsoTabs->currentIndex());
-    LogParam::setNewContactQslSent(ui->qslSentBox->currentData().toString());
-    LogParam::setNewContactLotwQslSent(ui->lotwQslSentBox->currentData().toString());
-    LogParam::setNewContactEqslQslSent(ui->eQSLSentBox->currentData().toString());
-    LogParam::setNewContactQSLVia(ui->qslSentViaBox->currentData().toString());
-    LogParam::setNewContactPropMode(Data::instance()->propagationModeTextToID(ui->propagationModeEdit->currentText()));
-    LogParam::setNewContactTabsExpand(expandCollapseButton->isChecked());
+    return LogParam::setNewContactFreq(realRigFreq) && LogParam::setNewContactMode(ui->modeEdit->currentText())
+           && LogParam::setNewContactSubmode(ui->submodeEdit->currentText())
+           && LogParam::setNewContactPower(uiDynamic->powerEdit->value())
+           && LogParam::setNewContactTabIndex(ui->qsoTabs->currentIndex())
+           && LogParam::setNewContactQslSent(ui->qslSentBox->currentData().toString())
+           && LogParam::setNewContactLotwQslSent(ui->lotwQslSentBox->currentData().toString())
+           && LogParam::setNewContactEqslQslSent(ui->eQSLSentBox->currentData().toString())
+           && LogParam::setNewContactQSLVia(ui->qslSentViaBox->currentData().toString())
+           && LogParam::setNewContactPropMode(
+               Data::instance()->propagationModeTextToID(ui->propagationModeEdit->currentText()))
+           && LogParam::setNewContactTabsExpand(expandCollapseButton->isChecked());
 }
 
-void NewContactWidget::finalizeBeforeAppExit()
+bool NewContactWidget::finalizeBeforeAppExit()
 {
     TUVO_TRACE_ENTRY;
 
-    writeWidgetSetting();
+    return writeWidgetSetting();
 }
 
 void NewContactWidget::readGlobalSettings()
@@ -1351,7 +1361,9 @@ void NewContactWidget::stationProfileComboChanged(const QString &profileName)
         qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
         return;
     }
-    StationProfilesManager::instance()->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(StationProfilesManager::instance(), profileName, ui->stationProfileCombo, this,
+                               tr("the station profile")))
+        return;
     setDxccInfo(ui->callsignEdit->text());
 }
 
@@ -1483,12 +1495,18 @@ void NewContactWidget::saveContact()
     QSqlRecord record = ContactRecordBuilder::fromForm(values);
 
     ContactRecordBuilder::reconcileIntlFields(record);
-    addAddlFields(record, profile);
+    QString error;
+    if (!addAddlFields(record, profile, &error)) {
+        // Nothing of the contest was stored, and the contact is not either.
+        QMessageBox::critical(this, tr("Tuvo Error"),
+                              tr("The contact could not be saved. It stays in the form.") + QStringLiteral("\n\n")
+                                  + error);
+        return;
+    }
     ContactRecordBuilder::reconcileIntlFields(record);
 
     qCDebug(lcRuntime) << record;
 
-    QString error;
     if (!ContactRecordBuilder::insert(record, error)) {
         qCDebug(lcRuntime) << record;
         giveBackSerial();
@@ -1505,21 +1523,47 @@ void NewContactWidget::saveContact()
     emit contactAdded(record);
 }
 
-void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &profile)
+bool NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &profile, QString *error)
 {
     TUVO_TRACE_ENTRY;
 
     serialTaken = 0;
     const ContactRecordBuilder::Completion done = recordBuilder.addAddlFields(record, profile, formDefaults());
 
+    // The start of a contest and the next serial are stored together, before the contact: the
+    // window never shows a contest or a serial the log does not hold.
+    const bool starts = !done.contestID.isEmpty() && done.startsContest;
+    const QDateTime start = record.value(QStringLiteral("start_time")).toDateTime();
+    if (starts || done.sentSerial) {
+        const QString band = serialBand(ui->bandTXLabel->text());
+        const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&] {
+            if (starts
+                && !(LogParam::setContestId(done.contestID) && LogParam::setContestDupeDate(start)
+                     && LogParam::removeContestSeqnos()))
+                return false;
+            return !done.sentSerial || LogParam::setContestSeqno(*done.sentSerial + 1, band);
+        });
+        if (!outcome.stored) {
+            qCWarning(lcRuntime) << "The contest's start or next serial was not stored:" << outcome.reason();
+            if (error)
+                *error = outcome.reason();
+            // A contact from another program goes on with the serial it took; the form shows the
+            // next one, so that no later contact takes the same number.
+            if (!externalStore->isStoring())
+                return false;
+        }
+    }
+
     if (!done.contestID.isEmpty()) {
         uiDynamic->contestIDEdit->setText(done.contestID);
-        if (done.startsContest)
-            startContest(record.value(QStringLiteral("start_time")).toDateTime());
+        if (starts)
+            emit contestStarted(done.contestID, start);
     }
     if (done.sentSerial) {
         serialTaken = *done.sentSerial;
-        setSTXSeq(serialTaken + 1);
+        uiDynamic->stxEdit->setText(ContactRecordBuilder::serialText(serialTaken + 1));
+    } else if (starts) {
+        setSTXSeq();
     }
     if (done.exchangeLost) {
         const QStringList titles = {
@@ -1537,6 +1581,7 @@ void NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
                                      .arg(titles.join(QStringLiteral(", ")),
                                           LogbookModel::getFieldNameTranslation(LogbookModel::COLUMN_CONTEST_ID)));
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2390,25 +2435,18 @@ bool NewContactWidget::shouldStartContest(const QString &contestID) const
     return ContactRecordBuilder::startsContest(contestID);
 }
 
-void NewContactWidget::startContest(const QDateTime &date)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << date;
-
-    resetSTXSeq();
-    const QString contestID = uiDynamic->contestIDEdit->text();
-    LogParam::setContestId(contestID);
-    LogParam::setContestDupeDate(date);
-    emit contestStarted(contestID, date);
-}
-
 void NewContactWidget::stopContest()
 {
     TUVO_TRACE_ENTRY;
 
-    LogParam::setContestId(QString());
-    LogParam::removeContestDupeDate();
-    resetSTXSeq();
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([] {
+        return LogParam::setContestId(QString()) && LogParam::removeContestDupeDate() && LogParam::removeContestSeqnos();
+    });
+    if (!outcome.stored) {
+        StoreRefusal::tell(this, tr("the contest's end"), outcome);
+        return;
+    }
+    setSTXSeq();
     resetContact();
     nearestSpot.dupeCount = 0;
     setNearestSpotColor();
@@ -2418,19 +2456,12 @@ void NewContactWidget::resetSTXSeq()
 {
     TUVO_TRACE_ENTRY;
 
-    LogParam::removeContestSeqnos();
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([] { return LogParam::removeContestSeqnos(); });
+    if (!outcome.stored)
+        StoreRefusal::tell(this, tr("the serial numbers"), outcome);
     setSTXSeq();
 }
-
-namespace {
-
-// The band whose sequence counts: empty (the single sequence) unless numbering is per band.
-QString serialBand(const QString &bandShown)
-{
-    return LogParam::getContestSeqnoType() == 1 ? QString() : bandShown;
-}
-
-} // namespace
 
 void NewContactWidget::setSTXSeq()
 {
@@ -2442,18 +2473,19 @@ void NewContactWidget::setSTXSeq()
 // next number and the retry would store a number the station was never given.
 void NewContactWidget::giveBackSerial()
 {
-    if (serialTaken > 0)
-        setSTXSeq(serialTaken);
-    serialTaken = 0;
-}
-
-void NewContactWidget::setSTXSeq(int next)
-{
     TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << next;
 
-    LogParam::setContestSeqno(next, serialBand(ui->bandTXLabel->text()));
-    uiDynamic->stxEdit->setText(ContactRecordBuilder::serialText(next));
+    if (serialTaken > 0) {
+        const int serial = serialTaken;
+        const QString band = serialBand(ui->bandTXLabel->text());
+        const LogWriteTransaction::Outcome outcome =
+            LogWriteTransaction::store([serial, &band] { return LogParam::setContestSeqno(serial, band); });
+        // The contact that took it is not in the log: the form offers the number again either way.
+        if (!outcome.stored)
+            qCWarning(lcRuntime) << "The serial given back was not stored:" << outcome.reason();
+        uiDynamic->stxEdit->setText(ContactRecordBuilder::serialText(serial));
+    }
+    serialTaken = 0;
 }
 
 void NewContactWidget::changeSRXStringLink(int column)
@@ -2617,12 +2649,16 @@ void NewContactWidget::rigProfileComboChanged(const QString &profileName)
     qCDebug(lcParams) << profileName;
 
     RigProfilesManager *manager = RigProfilesManager::instance();
+    const double shownPower = uiDynamic->powerEdit->value();
     uiDynamic->powerEdit->setValue(manager->getProfile(profileName).default_pwr);
     if (isManualMode) {
         qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
         return;
     }
-    manager->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(manager, profileName, ui->rigEdit, this, tr("the rig profile"))) {
+        uiDynamic->powerEdit->setValue(shownPower);
+        return;
+    }
     const RigProfile current = manager->getCurProfile1();
     const double base = realRigFreq;
     ui->freqRXEdit->setValue(base + current.rit_offset);
@@ -2657,7 +2693,8 @@ void NewContactWidget::antProfileComboChanged(const QString &profileName)
         qCDebug(lcRuntime) << "Manual mode enabled - ignore event";
         return;
     }
-    AntProfilesManager::instance()->setCurProfile1(profileName);
+    static_cast<void>(
+        ProfileChoice::choose(AntProfilesManager::instance(), profileName, ui->antennaEdit, this, tr("the antenna profile")));
 }
 
 void NewContactWidget::setValuesFromActivity(const QString &name)
@@ -2851,8 +2888,10 @@ void NewContactWidget::satNameChanged()
     TUVO_TRACE_ENTRY;
 
     // Only a name typed for a satellite contact is remembered, not the clearing on leaving it.
-    if (Data::instance()->propagationModeTextToID(ui->propagationModeEdit->currentText()) == QLatin1String("SAT"))
-        LogParam::setNewContactSatName(uiDynamic->satNameEdit->text());
+    if (Data::instance()->propagationModeTextToID(ui->propagationModeEdit->currentText()) == QLatin1String("SAT")) {
+        const QString name = uiDynamic->satNameEdit->text();
+        ViewStateStore::store(QStringLiteral("satellite name"), [&name] { return LogParam::setNewContactSatName(name); });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2902,7 +2941,8 @@ void NewContactWidget::completeExternalContact(QSqlRecord &record)
 
     const StationProfile profile = StationProfilesManager::instance()->getCurProfile1();
     ContactRecordBuilder::reconcileIntlFields(record);
-    addAddlFields(record, profile);
+    // A contest value the log did not take is in the log line; the contact is stored or kept.
+    static_cast<void>(addAddlFields(record, profile));
     ContactRecordBuilder::reconcileIntlFields(record);
 }
 

@@ -73,7 +73,7 @@ public:
     NewContactWidget &operator=(const NewContactWidget &) = delete;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void finalizeBeforeAppExit() override;
+    bool finalizeBeforeAppExit() override;
 
     void assignPropConditions(PropConditions *conditions);
     // "GM", "GA" or "GE" for the partner's local hour; "GE" without a located partner.
@@ -82,7 +82,10 @@ public:
     bool isQSOTimeStarted() const;
     // Completes a contact record before it is written: station profile, QSL defaults, prefix,
     // distance, rotator position, solar indices, power, band, satellite, equipment, exchange.
-    void addAddlFields(QSqlRecord &record, const StationProfile &profile);
+    // A contest it starts and the next serial are stored at once, in one write that does not
+    // wait for another writer; false (and the reason in error) when they were not, and then the
+    // form shows nothing of them. A contact from another program goes on all the same.
+    bool addAddlFields(QSqlRecord &record, const StationProfile &profile, QString *error = nullptr);
     // Whether the tab pages are expanded.
     bool getTabCollapseState() const;
 
@@ -238,7 +241,8 @@ protected:
 
 private:
     void readWidgetSettings();
-    void writeWidgetSetting();
+    // The form's remembered defaults, written directly; false when one was not stored.
+    [[nodiscard]] bool writeWidgetSetting();
     void connectFieldChanged();
     void connectFormSignals();
     void callbookLoginFailed(const QString &callbookString);
@@ -266,8 +270,6 @@ private:
     bool fieldVisible(const QWidget *widget) const;
     // Contest sequence hooks used by the record completion.
     bool shouldStartContest(const QString &contestID) const;
-    void startContest(const QDateTime &date);
-    void setSTXSeq(int next);
     void updateNearestSpotDupe();
 
     QList<QWidget *> setupCustomUiRow(QHBoxLayout *row, const QList<int> &ids);

@@ -2,10 +2,11 @@
 #include "ui_qsofilterdialog.h"
 
 #include <QSqlError>
-#include <QSqlTableModel>
 
 #include "core/debuglog.h"
+#include "models/immediatetablemodel.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 #include "ui/qsofilterdetail.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.qsofilterdialog")
@@ -19,7 +20,7 @@ QSOFilterDialog::QSOFilterDialog(QWidget *parent)
 
     ui->setupUi(this);
 
-    filterModel = new QSqlTableModel(ui->filtersListView);
+    filterModel = new ImmediateTableModel(ui->filtersListView);
     filterModel->setTable(QStringLiteral("qso_filters"));
     ui->filtersListView->setModel(filterModel);
     ui->filtersListView->setModelColumn(filterModel->fieldIndex(QStringLiteral("filter_name")));
@@ -77,11 +78,12 @@ void QSOFilterDialog::removeFilter()
     const QModelIndex current = ui->filtersListView->currentIndex();
     if (!current.isValid())
         return;
-    // The table model writes at once (its default strategy); the rules go with the cascade.
-    if (!filterModel->removeRow(current.row()))
-        qCWarning(lcRuntime) << "Cannot remove filter" << filterModel->lastError().text();
+    // At once, in a write that does not wait for another writer; the rules go with the cascade.
+    const QString name = current.data().toString();
+    const LogWriteTransaction::Outcome outcome = filterModel->removeRowNow(current.row());
+    if (!outcome.stored)
+        StoreRefusal::tellTableEdit(this, name, outcome.reason());
     ui->filtersListView->clearSelection();
-    filterModel->select();
 }
 
 #include "moc_qsofilterdialog.cpp"

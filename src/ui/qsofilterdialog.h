@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class QModelIndex;
-class QSqlTableModel;
+class ImmediateTableModel;
 
 namespace Ui {
 class QSOFilterDialog;
@@ -32,7 +32,7 @@ public slots:
 
 private:
     Ui::QSOFilterDialog *ui = nullptr;
-    QSqlTableModel *filterModel = nullptr;
+    ImmediateTableModel *filterModel = nullptr;
 };
 
 #endif // UI_QSOFILTERDIALOG_H_INCLUDED

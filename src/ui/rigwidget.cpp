@@ -15,6 +15,7 @@
 
 #include "core/debuglog.h"
 #include "core/htmltext.h"
+#include "core/logwritetransaction.h"
 #include "data/bandmapguide.h"
 #include "data/bandplan.h"
 #include "data/data.h"
@@ -22,6 +23,7 @@
 #include "data/ibpbeacon.h"
 #include "data/rigprofile.h"
 #include "service/hrdlog/hrdloguploader.h"
+#include "ui/component/profilechoice.h"
 #include "ui_rigwidget.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.rigwidget")
@@ -194,9 +196,23 @@ void RigWidget::saveLastSeenFreq()
         // the band shown must stay the one the operator or the rig chose.
         const QString shownBand = ui->bandComboBox->currentText();
         const QSignalBlocker blocker(ui->bandComboBox);
-        if (!bandTableModel->submitAll()) {
-            qCDebug(lcRuntime) << "Cannot store the band's last frequency" << bandTableModel->lastError().text();
+        // A remembered value, written as the rig moves: never a wait for another writer, and a
+        // log line when the log does not take it.
+        LogWriteTransaction transaction;
+        const LogWriteTransaction::Begin begun = transaction.begin();
+        QString error;
+        if (begun != LogWriteTransaction::Begin::Started)
+            error = transaction.errorText();
+        else if (!bandTableModel->submitAll())
+            error = bandTableModel->lastError().text();
+        else if (!transaction.commit())
+            error = transaction.errorText();
+        if (begun != LogWriteTransaction::Begin::Started || !error.isEmpty()) {
+            qCWarning(lcRuntime) << "The band's last frequency was not stored:" << error;
+            transaction.rollback();
             bandTableModel->revertAll();
+            // The rows the submit read back inside the write that is now undone.
+            bandTableModel->select();
         }
         ui->bandComboBox->setCurrentText(shownBand);
         return;
@@ -302,7 +318,8 @@ void RigWidget::rigProfileComboChanged(const QString &profileName)
     qCDebug(lcParams) << profileName;
 
     RigProfilesManager *manager = RigProfilesManager::instance();
-    manager->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(manager, profileName, ui->rigProfilCombo, this, tr("the rig profile")))
+        return;
     refreshBandCombo();
     refreshModeCombo();
     resetRigInfo();

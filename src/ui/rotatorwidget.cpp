@@ -16,6 +16,7 @@
 #include "data/rotusrbuttonsprofile.h"
 #include "data/stationprofile.h"
 #include "rotator/rotator.h"
+#include "ui/component/profilechoice.h"
 #include "ui/newcontactwidget.h"
 #include "ui_rotatorwidget.h"
 
@@ -217,7 +218,9 @@ void RotatorWidget::rotProfileComboChanged(const QString &profileName)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << profileName;
 
-    RotProfilesManager::instance()->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(RotProfilesManager::instance(), profileName, ui->rotProfileCombo, this,
+                               tr("the rotator profile")))
+        return;
     emit rotProfileChanged();
 }
 
@@ -226,7 +229,9 @@ void RotatorWidget::rotUserButtonProfileComboChanged(const QString &profileName)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << profileName;
 
-    RotUsrButtonsProfilesManager::instance()->setCurProfile1(profileName);
+    if (!ProfileChoice::choose(RotUsrButtonsProfilesManager::instance(), profileName, ui->userButtonsProfileCombo,
+                               this, tr("the user buttons profile")))
+        return;
     refreshRotUserButtons();
     emit rotUserButtonChanged();
 }

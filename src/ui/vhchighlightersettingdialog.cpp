@@ -3,11 +3,12 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QSqlTableModel>
 
 #include "core/debuglog.h"
+#include "models/immediatetablemodel.h"
 #include "ui/component/checkboxdelegate.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 #include "ui/vhchighlightruledetail.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.vhchighlightersettingdialog")
@@ -33,7 +34,7 @@ VHCHighlighterSettingDialog::VHCHighlighterSettingDialog(QWidget *parent)
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    rulesModel = new QSqlTableModel(this, QSqlDatabase::database());
+    rulesModel = new ImmediateTableModel(this);
     rulesModel->setTable(QStringLiteral("chat_highlight_rules"));
     const int nameColumn = rulesModel->fieldIndex(QStringLiteral("rule_name"));
     const int enabledColumn = rulesModel->fieldIndex(QStringLiteral("enabled"));
@@ -70,10 +71,15 @@ void VHCHighlighterSettingDialog::removeRule()
     TUVO_TRACE_ENTRY;
 
     const QModelIndex current = ui->rulesView->currentIndex();
-    if (current.isValid())
-        rulesModel->removeRow(current.row());
+    if (current.isValid()) {
+        const QString ruleName =
+            rulesModel->index(current.row(), rulesModel->fieldIndex(QStringLiteral("rule_name"))).data().toString();
+        // The row goes from the table at once, in a write that does not wait for another writer.
+        const LogWriteTransaction::Outcome outcome = rulesModel->removeRowNow(current.row());
+        if (!outcome.stored)
+            StoreRefusal::tellTableEdit(this, ruleName, outcome.reason());
+    }
     ui->rulesView->clearSelection();
-    rulesModel->select();
 }
 
 void VHCHighlighterSettingDialog::editRule(const QModelIndex &index)

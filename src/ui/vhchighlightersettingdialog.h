@@ -5,15 +5,16 @@
 #include <QDialog>
 #include <QModelIndex>
 
-class QSqlTableModel;
+class ImmediateTableModel;
 
 namespace Ui {
 class VHCHighlighterSettingDialog;
 }
 
 // The chat highlight rules by name and state, in stored order; never edited in place. Every
-// change (a removed rule, a rule stored by the editor) is in the table at once, so closing the
-// list changes nothing more. GUI thread, default connection.
+// change (a removed rule, a rule stored by the editor) is in the table at once, in a write that
+// does not wait for another writer, so closing the list changes nothing more; one the log does
+// not take is said in a box. GUI thread, default connection.
 class VHCHighlighterSettingDialog : public QDialog
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ public slots:
 
 private:
     Ui::VHCHighlighterSettingDialog *ui = nullptr;
-    QSqlTableModel *rulesModel = nullptr;
+    ImmediateTableModel *rulesModel = nullptr;
 };
 
 #endif // UI_VHCHIGHLIGHTERSETTINGDIALOG_H_INCLUDED

@@ -10,10 +10,12 @@
 #include <QPushButton>
 
 #include "core/debuglog.h"
+#include "core/logwritetransaction.h"
 #include "service/vhcchat/chathighlightevaluator.h"
 #include "service/vhcchat/chathighlightrule.h"
 #include "service/vhcchat/vhcchat.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.vhchightlightruledetail")
 
@@ -175,7 +177,13 @@ void VHCHighlightRuleDetail::save()
         rule.conditions.append(condition);
     }
 
-    rule.save();
+    // Stored without waiting for another writer; the editor stays open with the rule when the
+    // log does not take it.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&rule] { return rule.save(); });
+    if (!outcome.stored) {
+        StoreRefusal::tellDialogKept(this, tr("the rule %1").arg(name), outcome);
+        return;
+    }
     accept();
 }
 

@@ -7,10 +7,12 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "data/dxccstatus.h"
 #include "data/gridsquare.h"
 #include "service/membershipqe.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.wsjtxfilterdialog")
 
@@ -106,7 +108,6 @@ void WsjtxFilterDialog::accept()
     addStatus(m_ui->newSlotCheckBox, DxccStatus::NewSlot);
     addStatus(m_ui->workedCheckBox, DxccStatus::Worked);
     addStatus(m_ui->confirmedCheckBox, DxccStatus::Confirmed);
-    LogParam::setWsjtxFilterDxccStatus(statusBits);
 
     QString continents = continentPatternStart;
     const auto addContinent = [&continents](const QCheckBox *box, const char *code) {
@@ -120,10 +121,6 @@ void WsjtxFilterDialog::accept()
     addContinent(m_ui->naCheckBox, "|NA");
     addContinent(m_ui->ocCheckBox, "|OC");
     addContinent(m_ui->saCheckBox, "|SA");
-    LogParam::setWsjtxFilterContRegExp(continents);
-
-    LogParam::setWsjtxFilterDistance(m_ui->distanceSpinBox->value());
-    LogParam::setWsjtxFilterSNR(m_ui->snrSpinBox->value());
 
     // A checked group always stores a list: with no club ticked the placeholder alone keeps
     // the club filter on, and it checks the group again at the next opening.
@@ -135,8 +132,19 @@ void WsjtxFilterDialog::accept()
                 members << box->text();
         }
     }
-    LogParam::setWsjtxFilterMemberLists(members);
 
+    // Every value of the filter together, or none: the dialog stays open with the choice.
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&] {
+        return LogParam::setWsjtxFilterDxccStatus(statusBits)
+               && LogParam::setWsjtxFilterContRegExp(continents)
+               && LogParam::setWsjtxFilterDistance(m_ui->distanceSpinBox->value())
+               && LogParam::setWsjtxFilterSNR(m_ui->snrSpinBox->value())
+               && LogParam::setWsjtxFilterMemberLists(members);
+    });
+    if (!outcome.stored) {
+        StoreRefusal::tellDialogKept(this, tr("the WSJT-X filter"), outcome);
+        return;
+    }
     QDialog::accept();
 }
 

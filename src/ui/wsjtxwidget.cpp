@@ -17,6 +17,7 @@
 #include "service/potaqe.h"
 #include "ui/columnsettingsimpledialog.h"
 #include "ui/component/distanceformatdelegate.h"
+#include "ui/component/viewstatestore.h"
 #include "ui/wsjtxfilterdialog.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.wsjtxswidget")
@@ -289,7 +290,7 @@ void WsjtxWidget::displayedColumns()
     TUVO_TRACE_ENTRY;
     ColumnSettingSimpleDialog dialog(m_ui->tableView);
     dialog.exec();
-    saveTableHeaderState();
+    ViewStateStore::store(QStringLiteral("WSJT-X columns"), [this] { return saveTableHeaderState(); });
 }
 
 void WsjtxWidget::actionFilter()
@@ -332,10 +333,10 @@ bool WsjtxWidget::isFilterEnabled() const
     return !everythingPasses;
 }
 
-void WsjtxWidget::saveTableHeaderState()
+bool WsjtxWidget::saveTableHeaderState()
 {
     TUVO_TRACE_ENTRY;
-    LogParam::setWsjtxWidgetState(m_ui->tableView->horizontalHeader()->saveState());
+    return LogParam::setWsjtxWidgetState(m_ui->tableView->horizontalHeader()->saveState());
 }
 
 void WsjtxWidget::restoreTableHeaderState()
@@ -346,11 +347,11 @@ void WsjtxWidget::restoreTableHeaderState()
         m_ui->tableView->horizontalHeader()->restoreState(state);
 }
 
-void WsjtxWidget::finalizeBeforeAppExit()
+bool WsjtxWidget::finalizeBeforeAppExit()
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << "finalizeBeforeAppExit";
-    saveTableHeaderState();
+    return saveTableHeaderState();
 }
 
 QString WsjtxWidget::contFilterRegExp() const

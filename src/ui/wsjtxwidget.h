@@ -38,7 +38,7 @@ public:
     explicit WsjtxWidget(QWidget *parent = nullptr);
     ~WsjtxWidget() override;
 
-    void finalizeBeforeAppExit() override;
+    bool finalizeBeforeAppExit() override;
 
     // Reads the five filter settings and shows the "Filtered" label while any filters.
     void reloadSetting();
@@ -46,7 +46,8 @@ public:
     bool isFilterEnabled() const;
     // Empties the table and tells the listeners of filtered spots.
     void clearTable();
-    void saveTableHeaderState();
+    // The table's column layout, written directly; false when not stored.
+    [[nodiscard]] bool saveTableHeaderState();
 
 public slots:
     void decodeReceived(WsjtxDecode decode);

@@ -10,3 +10,5 @@ tuvo_add_test(NAME tst_alerttablemodel LABEL alerts SOURCES ${dir}/tst_alerttabl
 tuvo_add_test(NAME tst_alertpanel LABEL alerts SOURCES ${dir}/tst_alertpanel.cpp ${dir}/alerttesthelpers.h)
 tuvo_add_test(NAME tst_alertpanelwindow LABEL alerts SOURCES ${dir}/tst_alertpanelwindow.cpp ${dir}/wsjtxtraffic.h)
 target_compile_definitions(tst_alertpanelwindow PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The Alert Rules dialog and its editor under another writer's lock and in a read-only log.
+tuvo_add_test(NAME tst_alertruleslock LABEL alerts SOURCES ${dir}/tst_alertruleslock.cpp)

@@ -19,3 +19,7 @@ set_tests_properties(tst_desktopbandmapkept PROPERTIES RESOURCE_LOCK xvfb_displa
 # The built program on read-only logs, run by an unprivileged account.
 tuvo_add_test(NAME tst_desktopreadonly LABEL desktop TIMEOUT 900 SOURCES ${dir}/tst_desktopreadonly.cpp)
 set_tests_properties(tst_desktopreadonly PROPERTIES RESOURCE_LOCK xvfb_display)
+# The built program's immediate edits under another program's lock: the bandmap guide on the
+# Bands page of File > Settings, and the Alert Rules dialog of the status bar's alert button.
+tuvo_add_test(NAME tst_desktopimmediateedits LABEL desktop SOURCES ${dir}/tst_desktopimmediateedits.cpp)
+set_tests_properties(tst_desktopimmediateedits PROPERTIES RESOURCE_LOCK xvfb_display)

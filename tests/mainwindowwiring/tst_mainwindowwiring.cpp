@@ -69,11 +69,12 @@ class ShutdownProbe : public QWidget, public ShutdownAwareWidget
 {
 public:
     using QWidget::QWidget;
-    void finalizeBeforeAppExit() override
+    bool finalizeBeforeAppExit() override
     {
         ++calls;
         stateStoredBefore = !LogParam::getMainWindowState().isEmpty();
         dockOpen = dockToWatch && dockToWatch->isVisible();
+        return true;
     }
     int calls = 0;
     bool stateStoredBefore = true;

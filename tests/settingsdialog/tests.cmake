@@ -1,7 +1,8 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The settings dialog on a real log and keyring.
 tuvo_add_test(NAME tst_settingsdialog LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingsdialog.cpp)
-# The Bands and Modes cells, stored at each edit, under another writer's lock.
+# The Bands and Modes cells and the bandmap guide, stored at each change, under another writer's
+# lock and in a read-only log.
 tuvo_add_test(NAME tst_settingstablelock LABEL settingsdialog KEYRING SOURCES ${dir}/tst_settingstablelock.cpp)
 # Save against faults made for real (another program's write lock, a read-only log, a file
 # size limit, a locked keyring).

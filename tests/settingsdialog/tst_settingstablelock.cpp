@@ -1,9 +1,11 @@
-// The Bands and Modes tables of the settings dialog, whose cells are stored the moment they are
-// edited, while another writer holds the log: on a real log file, with the sqlite3 shell or a
-// second connection holding the write lock.
+// The Bands and Modes tables and the bandmap guide of the settings dialog, stored the moment
+// they are changed, while the log refuses writes: on a real log file, with the sqlite3 shell or a
+// second connection holding the write lock, or the file read-only.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStyleOption>
@@ -12,10 +14,11 @@
 
 #include <memory>
 
+#include "common/blockedlog.h"
 #include "common/dialoganswerer.h"
-#include "common/peerprocess.h"
 #include "common/testdatabase.h"
-#include "core/scopeddbconnection.h"
+#include "core/logparam.h"
+#include "data/bandmapguide.h"
 #include "data/stationprofile.h"
 #include "settingsdialog/settingsfixture.h"
 #include "ui/settings/settingspage.h"
@@ -29,18 +32,25 @@ private slots:
     void cleanupTestCase();
     void tableEditUnderLock_data();
     void tableEditUnderLock();
+    void guideChoiceRefused_data();
+    void guideChoiceRefused();
 
 private:
     QList<DialogAnswerer::Answered> messageBoxes() const;
+    void ensureStation();
 
+    std::unique_ptr<ReachableTemp> m_temp;
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<DialogAnswerer> m_answerer;
 };
 
 void TestSettingsTableLock::initTestCase()
 {
+    m_temp = std::make_unique<ReachableTemp>();
+    QVERIFY(m_temp->isValid());
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
+    QVERIFY(m_temp->open(m_db->dataDir()));
     m_answerer = std::make_unique<DialogAnswerer>();
     // The dialog under test is left to the test.
     m_answerer->setDialogHandler([](QDialog *) {});
@@ -50,6 +60,16 @@ void TestSettingsTableLock::cleanupTestCase()
 {
     m_answerer.reset();
     m_db.reset();
+    m_temp.reset();
+}
+
+void TestSettingsTableLock::ensureStation()
+{
+    auto *manager = StationProfilesManager::instance();
+    if (manager->profileNameList().isEmpty()) {
+        manager->addProfile(QStringLiteral("Home"), stationProfile(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
+        QVERIFY(manager->save());
+    }
 }
 
 QList<DialogAnswerer::Answered> TestSettingsTableLock::messageBoxes() const
@@ -63,32 +83,37 @@ void TestSettingsTableLock::tableEditUnderLock_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("row");       // its name
     QTest::addColumn<int>("stateColumn");
-    QTest::addColumn<bool>("otherProgram"); // the lock holder: the sqlite3 shell, else a connection of this process
+    QTest::addColumn<int>("cause");         // BlockedLog::Cause: the sqlite3 shell, a connection of this process, a read-only file
     QTest::addColumn<bool>("save");         // the dialog ends with Save, else with Cancel
 
-    QTest::newRow("band, other program, Save") << "bandTableView" << "bands" << "8m" << 4 << true << true;
-    QTest::newRow("band, other connection, Cancel") << "bandTableView" << "bands" << "8m" << 4 << false << false;
-    QTest::newRow("mode, other program, Cancel") << "modeTableView" << "modes" << "CW" << 5 << true << false;
-    QTest::newRow("mode, other connection, Save") << "modeTableView" << "modes" << "CW" << 5 << false << true;
+    const int program = int(BlockedLog::Cause::OtherProgram);
+    const int connection = int(BlockedLog::Cause::OtherConnection);
+    const int readOnly = int(BlockedLog::Cause::ReadOnly);
+    QTest::newRow("band, other program, Save") << "bandTableView" << "bands" << "8m" << 4 << program << true;
+    QTest::newRow("band, other connection, Cancel") << "bandTableView" << "bands" << "8m" << 4 << connection << false;
+    QTest::newRow("band, read-only log, Cancel") << "bandTableView" << "bands" << "8m" << 4 << readOnly << false;
+    QTest::newRow("mode, other program, Cancel") << "modeTableView" << "modes" << "CW" << 5 << program << false;
+    QTest::newRow("mode, other connection, Save") << "modeTableView" << "modes" << "CW" << 5 << connection << true;
+    QTest::newRow("mode, read-only log, Cancel") << "modeTableView" << "modes" << "CW" << 5 << readOnly << false;
 }
 
-// The State of a band or mode ticked while another writer holds the log: the cell goes back to
-// what is stored and a box says why, at once and not after the lock is gone. Once the lock is
-// gone the same tick is stored. Whichever way the dialog ends, a new one shows what is stored.
+// The State of a band or mode ticked while another writer holds the log or the file is read-only:
+// the cell goes back to what is stored and a box says why, at once and not after the lock is
+// gone. Once the cause is gone the same tick is stored. Whichever way the dialog ends, a new one
+// shows what is stored.
 void TestSettingsTableLock::tableEditUnderLock()
 {
     QFETCH(QString, view);
     QFETCH(QString, table);
     QFETCH(QString, row);
     QFETCH(int, stateColumn);
-    QFETCH(bool, otherProgram);
+    QFETCH(int, cause);
     QFETCH(bool, save);
 
-    auto *manager = StationProfilesManager::instance();
-    if (manager->profileNameList().isEmpty()) {
-        manager->addProfile(QStringLiteral("Home"), stationProfile(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
-        QVERIFY(manager->save());
-    }
+    const auto blockCause = BlockedLog::Cause(cause);
+    // A read-only log is opened anew, under the dialog's tables: it is made so before they exist.
+    const bool readOnly = blockCause == BlockedLog::Cause::ReadOnly;
+    ensureStation();
     const auto stored = [&table, &row] {
         QSqlQuery query;
         query.prepare(QStringLiteral("SELECT enabled FROM %1 WHERE name = :name").arg(table));
@@ -140,6 +165,10 @@ void TestSettingsTableLock::tableEditUnderLock()
         return true;
     };
 
+    BlockedLog blocked(*m_db);
+    if (readOnly)
+        QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
+
     auto dialog = std::make_unique<SettingsDialog>();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -147,41 +176,36 @@ void TestSettingsTableLock::tableEditUnderLock()
     QCOMPARE(shown(*dialog), before);
 
     // The other writer takes the log.
-    PeerProcess shell;
-    std::unique_ptr<ScopedDbConnection> holder;
-    std::unique_ptr<QSqlQuery> holding;
-    if (otherProgram) {
-        QVERIFY2(shell.start(QStringLiteral("sqlite3"), {m_db->dbPath()}, 0, PeerProcess::Readiness::Started),
-                 qPrintable(shell.errorString()));
-        shell.process().write("BEGIN EXCLUSIVE;\nSELECT 'lock held';\n");
-        QTRY_VERIFY_WITH_TIMEOUT(shell.output().contains("lock held"), 20000);
-    } else {
-        holder = std::make_unique<ScopedDbConnection>(QStringLiteral("lock holder"), m_db->dbPath());
-        QVERIFY2(holder->open(), qPrintable(holder->errorText()));
-        holding = std::make_unique<QSqlQuery>(holder->database());
-        QVERIFY2(holding->exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(holding->lastError().text()));
-    }
+    if (!readOnly)
+        QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
 
     m_answerer->clear();
     QVERIFY(tick(*dialog));
     // Said while the other writer still holds the log.
     QTRY_COMPARE_WITH_TIMEOUT(messageBoxes().size(), 1, 10000);
+    QVERIFY(blocked.isBlocked());
     QCOMPARE(messageBoxes().first().title, QStringLiteral("Tuvo Warning"));
     QVERIFY2(messageBoxes().first().text.contains(row)
-                 && messageBoxes().first().text.contains(QStringLiteral("another program holds the log for writing")),
+                 && messageBoxes().first().text.contains(BlockedLog::reason(blockCause)),
              qPrintable(messageBoxes().first().text));
     QCOMPARE(shown(*dialog), before);
     QCOMPARE(stored(), before);
 
-    // The other writer lets go: the same tick is stored, without a word.
-    if (otherProgram) {
-        shell.process().write("ROLLBACK;\n.quit\n");
-        shell.process().closeWriteChannel();
-        QVERIFY(shell.process().waitForFinished(10000));
+    if (readOnly) {
+        // The read-only log is opened writable again under a new dialog.
+        dialog->cancelled();
+        QTRY_VERIFY(!dialog->isVisible());
+        dialog.reset();
+        QVERIFY(blocked.release());
+        QCOMPARE(stored(), before);
+        dialog = std::make_unique<SettingsDialog>();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        SettingsPage::showTab(dialog->findChild<QTableView *>(view)->parentWidget());
+        QCOMPARE(shown(*dialog), before);
     } else {
-        QVERIFY(holding->exec(QStringLiteral("ROLLBACK")));
-        holding.reset();
-        holder.reset();
+        // The other writer lets go: the same tick is stored, without a word.
+        QVERIFY(blocked.release());
     }
     QVERIFY(tick(*dialog));
     QCOMPARE(stored(), 1 - before);
@@ -199,6 +223,118 @@ void TestSettingsTableLock::tableEditUnderLock()
 
     SettingsDialog again;
     QCOMPARE(shown(again), 1 - before);
+}
+
+void TestSettingsTableLock::guideChoiceRefused_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<bool>("fromOff");  // the stored choice is Off and a guide is chosen, else the reverse
+
+    const int program = int(BlockedLog::Cause::OtherProgram);
+    const int connection = int(BlockedLog::Cause::OtherConnection);
+    const int readOnly = int(BlockedLog::Cause::ReadOnly);
+    QTest::newRow("guide chosen, other program") << program << true;
+    QTest::newRow("guide chosen, other connection") << connection << true;
+    QTest::newRow("guide chosen, read-only log") << readOnly << true;
+    QTest::newRow("Off chosen, other program") << program << false;
+    QTest::newRow("Off chosen, read-only log") << readOnly << false;
+}
+
+// The bandmap guide chosen on the Bands page while the log refuses writes: the combo goes back to
+// the stored choice, no guide row changes, no band map hears of a change and a box says why,
+// while the cause still holds. Once it is gone the same choice is stored.
+void TestSettingsTableLock::guideChoiceRefused()
+{
+    QFETCH(int, cause);
+    QFETCH(bool, fromOff);
+
+    const auto blockCause = BlockedLog::Cause(cause);
+    const bool readOnly = blockCause == BlockedLog::Cause::ReadOnly;
+    ensureStation();
+
+    // The stored choice: nothing at all (Off, the example guide offered), or the example on.
+    QSqlQuery clear;
+    QVERIFY(clear.exec(QStringLiteral("DELETE FROM log_param WHERE name LIKE 'bandmap/guide/%'")));
+    LogParam::clearCache();
+    if (!fromOff)
+        QVERIFY(BandmapGuide::setGuide(true, BandmapGuide::exampleProfile().id));
+    const auto rows = [] {
+        QSqlQuery query;
+        QStringList found;
+        if (query.exec(QStringLiteral("SELECT name, value FROM log_param WHERE name LIKE 'bandmap/guide/%' "
+                                      "AND name != 'bandmap/guide/profiles' ORDER BY name"))) {
+            while (query.next())
+                found << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+        }
+        return found;
+    };
+    const QStringList before = rows();
+    QCOMPARE(before.isEmpty(), fromOff);
+    const QString storedText = fromOff ? QStringLiteral("Off") : BandmapGuide::exampleProfile().title;
+    const QString chosenText = fromOff ? BandmapGuide::exampleProfile().title : QStringLiteral("Off");
+
+    BlockedLog blocked(*m_db);
+    if (readOnly)
+        QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
+
+    auto dialog = std::make_unique<SettingsDialog>();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("bandmapGuideComboBox"));
+    QVERIFY(combo);
+    SettingsPage::showTab(combo->parentWidget());
+    QCOMPARE(combo->currentText(), storedText);
+    const int chosen = combo->findText(chosenText);
+    QVERIFY(chosen >= 0);
+
+    if (!readOnly)
+        QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
+
+    QSignalSpy changes(BandmapGuide::instance(), &BandmapGuide::changed);
+    m_answerer->clear();
+    combo->setCurrentIndex(chosen);
+    // Back at once, and said while the cause still holds.
+    QCOMPARE(combo->currentText(), storedText);
+    QTRY_COMPARE_WITH_TIMEOUT(messageBoxes().size(), 1, 10000);
+    QVERIFY(blocked.isBlocked());
+    QCOMPARE(messageBoxes().first().title, QStringLiteral("Tuvo Warning"));
+    QVERIFY2(messageBoxes().first().text.contains(QStringLiteral("bandmap guide"))
+                 && messageBoxes().first().text.contains(BlockedLog::reason(blockCause)),
+             qPrintable(messageBoxes().first().text));
+    QCOMPARE(combo->currentText(), storedText);
+    QCOMPARE(changes.count(), 0);
+    LogParam::clearCache();
+    QCOMPARE(rows(), before);
+    QCOMPARE(BandmapGuide::isEnabled(), !fromOff);
+
+    if (readOnly) {
+        dialog->cancelled();
+        QTRY_VERIFY(!dialog->isVisible());
+        dialog.reset();
+        QVERIFY(blocked.release());
+        dialog = std::make_unique<SettingsDialog>();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        combo = dialog->findChild<QComboBox *>(QStringLiteral("bandmapGuideComboBox"));
+        QCOMPARE(combo->currentText(), storedText);
+    } else {
+        QVERIFY(blocked.release());
+    }
+
+    // The cause is gone: the same choice is stored, without a word, and the band maps hear of it.
+    combo->setCurrentIndex(combo->findText(chosenText));
+    QCOMPARE(combo->currentText(), chosenText);
+    QCOMPARE(BandmapGuide::isEnabled(), fromOff);
+    QVERIFY(rows() != before);
+    QVERIFY(rows().contains(QStringLiteral("bandmap/guide/currentprofile=") + BandmapGuide::exampleProfile().id));
+    QCOMPARE(changes.count(), 1);
+    dialog->cancelled();
+    QTRY_VERIFY(!dialog->isVisible());
+    dialog.reset();
+    QCOMPARE(messageBoxes().size(), 1);
+
+    SettingsDialog again;
+    QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("bandmapGuideComboBox"))->currentText(), chosenText);
 }
 
 QTEST_MAIN(TestSettingsTableLock)

@@ -30,3 +30,6 @@ target_compile_definitions(tst_qsofilterdialogs PRIVATE TUVO_SCREENSHOT_DIR="${C
 # Windows kept inside a 1280 x 720 screen: shrunk, scrolled below their buttons, moved onto it.
 tuvo_add_test(NAME tst_screenfit LABEL widgets SOURCES ${dir}/tst_screenfit.cpp)
 target_compile_definitions(tst_screenfit PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# Filter dialogs and rule lists whose choices are stored at once, under another program's lock
+# and in a read-only log.
+tuvo_add_test(NAME tst_immediatechoices LABEL widgets SOURCES ${dir}/tst_immediatechoices.cpp)

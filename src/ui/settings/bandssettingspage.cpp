@@ -12,6 +12,7 @@
 #include "ui/bandmapwidget.h"
 #include "ui/component/checkboxdelegate.h"
 #include "ui/component/readonlydelegate.h"
+#include "ui/component/storerefusal.h"
 #include "ui/component/unitformatdelegate.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.settingsdialog")
@@ -91,15 +92,23 @@ void BandsSettingsPage::refreshBandmapGuideCombo()
         combo->setCurrentIndex(0);
     } else if (currentIndex >= 0) {
         combo->setCurrentIndex(currentIndex);
-        BandmapGuide::setCurrentProfileId(currentId);
     } else if (firstProfileIndex >= 0) {
-        // The stored guide is gone: the first one takes its place.
+        // The stored guide is gone: the first one takes its place, as on the band map.
         combo->setCurrentIndex(firstProfileIndex);
-        BandmapGuide::setCurrentProfileId(profiles.constFirst().id);
+        mendStoredGuide(true, profiles.constFirst().id);
     } else {
         combo->setCurrentIndex(0);
-        BandmapGuide::setEnabled(false);
+        mendStoredGuide(false, QString());
     }
+}
+
+void BandsSettingsPage::mendStoredGuide(bool enabled, const QString &profileId)
+{
+    // No choice of the operator's: the band map draws the same without it, so a log that does
+    // not take it now is only noted.
+    LogWriteTransaction::Outcome outcome;
+    if (!BandmapGuide::setGuide(enabled, profileId, &outcome))
+        qCWarning(lcRuntime) << "The bandmap guide in place of a missing one was not stored:" << outcome.reason();
 }
 
 void BandsSettingsPage::bandmapGuideChanged(int index)
@@ -109,12 +118,12 @@ void BandsSettingsPage::bandmapGuideChanged(int index)
     if (index < 0)
         return;
     const QString id = ui->bandmapGuideComboBox->itemData(index).toString();
-    if (!id.isEmpty()) {
-        BandmapGuide::setCurrentProfileId(id);
-        BandmapGuide::setEnabled(true);
-    } else {
-        // The chosen guide stays stored for the next time the guide is switched on.
-        BandmapGuide::setEnabled(false);
+    // Off keeps the chosen guide stored for the next time the guide is switched on.
+    LogWriteTransaction::Outcome outcome;
+    if (!BandmapGuide::setGuide(!id.isEmpty(), id, &outcome)) {
+        refreshBandmapGuideCombo();
+        StoreRefusal::tell(dialog, tr("the bandmap guide"), outcome);
+        return;
     }
     BandmapWidget::refreshAllBandmaps();
 }

@@ -7,7 +7,8 @@ class ImmediateTableModel;
 
 // The Bands tab: the table of bands and the band-map guide. Both are written the moment they
 // change, and so kept also when the dialog is cancelled; every band map follows the guide. A
-// cell edit the log does not take goes back to the stored value, and a box says why.
+// cell edit or a guide choice the log does not take goes back to the stored value, and a box
+// says why.
 class BandsSettingsPage : public SettingsPage
 {
     // The dialog's texts, translated as one.
@@ -25,6 +26,8 @@ public:
 private:
     // The guides as stored; a stored guide that is gone gives way to the first one.
     void refreshBandmapGuideCombo();
+    // Stores the guide put in place of a stored one that is gone; a log line when not stored.
+    static void mendStoredGuide(bool enabled, const QString &profileId);
 
     // Parented to its view.
     ImmediateTableModel *bandTableModel = nullptr;

@@ -6,10 +6,9 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QTabWidget>
-#include <QTimer>
 
-#include "models/immediatetablemodel.h"
 #include "ui/component/boundedspinbox.h"
+#include "ui/component/storerefusal.h"
 
 SettingsPage::SettingsPage(Ui::SettingsDialog *ui, QDialog *dialog, QWidget *tab)
     : ui(ui)
@@ -112,19 +111,5 @@ bool SettingsPage::refuseEmpty(const QList<std::pair<QLineEdit *, QString>> &req
 
 void SettingsPage::sayRefusedEdits(ImmediateTableModel *model, int nameColumn) const
 {
-    QDialog *const owner = dialog;
-    QObject::connect(model, &ImmediateTableModel::editRefused, owner,
-                     [owner, model, nameColumn](const QModelIndex &index, bool busy, const QString &errorText) {
-                         const QString name = model->index(index.row(), nameColumn).data().toString();
-                         const QString reason = busy ? tr("another program holds the log for writing") : errorText;
-                         const QString text =
-                             tr("The change of %1 was not stored: %2.<p>The table shows what the log holds. Change "
-                                "it again once the cause is gone.")
-                                 .arg(name.toHtmlEscaped(), reason.toHtmlEscaped());
-                         // A box opened inside the edit would run the view's events while its editor
-                         // is still being closed.
-                         QTimer::singleShot(0, owner, [owner, text] {
-                             QMessageBox::warning(owner, tr("Tuvo Warning"), text);
-                         });
-                     });
+    StoreRefusal::sayRefusedEdits(dialog, model, nameColumn);
 }

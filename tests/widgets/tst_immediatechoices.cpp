@@ -1,0 +1,235 @@
+// Choices the windows store the moment they are made, while the log refuses writes, on a real
+// log file: the sqlite3 shell holding the write lock, or the file read-only. The DX and WSJT-X
+// filter dialogs stay open with the choice; a QSO filter or a chat highlight rule removed from its
+// list stays listed. Nothing is stored and a box says why, while the cause still holds.
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QListView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "common/blockedlog.h"
+#include "common/dialoganswerer.h"
+#include "common/testdatabase.h"
+#include "core/logparam.h"
+#include "data/qsofilter.h"
+#include "data/qsofiltermanager.h"
+#include "service/vhcchat/chathighlightrule.h"
+#include "ui/dxfilterdialog.h"
+#include "ui/qsofilterdialog.h"
+#include "ui/vhchighlightersettingdialog.h"
+#include "ui/wsjtxfilterdialog.h"
+
+namespace {
+
+QStringList tableColumn(const QString &sql)
+{
+    QStringList values;
+    QSqlQuery query(sql);
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+void clickOk(QDialog *dialog)
+{
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+}
+
+// Selects the row of a view whose text in column is text, then clicks the button.
+bool removeShown(QAbstractItemView *view, int column, const QString &text, QPushButton *button)
+{
+    QAbstractItemModel *model = view->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (model->index(r, column).data().toString() == text) {
+            view->setCurrentIndex(model->index(r, column));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList shownColumn(QAbstractItemView *view, int column)
+{
+    QStringList values;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        values << view->model()->index(r, column).data().toString();
+    return values;
+}
+
+} // namespace
+
+class TestImmediateChoices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void refusedChoice_data();
+    void refusedChoice();
+
+private:
+    QList<DialogAnswerer::Answered> boxes() const;
+
+    std::unique_ptr<ReachableTemp> m_temp;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+};
+
+void TestImmediateChoices::initTestCase()
+{
+    m_temp = std::make_unique<ReachableTemp>();
+    QVERIFY(m_temp->isValid());
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY(m_db->isValid());
+    QVERIFY(m_temp->open(m_db->dataDir()));
+    m_answerer = std::make_unique<DialogAnswerer>();
+    m_answerer->setDialogHandler([](QDialog *) {});
+
+    QSOFilter filter;
+    filter.filterName = QStringLiteral("Contest 2026");
+    filter.matchingType = 0;
+    filter.rules.append({0, 0, QStringLiteral("x")});
+    QVERIFY(QSOFilterManager::instance()->save(filter));
+    chatHighlightRule rule;
+    rule.ruleName = QStringLiteral("Grid JN");
+    rule.enabled = true;
+    QVERIFY(rule.save());
+}
+
+void TestImmediateChoices::cleanupTestCase()
+{
+    m_answerer.reset();
+    m_db.reset();
+    m_temp.reset();
+}
+
+QList<DialogAnswerer::Answered> TestImmediateChoices::boxes() const
+{
+    QList<DialogAnswerer::Answered> found;
+    for (const DialogAnswerer::Answered &answer : m_answerer->answered()) {
+        if (answer.className == QLatin1String("QMessageBox"))
+            found << answer;
+    }
+    return found;
+}
+
+void TestImmediateChoices::refusedChoice_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("cause");
+
+    for (const char *window : {"DX filter", "WSJT-X filter", "QSO filter removal", "chat rule removal"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, other program").arg(QLatin1String(window))))
+            << QString::fromLatin1(window) << int(BlockedLog::Cause::OtherProgram);
+        QTest::newRow(qPrintable(QStringLiteral("%1, read-only log").arg(QLatin1String(window))))
+            << QString::fromLatin1(window) << int(BlockedLog::Cause::ReadOnly);
+    }
+}
+
+void TestImmediateChoices::refusedChoice()
+{
+    QFETCH(QString, window);
+    QFETCH(int, cause);
+
+    const auto blockCause = BlockedLog::Cause(cause);
+    // What the log holds of the window's values, read anew.
+    std::function<QStringList()> stored;
+    // What the window shows of them.
+    std::function<QStringList()> shown;
+    std::function<void()> change;
+    QString named;
+    std::unique_ptr<QDialog> dialog;
+
+    BlockedLog blocked(*m_db);
+    // Made before the window: a read-only log is opened anew.
+    QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
+
+    if (window == QLatin1String("DX filter")) {
+        stored = [] {
+            LogParam::clearCache();
+            return QStringList{QString::number(LogParam::getDXCFilterDedup())};
+        };
+        dialog = std::make_unique<DxFilterDialog>();
+        auto *dedup = dialog->findChild<QGroupBox *>(QStringLiteral("deduplicationGroupBox"));
+        shown = [dedup] { return QStringList{QString::number(dedup->isChecked())}; };
+        change = [&dialog, dedup] {
+            dedup->setChecked(!dedup->isChecked());
+            clickOk(dialog.get());
+        };
+        named = QStringLiteral("DX filter");
+    } else if (window == QLatin1String("WSJT-X filter")) {
+        stored = [] {
+            LogParam::clearCache();
+            return QStringList{QString::number(LogParam::getWsjtxFilterDistance())};
+        };
+        dialog = std::make_unique<WsjtxFilterDialog>();
+        auto *distance = dialog->findChild<QSpinBox *>(QStringLiteral("distanceSpinBox"));
+        shown = [distance] { return QStringList{QString::number(distance->value())}; };
+        change = [&dialog, distance] {
+            distance->setValue(distance->value() + 100);
+            clickOk(dialog.get());
+        };
+        named = QStringLiteral("WSJT-X filter");
+    } else if (window == QLatin1String("QSO filter removal")) {
+        stored = [] { return tableColumn(QStringLiteral("SELECT filter_name FROM qso_filters ORDER BY filter_name")); };
+        dialog = std::make_unique<QSOFilterDialog>();
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("filtersListView"));
+        const int column = view->modelColumn();
+        shown = [view, column] { return shownColumn(view, column); };
+        change = [&dialog, view, column] {
+            QVERIFY(removeShown(view, column, QStringLiteral("Contest 2026"),
+                                dialog->findChild<QPushButton *>(QStringLiteral("removeFilterButton"))));
+        };
+        named = QStringLiteral("Contest 2026");
+    } else {
+        stored = [] {
+            return tableColumn(QStringLiteral("SELECT rule_name FROM chat_highlight_rules ORDER BY rule_name"));
+        };
+        dialog = std::make_unique<VHCHighlighterSettingDialog>();
+        auto *view = dialog->findChild<QTableView *>(QStringLiteral("rulesView"));
+        QSqlQuery columns(QStringLiteral("SELECT * FROM chat_highlight_rules LIMIT 0"));
+        const int column = columns.record().indexOf(QStringLiteral("rule_name"));
+        shown = [view, column] { return shownColumn(view, column); };
+        change = [&dialog, view, column] {
+            QVERIFY(removeShown(view, column, QStringLiteral("Grid JN"),
+                                dialog->findChild<QPushButton *>(QStringLiteral("removeRuleButton"))));
+        };
+        named = QStringLiteral("Grid JN");
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QStringList before = stored();
+    QCOMPARE(shown(), before);
+
+    m_answerer->clear();
+    change();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 10000);
+    QVERIFY(blocked.isBlocked());
+    QVERIFY2(boxes().first().text.contains(named) && boxes().first().text.contains(BlockedLog::reason(blockCause)),
+             qPrintable(boxes().first().text));
+    QCOMPARE(stored(), before);
+    // A filter dialog stays open with the choice for another OK; a list shows what is stored.
+    QVERIFY(dialog->isVisible());
+    if (window.endsWith(QLatin1String("removal")))
+        QCOMPARE(shown(), before);
+    else
+        QVERIFY(shown() != before);
+    dialog.reset();
+    QVERIFY(blocked.release());
+    QCOMPARE(stored(), before);
+}
+
+QTEST_MAIN(TestImmediateChoices)
+#include "tst_immediatechoices.moc"
