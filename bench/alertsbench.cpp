@@ -305,8 +305,8 @@ int runAlertsBench(const QStringList &args)
         return 1;
     }
     const QString listenerEntry = QStringLiteral("127.0.0.1:%1").arg(listener.port());
-    NetworkNotification::saveNotifWSJTXCQSpotAddrs(listenerEntry);
-    NetworkNotification::saveNotifSpotAlertAddrs(listenerEntry);
+    TUVO_STORED(NetworkNotification::saveNotifWSJTXCQSpotAddrs(listenerEntry));
+    TUVO_STORED(NetworkNotification::saveNotifSpotAlertAddrs(listenerEntry));
 
     quint16 receiverPort = 0;
     {
@@ -317,9 +317,9 @@ int runAlertsBench(const QStringList &args)
         }
         receiverPort = probe.localPort();
     }
-    WsjtxUDPReceiver::saveConfigPort(receiverPort);
-    WsjtxUDPReceiver::saveConfigMulticastJoin(false);
-    WsjtxUDPReceiver::saveConfigForwardAddresses(QString());
+    TUVO_STORED(WsjtxUDPReceiver::saveConfigPort(receiverPort));
+    TUVO_STORED(WsjtxUDPReceiver::saveConfigMulticastJoin(false));
+    TUVO_STORED(WsjtxUDPReceiver::saveConfigForwardAddresses(QString()));
 
     WsjtxUDPReceiver receiver;
     AlertEvaluator evaluator;

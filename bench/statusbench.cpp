@@ -116,7 +116,7 @@ int runStatusBench(const QStringList &args)
         }));
     }
 
-    BandmapGuide::saveProfiles({BandmapGuide::exampleProfile(), BandmapGuide::exampleProfile()});
+    TUVO_STORED(BandmapGuide::saveProfiles({BandmapGuide::exampleProfile(), BandmapGuide::exampleProfile()}));
     const double guideUs = microsecondsPerCall(calls * 10, [](int) { BandmapGuide::currentProfile(); });
 
     printJson({{QStringLiteral("mode"), QStringLiteral("dxccstatus")},

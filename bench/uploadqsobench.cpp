@@ -83,14 +83,14 @@ bool generateLog(int contacts)
 bool configureServices(const HttpFixtureServer &server)
 {
     const QString root = server.url(QString());
-    LotwBase::saveUsernamePassword(QStringLiteral("ok1bnc"), QStringLiteral("bench-lotw"));
-    EQSLBase::saveUsernamePassword(QStringLiteral("OK1BNC"), QStringLiteral("bench-eqsl"));
-    ClubLogBase::saveUsernamePassword(QStringLiteral("bench@example.org"), QStringLiteral("bench-clublog"));
-    HRDLogBase::saveUploadCode(QStringLiteral("OK1BNC"), QStringLiteral("bench-hrd"));
-    QRZBase::saveLogbookAPIKey(QStringLiteral("BENCH-QRZ"), QRZBase::getInternalAPIUsername());
-    CloudlogBase::saveLogbookAPIKey(QStringLiteral("bench-wavelog"));
+    TUVO_STORED(LotwBase::saveUsernamePassword(QStringLiteral("ok1bnc"), QStringLiteral("bench-lotw")));
+    TUVO_STORED(EQSLBase::saveUsernamePassword(QStringLiteral("OK1BNC"), QStringLiteral("bench-eqsl")));
+    TUVO_STORED(ClubLogBase::saveUsernamePassword(QStringLiteral("bench@example.org"), QStringLiteral("bench-clublog")));
+    TUVO_STORED(HRDLogBase::saveUploadCode(QStringLiteral("OK1BNC"), QStringLiteral("bench-hrd")));
+    TUVO_STORED(QRZBase::saveLogbookAPIKey(QStringLiteral("BENCH-QRZ"), QRZBase::getInternalAPIUsername()));
+    TUVO_STORED(CloudlogBase::saveLogbookAPIKey(QStringLiteral("bench-wavelog")));
     QRZBase::setLogbookRootURL(root);
-    CloudlogBase::setAPIEndpoint(root);
+    TUVO_STORED(CloudlogBase::setAPIEndpoint(root));
     EQSLBase::setRootURL(root);
     ClubLogBase::setRootURL(root);
     HRDLogBase::setRootURL(root);

@@ -207,7 +207,7 @@ void CredentialStore::deleteImportPassphrase()
     deletePassword(importPassphraseKey, importPassphraseUser);
 }
 
-bool CredentialStore::exportPasswords(const QString &passphrase)
+bool CredentialStore::exportPasswords(const QString &passphrase, QString *notStoredReason)
 {
     TUVO_TRACE_ENTRY;
 
@@ -254,6 +254,8 @@ bool CredentialStore::exportPasswords(const QString &passphrase)
         [&] { return LogParam::setEncryptedPasswords(sealed) && LogParam::setSourcePlatform(platform); });
     if (!outcome.stored) {
         qCWarning(lcRuntime) << "Cannot store the encrypted passwords:" << outcome.errorText;
+        if (notStoredReason)
+            *notStoredReason = outcome.reason();
         return false;
     }
     return true;

@@ -46,8 +46,9 @@ public:
     void deleteAllPasswords();
 
     // Seals every registered credential under the passphrase into the settings of the open
-    // database, with this installation's platform name. False when nothing was stored.
-    bool exportPasswords(const QString &passphrase);
+    // database, with this installation's platform name. False when nothing was stored; when the
+    // log refused the rows, notStoredReason (if given) says why in the operator's words.
+    bool exportPasswords(const QString &passphrase, QString *notStoredReason = nullptr);
     // Opens the sealed credentials of the open database and writes them to the store. Nothing is
     // deleted or written unless the container opened and its document parsed; then true, even
     // if single entries could not be written.

@@ -29,13 +29,13 @@ QString LogWriteTransaction::Outcome::reason() const
                                : errorText;
 }
 
-LogWriteTransaction::Outcome LogWriteTransaction::store(const std::function<bool()> &writes)
+LogWriteTransaction::Outcome LogWriteTransaction::store(const std::function<bool()> &writes, Wait wait)
 {
     TUVO_TRACE_ENTRY;
 
     Outcome outcome;
     LogWriteTransaction transaction;
-    const Begin begun = transaction.begin();
+    const Begin begun = transaction.begin(wait);
     if (begun != Begin::Started) {
         outcome.busy = begun == Begin::Busy;
         outcome.errorText = transaction.errorText();
@@ -61,7 +61,7 @@ LogWriteTransaction::~LogWriteTransaction()
     rollback();
 }
 
-LogWriteTransaction::Begin LogWriteTransaction::begin()
+LogWriteTransaction::Begin LogWriteTransaction::begin(Wait wait)
 {
     TUVO_TRACE_ENTRY;
 
@@ -82,13 +82,17 @@ LogWriteTransaction::Begin LogWriteTransaction::begin()
         return Begin::Busy;
     }
 
-    // The connection's own wait for the lock is put aside for this one statement.
+    // Unless asked to wait, the connection's own wait for the lock is put aside for this one
+    // statement.
     int previousWaitMs = 0;
-    sqlite3_exec(handle, "PRAGMA busy_timeout", &readInteger, &previousWaitMs, nullptr);
-    sqlite3_busy_timeout(handle, 0);
+    if (wait == Wait::Never) {
+        sqlite3_exec(handle, "PRAGMA busy_timeout", &readInteger, &previousWaitMs, nullptr);
+        sqlite3_busy_timeout(handle, 0);
+    }
     const int rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_busy_timeout(handle, previousWaitMs);
+    if (wait == Wait::Never)
+        sqlite3_busy_timeout(handle, previousWaitMs);
 
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         m_error = error;

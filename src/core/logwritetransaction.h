@@ -43,14 +43,22 @@ public:
     // stored, or none (writes returned false, SQLite refused a row, or the commit failed). So one
     // action of the operator never waits for another writer, whatever number of values it
     // stores. writes must not process events; it may not open a transaction of its own.
-    static Outcome store(const std::function<bool()> &writes);
+    // Wait::ForLock waits for another writer once, as long as the connection's busy time-out, as
+    // a single statement would: for rows that belong to a write that waits anyway (the contest
+    // values stored with a contact).
+    enum class Wait
+    {
+        Never,
+        ForLock
+    };
+    static Outcome store(const std::function<bool()> &writes, Wait wait = Wait::Never);
 
     LogWriteTransaction() = default;
     ~LogWriteTransaction();
     LogWriteTransaction(const LogWriteTransaction &) = delete;
     LogWriteTransaction &operator=(const LogWriteTransaction &) = delete;
 
-    Begin begin();
+    Begin begin(Wait wait = Wait::Never);
     // False when the commit failed or SQLite had ended the transaction before; nothing of it is
     // stored then.
     bool commit();

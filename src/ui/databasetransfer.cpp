@@ -86,9 +86,13 @@ void DatabaseTransfer::showDumpDB(QWidget *parent)
     // The sealed credentials and the platform name are in the live log only from here to the
     // end of the copy, never while a dialog waits for the operator; a kill in between leaves
     // them to the next start, which removes them.
-    if (!CredentialStore::instance()->exportPasswords(passphrase)) {
+    QString notStored;
+    if (!CredentialStore::instance()->exportPasswords(passphrase, &notStored)) {
         QFile::remove(tempPath);
-        QMessageBox::warning(parent, packTitle(), tr("Failed to encrypt credentials."));
+        QMessageBox::warning(parent, packTitle(),
+                             notStored.isEmpty() ? tr("Failed to encrypt credentials.")
+                                                 : tr("The encrypted credentials were not stored in the log: %1.")
+                                                       .arg(notStored));
         return;
     }
     const bool copied = LogDatabase::instance()->atomicCopy(tempPath);

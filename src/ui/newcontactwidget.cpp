@@ -1531,7 +1531,9 @@ bool NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
     const ContactRecordBuilder::Completion done = recordBuilder.addAddlFields(record, profile, formDefaults());
 
     // The start of a contest and the next serial are stored together, before the contact: the
-    // window never shows a contest or a serial the log does not hold.
+    // window never shows a contest or a serial the log does not hold. They wait for another
+    // writer as the contact's own insert does, so a contest log is not refused where a plain
+    // one waits.
     const bool starts = !done.contestID.isEmpty() && done.startsContest;
     const QDateTime start = record.value(QStringLiteral("start_time")).toDateTime();
     if (starts || done.sentSerial) {
@@ -1542,7 +1544,7 @@ bool NewContactWidget::addAddlFields(QSqlRecord &record, const StationProfile &p
                      && LogParam::removeContestSeqnos()))
                 return false;
             return !done.sentSerial || LogParam::setContestSeqno(*done.sentSerial + 1, band);
-        });
+        }, LogWriteTransaction::Wait::ForLock);
         if (!outcome.stored) {
             qCWarning(lcRuntime) << "The contest's start or next serial was not stored:" << outcome.reason();
             if (error)

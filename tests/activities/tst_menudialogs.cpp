@@ -135,7 +135,7 @@ void TestMenuDialogs::initTestCase()
     m_server->setHandler(QStringLiteral("/lotwuser/logbook/qslcards.php"),
                          [this](const HttpFixtureServer::Request &) { return m_creditReply; });
     LotwBase::setRootURL(m_server->url(QString()));
-    LotwBase::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("pw+1"));
+    QVERIFY(LotwBase::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("pw+1")));
     m_window = std::make_unique<MainWindow>();
 }
 

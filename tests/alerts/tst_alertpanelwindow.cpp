@@ -102,7 +102,7 @@ void TestAlertPanelWindow::ruleFromEditorRaisesAlertAndReply()
         QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
         port = probe.localPort();
     }
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
 
     MainWindow window;
     window.resize(1100, 800);

@@ -72,9 +72,9 @@ void TestAlertWiring::cqCallRaisesAnAlert()
     QUdpSocket spots, alerts, rigState;
     for (QUdpSocket *socket : {&spots, &alerts, &rigState})
         QVERIFY(socket->bind(QHostAddress::LocalHost, 0));
-    NetworkNotification::saveNotifWSJTXCQSpotAddrs(QStringLiteral("127.0.0.1:%1").arg(spots.localPort()));
-    NetworkNotification::saveNotifSpotAlertAddrs(QStringLiteral("127.0.0.1:%1").arg(alerts.localPort()));
-    NetworkNotification::saveNotifRigStateAddrs(QStringLiteral("127.0.0.1:%1").arg(rigState.localPort()));
+    QVERIFY(NetworkNotification::saveNotifWSJTXCQSpotAddrs(QStringLiteral("127.0.0.1:%1").arg(spots.localPort())));
+    QVERIFY(NetworkNotification::saveNotifSpotAlertAddrs(QStringLiteral("127.0.0.1:%1").arg(alerts.localPort())));
+    QVERIFY(NetworkNotification::saveNotifRigStateAddrs(QStringLiteral("127.0.0.1:%1").arg(rigState.localPort())));
 
     quint16 port = 0;
     {
@@ -82,7 +82,7 @@ void TestAlertWiring::cqCallRaisesAnAlert()
         QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
         port = probe.localPort();
     }
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
 
     // The log has no station profile: the settings asked for at the first show are declined.
     DialogAnswerer answerer;

@@ -164,12 +164,12 @@ void TestBandmapGuideDialog::emptyStoreOpensWithExample()
 
 void TestBandmapGuideDialog::unknownCurrentIdSelectsFirst()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("A")), guide(QStringLiteral("B"))});
-    BandmapGuide::setCurrentProfileId(BandmapGuide::profiles().at(1).id);
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("A")), guide(QStringLiteral("B"))}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(BandmapGuide::profiles().at(1).id));
     m_dialog = makeDialog();
     QCOMPARE(list()->currentRow(), 1);
     m_dialog.reset();
-    BandmapGuide::setCurrentProfileId(QStringLiteral("gone"));
+    QVERIFY(BandmapGuide::setCurrentProfileId(QStringLiteral("gone")));
     m_dialog = makeDialog();
     QCOMPARE(list()->currentRow(), 0);
     QCOMPARE(nameEdit()->text(), QStringLiteral("A"));
@@ -177,7 +177,7 @@ void TestBandmapGuideDialog::unknownCurrentIdSelectsFirst()
 
 void TestBandmapGuideDialog::newAndCopyNames()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("New Guide")), guide(QStringLiteral("Band plan"))});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("New Guide")), guide(QStringLiteral("Band plan"))}));
     m_dialog = makeDialog();
     QTest::mouseClick(button("newButton"), Qt::LeftButton);
     QTest::mouseClick(button("newButton"), Qt::LeftButton);
@@ -200,7 +200,7 @@ void TestBandmapGuideDialog::newAndCopyNames()
 void TestBandmapGuideDialog::importNamesAndErrors()
 {
     const BandmapGuide::Profile stored = guide(QStringLiteral("Contest"), {{7.0, 7.04, QColor(Qt::red), "CW"}});
-    BandmapGuide::saveProfiles({stored});
+    QVERIFY(BandmapGuide::saveProfiles({stored}));
     const QString path = m_files.filePath(QStringLiteral("contest.tbg"));
     QVERIFY(BandmapGuide::writeProfileToFile(stored, path));
     m_dialog = makeDialog();
@@ -236,7 +236,7 @@ void TestBandmapGuideDialog::importNamesAndErrors()
 
 void TestBandmapGuideDialog::deletingTheOnlyGuide()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("Only"))});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("Only"))}));
     m_dialog = makeDialog();
     m_answerer->setMessageBoxButton(QMessageBox::No);
     QTest::mouseClick(button("deleteButton"), Qt::LeftButton);
@@ -295,7 +295,7 @@ void TestBandmapGuideDialog::okRefuses()
     QFETCH(QString, warning);
     QFETCH(int, selectedRow);
 
-    BandmapGuide::saveProfiles({guide(QStringLiteral("First")), guide(QStringLiteral("Second"))});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("First")), guide(QStringLiteral("Second"))}));
     const QString before = LogParam::getBandmapGuideProfiles();
     m_dialog = makeDialog();
     list()->setCurrentRow(1);
@@ -319,7 +319,7 @@ void TestBandmapGuideDialog::okRefuses()
 
 void TestBandmapGuideDialog::caseAndTrimmingAccepted()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("Plan")), guide(QStringLiteral("Other"))});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("Plan")), guide(QStringLiteral("Other"))}));
     m_dialog = makeDialog();
     list()->setCurrentRow(1);
     nameEdit()->setText(QStringLiteral("  PLAN  "));
@@ -333,8 +333,8 @@ void TestBandmapGuideDialog::caseAndTrimmingAccepted()
 
 void TestBandmapGuideDialog::newRangeStaysLast()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("Plan"), {{14.2, 14.3, QColor(Qt::red), "B"},
-                                                               {14.15, 14.2, QColor(Qt::green), "C"}})});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("Plan"), {{14.2, 14.3, QColor(Qt::red), "B"},
+                                                               {14.15, 14.2, QColor(Qt::green), "C"}})}));
     m_dialog = makeDialog();
     QCOMPARE(spin(0, 0)->value(), 14.15);
     QTest::mouseClick(button("addRangeButton"), Qt::LeftButton);
@@ -360,7 +360,7 @@ void TestBandmapGuideDialog::wheelOverUnfocusedSpinScrollsTable()
     QList<BandmapGuide::Range> ranges;
     for (int i = 0; i < 40; ++i)
         ranges << BandmapGuide::Range{14.0 + i * 0.01, 14.005 + i * 0.01, QColor(Qt::red), QString()};
-    BandmapGuide::saveProfiles({guide(QStringLiteral("Many"), ranges)});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("Many"), ranges)}));
     m_dialog = makeDialog();
     QDoubleSpinBox *box = spin(1, 0);
     const double value = box->value();
@@ -388,7 +388,7 @@ void TestBandmapGuideDialog::wheelOverUnfocusedSpinScrollsTable()
 
 void TestBandmapGuideDialog::translucentColourComesBackOpaque()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("Plan"), {{14.0, 14.1, QColor(10, 20, 30, 80), "A"}})});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("Plan"), {{14.0, 14.1, QColor(10, 20, 30, 80), "A"}})}));
     m_dialog = makeDialog();
     auto *colourButton = qobject_cast<QPushButton *>(table()->cellWidget(0, 2));
     QVERIFY(colourButton);
@@ -426,7 +426,7 @@ void TestBandmapGuideDialog::exportFileNames()
     QCOMPARE(BandmapGuideDialog::proposedFileName(title), file);
     if (title != QLatin1String(" My   plan "))
         return;
-    BandmapGuide::saveProfiles({guide(title)});
+    QVERIFY(BandmapGuide::saveProfiles({guide(title)}));
     m_dialog = makeDialog();
     QString proposed;
     m_dialog->chooseExportFile = [&proposed](const QString &path) {
@@ -439,8 +439,8 @@ void TestBandmapGuideDialog::exportFileNames()
 
 void TestBandmapGuideDialog::exportAndImportRoundTrip()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("Trip"), {{14.0, 14.07, QColor(Qt::red), "CW"},
-                                                               {14.07, 14.1, QColor(Qt::green), "Digi"}})});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("Trip"), {{14.0, 14.07, QColor(Qt::red), "CW"},
+                                                               {14.07, 14.1, QColor(Qt::green), "Digi"}})}));
     m_dialog = makeDialog();
     // An invalid range typed in the editor is left out of the file, without a message.
     QTest::mouseClick(button("addRangeButton"), Qt::LeftButton);
@@ -470,7 +470,7 @@ void TestBandmapGuideDialog::exportAndImportRoundTrip()
 
 void TestBandmapGuideDialog::cancelLeavesStoreAlone()
 {
-    BandmapGuide::saveProfiles({guide(QStringLiteral("Keep")), guide(QStringLiteral("Also"))});
+    QVERIFY(BandmapGuide::saveProfiles({guide(QStringLiteral("Keep")), guide(QStringLiteral("Also"))}));
     const QString path = m_files.filePath(QStringLiteral("keep.tbg"));
     QVERIFY(BandmapGuide::writeProfileToFile(guide(QStringLiteral("Imported")), path));
     const QString before = LogParam::getBandmapGuideProfiles();

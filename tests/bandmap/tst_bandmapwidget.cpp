@@ -219,7 +219,7 @@ void TestBandmapWidget::initTestCase()
 void TestBandmapWidget::init()
 {
     clockNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
-    BandmapGuide::setEnabled(false);
+    QVERIFY(BandmapGuide::setEnabled(false));
 }
 
 void TestBandmapWidget::cleanup()
@@ -930,16 +930,16 @@ void TestBandmapWidget::toolTipsShowTextLiterally()
     guide.id = BandmapGuide::newProfileId();
     guide.title = QStringLiteral("Plan");
     guide.ranges = {{14.0, 14.07, QColor(Qt::red), QStringLiteral("<u>CW</u>")}};
-    BandmapGuide::saveProfiles({guide});
-    BandmapGuide::setCurrentProfileId(guide.id);
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({guide}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(guide.id));
+    QVERIFY(BandmapGuide::setEnabled(true));
     QString guideTip;
     for (QGraphicsItem *item : widget->scene()->items()) {
         if (item->zValue() == -20)
             guideTip = item->toolTip();
     }
     QCOMPARE(guideTip, QStringLiteral("&lt;u&gt;CW&lt;/u&gt;<br/>14.000000 - 14.070000 MHz"));
-    BandmapGuide::saveProfiles({});
+    QVERIFY(BandmapGuide::saveProfiles({}));
 }
 
 void TestBandmapWidget::rxAndTxMarks()
@@ -973,9 +973,9 @@ void TestBandmapWidget::guideDrawnBehindScale()
     guide.ranges = {{13.9, 14.07, QColor(Qt::red), QStringLiteral("CW")},
                     {14.1, 14.125, QColor(Qt::green), QString()},
                     {21.0, 21.1, QColor(Qt::blue), QStringLiteral("15m")}};
-    BandmapGuide::saveProfiles({guide});
-    BandmapGuide::setCurrentProfileId(guide.id);
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({guide}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(guide.id));
+    QVERIFY(BandmapGuide::setEnabled(true));
     BandmapWidget *widget = makeVfo(14.2);
     QList<QGraphicsRectItem *> ranges;
     for (QGraphicsItem *item : widget->scene()->items(Qt::AscendingOrder)) {
@@ -994,10 +994,10 @@ void TestBandmapWidget::guideDrawnBehindScale()
     QVERIFY(ranges.at(1)->toolTip().isEmpty());
 
     // Switched off, nothing is drawn.
-    BandmapGuide::setEnabled(false);
+    QVERIFY(BandmapGuide::setEnabled(false));
     for (QGraphicsItem *item : widget->scene()->items())
         QVERIFY(item->zValue() != -20);
-    BandmapGuide::saveProfiles({});
+    QVERIFY(BandmapGuide::saveProfiles({}));
 }
 
 // ---------------------------------------------------------------- windows, menu, settings
@@ -1256,7 +1256,7 @@ void TestBandmapWidget::contextMenuGuides()
     };
 
     // No guides stored: "Off" and the disabled "No Guide".
-    BandmapGuide::saveProfiles({});
+    QVERIFY(BandmapGuide::saveProfiles({}));
     QCOMPARE(guideEntries(), QStringList({"Off [x]", "No Guide (off)"}));
 
     // Guides enabled without a current id: the first is checked.
@@ -1265,13 +1265,13 @@ void TestBandmapWidget::contextMenuGuides()
     second.id = BandmapGuide::newProfileId();
     second.title = QStringLiteral("Mine");
     second.ranges = {{14.0, 14.1, QColor(Qt::red), QStringLiteral("Low")}};
-    BandmapGuide::saveProfiles({first, second});
-    BandmapGuide::setCurrentProfileId(QString());
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({first, second}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(QString()));
+    QVERIFY(BandmapGuide::setEnabled(true));
     QCOMPARE(guideEntries(), QStringList({"Off", "-", first.title + QStringLiteral(" [x]"), "Mine"}));
 
     // Choosing one while off: enabled, current and drawn in every band map.
-    BandmapGuide::setEnabled(false);
+    QVERIFY(BandmapGuide::setEnabled(false));
     auto *extra = new BandmapWidget(QStringLiteral("bandmap12"), BandPlan::bandName2Band(QStringLiteral("20m")));
     m_extra << extra;
     choose(3);
@@ -1286,7 +1286,7 @@ void TestBandmapWidget::contextMenuGuides()
     QCOMPARE(guideEntries(), QStringList({"Off", "-", first.title, "Mine [x]"}));
     choose(0);
     QVERIFY(!BandmapGuide::isEnabled());
-    BandmapGuide::saveProfiles({});
+    QVERIFY(BandmapGuide::saveProfiles({}));
 }
 
 void TestBandmapWidget::ctrlWheelZooms()

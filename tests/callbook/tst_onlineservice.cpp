@@ -261,7 +261,7 @@ void TestOnlineService::recordThroughQueuedConnection()
 void TestOnlineService::qrzDescriptors()
 {
     QVERIFY(LogParam::setQRZUsername(QStringLiteral(" op1 ")));
-    QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")});
+    QVERIFY(QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")}));
 
     QList<CredentialDescriptor> qrz;
     for (const CredentialDescriptor &descriptor : CredentialRegistry::instance()->allDescriptors()) {

@@ -74,15 +74,15 @@ void TestServiceCredentials::newUserNameRemovesTheOldEntry()
 
     const auto save = [key](const QString &user, const QString &password) {
         if (key == QLatin1String("HamQTH"))
-            HamQTHBase::saveUsernamePassword(user, password);
+            QVERIFY(HamQTHBase::saveUsernamePassword(user, password));
         else if (key == QLatin1String("LoTW"))
-            LotwBase::saveUsernamePassword(user, password);
+            QVERIFY(LotwBase::saveUsernamePassword(user, password));
         else if (key == QLatin1String("eQSL"))
-            EQSLBase::saveUsernamePassword(user, password);
+            QVERIFY(EQSLBase::saveUsernamePassword(user, password));
         else if (key == QLatin1String("Clublog"))
-            ClubLogBase::saveUsernamePassword(user, password);
+            QVERIFY(ClubLogBase::saveUsernamePassword(user, password));
         else
-            QRZBase::saveUsernamePassword(user, password);
+            QVERIFY(QRZBase::saveUsernamePassword(user, password));
     };
     const auto current = [key] {
         if (key == QLatin1String("HamQTH"))
@@ -146,32 +146,32 @@ void TestServiceCredentials::qrzLogbookKeys()
 {
     const QString api = QStringLiteral("QRZCOMAPI");
     QCOMPARE(QRZBase::getInternalAPIUsername(), QStringLiteral("logbookapi"));
-    QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-DEFAULT"), QRZBase::getInternalAPIUsername());
-    QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-1"), QStringLiteral("OK1ABC"));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-DEFAULT"), QRZBase::getInternalAPIUsername()));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-1"), QStringLiteral("OK1ABC")));
     QCOMPARE(QRZBase::getLogbookAPIKey(QStringLiteral("logbookapi")), QStringLiteral("KEY-DEFAULT"));
     QCOMPARE(QRZBase::getLogbookAPIKey(QStringLiteral("OK1ABC")), QStringLiteral("KEY-1"));
-    QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-2"), QStringLiteral("OK1ABC"));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-2"), QStringLiteral("OK1ABC")));
     QCOMPARE(stored(api, QStringLiteral("OK1ABC")), QStringLiteral("KEY-2"));
     // An empty key removes the entry.
-    QRZBase::saveLogbookAPIKey(QString(), QStringLiteral("OK1ABC"));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QString(), QStringLiteral("OK1ABC")));
     QCOMPARE(stored(api, QStringLiteral("OK1ABC")), QString());
     QCOMPARE(QRZBase::getLogbookAPIKey(QStringLiteral("logbookapi")), QStringLiteral("KEY-DEFAULT"));
-    QRZBase::saveLogbookAPIKey(QString(), QRZBase::getInternalAPIUsername());
+    QVERIFY(QRZBase::saveLogbookAPIKey(QString(), QRZBase::getInternalAPIUsername()));
 }
 
 void TestServiceCredentials::deleteAllPasswords()
 {
-    HamQTHBase::saveUsernamePassword(QStringLiteral("hq"), QStringLiteral("pw-hq"));
-    QRZBase::saveUsernamePassword(QStringLiteral("qz"), QStringLiteral("pw-qz"));
-    LotwBase::saveUsernamePassword(QStringLiteral("lw"), QStringLiteral("pw-lw"));
-    EQSLBase::saveUsernamePassword(QStringLiteral("eq"), QStringLiteral("pw-eq"));
-    ClubLogBase::saveUsernamePassword(QStringLiteral("cl@example.org"), QStringLiteral("pw-cl"));
-    QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-DEFAULT"), QRZBase::getInternalAPIUsername());
-    QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")});
-    QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-1"), QStringLiteral("OK1ABC"));
-    QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-2"), QStringLiteral("OK1ABC/P"));
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("hq"), QStringLiteral("pw-hq")));
+    QVERIFY(QRZBase::saveUsernamePassword(QStringLiteral("qz"), QStringLiteral("pw-qz")));
+    QVERIFY(LotwBase::saveUsernamePassword(QStringLiteral("lw"), QStringLiteral("pw-lw")));
+    QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("eq"), QStringLiteral("pw-eq")));
+    QVERIFY(ClubLogBase::saveUsernamePassword(QStringLiteral("cl@example.org"), QStringLiteral("pw-cl")));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-DEFAULT"), QRZBase::getInternalAPIUsername()));
+    QVERIFY(QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1ABC/P")}));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-1"), QStringLiteral("OK1ABC")));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-2"), QStringLiteral("OK1ABC/P")));
     // A key of a callsign no longer listed is not the registry's to know.
-    QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-3"), QStringLiteral("OK9OLD"));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("KEY-3"), QStringLiteral("OK9OLD")));
 
     CredentialStore::instance()->deleteAllPasswords();
 

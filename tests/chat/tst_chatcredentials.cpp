@@ -89,16 +89,16 @@ void TestChatCredentials::cleanup()
 
 void TestChatCredentials::oneEntryPerUserName()
 {
-    VHCChat::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("pw-1"));
+    QVERIFY(VHCChat::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("pw-1")));
     QCOMPARE(VHCChat::getUsername(), QStringLiteral("ok1abc"));
     QCOMPARE(VHCChat::getPasswd(), QStringLiteral("pw-1"));
 
     // The same name keeps its entry with the new password.
-    VHCChat::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("pw-2"));
+    QVERIFY(VHCChat::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("pw-2")));
     QCOMPARE(stored(QStringLiteral("ok1abc")), QStringLiteral("pw-2"));
 
     // A new name takes the old entry away first.
-    VHCChat::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("pw-3"));
+    QVERIFY(VHCChat::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("pw-3")));
     QCOMPARE(stored(QStringLiteral("ok1abc")), QString());
     QCOMPARE(stored(QStringLiteral("OK1ABC")), QStringLiteral("pw-3"));
     QCOMPARE(VHCChat::getPasswd(), QStringLiteral("pw-3"));
@@ -111,7 +111,7 @@ void TestChatCredentials::oneEntryPerUserName()
 
 void TestChatCredentials::registryReachesThePassword()
 {
-    VHCChat::saveUsernamePassword(QStringLiteral("dl1xyz"), QStringLiteral("pw-x"));
+    QVERIFY(VHCChat::saveUsernamePassword(QStringLiteral("dl1xyz"), QStringLiteral("pw-x")));
 
     QList<CredentialDescriptor> chat;
     for (const CredentialDescriptor &descriptor : CredentialRegistry::instance()->allDescriptors()) {

@@ -96,7 +96,7 @@ void TestChatWidget::init()
     QVERIFY(FormTestSetup::startEmpty());
     FormTestSetup::useHomeStation();
     QVERIFY(FormTestSetup::exec(QStringLiteral("DELETE FROM chat_highlight_rules")));
-    VHCChat::saveUsernamePassword(user, QString::fromLatin1(password));
+    QVERIFY(VHCChat::saveUsernamePassword(user, QString::fromLatin1(password)));
     QCOMPARE(VHCChat::getPasswd(), QString::fromLatin1(password));
     m_server = std::make_unique<ChatServer>();
     QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
@@ -148,7 +148,7 @@ void TestChatWidget::missingCredentials()
     QFETCH(QString, name);
     QFETCH(QString, secret);
 
-    VHCChat::saveUsernamePassword(name, secret);
+    QVERIFY(VHCChat::saveUsernamePassword(name, secret));
     if (secret.isEmpty())
         CredentialStore::instance()->deletePassword(QStringLiteral("VHC"), name);
     QVERIFY(VHCChat::getUsername().isEmpty() || VHCChat::getPasswd().isEmpty());

@@ -190,7 +190,7 @@ void TestExternalRefusal::records()
 
     QVERIFY(FormTestSetup::startEmpty());
     const quint16 wsjtxPort = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(wsjtxPort);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(wsjtxPort));
     NewContactWidget form;
     WsjtxUDPReceiver wsjtx;
     FldigiTCPServer fldigi(nullptr, 0);

@@ -70,7 +70,7 @@ void TestWsjtxContactWiring::loggedContactIsStoredOnce()
     QVERIFY(db.isValid());
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
 
     // The log has no station profile: the settings asked for at the first show are declined.
     DialogAnswerer answerer;

@@ -188,7 +188,7 @@ void TestDxPanel::init()
     QVERIFY(FormTestSetup::startEmpty());
     // A first use: no filter, layout or console setting stored.
     QVERIFY(forgetClusterSettings());
-    MembershipQE::instance()->saveEnabledClubLists({});
+    QVERIFY(MembershipQE::instance()->saveEnabledClubLists({}));
     QVERIFY(enableOnly(m_enabledBands));
 }
 
@@ -387,7 +387,7 @@ void TestDxPanel::filterDialogMemberLists()
     QFETCH(int, setMember);
     QFETCH(QStringList, written);
 
-    MembershipQE::instance()->saveEnabledClubLists(enabled);
+    QVERIFY(MembershipQE::instance()->saveEnabledClubLists(enabled));
     QVERIFY(LogParam::setDXCFilterDXMemberLists(stored));
     {
         DxFilterDialog dialog;
@@ -461,7 +461,7 @@ void TestDxPanel::filterDialogCancelWritesNothing()
     }
     QVERIFY(storedFilters().isEmpty());
 
-    MembershipQE::instance()->saveEnabledClubLists({QStringLiteral("AGCW")});
+    QVERIFY(MembershipQE::instance()->saveEnabledClubLists({QStringLiteral("AGCW")}));
     QVERIFY(LogParam::setDXCFilterExcludedBands({QStringLiteral("40m")}));
     QVERIFY(LogParam::setDXCFilterDXDxccStatus(3));
     QVERIFY(LogParam::setDXCFilterDXModeRegExp(QStringLiteral("NOTHING|CW")));

@@ -380,7 +380,7 @@ void TestDxSpots::membershipsFromTheLog()
     QVERIFY(FormTestSetup::exec(QStringLiteral("INSERT INTO membership (callsign, member_id, valid_from, valid_to, clubid)"
                                                " VALUES ('DL1ABC', '1', '2000-01-01', '2099-12-31', 'AGCW'),"
                                                " ('DL1ABC', '2', '2000-01-01', '2099-12-31', 'DARC')")));
-    MembershipQE::instance()->saveEnabledClubLists({QStringLiteral("AGCW"), QStringLiteral("DARC")});
+    QVERIFY(MembershipQE::instance()->saveEnabledClubLists({QStringLiteral("AGCW"), QStringLiteral("DARC")}));
 
     DxWidget widget;
     const DxSpot spot = spotOf(widget, QStringLiteral("DL1ABC"), QStringLiteral("14025"), QString());

@@ -91,7 +91,7 @@ void TestMainWindowNoKeyring::settingsOpenWithoutBoxes()
 {
     // Services with a user name: the dialog reads their passwords as it opens.
     QVERIFY(LogParam::setLotwUsername(QStringLiteral("ok1tst")));
-    EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), QString());
+    QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), QString()));
     m_answerer->clear();
     m_answerer->setDialogHandler([](QDialog *dialog) { dialog->reject(); });
     m_window->findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();

@@ -250,7 +250,7 @@ void TestOutsideTextShown::callbookName()
     callbook.addStation(CallbookFixture::HamQTH, QStringLiteral("DL1ABC"),
                         {{"callsign", "dl1abc"}, {"adr_name", text}, {"qth", text}});
     QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("hamqth")));
-    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), callbookPassword);
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), callbookPassword));
 
     NewContactWidget form;
     QTest::keyClicks(child<NewContactEditLine>(form, "callsignEdit"), QStringLiteral("DL1ABC"));
@@ -266,7 +266,7 @@ void TestOutsideTextShown::callbookName()
     QCOMPARE(FormTestSetup::textOf(stored, "name_intl"), shown);
     QCOMPARE(FormTestSetup::textOf(stored, "qth_intl"), shown);
     QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("none")));
-    HamQTHBase::saveUsernamePassword(QString(), QString());
+    QVERIFY(HamQTHBase::saveUsernamePassword(QString(), QString()));
 }
 
 // ---- A DX cluster

@@ -389,7 +389,7 @@ void TestActivityProfile::bandmapGuideRules()
 
     ActivityProfilesManager manager;
     QSignalSpy guideChanged(BandmapGuide::instance(), &BandmapGuide::changed);
-    manager.applyBandmapGuideProfile(guideId);
+    QVERIFY(manager.applyBandmapGuideProfile(guideId));
 
     QCOMPARE(LogParam::getBandmapGuideCurrentProfile(), expectedCurrent.toString());
     QCOMPARE(LogParam::getBandmapGuideEnabled(), expectedEnabled.toBool());

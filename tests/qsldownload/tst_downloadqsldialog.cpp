@@ -119,8 +119,8 @@ void TestDownloadQSLDialog::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     m_log = std::make_unique<LogRecorder>();
-    EQSLBase::saveUsernamePassword(QStringLiteral("N0CAL"), kPassword);
-    LotwBase::saveUsernamePassword(QStringLiteral("n0cal"), kPassword);
+    QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("N0CAL"), kPassword));
+    QVERIFY(LotwBase::saveUsernamePassword(QStringLiteral("n0cal"), kPassword));
     addContact({{QStringLiteral("station_callsign"), QStringLiteral("n0cal")}});
     addContact({{QStringLiteral("station_callsign"), QStringLiteral("OK1ABC")}});
 }

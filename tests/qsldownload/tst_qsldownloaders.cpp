@@ -118,8 +118,8 @@ void TestQSLDownloaders::initTestCase()
     QVERIFY(tempDir().isValid());
     m_log = std::make_unique<LogRecorder>();
     m_answerer = new DialogAnswerer(this);
-    EQSLBase::saveUsernamePassword(kUser, kPassword);
-    LotwBase::saveUsernamePassword(kUser, kPassword);
+    QVERIFY(EQSLBase::saveUsernamePassword(kUser, kPassword));
+    QVERIFY(LotwBase::saveUsernamePassword(kUser, kPassword));
 }
 
 void TestQSLDownloaders::init()

@@ -129,7 +129,7 @@ void TestRigOnAir::init()
     QVERIFY(m_server->listen());
     m_server->setReply(onAirPath, {200, QByteArray("OK"), false, {}});
     HRDLogBase::setRootURL(m_server->url(QString()));
-    HRDLogBase::saveOnAirEnabled(false);
+    QVERIFY(HRDLogBase::saveOnAirEnabled(false));
     {
         QMutexLocker locker(&logMutex);
         logMessages.clear();
@@ -159,7 +159,7 @@ void TestRigOnAir::cleanupTestCase()
 
 void TestRigOnAir::setAccount(const QString &callsign, const QString &code)
 {
-    HRDLogBase::saveUploadCode(callsign, code);
+    QVERIFY(HRDLogBase::saveUploadCode(callsign, code));
     QCOMPARE(HRDLogBase::getRegisteredCallsign(), callsign.trimmed());
     QCOMPARE(HRDLogBase::getUploadCode(), callsign.trimmed().isEmpty() ? QString() : code);
 }
@@ -200,10 +200,10 @@ void TestRigOnAir::settingsAndUploadCode()
 {
     CredentialStore *store = CredentialStore::instance();
     QCOMPARE(HRDLogBase::getOnAirEnabled(), false);
-    HRDLogBase::saveOnAirEnabled(true);
+    QVERIFY(HRDLogBase::saveOnAirEnabled(true));
     QCOMPARE(HRDLogBase::getOnAirEnabled(), true);
     QCOMPARE(LogParam::getHRDLogOnAir(), true);
-    HRDLogBase::saveOnAirEnabled(false);
+    QVERIFY(HRDLogBase::saveOnAirEnabled(false));
     QCOMPARE(HRDLogBase::getOnAirEnabled(), false);
 
     // The code lives under "HRDLog" for the registered callsign.
@@ -435,7 +435,7 @@ void TestRigOnAir::panelSends()
     QFETCH(bool, enabled);
 
     setAccount(QStringLiteral("OK1ABC"), QStringLiteral("abc123"));
-    HRDLogBase::saveOnAirEnabled(enabled);
+    QVERIFY(HRDLogBase::saveOnAirEnabled(enabled));
     selectProfile(dummyProfile(QStringLiteral("OnAir"), 100));
     makePanel();
 
@@ -462,9 +462,9 @@ void TestRigOnAir::panelSends()
     QCOMPARE(waitForRequest(1).body, onAirBody("OK1ABC", "abc123", "14074999", "USB"));
 
     // Switched off, or the rig gone: nothing more.
-    HRDLogBase::saveOnAirEnabled(false);
+    QVERIFY(HRDLogBase::saveOnAirEnabled(false));
     m_panel->sendOnAirState();
-    HRDLogBase::saveOnAirEnabled(true);
+    QVERIFY(HRDLogBase::saveOnAirEnabled(true));
     closeRig();
     m_panel->sendOnAirState();
     QTest::qWait(500);
@@ -474,7 +474,7 @@ void TestRigOnAir::panelSends()
 void TestRigOnAir::panelSurvivesFailedAndOverlappingPosts()
 {
     setAccount(QStringLiteral("OK1ABC"), QStringLiteral("abc123"));
-    HRDLogBase::saveOnAirEnabled(true);
+    QVERIFY(HRDLogBase::saveOnAirEnabled(true));
     selectProfile(dummyProfile(QStringLiteral("OnAir"), 100));
     makePanel();
     openRig();

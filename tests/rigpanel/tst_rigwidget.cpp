@@ -156,7 +156,7 @@ void TestRigWidget::init()
 {
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("UPDATE bands SET last_seen_freq = NULL")));
-    BandmapGuide::setEnabled(false);
+    QVERIFY(BandmapGuide::setEnabled(false));
 }
 
 void TestRigWidget::cleanup()
@@ -705,9 +705,9 @@ void TestRigWidget::guideBadge()
     guide.id = QStringLiteral("test-guide");
     guide.title = QStringLiteral("Test guide");
     guide.ranges = ranges;
-    BandmapGuide::saveProfiles({guide});
-    BandmapGuide::setCurrentProfileId(guide.id);
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({guide}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(guide.id));
+    QVERIFY(BandmapGuide::setEnabled(true));
 
     makeBadgePanel();
     QLabel *badge = child<QLabel>("bandmapGuideLabel");
@@ -786,9 +786,9 @@ void TestRigWidget::badgesFollowStateAndGuide()
     guide.id = QStringLiteral("follow-guide");
     guide.title = QStringLiteral("Follow");
     guide.ranges = {range(14.0, 14.2, QStringLiteral("CW"))};
-    BandmapGuide::saveProfiles({guide});
-    BandmapGuide::setCurrentProfileId(guide.id);
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({guide}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(guide.id));
+    QVERIFY(BandmapGuide::setEnabled(true));
 
     makeBadgePanel();
     QLabel *guideBadge = child<QLabel>("bandmapGuideLabel");
@@ -807,12 +807,12 @@ void TestRigWidget::badgesFollowStateAndGuide()
 
     // A guide change recomputes for the last frequency.
     guide.ranges = {range(14.0, 14.2, QStringLiteral("Beacons"))};
-    BandmapGuide::saveProfiles({guide});
+    QVERIFY(BandmapGuide::saveProfiles({guide}));
     QCOMPARE(guideBadge->text(), QStringLiteral("Beacons"));
-    BandmapGuide::setEnabled(false);
+    QVERIFY(BandmapGuide::setEnabled(false));
     QVERIFY(!guideBadge->isVisible());
     QVERIFY(ibpBadge->isVisible());
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::setEnabled(true));
     QVERIFY(guideBadge->isVisible());
 
     // Disconnecting hides every badge.
@@ -825,9 +825,9 @@ void TestRigWidget::badgesFollowStateAndGuide()
 void TestRigWidget::screenshotOnline()
 {
     BandmapGuide::Profile guide = BandmapGuide::exampleProfile();
-    BandmapGuide::saveProfiles({guide});
-    BandmapGuide::setCurrentProfileId(guide.id);
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({guide}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(guide.id));
+    QVERIFY(BandmapGuide::setEnabled(true));
     selectProfile(panelProfile(QStringLiteral("Screenshot")));
     makePanel();
     m_panel->resize(420, 140);

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -76,6 +77,7 @@ private slots:
     void refusedWithoutTrying_data();
     void refusedWithoutTrying();
     void neverWaitsForTheHolder();
+    void waitsOnceWhenAsked();
 
 private:
     // The rows of the set's settings, read on a connection of their own.
@@ -276,6 +278,30 @@ void TestLogWriteStore::neverWaitsForTheHolder()
     QVERIFY(pragma.exec(QStringLiteral("PRAGMA busy_timeout")) && pragma.next());
     QCOMPARE(pragma.value(0).toInt(), 600000);
     QVERIFY(pragma.exec(QStringLiteral("PRAGMA busy_timeout = 5000")));
+}
+
+// Asked to wait, the set waits for the holder as a single statement would, as long as the
+// connection's busy time-out, and is stored once the holder lets go: the holder gives up by
+// itself after a moment, well inside the connection's wait, and the answer comes after it.
+void TestLogWriteStore::waitsOnceWhenAsked()
+{
+    QSqlQuery pragma;
+    QVERIFY(pragma.exec(QStringLiteral("PRAGMA busy_timeout = 600000")));
+    const auto restoreWait = qScopeGuard([] { QSqlQuery().exec(QStringLiteral("PRAGMA busy_timeout = 5000")); });
+
+    LogWriteLock lock(LogWriteLock::Holder::OtherThread, m_db->dbPath(), 300);
+    QVERIFY2(lock.hold(), qPrintable(lock.errorText()));
+
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([] { return writeAll(); }, LogWriteTransaction::Wait::ForLock);
+    lock.note(QStringLiteral("set answered"));
+    lock.release();
+
+    QCOMPARE(lock.events(), QStringList({QStringLiteral("holder let go"), QStringLiteral("set answered")}));
+    QVERIFY2(outcome.stored, qPrintable(outcome.reason()));
+    QCOMPARE(storedRows().size(), 4);
+    QVERIFY(pragma.exec(QStringLiteral("PRAGMA busy_timeout")) && pragma.next());
+    QCOMPARE(pragma.value(0).toInt(), 600000);
 }
 
 QTEST_GUILESS_MAIN(TestLogWriteStore)

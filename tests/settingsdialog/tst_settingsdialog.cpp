@@ -102,37 +102,37 @@ QList<SettingRow> settingRows()
     const auto locale = [] { return std::make_shared<LogLocale>(); };
     return {
         {"wsjtPortSpin", [] { return int(WsjtxUDPReceiver::getConfigPort()); },
-         [](const QVariant &v) { WsjtxUDPReceiver::saveConfigPort(v.toInt()); }, 2237, 2300, 2300, 2400, 2400},
+         [](const QVariant &v) { TUVO_STORED(WsjtxUDPReceiver::saveConfigPort(v.toInt())); }, 2237, 2300, 2300, 2400, 2400},
         {"wsjtForwardEdit", [] { return WsjtxUDPReceiver::getConfigForwardAddresses(); },
-         [](const QVariant &v) { WsjtxUDPReceiver::saveConfigForwardAddresses(v.toString()); }, QString(),
+         [](const QVariant &v) { TUVO_STORED(WsjtxUDPReceiver::saveConfigForwardAddresses(v.toString())); }, QString(),
          "10.0.0.1:2240", "10.0.0.1:2240", "10.0.0.2:2241 10.0.0.3:2242", "10.0.0.2:2241 10.0.0.3:2242"},
         {"wsjtMulticastCheckbox", [] { return WsjtxUDPReceiver::getConfigMulticastJoin(); },
-         [](const QVariant &v) { WsjtxUDPReceiver::saveConfigMulticastJoin(v.toBool()); }, false, true, true, false,
+         [](const QVariant &v) { TUVO_STORED(WsjtxUDPReceiver::saveConfigMulticastJoin(v.toBool())); }, false, true, true, false,
          false},
         {"wsjtMulticastAddressEdit", [] { return WsjtxUDPReceiver::getConfigMulticastAddress(); },
-         [](const QVariant &v) { WsjtxUDPReceiver::saveConfigMulticastAddress(v.toString()); }, QString(),
+         [](const QVariant &v) { TUVO_STORED(WsjtxUDPReceiver::saveConfigMulticastAddress(v.toString())); }, QString(),
          "224.0.0.1", "224.0.0.1", "239.255.0.2", "239.255.0.2"},
         {"wsjtMulticastTTLSpin", [] { return WsjtxUDPReceiver::getConfigMulticastTTL(); },
-         [](const QVariant &v) { WsjtxUDPReceiver::saveConfigMulticastTTL(v.toInt()); }, 1, 0, 1, 1, 1},
+         [](const QVariant &v) { TUVO_STORED(WsjtxUDPReceiver::saveConfigMulticastTTL(v.toInt())); }, 1, 0, 1, 1, 1},
         {"wsjtMulticastTTLSpin", [] { return WsjtxUDPReceiver::getConfigMulticastTTL(); },
-         [](const QVariant &v) { WsjtxUDPReceiver::saveConfigMulticastTTL(v.toInt()); }, 1, 7, 7, 255, 255},
+         [](const QVariant &v) { TUVO_STORED(WsjtxUDPReceiver::saveConfigMulticastTTL(v.toInt())); }, 1, 7, 7, 255, 255},
         {"wsjtColorCqSpotsCheckbox", [] { return WsjtxUDPReceiver::getConfigOutputColorCQSpot(); },
-         [](const QVariant &v) { WsjtxUDPReceiver::saveConfigOutputColorCQSpot(v.toBool()); }, false, true, true,
+         [](const QVariant &v) { TUVO_STORED(WsjtxUDPReceiver::saveConfigOutputColorCQSpot(v.toBool())); }, false, true, true,
          false, false},
         {"notifQSOEdit", [] { return NetworkNotification::getNotifQSOAdiAddrs(); },
-         [](const QVariant &v) { NetworkNotification::saveNotifQSOAdiAddrs(v.toString()); }, QString(),
+         [](const QVariant &v) { TUVO_STORED(NetworkNotification::saveNotifQSOAdiAddrs(v.toString())); }, QString(),
          "127.0.0.1:9001", "127.0.0.1:9001", "127.0.0.1:9002", "127.0.0.1:9002"},
         {"notifDXSpotsEdit", [] { return NetworkNotification::getNotifDXSpotAddrs(); },
-         [](const QVariant &v) { NetworkNotification::saveNotifDXSpotAddrs(v.toString()); }, QString(),
+         [](const QVariant &v) { TUVO_STORED(NetworkNotification::saveNotifDXSpotAddrs(v.toString())); }, QString(),
          "127.0.0.1:9003", "127.0.0.1:9003", "", ""},
         {"notifWSJTXCQSpotsEdit", [] { return NetworkNotification::getNotifWSJTXCQSpotAddrs(); },
-         [](const QVariant &v) { NetworkNotification::saveNotifWSJTXCQSpotAddrs(v.toString()); }, QString(),
+         [](const QVariant &v) { TUVO_STORED(NetworkNotification::saveNotifWSJTXCQSpotAddrs(v.toString())); }, QString(),
          "127.0.0.1:9004", "127.0.0.1:9004", "127.0.0.2:9004", "127.0.0.2:9004"},
         {"notifSpotAlertEdit", [] { return NetworkNotification::getNotifSpotAlertAddrs(); },
-         [](const QVariant &v) { NetworkNotification::saveNotifSpotAlertAddrs(v.toString()); }, QString(),
+         [](const QVariant &v) { TUVO_STORED(NetworkNotification::saveNotifSpotAlertAddrs(v.toString())); }, QString(),
          "127.0.0.1:9005", "127.0.0.1:9005", "127.0.0.2:9005", "127.0.0.2:9005"},
         {"notifRigEdit", [] { return NetworkNotification::getNotifRigStateAddrs(); },
-         [](const QVariant &v) { NetworkNotification::saveNotifRigStateAddrs(v.toString()); }, QString(),
+         [](const QVariant &v) { TUVO_STORED(NetworkNotification::saveNotifRigStateAddrs(v.toString())); }, QString(),
          "127.0.0.1:9006", "127.0.0.1:9006", "127.0.0.2:9006", "127.0.0.2:9006"},
         // Shown only: the log id identifies this log and is never written here.
         {"notifLogIDEdit", [] { return LogParam::getLogId(); },
@@ -493,7 +493,7 @@ void TestSettingsDialog::customDateFormatOnlyWithCustom()
 
 void TestSettingsDialog::pendingProfileEdit()
 {
-    WsjtxUDPReceiver::saveConfigPort(2237);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(2237));
     SettingsDialog dialog;
     QSignalSpy finished(&dialog, &QDialog::finished);
     // Rig and antenna profiles both loaded for editing: the antenna page comes first.
@@ -622,7 +622,7 @@ void TestSettingsDialog::unaddedProfile()
     QVERIFY(country.exec(QStringLiteral("INSERT OR REPLACE INTO dxcc_entities_oskv (id, name, prefix, cont, cqz, "
                                         "ituz) VALUES (503, 'Czech Republic', 'OK', 'EU', 15, 28)")));
     QVERIFY(!StationProfilesManager::instance()->profileNameList().isEmpty());
-    WsjtxUDPReceiver::saveConfigPort(2237);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(2237));
 
     SettingsDialog dialog;
     dialog.show();
@@ -705,7 +705,7 @@ void TestSettingsDialog::numbersOutOfRange()
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
-    WsjtxUDPReceiver::saveConfigPort(2237);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(2237));
 
     SettingsDialog dialog;
     dialog.show();
@@ -802,7 +802,7 @@ void TestSettingsDialog::multicastAddress()
     QFETCH(QString, address);
     QFETCH(bool, saved);
 
-    WsjtxUDPReceiver::saveConfigMulticastAddress(QStringLiteral("224.1.1.1"));
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastAddress(QStringLiteral("224.1.1.1")));
     SettingsDialog dialog;
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.findChild<QCheckBox *>(QStringLiteral("wsjtMulticastCheckbox"))->setChecked(join);
@@ -840,7 +840,7 @@ void TestSettingsDialog::forwardLoop()
     QFETCH(int, port);
     QFETCH(bool, saved);
 
-    WsjtxUDPReceiver::saveConfigForwardAddresses(QString());
+    QVERIFY(WsjtxUDPReceiver::saveConfigForwardAddresses(QString()));
     SettingsDialog dialog;
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.findChild<QSpinBox *>(QStringLiteral("wsjtPortSpin"))->setValue(port);
@@ -860,7 +860,7 @@ void TestSettingsDialog::forwardLoop()
 
 void TestSettingsDialog::validationColoursAndVisibility()
 {
-    WsjtxUDPReceiver::saveConfigMulticastJoin(false);
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastJoin(false));
     SettingsDialog dialog;
     auto *join = dialog.findChild<QCheckBox *>(QStringLiteral("wsjtMulticastCheckbox"));
     auto *address = dialog.findChild<QLineEdit *>(QStringLiteral("wsjtMulticastAddressEdit"));
@@ -1054,7 +1054,7 @@ void TestSettingsDialog::deleteAllQSOs()
         QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER keep_contacts BEFORE DELETE ON contacts "
                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
 
-    WsjtxUDPReceiver::saveConfigPort(2237);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(2237));
     SettingsDialog dialog;
     dialog.show();
     dialog.findChild<QSpinBox *>(QStringLiteral("wsjtPortSpin"))->setValue(2290);
@@ -1099,8 +1099,8 @@ void TestSettingsDialog::deleteAllPasswords()
     QFETCH(QMessageBox::StandardButton, answer);
     m_answerer.reset();
 
-    HamQTHBase::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("hamqth secret"));
-    EQSLBase::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("eqsl secret"));
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("hamqth secret")));
+    QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("eqsl secret")));
     QCOMPARE(HamQTHBase::getPasswd(), QStringLiteral("hamqth secret"));
     QCOMPARE(EQSLBase::getPasswd(), QStringLiteral("eqsl secret"));
 

@@ -227,8 +227,8 @@ void TestSettingsSave::init()
     stations->addProfile(QStringLiteral("Home"), station(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
     QVERIFY(stations->save());
     stations->setCurProfile1(QStringLiteral("Home"));
-    WsjtxUDPReceiver::saveConfigPort(2237);
-    HamQTHBase::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("old-secret"));
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(2237));
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("old-secret")));
     QCOMPARE(HamQTHBase::getPasswd(), QStringLiteral("old-secret"));
     m_answerer->clear();
 }
@@ -478,7 +478,7 @@ void TestSettingsSave::oneSaveAtATime()
 
 void TestSettingsSave::unchangedSecretsLeaveTheKeyringAlone()
 {
-    EQSLBase::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("eqsl-secret"));
+    QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("OK1ABC"), QStringLiteral("eqsl-secret")));
     SettingsDialog dialog;
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.findChild<QSpinBox *>(QStringLiteral("wsjtPortSpin"))->setValue(2301);

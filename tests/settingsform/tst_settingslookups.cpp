@@ -368,10 +368,10 @@ void TestSettingsLookups::guideSelection()
     QFETCH(QString, idAfter);
 
     QList<BandmapGuide::Profile> guides = {guide("g1", "First"), guide("g2", "Second")};
-    BandmapGuide::saveProfiles(guides.mid(0, profiles));
+    QVERIFY(BandmapGuide::saveProfiles(guides.mid(0, profiles)));
     QCOMPARE(BandmapGuide::profiles().size(), profiles);
-    BandmapGuide::setCurrentProfileId(currentId);
-    BandmapGuide::setEnabled(enabled);
+    QVERIFY(BandmapGuide::setCurrentProfileId(currentId));
+    QVERIFY(BandmapGuide::setEnabled(enabled));
 
     SettingsDialog dialog;
     auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("bandmapGuideComboBox"));
@@ -383,9 +383,9 @@ void TestSettingsLookups::guideSelection()
 
 void TestSettingsLookups::guideChoiceWrittenAtOnce()
 {
-    BandmapGuide::saveProfiles({guide("g1", "First"), guide("g2", "Second")});
-    BandmapGuide::setCurrentProfileId(QStringLiteral("g2"));
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({guide("g1", "First"), guide("g2", "Second")}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(QStringLiteral("g2")));
+    QVERIFY(BandmapGuide::setEnabled(true));
 
     SettingsDialog dialog;
     auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("bandmapGuideComboBox"));
@@ -404,9 +404,9 @@ void TestSettingsLookups::guideChoiceWrittenAtOnce()
 
 void TestSettingsLookups::guideManage()
 {
-    BandmapGuide::saveProfiles({guide("g1", "First")});
-    BandmapGuide::setCurrentProfileId(QStringLiteral("g1"));
-    BandmapGuide::setEnabled(true);
+    QVERIFY(BandmapGuide::saveProfiles({guide("g1", "First")}));
+    QVERIFY(BandmapGuide::setCurrentProfileId(QStringLiteral("g1")));
+    QVERIFY(BandmapGuide::setEnabled(true));
 
     SettingsDialog dialog;
     auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("bandmapGuideComboBox"));
@@ -573,7 +573,7 @@ void TestSettingsLookups::clubLists()
         query.bindValue(QStringLiteral(":n"), 100 + i);
         QVERIFY(query.exec());
     }
-    MembershipQE::instance()->saveEnabledClubLists(enabled);
+    QVERIFY(MembershipQE::instance()->saveEnabledClubLists(enabled));
 
     SettingsDialog dialog;
     auto *grid = dialog.findChild<QGridLayout *>(QStringLiteral("clubListGrig"));

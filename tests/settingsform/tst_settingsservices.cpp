@@ -124,13 +124,13 @@ void typeIntoCell(QTableView *view, const QModelIndex &index, const QString &tex
 void storeKeys(const QList<std::pair<QString, QString>> &keys)
 {
     for (const QString &callsign : QRZBase::getLogbookAPIAddlCallsigns())
-        QRZBase::saveLogbookAPIKey(QString(), callsign);
+        QVERIFY(QRZBase::saveLogbookAPIKey(QString(), callsign));
     QStringList callsigns;
     for (const auto &[callsign, key] : keys) {
-        QRZBase::saveLogbookAPIKey(key, callsign);
+        QVERIFY(QRZBase::saveLogbookAPIKey(key, callsign));
         callsigns << callsign;
     }
-    QRZBase::setLogbookAPIAddlCallsigns(callsigns);
+    QVERIFY(QRZBase::setLogbookAPIAddlCallsigns(callsigns));
 }
 
 } // namespace
@@ -270,11 +270,11 @@ void TestSettingsServices::optionSwitches()
 
     const bool clublog = service == QLatin1String("clublog");
     if (clublog) {
-        ClubLogBase::saveUsernamePassword(name, secret);
-        ClubLogBase::saveUploadImmediatelyConfig(on);
+        QVERIFY(ClubLogBase::saveUsernamePassword(name, secret));
+        QVERIFY(ClubLogBase::saveUploadImmediatelyConfig(on));
     } else {
-        HRDLogBase::saveUploadCode(name, secret);
-        HRDLogBase::saveOnAirEnabled(on);
+        QVERIFY(HRDLogBase::saveUploadCode(name, secret));
+        QVERIFY(HRDLogBase::saveOnAirEnabled(on));
     }
 
     SettingsDialog dialog;
@@ -302,7 +302,7 @@ void TestSettingsServices::optionSwitches()
 
 void TestSettingsServices::clubLogWithoutApplicationKey()
 {
-    ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), QStringLiteral("clublog-secret"));
+    QVERIFY(ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), QStringLiteral("clublog-secret")));
     {
         SettingsDialog dialog;
         edit(dialog, "clublogApiKeyEdit")->setText(QStringLiteral("   "));
@@ -461,8 +461,8 @@ void TestSettingsServices::plainHttpKeyWarning()
     QFETCH(QString, key);
     QFETCH(bool, warned);
     useStation(QStringLiteral("Home"), QStringLiteral("OK1TST"));
-    CloudlogBase::setAPIEndpoint(QStringLiteral("https://old.example/index.php"));
-    CloudlogBase::saveLogbookAPIKey(QString());
+    QVERIFY(CloudlogBase::setAPIEndpoint(QStringLiteral("https://old.example/index.php")));
+    QVERIFY(CloudlogBase::saveLogbookAPIKey(QString()));
 
     // Refused first (the box's escape button), then saved anyway.
     for (QMessageBox::StandardButton answer : {QMessageBox::NoButton, QMessageBox::Save}) {

@@ -172,7 +172,7 @@ void TestBandmapGuide::freshDatabase()
 
 void TestBandmapGuide::storedForm()
 {
-    Guide::saveProfiles({});
+    QVERIFY(Guide::saveProfiles({}));
     QCOMPARE(LogParam::getBandmapGuideProfiles(), QStringLiteral("{\"profiles\":[],\"version\":1}"));
     QVERIFY(Guide::profiles().isEmpty());
     QCOMPARE(Guide::currentProfile(), Profile());
@@ -182,7 +182,7 @@ void TestBandmapGuide::storedForm()
     mine.ranges.first().color.setAlpha(100);
     mine.ranges.append(Range{7.0, 7.0, QColor(Qt::red), QStringLiteral("empty")});
     mine.ranges.append(Range{7.0, 7.1, QColor(), QStringLiteral("no colour")});
-    Guide::saveProfiles({mine, Profile{QStringLiteral("p2"), QStringLiteral("  "), {}}});
+    QVERIFY(Guide::saveProfiles({mine, Profile{QStringLiteral("p2"), QStringLiteral("  "), {}}}));
     QCOMPARE(LogParam::getBandmapGuideProfiles(),
              QStringLiteral("{\"profiles\":[{\"id\":\"p1\",\"ranges\":["
                             "{\"color\":\"#4d8ef7\",\"from\":14,\"label\":\"CW\",\"to\":14.07},"
@@ -264,20 +264,20 @@ void TestBandmapGuide::parsedCopyFollowsTheStoredText()
     QVERIFY(LogParam::setBandmapGuideProfiles(QStringLiteral("{\"profiles\":[{\"id\":\"x\",\"title\":\"Other\"}]}")));
     QCOMPARE(titles(Guide::profiles()), QStringList{QStringLiteral("Other")});
 
-    Guide::saveProfiles({sampleProfile(QStringLiteral("s"), QStringLiteral("Saved"))});
+    QVERIFY(Guide::saveProfiles({sampleProfile(QStringLiteral("s"), QStringLiteral("Saved"))}));
     QCOMPARE(titles(Guide::profiles()), QStringList{QStringLiteral("Saved")});
     QCOMPARE(Guide::currentProfile().id, QStringLiteral("s"));
 }
 
 void TestBandmapGuide::currentProfile()
 {
-    Guide::saveProfiles({sampleProfile(QStringLiteral("a"), QStringLiteral("A")),
-                         sampleProfile(QStringLiteral("b"), QStringLiteral("B"))});
-    Guide::setCurrentProfileId(QStringLiteral("b"));
+    QVERIFY(Guide::saveProfiles({sampleProfile(QStringLiteral("a"), QStringLiteral("A")),
+                         sampleProfile(QStringLiteral("b"), QStringLiteral("B"))}));
+    QVERIFY(Guide::setCurrentProfileId(QStringLiteral("b")));
     QCOMPARE(Guide::currentProfile().title, QStringLiteral("B"));
 
     // Saving a list without the current profile leaves the id; the first profile stands in.
-    Guide::saveProfiles({sampleProfile(QStringLiteral("a"), QStringLiteral("A"))});
+    QVERIFY(Guide::saveProfiles({sampleProfile(QStringLiteral("a"), QStringLiteral("A"))}));
     QCOMPARE(Guide::currentProfileId(), QStringLiteral("b"));
     QCOMPARE(Guide::currentProfile().title, QStringLiteral("A"));
 }
@@ -286,19 +286,19 @@ void TestBandmapGuide::changedOnlyOnRealChanges()
 {
     QSignalSpy changed(Guide::instance(), &BandmapGuide::changed);
 
-    Guide::setEnabled(false);   // the default, stored or not
+    QVERIFY(Guide::setEnabled(false));   // the default, stored or not
     QCOMPARE(changed.count(), 0);
-    Guide::setEnabled(true);
+    QVERIFY(Guide::setEnabled(true));
     QCOMPARE(changed.count(), 1);
     QVERIFY(Guide::isEnabled());
-    Guide::setEnabled(true);
+    QVERIFY(Guide::setEnabled(true));
     QCOMPARE(changed.count(), 1);
 
-    Guide::setCurrentProfileId(QString());
+    QVERIFY(Guide::setCurrentProfileId(QString()));
     QCOMPARE(changed.count(), 1);
-    Guide::setCurrentProfileId(QStringLiteral("b"));
+    QVERIFY(Guide::setCurrentProfileId(QStringLiteral("b")));
     QCOMPARE(changed.count(), 2);
-    Guide::setCurrentProfileId(QStringLiteral("b"));
+    QVERIFY(Guide::setCurrentProfileId(QStringLiteral("b")));
     QCOMPARE(changed.count(), 2);
 
     // Saving always notifies, and receivers already read the new list.
@@ -307,8 +307,8 @@ void TestBandmapGuide::changedOnlyOnRealChanges()
     connect(Guide::instance(), &BandmapGuide::changed, &context,
             [&seen] { seen = titles(Guide::profiles()); });
     const QList<Profile> list{sampleProfile(QStringLiteral("b"), QStringLiteral("B"))};
-    Guide::saveProfiles(list);
-    Guide::saveProfiles(list);
+    QVERIFY(Guide::saveProfiles(list));
+    QVERIFY(Guide::saveProfiles(list));
     QCOMPARE(changed.count(), 4);
     QCOMPARE(seen, QStringList{QStringLiteral("B")});
 }

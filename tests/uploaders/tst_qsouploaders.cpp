@@ -166,11 +166,11 @@ void TestQSOUploaders::initTestCase()
     QVERIFY(m_db->isValid());
     m_log = std::make_unique<LogRecorder>();
     m_answerer = new DialogAnswerer(this);
-    QRZBase::saveLogbookAPIKey(kDefaultKey, QRZBase::getInternalAPIUsername());
-    QRZBase::saveLogbookAPIKey(kStationKey, QStringLiteral("OK1ABC"));
-    QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1NOKEY")});
-    CloudlogBase::saveLogbookAPIKey(kCloudlogKey);
-    HRDLogBase::saveUploadCode(kHrdCallsign, kHrdCode);
+    QVERIFY(QRZBase::saveLogbookAPIKey(kDefaultKey, QRZBase::getInternalAPIUsername()));
+    QVERIFY(QRZBase::saveLogbookAPIKey(kStationKey, QStringLiteral("OK1ABC")));
+    QVERIFY(QRZBase::setLogbookAPIAddlCallsigns({QStringLiteral("OK1ABC"), QStringLiteral("OK1NOKEY")}));
+    QVERIFY(CloudlogBase::saveLogbookAPIKey(kCloudlogKey));
+    QVERIFY(HRDLogBase::saveUploadCode(kHrdCallsign, kHrdCode));
 }
 
 void TestQSOUploaders::init()
@@ -179,7 +179,7 @@ void TestQSOUploaders::init()
     QVERIFY(m_server->listen());
     QRZBase::setLogbookRootURL(m_server->url(QString()));
     HRDLogBase::setRootURL(m_server->url(QString()));
-    CloudlogBase::setAPIEndpoint(m_server->url(QString()));
+    QVERIFY(CloudlogBase::setAPIEndpoint(m_server->url(QString())));
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     m_answers.clear();
@@ -588,9 +588,9 @@ void TestQSOUploaders::cloudlogKeyAndRegistration()
 
     CredentialStore *store = CredentialStore::instance();
     QCOMPARE(store->getPassword(QStringLiteral("Cloudlog"), QStringLiteral("logbookapi")), kCloudlogKey);
-    CloudlogBase::saveLogbookAPIKey(QString());
+    QVERIFY(CloudlogBase::saveLogbookAPIKey(QString()));
     QCOMPARE(CloudlogBase::getLogbookAPIKey(), QString());
-    CloudlogBase::saveLogbookAPIKey(kCloudlogKey);
+    QVERIFY(CloudlogBase::saveLogbookAPIKey(kCloudlogKey));
     QCOMPARE(CloudlogBase::getLogbookAPIKey(), kCloudlogKey);
 
 }
@@ -682,7 +682,7 @@ void TestQSOUploaders::cloudlogStationLists()
 void TestQSOUploaders::cloudlogUploadJson()
 {
     // The endpoint is used as stored: a "/" at its end doubles the one before "api".
-    CloudlogBase::setAPIEndpoint(m_server->url(QStringLiteral("/")));
+    QVERIFY(CloudlogBase::setAPIEndpoint(m_server->url(QStringLiteral("/"))));
     const QByteArray created = R"({"status":"created","messages":[]})";
     for (const QString &path : {QStringLiteral("//api/qso"), QStringLiteral("/api/qso")})
         m_server->setHandler(path, [&](const HttpFixtureServer::Request &) { return Reply{201, created, false, {}}; });

@@ -64,8 +64,8 @@ void TestUploadDesktop::eqslAndQrzMarkTheLog()
                            {QStringLiteral("eqsl_qsl_sent"), QStringLiteral("Q")}});
         QVERIFY(ids.last() > 0);
     }
-    EQSLBase::saveUsernamePassword(QStringLiteral("OK1XYZ"), QStringLiteral("desk&pw"));
-    QRZBase::saveLogbookAPIKey(QStringLiteral("DESK-KEY-1"), QRZBase::getInternalAPIUsername());
+    QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("OK1XYZ"), QStringLiteral("desk&pw")));
+    QVERIFY(QRZBase::saveLogbookAPIKey(QStringLiteral("DESK-KEY-1"), QRZBase::getInternalAPIUsername()));
     QVERIFY(LogParam::setUploadQSOEnabled(QStringLiteral("eqsl"), true));
     QVERIFY(LogParam::setUploadQSOEnabled(QStringLiteral("qrzcom"), true));
     QVERIFY(LogParam::setUploadQSOLastCall(QStringLiteral("OK1XYZ")));

@@ -208,16 +208,16 @@ void TestUploadQSODialog::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     m_log = std::make_unique<LogRecorder>();
-    LotwBase::saveUsernamePassword(QStringLiteral("ok1tst"), kLotwPassword);
-    EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), kEqslPassword);
-    ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kClublogPassword);
+    QVERIFY(LotwBase::saveUsernamePassword(QStringLiteral("ok1tst"), kLotwPassword));
+    QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), kEqslPassword));
+    QVERIFY(ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kClublogPassword));
     QVERIFY(ClubLogBase::saveApiKey(kClublogApiKey));
-    HRDLogBase::saveUploadCode(QStringLiteral("OK1TST"), kHrdCode);
-    QRZBase::saveLogbookAPIKey(kQrzKey, QRZBase::getInternalAPIUsername());
-    CloudlogBase::saveLogbookAPIKey(kWavelogKey);
+    QVERIFY(HRDLogBase::saveUploadCode(QStringLiteral("OK1TST"), kHrdCode));
+    QVERIFY(QRZBase::saveLogbookAPIKey(kQrzKey, QRZBase::getInternalAPIUsername()));
+    QVERIFY(CloudlogBase::saveLogbookAPIKey(kWavelogKey));
 
     // TQSL is the stub; its station locations come from a throwaway ~/.tqsl.
-    LotwBase::saveTQSLPath(QStringLiteral(TUVO_LOTW_STUB_DIR "/tqsl"));
+    QVERIFY(LotwBase::saveTQSLPath(QStringLiteral(TUVO_LOTW_STUB_DIR "/tqsl")));
     qputenv("TQSL_STUB_DIR", m_stubWork.path().toLocal8Bit());
     const QString tqslDir = QDir::homePath() + QStringLiteral("/.tqsl");
     QVERIFY(QDir().mkpath(tqslDir));
@@ -234,7 +234,7 @@ void TestUploadQSODialog::init()
     ClubLogBase::setRootURL(root);
     HRDLogBase::setRootURL(root);
     QRZBase::setLogbookRootURL(root);
-    CloudlogBase::setAPIEndpoint(root);
+    QVERIFY(CloudlogBase::setAPIEndpoint(root));
     serveAll();
     qputenv("TQSL_STUB_MODE", "0");
     QSqlQuery query;
@@ -681,22 +681,22 @@ void TestUploadQSODialog::nothingToUpload()
     QFETCH(QString, text);
 
     if (!setUp) {
-        LotwBase::saveUsernamePassword(QString(), QString());
-        EQSLBase::saveUsernamePassword(QString(), QString());
-        ClubLogBase::saveUsernamePassword(QString(), QString());
-        HRDLogBase::saveUploadCode(QString(), QString());
-        QRZBase::saveLogbookAPIKey(QString(), QRZBase::getInternalAPIUsername());
-        CloudlogBase::saveLogbookAPIKey(QString());
+        QVERIFY(LotwBase::saveUsernamePassword(QString(), QString()));
+        QVERIFY(EQSLBase::saveUsernamePassword(QString(), QString()));
+        QVERIFY(ClubLogBase::saveUsernamePassword(QString(), QString()));
+        QVERIFY(HRDLogBase::saveUploadCode(QString(), QString()));
+        QVERIFY(QRZBase::saveLogbookAPIKey(QString(), QRZBase::getInternalAPIUsername()));
+        QVERIFY(CloudlogBase::saveLogbookAPIKey(QString()));
     }
     const auto restore = qScopeGuard([setUp] {
         if (setUp)
             return;
-        LotwBase::saveUsernamePassword(QStringLiteral("ok1tst"), kLotwPassword);
-        EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), kEqslPassword);
-        ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kClublogPassword);
-        HRDLogBase::saveUploadCode(QStringLiteral("OK1TST"), kHrdCode);
-        QRZBase::saveLogbookAPIKey(kQrzKey, QRZBase::getInternalAPIUsername());
-        CloudlogBase::saveLogbookAPIKey(kWavelogKey);
+        QVERIFY(LotwBase::saveUsernamePassword(QStringLiteral("ok1tst"), kLotwPassword));
+        QVERIFY(EQSLBase::saveUsernamePassword(QStringLiteral("OK1TST"), kEqslPassword));
+        QVERIFY(ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kClublogPassword));
+        QVERIFY(HRDLogBase::saveUploadCode(QStringLiteral("OK1TST"), kHrdCode));
+        QVERIFY(QRZBase::saveLogbookAPIKey(kQrzKey, QRZBase::getInternalAPIUsername()));
+        QVERIFY(CloudlogBase::saveLogbookAPIKey(kWavelogKey));
     });
     UploadQSODialog dialog;
     checkOnly(dialog, checked);

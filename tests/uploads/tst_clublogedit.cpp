@@ -95,8 +95,8 @@ void TestClubLogEdit::initTestCase()
         m_server->setHandler(QString::fromLatin1(path), [](const HttpFixtureServer::Request &) { return Reply{200, "OK"}; });
     // The window's uploader takes its addresses as it is made.
     ClubLogBase::setRootURL(m_server->url(QString()));
-    ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kPassword);
-    ClubLogBase::saveUploadImmediatelyConfig(true);
+    QVERIFY(ClubLogBase::saveUsernamePassword(QStringLiteral("op@example.org"), kPassword));
+    QVERIFY(ClubLogBase::saveUploadImmediatelyConfig(true));
     QVERIFY(ClubLogBase::saveApiKey(QStringLiteral("00112233445566778899aabbccddeeff00112233")));
 
     m_answerer = std::make_unique<DialogAnswerer>();

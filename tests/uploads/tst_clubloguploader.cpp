@@ -18,6 +18,7 @@
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "service/clublog/clublogbase.h"
@@ -170,8 +171,8 @@ void TestClubLogUploader::init()
     for (const char *path : {"/realtime.php", "/delete.php", "/putlogs.php"})
         m_server->setHandler(QString::fromLatin1(path), [](const HttpFixtureServer::Request &) { return Reply{200, "OK"}; });
     ClubLogBase::setRootURL(m_server->url(QString()));
-    ClubLogBase::saveUsernamePassword(kEmail, kPassword);
-    ClubLogBase::saveUploadImmediatelyConfig(true);
+    QVERIFY(ClubLogBase::saveUsernamePassword(kEmail, kPassword));
+    QVERIFY(ClubLogBase::saveUploadImmediatelyConfig(true));
     QVERIFY(ClubLogBase::saveApiKey(kApiKey));
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
@@ -188,8 +189,8 @@ void TestClubLogUploader::cleanup()
 
 void TestClubLogUploader::sentinel(ClubLogUploader &uploader)
 {
-    ClubLogBase::saveUploadImmediatelyConfig(true);
-    ClubLogBase::saveUsernamePassword(kEmail, kPassword);
+    QVERIFY(ClubLogBase::saveUploadImmediatelyConfig(true));
+    QVERIFY(ClubLogBase::saveUsernamePassword(kEmail, kPassword));
     QVERIFY(ClubLogBase::saveApiKey(kApiKey));
     const qlonglong id = insertContact(QStringLiteral("SENTINEL"), QVariant());
     QSignalSpy uploaded(&uploader, &ClubLogUploader::uploadedQSO);
@@ -267,11 +268,11 @@ void TestClubLogUploader::nothingSent()
     QFETCH(QString, missing);
 
     if (missing == QLatin1String("switch"))
-        ClubLogBase::saveUploadImmediatelyConfig(false);
+        QVERIFY(ClubLogBase::saveUploadImmediatelyConfig(false));
     else if (missing == QLatin1String("email"))
-        ClubLogBase::saveUsernamePassword(QString(), QString());
+        QVERIFY(ClubLogBase::saveUsernamePassword(QString(), QString()));
     else if (missing == QLatin1String("password"))
-        ClubLogBase::saveUsernamePassword(kEmail, QString());
+        QVERIFY(ClubLogBase::saveUsernamePassword(kEmail, QString()));
     else if (missing == QLatin1String("api"))
         QVERIFY(ClubLogBase::saveApiKey(QString()));
     if (missing == QLatin1String("password"))
@@ -411,7 +412,7 @@ void TestClubLogUploader::failedReinsertMarksModified()
     m_server->setHandler(QStringLiteral("/realtime.php"), [insertAnswer](const HttpFixtureServer::Request &) { return insertAnswer; });
     if (switchOff) {
         m_server->setHandler(QStringLiteral("/delete.php"), [](const HttpFixtureServer::Request &) {
-            ClubLogBase::saveUploadImmediatelyConfig(false);
+            TUVO_STORED(ClubLogBase::saveUploadImmediatelyConfig(false));
             return Reply{200, "OK"};
         });
     }
@@ -635,7 +636,7 @@ void TestClubLogUploader::batchMissingConfiguration()
     QFETCH(QString, named);
 
     if (missing == QLatin1String("email"))
-        ClubLogBase::saveUsernamePassword(QString(), QString());
+        QVERIFY(ClubLogBase::saveUsernamePassword(QString(), QString()));
     else if (missing == QLatin1String("password"))
         CredentialStore::instance()->deletePassword(QStringLiteral("Clublog"), kEmail);
     else if (missing == QLatin1String("api"))

@@ -106,7 +106,7 @@ void TestEQSLUploader::initTestCase()
     QVERIFY(m_db->isValid());
     m_log = std::make_unique<LogRecorder>();
     m_answerer = new DialogAnswerer(this);
-    EQSLBase::saveUsernamePassword(kUser, kPassword);
+    QVERIFY(EQSLBase::saveUsernamePassword(kUser, kPassword));
 }
 
 void TestEQSLUploader::init()

@@ -115,9 +115,9 @@ void TestWsjtxPanelWindow::initTestCase()
     QVERIFY(LogParam::setWsjtxFilterSNR(-20));
 
     m_port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(m_port);
-    WsjtxUDPReceiver::saveConfigMulticastJoin(false);
-    WsjtxUDPReceiver::saveConfigForwardAddresses(QString());
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(m_port));
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastJoin(false));
+    QVERIFY(WsjtxUDPReceiver::saveConfigForwardAddresses(QString()));
 
     m_answerer = std::make_unique<DialogAnswerer>();
     m_window = std::make_unique<MainWindow>();

@@ -133,10 +133,10 @@ void TestWsjtxPanelWire::cleanupTestCase()
 void TestWsjtxPanelWire::tableFillsHighlightsAndReplies()
 {
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
-    WsjtxUDPReceiver::saveConfigMulticastJoin(false);
-    WsjtxUDPReceiver::saveConfigForwardAddresses(QString());
-    WsjtxUDPReceiver::saveConfigOutputColorCQSpot(true);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastJoin(false));
+    QVERIFY(WsjtxUDPReceiver::saveConfigForwardAddresses(QString()));
+    QVERIFY(WsjtxUDPReceiver::saveConfigOutputColorCQSpot(true));
     WsjtxUDPReceiver receiver;
     WsjtxWidget panel;
     connect(&receiver, &WsjtxUDPReceiver::statusReceived, &panel, &WsjtxWidget::statusReceived);
