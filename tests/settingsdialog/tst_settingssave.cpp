@@ -336,6 +336,8 @@ void TestSettingsSave::refusedRowKeepsEverything_data()
 
     QTest::newRow("DXCC credit, first row") << "others/dxccconfirmedbylotw" << false;
     QTest::newRow("DXCC credit, last row") << "others/dxccconfirmedbyeqsl" << false;
+    QTest::newRow("network, first row") << "network/listener/wsjtx/port" << false;
+    QTest::newRow("network, last row") << "network/notif/rig/state/addrs" << false;
     QTest::newRow("callbook, first row") << "callbook/primary" << false;
     QTest::newRow("callbook, last row") << "callbook/weblookupurl" << false;
     QTest::newRow("TQSL path") << "services/lotw/callbook/tqsl" << false;

@@ -87,20 +87,19 @@ QString NetworkSettingsPage::validate()
 
 bool NetworkSettingsPage::write(LogWriteTransaction &)
 {
-    WsjtxUDPReceiver::saveConfigPort(ui->wsjtPortSpin->value());
-    WsjtxUDPReceiver::saveConfigForwardAddresses(ui->wsjtForwardEdit->text());
-    WsjtxUDPReceiver::saveConfigMulticastJoin(ui->wsjtMulticastCheckbox->isChecked());
-    WsjtxUDPReceiver::saveConfigMulticastAddress(ui->wsjtMulticastAddressEdit->text());
-    WsjtxUDPReceiver::saveConfigMulticastTTL(ui->wsjtMulticastTTLSpin->value());
-    WsjtxUDPReceiver::saveConfigOutputColorCQSpot(ui->wsjtColorCqSpotsCheckbox->isChecked());
-
     // The log id is shown only: it identifies this log to the listeners and never changes here.
-    NetworkNotification::saveNotifQSOAdiAddrs(ui->notifQSOEdit->text());
-    NetworkNotification::saveNotifDXSpotAddrs(ui->notifDXSpotsEdit->text());
-    NetworkNotification::saveNotifWSJTXCQSpotAddrs(ui->notifWSJTXCQSpotsEdit->text());
-    NetworkNotification::saveNotifSpotAlertAddrs(ui->notifSpotAlertEdit->text());
-    NetworkNotification::saveNotifRigStateAddrs(ui->notifRigEdit->text());
-    return true;
+    // The first row the log refuses ends the save, which then stores nothing.
+    return WsjtxUDPReceiver::saveConfigPort(ui->wsjtPortSpin->value())
+           && WsjtxUDPReceiver::saveConfigForwardAddresses(ui->wsjtForwardEdit->text())
+           && WsjtxUDPReceiver::saveConfigMulticastJoin(ui->wsjtMulticastCheckbox->isChecked())
+           && WsjtxUDPReceiver::saveConfigMulticastAddress(ui->wsjtMulticastAddressEdit->text())
+           && WsjtxUDPReceiver::saveConfigMulticastTTL(ui->wsjtMulticastTTLSpin->value())
+           && WsjtxUDPReceiver::saveConfigOutputColorCQSpot(ui->wsjtColorCqSpotsCheckbox->isChecked())
+           && NetworkNotification::saveNotifQSOAdiAddrs(ui->notifQSOEdit->text())
+           && NetworkNotification::saveNotifDXSpotAddrs(ui->notifDXSpotsEdit->text())
+           && NetworkNotification::saveNotifWSJTXCQSpotAddrs(ui->notifWSJTXCQSpotsEdit->text())
+           && NetworkNotification::saveNotifSpotAlertAddrs(ui->notifSpotAlertEdit->text())
+           && NetworkNotification::saveNotifRigStateAddrs(ui->notifRigEdit->text());
 }
 
 void NetworkSettingsPage::joinMulticastChanged(int state)
