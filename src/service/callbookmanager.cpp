@@ -106,9 +106,15 @@ void CallbookManager::initCallbooks()
         secondaryCallbookActive = !secondaryCallbook->accountUser().isEmpty();
     }
 
-    accountCheckDue = isActive();
-    if (accountCheckDue)
-        QTimer::singleShot(0, this, &CallbookManager::checkAccounts);
+    accountsUnchecked = isActive();
+    accountsBeingRead = false;
+    if (accountsUnchecked) {
+        // One check for the clients made last, unless another is reading for them already.
+        QTimer::singleShot(0, this, [this, generation = clientsGeneration] {
+            if (generation == clientsGeneration && !accountsBeingRead)
+                checkAccounts();
+        });
+    }
     if (isActive() != wasActive)
         emit activeChanged(isActive());
 }
@@ -117,9 +123,11 @@ void CallbookManager::checkAccounts()
 {
     TUVO_TRACE_ENTRY;
 
-    if (!accountCheckDue)
+    // Also while another check is reading: that one may not come back before what needs the
+    // answer now, as a read returns only once the events it ran (this call among them) have.
+    if (!accountsUnchecked)
         return;
-    accountCheckDue = false;
+    accountsBeingRead = true;
 
     struct Account
     {
@@ -152,6 +160,8 @@ void CallbookManager::checkAccounts()
         if (!alive || generation != clientsGeneration)
             return;
     }
+    accountsUnchecked = false;
+    accountsBeingRead = false;
 }
 
 void CallbookManager::queryCallsign(const QString &callsign)
@@ -167,7 +177,7 @@ void CallbookManager::queryCallsign(const QString &callsign)
     }
 
     // The check runs events: the callsign is asked anew afterwards, as the settings then are.
-    if (accountCheckDue) {
+    if (accountsUnchecked) {
         const QPointer<CallbookManager> alive(this);
         checkAccounts();
         if (alive)

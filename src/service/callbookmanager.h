@@ -19,7 +19,8 @@ class GenericCallbook;
 // Whether a chosen callbook has a password stored is read from the credential store, which runs
 // events while it waits. So a manager can be built anywhere (inside a window's constructor
 // too): it decides from the user names at once and reads the passwords after the current
-// event, or when a lookup or checkAccounts needs them earlier, once per initCallbooks.
+// event, or earlier when a lookup or checkAccounts needs them before a check has come back;
+// once one has, not again until initCallbooks.
 //
 // GUI thread only; every signal is emitted directly, some of them before queryCallsign returns.
 class CallbookManager : public QObject
@@ -46,10 +47,10 @@ public slots:
     // Makes the clients anew from the settings, with an empty cache for every manager. Reads
     // nothing from the credential store: the passwords are checked after the current event.
     void initCallbooks();
-    // Reads the passwords of the callbooks chosen with a user name now, if that is still due
-    // (failures only logged, no box); afterwards isActive() holds until the settings or a
-    // refused login change it. Runs events while the store answers: the manager may be gone
-    // when it returns.
+    // Reads the passwords of the callbooks chosen with a user name now, unless a check has
+    // already found them (failures only logged, no box); afterwards isActive() holds until the
+    // settings or a refused login change it. Runs events while the store answers: the manager
+    // may be gone when it returns.
     void checkAccounts();
     // Cancels the lookup in progress; it then reports nothing.
     void abortQuery();
@@ -83,8 +84,9 @@ private:
     QPointer<GenericCallbook> secondaryCallbook;
     bool secondaryCallbookActive = false;
     QString currentQueryCallsign;
-    // The passwords of the clients made last are still to be read.
-    bool accountCheckDue = false;
+    // The passwords of the clients made last are not known yet; a check is reading them.
+    bool accountsUnchecked = false;
+    bool accountsBeingRead = false;
     // Counts initCallbooks: a password read that outlived its clients is not used.
     quint64 clientsGeneration = 0;
 };

@@ -70,6 +70,8 @@ private slots:
     void callbookWithoutAccountIsNotActive();
     void passwordsReadOnceAfterTheConstructor_data();
     void passwordsReadOnceAfterTheConstructor();
+    void askedWhileTheCheckReads_data();
+    void askedWhileTheCheckReads();
     void primaryNoneAnswersAtOnceWhileActive();
     void answeredAndCached();
     void lookupInFlightAnsweredAtOnce();
@@ -299,6 +301,76 @@ void TestCallbookManager::passwordsReadOnceAfterTheConstructor()
     QCOMPARE(CallbookEvents::credentialStoreKeys(*m_log), reads);
     QCOMPARE(m_manager->isActive(), active);
     QVERIFY(m_events->events.isEmpty());
+}
+
+void TestCallbookManager::askedWhileTheCheckReads_data()
+{
+    QTest::addColumn<QString>("user");   // the HamQTH user name; only hquser has a password stored
+    QTest::addColumn<bool>("lookup");    // a lookup asks, or checkAccounts (Update from Callbook)
+    QTest::addColumn<bool>("active");
+
+    QTest::newRow("no password, checkAccounts") << "nopass" << false << false;
+    QTest::newRow("no password, lookup") << "nopass" << true << false;
+    QTest::newRow("password, checkAccounts") << "hquser" << false << true;
+    QTest::newRow("password, lookup") << "hquser" << true << true;
+}
+
+// The check's read runs events, and what the operator does meanwhile runs inside it: the
+// check's answer comes back only after that has returned, so whatever needs it then reads
+// for itself.
+void TestCallbookManager::askedWhileTheCheckReads()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, lookup);
+    QFETCH(bool, active);
+
+    const auto restore = qScopeGuard([] { QVERIFY(LogParam::setHamQTHUsername(QStringLiteral("hquser"))); });
+    QVERIFY(LogParam::setHamQTHUsername(user));
+    configure(QStringLiteral("hamqth"), QStringLiteral("none"));
+    QSignalSpy changed(m_manager.get(), &CallbookManager::activeChanged);
+    m_log->clear();
+
+    // Posted after the constructor's check, so delivered inside its read.
+    struct Seen
+    {
+        bool ran = false;
+        QStringList readsBefore;
+        bool activeBefore = false;
+        bool activeAfter = false;
+        QStringList events;
+    } seen;
+    QTimer::singleShot(0, m_manager.get(), [this, lookup, &seen] {
+        seen.readsBefore = CallbookEvents::credentialStoreKeys(*m_log);
+        seen.activeBefore = m_manager->isActive();
+        if (lookup)
+            m_manager->queryCallsign(QStringLiteral("OK1ABC"));
+        else
+            m_manager->checkAccounts();
+        seen.activeAfter = m_manager->isActive();
+        seen.events = m_events->events;
+        seen.ran = true;
+    });
+    QTRY_VERIFY(seen.ran);
+    QCOMPARE(seen.readsBefore, QStringList{QStringLiteral("HamQTH")});   // the check's, still running
+    QVERIFY(seen.activeBefore);
+    QCOMPARE(seen.activeAfter, active);
+    QCOMPARE(states(changed), active ? QList<bool>() : QList<bool>{false});
+
+    if (lookup && active) {
+        QVERIFY(m_events->waitFor(1));
+        QCOMPARE(m_events->events, QStringList{QStringLiteral("result:OK1ABC")});
+    } else if (lookup) {
+        QCOMPARE(seen.events, QStringList{QStringLiteral("notFound:OK1ABC")});
+    }
+    // The check that was reading comes to the same answer; nothing is read again afterwards.
+    QCoreApplication::processEvents();
+    const QStringList reads = CallbookEvents::credentialStoreKeys(*m_log);
+    m_manager->checkAccounts();
+    QCOMPARE(CallbookEvents::credentialStoreKeys(*m_log), reads);
+    QCOMPARE(m_manager->isActive(), active);
+    QCOMPARE(states(changed), active ? QList<bool>() : QList<bool>{false});
+    if (!active)
+        QCOMPARE(m_fixture->server().requests().size(), 0);
 }
 
 void TestCallbookManager::primaryNoneAnswersAtOnceWhileActive()
