@@ -35,8 +35,8 @@ public:
     bool isActive() const;
 
     // Answers from the cache at once (callsignResult before it returns), otherwise asks the
-    // primary callbook; without one, callsignNotFound at once. A password check still due runs
-    // first.
+    // primary callbook; without one, callsignNotFound at once. Reads the passwords first while
+    // no check has come back (see checkAccounts).
     void queryCallsign(const QString &callsign);
 
     // Tests: put an answer into the shared cache under the callsign, or empty it.
