@@ -1,7 +1,10 @@
 #include "service/callbookmanager.h"
 
 #include <QCache>
+#include <QList>
+#include <QTimer>
 
+#include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "data/callsign.h"
@@ -74,27 +77,25 @@ void CallbookManager::initCallbooks()
 {
     TUVO_TRACE_ENTRY;
 
-    // A callbook chosen without a user name or a password is kept (its lookups end not found at
-    // once) but counts as not set up: the window shows it so and asks for the account. The
-    // password reads run events, so they come before anything of the manager changes.
-    GenericCallbook *primary = createCallbook(LogParam::getPrimaryCallbook(GenericCallbook::CALLBOOK_NAME));
-    GenericCallbook *secondary = createCallbook(LogParam::getSecondaryCallbook(GenericCallbook::CALLBOOK_NAME));
-    const bool primaryHasAccount = primary && primary->hasAccount();
-    const bool secondaryHasAccount = secondary && secondary->hasAccount();
-
+    const bool wasActive = isActive();
     dropCallbooks();
     queryCache().clear();
     currentQueryCallsign.clear();
-    primaryCallbook = primary;
-    secondaryCallbook = secondary;
+    ++clientsGeneration;
+    primaryCallbook = createCallbook(LogParam::getPrimaryCallbook(GenericCallbook::CALLBOOK_NAME));
+    secondaryCallbook = createCallbook(LogParam::getSecondaryCallbook(GenericCallbook::CALLBOOK_NAME));
 
+    // A callbook chosen without a user name or a password is kept (its lookups end not found at
+    // once) but counts as not set up: the window shows it so and asks for the account. The user
+    // name decides now; the password is read after the current event, as reading it runs
+    // events and this may run inside a window's constructor.
     if (primaryCallbook) {
         connect(primaryCallbook, &GenericCallbook::callsignNotFound, this,
                 &CallbookManager::primaryCallbookCallsignNotFound);
         connect(primaryCallbook, &GenericCallbook::loginFailed, this, [this] { callbookLoginFailed(true); });
         connect(primaryCallbook, &GenericCallbook::lookupError, this,
                 [this](const QString &error) { callbookLookupError(true, error); });
-        primaryCallbookActive = primaryHasAccount;
+        primaryCallbookActive = !primaryCallbook->accountUser().isEmpty();
     }
     if (secondaryCallbook) {
         connect(secondaryCallbook, &GenericCallbook::callsignNotFound, this,
@@ -102,8 +103,65 @@ void CallbookManager::initCallbooks()
         connect(secondaryCallbook, &GenericCallbook::loginFailed, this, [this] { callbookLoginFailed(false); });
         connect(secondaryCallbook, &GenericCallbook::lookupError, this,
                 [this](const QString &error) { callbookLookupError(false, error); });
-        secondaryCallbookActive = secondaryHasAccount;
+        secondaryCallbookActive = !secondaryCallbook->accountUser().isEmpty();
     }
+
+    accountsUnchecked = isActive();
+    accountsBeingRead = false;
+    if (accountsUnchecked) {
+        // One check for the clients made last, unless another is reading for them already.
+        QTimer::singleShot(0, this, [this, generation = clientsGeneration] {
+            if (generation == clientsGeneration && !accountsBeingRead)
+                checkAccounts();
+        });
+    }
+    if (isActive() != wasActive)
+        emit activeChanged(isActive());
+}
+
+void CallbookManager::checkAccounts()
+{
+    TUVO_TRACE_ENTRY;
+
+    // Also while another check is reading: that one may not come back before what needs the
+    // answer now, as a read returns only once the events it ran (this call among them) have.
+    if (!accountsUnchecked)
+        return;
+    accountsBeingRead = true;
+
+    struct Account
+    {
+        bool primary;
+        QString storageKey;
+        QString user;
+    };
+    // Taken from the clients before the first read: a read runs events, and new settings may
+    // replace the clients meanwhile, or the manager may go.
+    QList<Account> accounts;
+    if (primaryCallbook && primaryCallbookActive)
+        accounts.append({true, primaryCallbook->accountStorageKey(), primaryCallbook->accountUser()});
+    if (secondaryCallbook && secondaryCallbookActive)
+        accounts.append({false, secondaryCallbook->accountStorageKey(), secondaryCallbook->accountUser()});
+
+    const QPointer<CallbookManager> alive(this);
+    const quint64 generation = clientsGeneration;
+    for (const Account &account : std::as_const(accounts)) {
+        const bool stored = !CredentialStore::instance()
+                                 ->getPassword(account.storageKey, account.user, CredentialStore::FailureReport::LogOnly)
+                                 .isEmpty();
+        // New clients have a check of their own.
+        if (!alive || generation != clientsGeneration)
+            return;
+        if (stored)
+            continue;
+        qCDebug(lcRuntime) << "No password stored for the" << (account.primary ? "primary" : "secondary")
+                           << "callbook";
+        deactivate(account.primary);
+        if (!alive || generation != clientsGeneration)
+            return;
+    }
+    accountsUnchecked = false;
+    accountsBeingRead = false;
 }
 
 void CallbookManager::queryCallsign(const QString &callsign)
@@ -115,6 +173,15 @@ void CallbookManager::queryCallsign(const QString &callsign)
     if (const CallbookResponseData *cached = queryCache().object(callsign)) {
         const CallbookResponseData answer = *cached;
         emit callsignResult(answer);
+        return;
+    }
+
+    // The check runs events: the callsign is asked anew afterwards, as the settings then are.
+    if (accountsUnchecked) {
+        const QPointer<CallbookManager> alive(this);
+        checkAccounts();
+        if (alive)
+            queryCallsign(callsign);
         return;
     }
 
@@ -204,10 +271,19 @@ void CallbookManager::callbookLoginFailed(bool primary)
 {
     TUVO_TRACE_ENTRY;
 
-    GenericCallbook *callbook = primary ? primaryCallbook.data() : secondaryCallbook.data();
-    (primary ? primaryCallbookActive : secondaryCallbookActive) = false;
-    if (callbook)
+    const QPointer<CallbookManager> alive(this);
+    const QPointer<GenericCallbook> callbook = primary ? primaryCallbook : secondaryCallbook;
+    deactivate(primary);
+    if (alive && callbook)
         emit loginFailed(callbook->getDisplayName());
+}
+
+void CallbookManager::deactivate(bool primary)
+{
+    const bool wasActive = isActive();
+    (primary ? primaryCallbookActive : secondaryCallbookActive) = false;
+    if (wasActive && !isActive())
+        emit activeChanged(false);
 }
 
 void CallbookManager::callbookLookupError(bool primary, const QString &error)

@@ -27,10 +27,12 @@ public:
 
     // The service's name for messages.
     virtual QString getDisplayName() = 0;
-    // A user name and a password are stored for the service. Without both the client sends
-    // nothing and every lookup ends not found, so the callbook is not set up. Reads the
-    // credential store (its failures only logged): not for every keystroke.
-    virtual bool hasAccount() = 0;
+    // The account: the user name in the settings (empty when none is set) and the credential
+    // store's key its password is kept under. Without a user name, or without a password stored
+    // for it, the client sends nothing and every lookup ends not found, so the callbook is not
+    // set up. Neither reads the credential store.
+    virtual QString accountUser() = 0;
+    virtual QString accountStorageKey() const = 0;
     virtual void processReply(QNetworkReply *reply) = 0;
 
     // The given template, or when it is empty the stored one ("callbook/weblookupurl"), or the

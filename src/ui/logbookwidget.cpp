@@ -1084,7 +1084,11 @@ void LogbookWidget::actionCallbookLookup()
     }
 
     // Without a callbook every contact would come back "not found" in silence. The selection
-    // stays for a second try once one is set up.
+    // stays for a second try once one is set up. A password not yet checked is read first.
+    const QPointer<LogbookWidget> alive(this);
+    m_callbookManager.checkAccounts();
+    if (!alive)
+        return;
     if (!m_callbookManager.isActive()) {
         QMessageBox box(QMessageBox::Information, tr("Tuvo Information"),
                         tr("No callbook is set up, or it refused the login. Choose HamQTH or QRZ.com as the "

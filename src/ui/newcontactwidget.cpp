@@ -192,6 +192,8 @@ NewContactWidget::NewContactWidget(QWidget *parent)
 
     connect(&callbookManager, &CallbookManager::callsignResult, this, &NewContactWidget::setCallbookFields);
     connect(&callbookManager, &CallbookManager::loginFailed, this, &NewContactWidget::callbookLoginFailed);
+    // The callbook's password is checked once the form stands: the icon follows what it finds.
+    connect(&callbookManager, &CallbookManager::activeChanged, this, &NewContactWidget::setCallbookStatusEnabled);
     connect(contactTimer, &QTimer::timeout, this, &NewContactWidget::updateTimeOff);
     connect(StationProfilesManager::instance(), &StationProfilesManager::profileChanged, this,
             &NewContactWidget::refreshStationProfileCombo);

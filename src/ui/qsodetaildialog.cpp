@@ -323,6 +323,12 @@ QSODetailDialog::QSODetailDialog(const QSqlRecord &qso, QWidget *parent)
     connect(&callbookManager, &CallbookManager::callsignNotFound, this, &QSODetailDialog::callsignNotFound);
     connect(&callbookManager, &CallbookManager::loginFailed, this, &QSODetailDialog::callbookLoginFailed);
     connect(&callbookManager, &CallbookManager::lookupError, this, &QSODetailDialog::callbookError);
+    // The callbook's password is checked once the dialog stands: Lookup follows what it finds.
+    connect(&callbookManager, &CallbookManager::activeChanged, this, [this](bool active) {
+        const bool editing = editButton->text() == getButtonText(0);
+        const bool waiting = lookupButtonMovie->state() == QMovie::Running;
+        lookupButton->setEnabled(active && editing && !waiting);
+    });
     connect(MembershipQE::instance(), &MembershipQE::clubStatusResult, this, &QSODetailDialog::clubQueryResult);
 
     prepareEditors();

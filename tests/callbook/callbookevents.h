@@ -57,6 +57,17 @@ public:
         return QString();
     }
 
+    // The storage keys the credential store was asked about, in order, as its log lines name
+    // them: each read, write or delete writes the key and the user.
+    static QStringList credentialStoreKeys(const LogRecorder &log)
+    {
+        QStringList keys;
+        const QList<LogRecorder::Line> lines = log.matching(QStringLiteral("tuvo.core.credentialstore.function.parameters"));
+        for (const LogRecorder::Line &line : lines)
+            keys.append(line.message.section(QLatin1Char('"'), 1, 1));
+        return keys;
+    }
+
     // The record's fields by their names.
     static QHash<QString, QString> fields(const CallbookResponseData &data)
     {

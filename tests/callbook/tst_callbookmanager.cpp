@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/startup.h"
 #include "callbook/callbookevents.h"
@@ -32,6 +34,15 @@ constexpr auto QRZ = CallbookFixture::QRZ;
 const QString hamqthPassword = QStringLiteral("hq-pass&+");
 const QString qrzPassword = QStringLiteral("qz-pass =#");
 const QString secondaryNote = QStringLiteral("\nThe secondary callbook will be used");
+
+// What activeChanged told, in order.
+QList<bool> states(const QSignalSpy &spy)
+{
+    QList<bool> told;
+    for (const QList<QVariant> &arguments : spy)
+        told.append(arguments.at(0).toBool());
+    return told;
+}
 
 CallbookResponseData answerFor(const QString &call)
 {
@@ -57,6 +68,10 @@ private slots:
     void noCallbook();
     void callbookWithoutAccountIsNotActive_data();
     void callbookWithoutAccountIsNotActive();
+    void passwordsReadOnceAfterTheConstructor_data();
+    void passwordsReadOnceAfterTheConstructor();
+    void askedWhileTheCheckReads_data();
+    void askedWhileTheCheckReads();
     void primaryNoneAnswersAtOnceWhileActive();
     void answeredAndCached();
     void lookupInFlightAnsweredAtOnce();
@@ -151,12 +166,18 @@ void TestCallbookManager::callbookWithoutAccountIsNotActive_data()
     QTest::addColumn<QString>("user");   // the stored user name; only hquser and qzuser have a password
     QTest::addColumn<QString>("callsign");
     QTest::addColumn<bool>("active");
+    // The lookup is asked before any event has run, so before the password check posted by the
+    // constructor, or once that has run.
+    QTest::addColumn<bool>("askedAtOnce");
 
     for (const auto &[name, user, callsign] :
          {std::tuple{"hamqth", "hquser", "OK1ABC"}, std::tuple{"qrzcom", "qzuser", "W1ABC"}}) {
-        QTest::addRow("%s: user name and password", name) << name << user << callsign << true;
-        QTest::addRow("%s: no user name", name) << name << "" << callsign << false;
-        QTest::addRow("%s: no password", name) << name << "nopass" << callsign << false;
+        for (const bool atOnce : {false, true}) {
+            const char *when = atOnce ? "asked at once" : "asked once checked";
+            QTest::addRow("%s: user name and password, %s", name, when) << name << user << callsign << true << atOnce;
+            QTest::addRow("%s: no user name, %s", name, when) << name << "" << callsign << false << atOnce;
+            QTest::addRow("%s: no password, %s", name, when) << name << "nopass" << callsign << false << atOnce;
+        }
     }
 }
 
@@ -166,6 +187,7 @@ void TestCallbookManager::callbookWithoutAccountIsNotActive()
     QFETCH(QString, user);
     QFETCH(QString, callsign);
     QFETCH(bool, active);
+    QFETCH(bool, askedAtOnce);
 
     const bool hamqth = name == QLatin1String("hamqth");
     const auto restore = qScopeGuard([hamqth] {
@@ -173,11 +195,24 @@ void TestCallbookManager::callbookWithoutAccountIsNotActive()
                        : LogParam::setQRZUsername(QStringLiteral("qzuser")));
     });
     QVERIFY(hamqth ? LogParam::setHamQTHUsername(user) : LogParam::setQRZUsername(user));
-    configure(name, QStringLiteral("none"));
-    QCOMPARE(m_manager->isActive(), active);
+    // Only a user name without its password changes the state once the password is read.
+    const QList<bool> change = user.isEmpty() || active ? QList<bool>() : QList<bool>{false};
 
-    // Not set up, the lookup ends at once without a request.
+    configure(name, QStringLiteral("none"));
+    QSignalSpy changed(m_manager.get(), &CallbookManager::activeChanged);
+    // The user name decides at once; the password is not read inside the constructor.
+    QCOMPARE(m_manager->isActive(), !user.isEmpty());
+    if (!askedAtOnce) {
+        QCoreApplication::processEvents();   // runs the check the constructor posted
+        QCOMPARE(states(changed), change);
+        QCOMPARE(m_manager->isActive(), active);
+    }
+
+    // Not set up, the lookup ends at once without a request: asked before the check, it runs
+    // the check first.
     m_manager->queryCallsign(callsign);
+    QCOMPARE(m_manager->isActive(), active);
+    QCOMPARE(states(changed), change);
     if (active) {
         QVERIFY(m_events->waitFor(1));
         QCOMPARE(m_events->events, QStringList{QStringLiteral("result:") + callsign});
@@ -186,10 +221,156 @@ void TestCallbookManager::callbookWithoutAccountIsNotActive()
         QTest::qWait(50);
         QCOMPARE(m_fixture->server().requests().size(), 0);
     }
+    QCOMPARE(states(changed), change);
 
     // The same callbook as secondary, behind none: active only with its account.
     configure(QStringLiteral("none"), name);
+    QSignalSpy secondaryChanged(m_manager.get(), &CallbookManager::activeChanged);
+    QCOMPARE(m_manager->isActive(), !user.isEmpty());
+    if (askedAtOnce) {
+        m_manager->checkAccounts();
+    } else {
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(states(secondaryChanged), change);
     QCOMPARE(m_manager->isActive(), active);
+}
+
+void TestCallbookManager::passwordsReadOnceAfterTheConstructor_data()
+{
+    QTest::addColumn<QString>("primary");
+    QTest::addColumn<QString>("secondary");
+    QTest::addColumn<QString>("hamqthUser");   // only hquser has a password stored
+    QTest::addColumn<bool>("activeByName");    // before the passwords are read
+    QTest::addColumn<QStringList>("reads");    // the credential store's keys read, in order
+    QTest::addColumn<bool>("active");
+
+    const QString hq = QStringLiteral("HamQTH");
+    const QString qrz = QStringLiteral("QRZCOM");
+    QTest::newRow("HamQTH and QRZ.com with their passwords")
+        << "hamqth" << "qrzcom" << "hquser" << true << QStringList{hq, qrz} << true;
+    QTest::newRow("HamQTH without its password, QRZ.com with")
+        << "hamqth" << "qrzcom" << "nopass" << true << QStringList{hq, qrz} << true;
+    QTest::newRow("QRZ.com, HamQTH without its password")
+        << "qrzcom" << "hamqth" << "nopass" << true << QStringList{qrz, hq} << true;
+    QTest::newRow("HamQTH alone without its password") << "hamqth" << "none" << "nopass" << true << QStringList{hq}
+                                                       << false;
+    QTest::newRow("HamQTH without a user name, QRZ.com")
+        << "hamqth" << "qrzcom" << "" << true << QStringList{qrz} << true;
+    QTest::newRow("HamQTH alone without a user name") << "hamqth" << "none" << "" << false << QStringList{} << false;
+    QTest::newRow("no callbook") << "none" << "none" << "hquser" << false << QStringList{} << false;
+}
+
+void TestCallbookManager::passwordsReadOnceAfterTheConstructor()
+{
+    QFETCH(QString, primary);
+    QFETCH(QString, secondary);
+    QFETCH(QString, hamqthUser);
+    QFETCH(bool, activeByName);
+    QFETCH(QStringList, reads);
+    QFETCH(bool, active);
+
+    const auto restore = qScopeGuard([] { QVERIFY(LogParam::setHamQTHUsername(QStringLiteral("hquser"))); });
+    QVERIFY(LogParam::setHamQTHUsername(hamqthUser));
+    QVERIFY(LogParam::setPrimaryCallbook(primary));
+    QVERIFY(LogParam::setSecondaryCallbook(secondary));
+
+    // An event posted before the manager is built runs inside its constructor if that runs an
+    // event loop, as a read of the credential store does.
+    QObject context;
+    bool earlierEventRan = false;
+    QTimer::singleShot(0, &context, [&earlierEventRan] { earlierEventRan = true; });
+    m_log->clear();
+    m_events.reset();
+    m_manager = std::make_unique<CallbookManager>();
+    m_events = std::make_unique<CallbookEvents>(m_manager.get());
+    QVERIFY(!earlierEventRan);
+    QCOMPARE(CallbookEvents::credentialStoreKeys(*m_log), QStringList());
+    QCOMPARE(m_manager->isActive(), activeByName);
+    // New settings before any event ran: the check still due covers the new clients.
+    m_manager->initCallbooks();
+    QVERIFY(!earlierEventRan);
+    QCOMPARE(CallbookEvents::credentialStoreKeys(*m_log), QStringList());
+
+    // Once events run, each chosen callbook with a user name has its password read once.
+    QTRY_VERIFY(earlierEventRan);
+    QTRY_COMPARE(CallbookEvents::credentialStoreKeys(*m_log), reads);
+    QTRY_COMPARE(m_manager->isActive(), active);
+    QCoreApplication::processEvents();
+    m_manager->checkAccounts();
+    QCOMPARE(CallbookEvents::credentialStoreKeys(*m_log), reads);
+    QCOMPARE(m_manager->isActive(), active);
+    QVERIFY(m_events->events.isEmpty());
+}
+
+void TestCallbookManager::askedWhileTheCheckReads_data()
+{
+    QTest::addColumn<QString>("user");   // the HamQTH user name; only hquser has a password stored
+    QTest::addColumn<bool>("lookup");    // a lookup asks, or checkAccounts (Update from Callbook)
+    QTest::addColumn<bool>("active");
+
+    QTest::newRow("no password, checkAccounts") << "nopass" << false << false;
+    QTest::newRow("no password, lookup") << "nopass" << true << false;
+    QTest::newRow("password, checkAccounts") << "hquser" << false << true;
+    QTest::newRow("password, lookup") << "hquser" << true << true;
+}
+
+// The check's read runs events, and what the operator does meanwhile runs inside it: the
+// check's answer comes back only after that has returned, so whatever needs it then reads
+// for itself.
+void TestCallbookManager::askedWhileTheCheckReads()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, lookup);
+    QFETCH(bool, active);
+
+    const auto restore = qScopeGuard([] { QVERIFY(LogParam::setHamQTHUsername(QStringLiteral("hquser"))); });
+    QVERIFY(LogParam::setHamQTHUsername(user));
+    configure(QStringLiteral("hamqth"), QStringLiteral("none"));
+    QSignalSpy changed(m_manager.get(), &CallbookManager::activeChanged);
+    m_log->clear();
+
+    // Posted after the constructor's check, so delivered inside its read.
+    struct Seen
+    {
+        bool ran = false;
+        QStringList readsBefore;
+        bool activeBefore = false;
+        bool activeAfter = false;
+        QStringList events;
+    } seen;
+    QTimer::singleShot(0, m_manager.get(), [this, lookup, &seen] {
+        seen.readsBefore = CallbookEvents::credentialStoreKeys(*m_log);
+        seen.activeBefore = m_manager->isActive();
+        if (lookup)
+            m_manager->queryCallsign(QStringLiteral("OK1ABC"));
+        else
+            m_manager->checkAccounts();
+        seen.activeAfter = m_manager->isActive();
+        seen.events = m_events->events;
+        seen.ran = true;
+    });
+    QTRY_VERIFY(seen.ran);
+    QCOMPARE(seen.readsBefore, QStringList{QStringLiteral("HamQTH")});   // the check's, still running
+    QVERIFY(seen.activeBefore);
+    QCOMPARE(seen.activeAfter, active);
+    QCOMPARE(states(changed), active ? QList<bool>() : QList<bool>{false});
+
+    if (lookup && active) {
+        QVERIFY(m_events->waitFor(1));
+        QCOMPARE(m_events->events, QStringList{QStringLiteral("result:OK1ABC")});
+    } else if (lookup) {
+        QCOMPARE(seen.events, QStringList{QStringLiteral("notFound:OK1ABC")});
+    }
+    // The check that was reading comes to the same answer; nothing is read again afterwards.
+    QCoreApplication::processEvents();
+    const QStringList reads = CallbookEvents::credentialStoreKeys(*m_log);
+    m_manager->checkAccounts();
+    QCOMPARE(CallbookEvents::credentialStoreKeys(*m_log), reads);
+    QCOMPARE(m_manager->isActive(), active);
+    QCOMPARE(states(changed), active ? QList<bool>() : QList<bool>{false});
+    if (!active)
+        QCOMPARE(m_fixture->server().requests().size(), 0);
 }
 
 void TestCallbookManager::primaryNoneAnswersAtOnceWhileActive()

@@ -612,12 +612,18 @@ void TestCallbookBatch::noCallbookSaysWhereToSetOneUp_data()
     QTest::addColumn<QString>("primary");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("user");   // the HamQTH user name; only "op" has a password stored
+    // Update from Callbook is chosen before any event has run since the panel was built, so
+    // before the password check its constructor left for later.
+    QTest::addColumn<bool>("atOnce");
 
-    QTest::newRow("none chosen") << "none" << false << "op";
-    QTest::newRow("a name no callbook has") << "callbook" << false << "op";
-    QTest::newRow("login refused before") << "hamqth" << true << "op";
-    QTest::newRow("HamQTH without a user name") << "hamqth" << false << "";
-    QTest::newRow("HamQTH without a password") << "hamqth" << false << "nopass";
+    QTest::newRow("none chosen") << "none" << false << "op" << false;
+    QTest::newRow("a name no callbook has") << "callbook" << false << "op" << false;
+    QTest::newRow("login refused before") << "hamqth" << true << "op" << false;
+    QTest::newRow("HamQTH without a user name") << "hamqth" << false << "" << false;
+    QTest::newRow("HamQTH without a password") << "hamqth" << false << "nopass" << false;
+    QTest::newRow("none chosen, at once") << "none" << false << "op" << true;
+    QTest::newRow("HamQTH without a user name, at once") << "hamqth" << false << "" << true;
+    QTest::newRow("HamQTH without a password, at once") << "hamqth" << false << "nopass" << true;
 }
 
 void TestCallbookBatch::noCallbookSaysWhereToSetOneUp()
@@ -625,13 +631,17 @@ void TestCallbookBatch::noCallbookSaysWhereToSetOneUp()
     QFETCH(QString, primary);
     QFETCH(bool, refused);
     QFETCH(QString, user);
+    QFETCH(bool, atOnce);
 
     QVERIFY(LogParam::setPrimaryCallbook(primary));
     QVERIFY(LogParam::setHamQTHUsername(user));
     m_fixture->addStation(HamQTH, callOf(5), recordFor(callOf(5), {"qth=Brno"}));
     if (refused)
         m_fixture->setAccount(HamQTH, QStringLiteral("op"), QStringLiteral("another"));
-    makePanel();
+    if (atOnce)
+        m_panel = std::make_unique<LogbookWidget>();
+    else
+        makePanel();
     if (refused) {
         selectIds({4});
         runBatch();

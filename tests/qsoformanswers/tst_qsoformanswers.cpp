@@ -572,6 +572,15 @@ void QsoFormAnswersTest::searchSwitch()
                                                       || account == QLatin1String("neither"));
     NewContactWidget form;
     QPushButton *button = child<QPushButton>(form, "callbookStatusButton");
+    // The form stands before the password is read: a user name alone shows green until then.
+    const bool named = configured && (account == QLatin1String("both") || account == QLatin1String("no password"));
+    QCOMPARE(iconImage(button->icon()), iconImage(QIcon(named ? QStringLiteral(":/icons/search-globe_green.svg")
+                                                              : QStringLiteral(":/icons/search-globe_red.svg"))));
+    // Once events run it is read, and a user name without its password turns the icon red.
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(button->toolTip(), configured && account == QLatin1String("both")
+                                        ? QStringLiteral("Callbook search is active")
+                                        : QStringLiteral("Callbook search is inactive"));
     for (int i = 0; i < clicks; ++i)
         button->click();
 

@@ -7,7 +7,6 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
-#include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "service/onlineservice.h"
@@ -63,15 +62,14 @@ QString HamQTHCallbook::getDisplayName()
     return tr("HamQTH");
 }
 
-bool HamQTHCallbook::hasAccount()
+QString HamQTHCallbook::accountUser()
 {
-    TUVO_TRACE_ENTRY;
+    return getUsername();
+}
 
-    const QString username = getUsername();
-    return !username.isEmpty()
-           && !CredentialStore::instance()
-                   ->getPassword(SECURE_STORAGE_KEY, username, CredentialStore::FailureReport::LogOnly)
-                   .isEmpty();
+QString HamQTHCallbook::accountStorageKey() const
+{
+    return SECURE_STORAGE_KEY;
 }
 
 void HamQTHCallbook::queryCallsign(const QString &callsign)

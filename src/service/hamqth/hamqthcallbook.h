@@ -21,7 +21,8 @@ public:
     explicit HamQTHCallbook(QObject *parent = nullptr);
 
     QString getDisplayName() override;
-    bool hasAccount() override;
+    QString accountUser() override;
+    QString accountStorageKey() const override;
     void processReply(QNetworkReply *reply) override;
 
 public slots:

@@ -7,7 +7,6 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
-#include "core/credentialstore.h"
 #include "core/debuglog.h"
 #include "core/logparam.h"
 #include "data/callsign.h"
@@ -68,15 +67,14 @@ QString QRZCallbook::getDisplayName()
     return tr("QRZ.com");
 }
 
-bool QRZCallbook::hasAccount()
+QString QRZCallbook::accountUser()
 {
-    TUVO_TRACE_ENTRY;
+    return getUsername();
+}
 
-    const QString username = getUsername();
-    return !username.isEmpty()
-           && !CredentialStore::instance()
-                   ->getPassword(SECURE_STORAGE_KEY, username, CredentialStore::FailureReport::LogOnly)
-                   .isEmpty();
+QString QRZCallbook::accountStorageKey() const
+{
+    return SECURE_STORAGE_KEY;
 }
 
 void QRZCallbook::queryCallsign(const QString &callsign)

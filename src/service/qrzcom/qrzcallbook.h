@@ -23,7 +23,8 @@ public:
     explicit QRZCallbook(QObject *parent = nullptr);
 
     QString getDisplayName() override;
-    bool hasAccount() override;
+    QString accountUser() override;
+    QString accountStorageKey() const override;
     void processReply(QNetworkReply *reply) override;
 
 public slots:
