@@ -208,11 +208,11 @@ void TestNetworkNotification::init()
 
 void TestNetworkNotification::setAllLists(const QString &text)
 {
-    NetworkNotification::saveNotifQSOAdiAddrs(text);
-    NetworkNotification::saveNotifDXSpotAddrs(text);
-    NetworkNotification::saveNotifWSJTXCQSpotAddrs(text);
-    NetworkNotification::saveNotifSpotAlertAddrs(text);
-    NetworkNotification::saveNotifRigStateAddrs(text);
+    QVERIFY(NetworkNotification::saveNotifQSOAdiAddrs(text));
+    QVERIFY(NetworkNotification::saveNotifDXSpotAddrs(text));
+    QVERIFY(NetworkNotification::saveNotifWSJTXCQSpotAddrs(text));
+    QVERIFY(NetworkNotification::saveNotifSpotAlertAddrs(text));
+    QVERIFY(NetworkNotification::saveNotifRigStateAddrs(text));
 }
 
 QSqlRecord TestNetworkNotification::storedContact()
@@ -235,7 +235,7 @@ QSqlRecord TestNetworkNotification::storedContact()
 void TestNetworkNotification::envelopeAndQsoOperations()
 {
     Listener listener;
-    NetworkNotification::saveNotifQSOAdiAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifQSOAdiAddrs(listener.entry()));
     QCOMPARE(NetworkNotification::getNotifQSOAdiAddrs(), listener.entry());
     const QSqlRecord record = storedContact();
     QVERIFY(!record.isEmpty());
@@ -276,7 +276,7 @@ void TestNetworkNotification::envelopeAndQsoOperations()
 void TestNetworkNotification::dxSpot()
 {
     Listener listener;
-    NetworkNotification::saveNotifDXSpotAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifDXSpotAddrs(listener.entry()));
     WsjtxEntry entry = baseEntry();
     entry.dxMemberList = clubs(QStringLiteral("AGCW,FOC"));
     const DxSpot spot = entry;
@@ -323,8 +323,8 @@ void TestNetworkNotification::freqRounding()
     QCOMPARE(GenericSpotNotificationMsg::roundedFreq(freq), sent);
 
     Listener listener;
-    NetworkNotification::saveNotifDXSpotAddrs(listener.entry());
-    NetworkNotification::saveNotifWSJTXCQSpotAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifDXSpotAddrs(listener.entry()));
+    QVERIFY(NetworkNotification::saveNotifWSJTXCQSpotAddrs(listener.entry()));
     WsjtxEntry entry = baseEntry();
     entry.freq = freq;
     NetworkNotification notification;
@@ -358,9 +358,9 @@ void TestNetworkNotification::statusText()
     QFETCH(int, status);
     QFETCH(QString, text);
     Listener listener;
-    NetworkNotification::saveNotifDXSpotAddrs(listener.entry());
-    NetworkNotification::saveNotifWSJTXCQSpotAddrs(listener.entry());
-    NetworkNotification::saveNotifSpotAlertAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifDXSpotAddrs(listener.entry()));
+    QVERIFY(NetworkNotification::saveNotifWSJTXCQSpotAddrs(listener.entry()));
+    QVERIFY(NetworkNotification::saveNotifSpotAlertAddrs(listener.entry()));
     WsjtxEntry entry = baseEntry();
     entry.status = DxccStatus(status);
     SpotAlert alert;
@@ -381,7 +381,7 @@ void TestNetworkNotification::statusText()
 void TestNetworkNotification::wsjtxCqSpot()
 {
     Listener listener;
-    NetworkNotification::saveNotifWSJTXCQSpotAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifWSJTXCQSpotAddrs(listener.entry()));
     WsjtxEntry entry = baseEntry();
     entry.band.clear();
     entry.dxMemberList = clubs(QStringLiteral("HSC"));
@@ -405,7 +405,7 @@ void TestNetworkNotification::wsjtxCqSpot()
 void TestNetworkNotification::spotAlert()
 {
     Listener listener;
-    NetworkNotification::saveNotifSpotAlertAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifSpotAlertAddrs(listener.entry()));
     SpotAlert alert;
     alert.source = SpotAlert::WSJTXCQSPOT;
     alert.ruleNameList = QStringList{QStringLiteral("zulu"), QStringLiteral("alpha")};
@@ -432,7 +432,7 @@ void TestNetworkNotification::clusterReportsGoToTheSpotList()
     Listener spots;
     Listener others;
     setAllLists(others.entry());
-    NetworkNotification::saveNotifDXSpotAddrs(spots.entry());
+    QVERIFY(NetworkNotification::saveNotifDXSpotAddrs(spots.entry()));
 
     WCYSpot wcy;
     wcy.time = QDateTime(QDate(2026, 5, 1), QTime(18, 0, 0), Qt::UTC);
@@ -551,7 +551,7 @@ void TestNetworkNotification::rigStatus()
     QFETCH(Rig::Status, status);
     QFETCH(QJsonObject, data);
     Listener listener;
-    NetworkNotification::saveNotifRigStateAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifRigStateAddrs(listener.entry()));
     NetworkNotification notification;
     notification.rigStatus(status);
     const QList<QByteArray> datagrams = listener.take(1);
@@ -562,7 +562,7 @@ void TestNetworkNotification::rigStatus()
 void TestNetworkNotification::rigStatusFromAnotherThread()
 {
     Listener listener;
-    NetworkNotification::saveNotifRigStateAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifRigStateAddrs(listener.entry()));
     NetworkNotification notification;
 
     QThread thread;
@@ -589,7 +589,7 @@ void TestNetworkNotification::rigStatusFromAnotherThread()
 void TestNetworkNotification::threeDestinationsOneDocument()
 {
     Listener a, b, c;
-    NetworkNotification::saveNotifDXSpotAddrs(a.entry() + u' ' + b.entry() + u' ' + c.entry());
+    QVERIFY(NetworkNotification::saveNotifDXSpotAddrs(a.entry() + u' ' + b.entry() + u' ' + c.entry()));
     NetworkNotification notification;
     notification.dxSpot(baseEntry());
     const QList<QByteArray> fromA = a.take(1);
@@ -606,7 +606,7 @@ void TestNetworkNotification::malformedEntriesAreSkipped()
     const QString list = first.entry() + QStringLiteral("  ") + second.entry() + QStringLiteral(" bogus 127.0.0.1:0 ")
                          + named.entry().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"))
                          + u' ' + last.entry() + u' ' + last.entry() + u' ';
-    NetworkNotification::saveNotifSpotAlertAddrs(list);
+    QVERIFY(NetworkNotification::saveNotifSpotAlertAddrs(list));
     SpotAlert alert;
     alert.ruleNameList = QStringList{QStringLiteral("r")};
     alert.spot = baseEntry();
@@ -706,7 +706,7 @@ void TestNetworkNotification::utcOffsetEastPositive()
     QVERIFY(spot.dxcc.dxcc > 0);
 
     Listener listener;
-    NetworkNotification::saveNotifDXSpotAddrs(listener.entry());
+    QVERIFY(NetworkNotification::saveNotifDXSpotAddrs(listener.entry()));
     NetworkNotification notification;
     notification.dxSpot(spot);
     const QList<QByteArray> datagrams = listener.take(1);
@@ -744,7 +744,7 @@ void TestNetworkNotification::socketBoundToDestinationScope()
         if (destination == QLatin1String("listener"))
             destination = listener.entry();
     }
-    NetworkNotification::saveNotifRigStateAddrs(destinations.join(QLatin1Char(' ')));
+    QVERIFY(NetworkNotification::saveNotifRigStateAddrs(destinations.join(QLatin1Char(' '))));
 
     const QStringList before = ownUdpSocketAddresses();
     {

@@ -71,9 +71,9 @@ const Traits &traits(Service service)
 void saveAccount(Service service, const QString &user, const QString &password)
 {
     if (service == HamQTH)
-        HamQTHBase::saveUsernamePassword(user, password);
+        QVERIFY(HamQTHBase::saveUsernamePassword(user, password));
     else
-        QRZBase::saveUsernamePassword(user, password);
+        QVERIFY(QRZBase::saveUsernamePassword(user, password));
 }
 
 // The service's answer with a station's record, as its lookup gives it.

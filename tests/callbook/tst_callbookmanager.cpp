@@ -107,8 +107,8 @@ void TestCallbookManager::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->isValid());
     m_log = std::make_unique<LogRecorder>();
-    HamQTHBase::saveUsernamePassword(QStringLiteral("hquser"), hamqthPassword);
-    QRZBase::saveUsernamePassword(QStringLiteral("qzuser"), qrzPassword);
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("hquser"), hamqthPassword));
+    QVERIFY(QRZBase::saveUsernamePassword(QStringLiteral("qzuser"), qrzPassword));
 }
 
 void TestCallbookManager::init()

@@ -426,10 +426,10 @@ void TestFldigiTCPServer::listeningAddresses()
     QFETCH(QString, setting);
     QFETCH(QStringList, addresses);
 
-    FldigiTCPServer::saveConfigListenAddress(setting);
+    QVERIFY(FldigiTCPServer::saveConfigListenAddress(setting));
     QCOMPARE(FldigiTCPServer::getConfigListenAddress(), setting);
     FldigiTCPServer server(nullptr, 0);
-    FldigiTCPServer::saveConfigListenAddress(QString());
+    QVERIFY(FldigiTCPServer::saveConfigListenAddress(QString()));
     QVERIFY(server.isListening());
     QCOMPARE(server.listenError(), QString());
 

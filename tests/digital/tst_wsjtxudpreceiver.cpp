@@ -155,9 +155,9 @@ void TestWsjtxUDPReceiver::initTestCase()
 
 void TestWsjtxUDPReceiver::init()
 {
-    WsjtxUDPReceiver::saveConfigMulticastJoin(false);
-    WsjtxUDPReceiver::saveConfigForwardAddresses(QString());
-    WsjtxUDPReceiver::saveConfigOutputColorCQSpot(false);
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastJoin(false));
+    QVERIFY(WsjtxUDPReceiver::saveConfigForwardAddresses(QString()));
+    QVERIFY(WsjtxUDPReceiver::saveConfigOutputColorCQSpot(false));
 }
 
 bool TestWsjtxUDPReceiver::sync(WsjtxUDPReceiver &receiver, Peer &peer, quint16 port)
@@ -207,13 +207,13 @@ void TestWsjtxUDPReceiver::forwarding()
     QVERIFY2(daemon.output().contains("probe"), daemon.output().constData());
 
     Peer listener;
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
     // Two targets, an item without port, and two items that name this listener itself.
-    WsjtxUDPReceiver::saveConfigForwardAddresses(QStringLiteral("127.0.0.1:%1 127.0.0.1:%2 127.0.0.1 "
+    QVERIFY(WsjtxUDPReceiver::saveConfigForwardAddresses(QStringLiteral("127.0.0.1:%1 127.0.0.1:%2 127.0.0.1 "
                                                                 "127.0.0.1:%3 0.0.0.0:%3")
                                                      .arg(listener.port())
                                                      .arg(daemonPort)
-                                                     .arg(port));
+                                                     .arg(port)));
     WsjtxUDPReceiver receiver;
     QSignalSpy statuses(&receiver, &WsjtxUDPReceiver::statusReceived);
     QSignalSpy decodes(&receiver, &WsjtxUDPReceiver::decodeReceived);
@@ -298,8 +298,8 @@ void TestWsjtxUDPReceiver::repliesAndHighlightsGoToTheLastValidSender()
     QFETCH(QByteArray, expected);
 
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
-    WsjtxUDPReceiver::saveConfigOutputColorCQSpot(highlightOutput);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
+    QVERIFY(WsjtxUDPReceiver::saveConfigOutputColorCQSpot(highlightOutput));
     WsjtxUDPReceiver receiver;
 
     WsjtxEntry entry;
@@ -334,7 +334,7 @@ void TestWsjtxUDPReceiver::repliesAndHighlightsGoToTheLastValidSender()
 void TestWsjtxUDPReceiver::peerChangesOnlyWithValidDatagrams()
 {
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
     WsjtxUDPReceiver receiver;
     const QByteArray wrongMagic = WsjtxWire().header(1, "WSJT-X", 3, 0xCAFEBABE);
     WsjtxEntry entry;
@@ -364,13 +364,13 @@ void TestWsjtxUDPReceiver::peerChangesOnlyWithValidDatagrams()
 void TestWsjtxUDPReceiver::reloadSettingRebinds()
 {
     const quint16 first = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(first);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(first));
     WsjtxUDPReceiver receiver;
     Peer program;
     QVERIFY(sync(receiver, program, first));
 
     const quint16 second = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(second);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(second));
     receiver.reloadSetting();
     QCOMPARE(socketOf(receiver)->localPort(), second);
 
@@ -404,12 +404,12 @@ void TestWsjtxUDPReceiver::multicast()
     QFETCH(bool, joins);
 
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
-    WsjtxUDPReceiver::saveConfigMulticastJoin(true);
-    WsjtxUDPReceiver::saveConfigMulticastAddress(group);
-    WsjtxUDPReceiver::saveConfigMulticastTTL(ttl);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastJoin(true));
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastAddress(group));
+    QVERIFY(WsjtxUDPReceiver::saveConfigMulticastTTL(ttl));
     // A forward to the group and this port would come straight back.
-    WsjtxUDPReceiver::saveConfigForwardAddresses(QStringLiteral("%1:%2").arg(group).arg(port));
+    QVERIFY(WsjtxUDPReceiver::saveConfigForwardAddresses(QStringLiteral("%1:%2").arg(group).arg(port)));
 
     if (joins)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("listening port itself")));
@@ -567,7 +567,7 @@ void TestWsjtxUDPReceiver::contacts()
     QFETCH(Records, expected);
 
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
     WsjtxUDPReceiver receiver;
     QElapsedTimer clock;
     QList<qint64> emittedAt;
@@ -632,7 +632,7 @@ void TestWsjtxUDPReceiver::contacts()
 void TestWsjtxUDPReceiver::flushSendsThePendingContactAtOnce()
 {
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
     WsjtxUDPReceiver receiver;
     QSignalSpy spy(&receiver, &WsjtxUDPReceiver::addContact);
 
@@ -654,7 +654,7 @@ void TestWsjtxUDPReceiver::flushSendsThePendingContactAtOnce()
 void TestWsjtxUDPReceiver::destructionDropsThePendingContact()
 {
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
     int count = 0;
     {
         WsjtxUDPReceiver receiver;
@@ -670,7 +670,7 @@ void TestWsjtxUDPReceiver::destructionDropsThePendingContact()
 void TestWsjtxUDPReceiver::replayTool()
 {
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
     WsjtxUDPReceiver receiver;
     QSignalSpy statuses(&receiver, &WsjtxUDPReceiver::statusReceived);
     QSignalSpy decodes(&receiver, &WsjtxUDPReceiver::decodeReceived);

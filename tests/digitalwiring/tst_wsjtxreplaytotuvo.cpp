@@ -37,7 +37,7 @@ void TestWsjtxReplayToTuvo::replayedContactIsStoredOnce()
 
     QVERIFY(prepareLogForProgram(QStringLiteral("OK1TUV"), QStringLiteral("JO70FD")));
     const quint16 port = PeerProcess::freeUdpPort();
-    WsjtxUDPReceiver::saveConfigPort(port);
+    QVERIFY(WsjtxUDPReceiver::saveConfigPort(port));
     database.close();
 
     StartedTuvo tuvo;

@@ -159,7 +159,7 @@ void TestCallbookBatch::initTestCase()
     QVERIFY(m_db->isValid());
     QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("hamqth")));
     QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("none")));
-    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password);
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password));
 }
 
 void TestCallbookBatch::init()
@@ -533,7 +533,7 @@ void TestCallbookBatch::answerValuesChecked()
 
     if (service == CallbookFixture::QRZ) {
         QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
-        QRZBase::saveUsernamePassword(QStringLiteral("op"), password);
+        QVERIFY(QRZBase::saveUsernamePassword(QStringLiteral("op"), password));
         m_fixture->setAccount(CallbookFixture::QRZ, QStringLiteral("op"), password);
     }
     m_fixture->addStation(service, QStringLiteral("DL1ABC"), record);
@@ -593,7 +593,7 @@ void TestCallbookBatch::referencesDecodedBeforeUpperCase()
 
     if (service == CallbookFixture::QRZ) {
         QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
-        QRZBase::saveUsernamePassword(QStringLiteral("op"), password);
+        QVERIFY(QRZBase::saveUsernamePassword(QStringLiteral("op"), password));
         m_fixture->setAccount(CallbookFixture::QRZ, QStringLiteral("op"), password);
     }
     const QString callElement = service == HamQTH ? QStringLiteral("callsign") : QStringLiteral("call");

@@ -118,7 +118,7 @@ void TestCallbookDesktop::updateFromCallbook()
                         {"qth", "Berlin"}, {"adr_name", "Hans<img src='file:///etc/hostname'> Meier"}});
     QVERIFY(LogParam::setPrimaryCallbook(primary));
     QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("none")));
-    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password);
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), password));
     QVERIFY(LogParam::setHamQTHUsername(user));
     database.close();
 

@@ -177,7 +177,7 @@ void QsoFormAnswersTest::init()
     m_callbook = std::make_unique<CallbookFixture>();
     QVERIFY(m_callbook->start());
     useHamQTH(false);
-    HamQTHBase::saveUsernamePassword(QString(), QString());
+    QVERIFY(HamQTHBase::saveUsernamePassword(QString(), QString()));
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 
@@ -559,13 +559,13 @@ void QsoFormAnswersTest::searchSwitch()
     QFETCH(bool, returnSaves);
 
     useHamQTH(configured);
-    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass")));
     if (account == QLatin1String("no user name")) {
         QVERIFY(LogParam::setHamQTHUsername(QString()));
     } else if (account == QLatin1String("no password")) {
         QVERIFY(LogParam::setHamQTHUsername(QStringLiteral("nopass")));
     } else if (account == QLatin1String("neither")) {
-        HamQTHBase::saveUsernamePassword(QString(), QString());
+        QVERIFY(HamQTHBase::saveUsernamePassword(QString(), QString()));
         QCOMPARE(HamQTHBase::getPasswd(), QString());
     }
     QCOMPARE(HamQTHBase::getUsername().isEmpty(), account == QLatin1String("no user name")
@@ -606,7 +606,7 @@ void QsoFormAnswersTest::searchSwitch()
 void QsoFormAnswersTest::loginFailureReevaluates()
 {
     useHamQTH(true);
-    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("old-password"));
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("old-password")));
     m_callbook->setAccount(CallbookFixture::HamQTH, QStringLiteral("op"), QStringLiteral("new-password"));
     NewContactWidget form;
     QPushButton *button = child<QPushButton>(form, "callbookStatusButton");
@@ -630,7 +630,7 @@ void QsoFormAnswersTest::loginFailureReevaluates()
 void QsoFormAnswersTest::lookupFromTheCallbook()
 {
     useHamQTH(true);
-    HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+    QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass")));
     m_callbook->setAccount(CallbookFixture::HamQTH, QStringLiteral("op"), QStringLiteral("form-pass"));
     m_callbook->addStation(CallbookFixture::HamQTH, QStringLiteral("DL1ABC"),
                            {{"callsign", "dl1abc"}, {"adr_name", "Hans Meier"}, {"qth", "Berlin"}, {"grid", "jo62qm"}});
@@ -696,10 +696,10 @@ void QsoFormAnswersTest::callbookValuesChecked()
 
     if (service == CallbookFixture::HamQTH) {
         useHamQTH(true);
-        HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+        QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass")));
     } else {
         QVERIFY(LogParam::setPrimaryCallbook(QStringLiteral("qrzcom")));
-        QRZBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass"));
+        QVERIFY(QRZBase::saveUsernamePassword(QStringLiteral("op"), QStringLiteral("form-pass")));
     }
     m_callbook->setAccount(service, QStringLiteral("op"), QStringLiteral("form-pass"));
     m_callbook->addStation(service, QStringLiteral("DL1ABC"), record);
