@@ -113,6 +113,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Startup ADI found more than %1 new QSOs in %2. Use the standard Import. The load point could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdifRecoveryReaderWorker</name>
@@ -354,6 +358,10 @@
         <source>Must not be empty</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the rule %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AlertSettingDialog</name>
@@ -449,6 +457,10 @@
     </message>
     <message>
         <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the alert age limit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -843,6 +855,10 @@
         <source>Guide Color</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the bandmap guides</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>BandmapWidget</name>
@@ -916,6 +932,14 @@
     </message>
     <message>
         <source>Edit Guide...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the bandmap guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the spot age limit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1034,6 +1058,18 @@
     </message>
     <message>
         <source>Word</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the CW keyer profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the CW shortcut profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the send mode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6469,6 +6505,10 @@ Example:
         <source>No Club List is enabled</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the DX filter</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DxTableModel</name>
@@ -6761,6 +6801,14 @@ Example:
     </message>
     <message>
         <source>[The line above was longer than %1 bytes: the rest of it was dropped.]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect on Startup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the DX cluster servers</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7087,6 +7135,10 @@ Example:
     </message>
     <message>
         <source>Tuvo Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the column set</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7981,6 +8033,21 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>Cannot read the user filter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The frequency %1 MHz lies in no band; the contact is kept without a band</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogWriteTransaction</name>
+    <message>
+        <source>another program holds the log for writing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the log refused a write</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9611,6 +9678,44 @@ Submode: %2</source>
         <source>The log %1 is open read-only: contacts and settings cannot be stored in it.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the bandmap guide of the activity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the theme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the alert beep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the contest serial numbering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the dupe check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the linked exchange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the contest&apos;s end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The encrypted credentials were not stored in the log: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser could be started for this page. Its address, to open in a browser:
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MapPageController</name>
@@ -9671,6 +9776,42 @@ Submode: %2</source>
     </message>
     <message>
         <source>Unexpected Club List content for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot download Club List for %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Club List for %1 was refused: it was cut short (it does not end with a line end). The members in use are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Club List for %1 could not be stored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the members in use cannot be counted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Club List for %1 was refused: it is far longer than the club directory announces (%2 lines for %3 members). The members in use are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Club List for %1 was refused: it is far longer than the list in use (%2 lines for %3 members). The members in use are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Club List for %1 was refused: it holds fewer members than the club directory announces (%2 of %3); it may have been cut short. The members in use are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Club List for %1 was refused: it holds far more members than the club directory announces (%2 for %3). The members in use are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Club List for %1 was refused: the club directory announces no count, and the list holds far fewer or far more members than the list in use (%2 against %3). The members in use are kept.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9960,6 +10101,26 @@ Submode: %2</source>
         <source>The kept contacts cannot be written to %1 either (%2): they are lost if Tuvo ends before the log can be written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the station profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the contest&apos;s end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the serial numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the rig profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the antenna profile</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OmnirigRigDrv</name>
@@ -10212,6 +10373,13 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
 </context>
 <context>
+    <name>ProfileChoice</name>
+    <message>
+        <source>%1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileImageWidget</name>
     <message>
         <source>Profile Image</source>
@@ -10323,10 +10491,6 @@ You can leave fields empty and configure them later in Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot Update Alert Rules</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Chat Error: </source>
         <translation type="unfinished"></translation>
     </message>
@@ -10340,6 +10504,14 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Tuvo keeps its logs there, and the lock that stops a second copy from starting. Make the folder writable for this account.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuvo cannot open its lock file %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The lock stops a second copy of Tuvo from starting. Make the file readable and writable for this account, or remove it while no copy of Tuvo runs.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -11023,6 +11195,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>Exported %1 of %2 QSL card images.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the label and card settings</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSODetailDialog</name>
@@ -11618,6 +11794,14 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>Member</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Cannot save all changes - %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes stay in the window: save them again once the other program has finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSOFilterDetail</name>
@@ -11802,6 +11986,10 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the rig profile</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -12003,6 +12191,14 @@ Please install Hamlib or specify the path manually.</source>
     </message>
     <message>
         <source>Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the rotator profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the user buttons profile</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -13611,7 +13807,7 @@ Please install TQSL or specify the path manually.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The change of %1 was not stored: %2.&lt;p&gt;The table shows what the log holds. Change it again once the cause is gone.</source>
+        <source>the bandmap guide</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -13829,6 +14025,25 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>Rendering QSOs...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StoreRefusal</name>
+    <message>
+        <source>Tuvo Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The change of %1 was not stored: %2.&lt;p&gt;The window shows what the log holds. Change it again once the cause is gone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The change of %1 was not stored: %2.&lt;p&gt;Nothing of it was stored. The dialog keeps what you chose: press OK again once the cause is gone, or Cancel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The change of %1 was not stored: %2.&lt;p&gt;The table shows what the log holds. Change it again once the cause is gone.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -14359,6 +14574,10 @@ Please install TQSL or specify the path manually.</source>
         <source>Filter name is already exists.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the rule %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VHCHighlighterSettingDialog</name>
@@ -14552,6 +14771,10 @@ Please install TQSL or specify the path manually.</source>
     </message>
     <message>
         <source>No Club List is enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the WSJT-X filter</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
