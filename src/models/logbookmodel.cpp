@@ -10,8 +10,12 @@
 #include <QSqlRecord>
 #include <QTextDocument>
 
+#include <sqlite3.h>
+
 #include "core/debuglog.h"
 #include "core/htmltext.h"
+#include "core/logwritetransaction.h"
+#include "core/sqlitehandle.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/data.h"
@@ -872,8 +876,28 @@ bool LogbookModel::writeRow(int row, const QList<CellWrite> &writes, int role)
     if (!changed)
         return true;
 
-    if (!updateRowInTable(row, values)) {
-        qCWarning(lcRuntime) << "Cannot update a contact -" << lastError().text();
+    // An edit of its own, on the log's connection, does not wait for another writer: refused at
+    // once, it is said at once. Inside a transaction the caller holds open it goes into that.
+    bool stored = false;
+    QString reason;
+    sqlite3 *handle = openSqliteHandle(database());
+    const bool ownWrite = handle && sqlite3_get_autocommit(handle)
+                          && database().connectionName() == QLatin1String(QSqlDatabase::defaultConnection);
+    if (ownWrite) {
+        bool updated = false;
+        const LogWriteTransaction::Outcome outcome =
+            LogWriteTransaction::store([&] { return updated = updateRowInTable(row, values); });
+        stored = outcome.stored;
+        if (!stored)
+            reason = outcome.busy || updated || !outcome.errorText.isEmpty() ? outcome.reason() : lastError().databaseText();
+    } else {
+        stored = updateRowInTable(row, values);
+        if (!stored)
+            reason = lastError().databaseText();
+    }
+    if (!stored) {
+        qCWarning(lcRuntime) << "Cannot update a contact -" << reason << lastError().text();
+        emit editNotStored(row, reason);
         return false;
     }
     // Show what is stored now, with what triggers changed.

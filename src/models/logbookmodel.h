@@ -62,6 +62,11 @@ public:
     // dataChanged for (row, COLUMN_MODE_SUBMODE) with the display, edit and tool-tip roles.
     void notifyModeSubmodeChanged(int row);
 
+signals:
+    // An edit stored at once (on-field-change) that the log refused: the row shows its stored
+    // values again. reason says why in the operator's words.
+    void editNotStored(int row, const QString &reason);
+
 protected:
     QString selectStatement() const override;
     void queryChange() override;

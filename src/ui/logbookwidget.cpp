@@ -37,6 +37,7 @@
 #include "ui/component/modesubmodedelegate.h"
 #include "ui/component/paletteiconengine.h"
 #include "ui/component/proxystyle.h"
+#include "ui/component/storerefusal.h"
 #include "ui/component/submodedelegate.h"
 #include "ui/component/textboxdelegate.h"
 #include "ui/component/timestampformatdelegate.h"
@@ -131,6 +132,11 @@ LogbookWidget::LogbookWidget(QWidget *parent)
     m_model = new LogbookModel(this, QSqlDatabase::database());
     connect(m_model, &LogbookModel::beforeUpdate, this, &LogbookWidget::handleBeforeUpdate);
     connect(m_model, &LogbookModel::beforeDelete, this, &LogbookWidget::handleBeforeDelete);
+    // A cell edit the log did not take: the table shows the stored contact again; say why.
+    connect(m_model, &LogbookModel::editNotStored, this, [this](int row, const QString &reason) {
+        const QString callsign = m_model->data(m_model->index(row, LogbookModel::COLUMN_CALLSIGN)).toString();
+        StoreRefusal::tellTableEdit(this, tr("the contact with %1").arg(callsign), reason);
+    });
 
     QTableQSOView *table = m_ui->contactTable;
     connect(table, &QTableQSOView::dataCommitted, this, [this] { emit logbookUpdated(); });

@@ -698,8 +698,14 @@ void TestLogbookModel::failureInsideAnEditLeavesTheRow()
     QSqlDatabase db = QSqlDatabase::database();
     if (inTransaction)
         QVERIFY(db.transaction());
+    QSignalSpy notStored(model.get(), &LogbookModel::editNotStored);
     QVERIFY(!model->setData(model->index(row, column), value, Qt::EditRole));
     QVERIFY2(model->lastError().text().contains(QLatin1String("forced failure")), qPrintable(model->lastError().text()));
+    // Said once, in SQLite's words.
+    QCOMPARE(notStored.count(), 1);
+    QCOMPARE(notStored.first().at(0).toInt(), row);
+    QVERIFY2(notStored.first().at(1).toString().contains(QLatin1String("forced failure")),
+             qPrintable(notStored.first().at(1).toString()));
     if (inTransaction)
         QVERIFY(db.commit());
 

@@ -1,7 +1,8 @@
 // Choices the windows store the moment they are made, while the log refuses writes, on a real
 // log file: the sqlite3 shell holding the write lock, or the file read-only. The DX and WSJT-X
 // filter dialogs stay open with the choice; a QSO filter or a chat highlight rule removed from its
-// list stays listed. Nothing is stored and a box says why, while the cause still holds.
+// list stays listed; a contact's cell edited in the logbook table shows the stored value again.
+// Nothing is stored and a box says why, while the cause still holds.
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -23,8 +24,11 @@
 #include "core/logparam.h"
 #include "data/qsofilter.h"
 #include "data/qsofiltermanager.h"
+#include "models/logbookmodel.h"
 #include "service/vhcchat/chathighlightrule.h"
+#include "ui/component/qtableqsoview.h"
 #include "ui/dxfilterdialog.h"
+#include "ui/logbookwidget.h"
 #include "ui/qsofilterdialog.h"
 #include "ui/vhchighlightersettingdialog.h"
 #include "ui/wsjtxfilterdialog.h"
@@ -78,6 +82,8 @@ private slots:
     void cleanupTestCase();
     void refusedChoice_data();
     void refusedChoice();
+    void refusedContactEdit_data();
+    void refusedContactEdit();
 
 private:
     QList<DialogAnswerer::Answered> boxes() const;
@@ -229,6 +235,65 @@ void TestImmediateChoices::refusedChoice()
     dialog.reset();
     QVERIFY(blocked.release());
     QCOMPARE(stored(), before);
+}
+
+void TestImmediateChoices::refusedContactEdit_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::newRow("other program") << int(BlockedLog::Cause::OtherProgram);
+    QTest::newRow("other connection") << int(BlockedLog::Cause::OtherConnection);
+    QTest::newRow("read-only log") << int(BlockedLog::Cause::ReadOnly);
+}
+
+// A cell of the logbook table edited while the log refuses writes: the edit is refused at once,
+// the table shows the stored name and a box names the contact and the cause. The same edit is
+// stored once the cause is gone.
+void TestImmediateChoices::refusedContactEdit()
+{
+    QFETCH(int, cause);
+    const auto blockCause = BlockedLog::Cause(cause);
+    QSqlQuery setUp;
+    QVERIFY(setUp.exec(QStringLiteral("DELETE FROM contacts")));
+    QVERIFY(setUp.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, end_time, band, mode, freq, name) "
+                                      "VALUES ('OK1EDT', '2024-05-01T10:00:00.000Z', '2024-05-01T10:05:00.000Z', "
+                                      "'20m', 'CW', 14.025, 'Jan')")));
+    const auto storedName = [] {
+        QSqlQuery query(QStringLiteral("SELECT name FROM contacts WHERE callsign = 'OK1EDT'"));
+        return query.next() ? query.value(0).toString() : QStringLiteral("(none)");
+    };
+
+    BlockedLog blocked(*m_db);
+    // Made before the panel: a read-only log is opened anew.
+    QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
+    auto panel = std::make_unique<LogbookWidget>();
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    const auto modelOf = [](LogbookWidget *widget) {
+        return qobject_cast<LogbookModel *>(widget->findChild<QTableQSOView *>(QStringLiteral("contactTable"))->model());
+    };
+    LogbookModel *model = modelOf(panel.get());
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 1);
+    const QModelIndex name = model->index(0, LogbookModel::COLUMN_NAME);
+
+    m_answerer->clear();
+    QVERIFY(!model->setData(name, QStringLiteral("Petr"), Qt::EditRole));
+    QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 10000);
+    QVERIFY(blocked.isBlocked());
+    QVERIFY2(boxes().first().text.contains(QLatin1String("OK1EDT"))
+                 && boxes().first().text.contains(BlockedLog::reason(blockCause)),
+             qPrintable(boxes().first().text));
+    QCOMPARE(model->data(name).toString(), QStringLiteral("Jan"));
+    QCOMPARE(storedName(), QStringLiteral("Jan"));
+
+    QVERIFY(blocked.release());
+    // A read-only log is opened anew on release: a new panel works on it.
+    panel = std::make_unique<LogbookWidget>();
+    model = modelOf(panel.get());
+    QVERIFY(model->setData(model->index(0, LogbookModel::COLUMN_NAME), QStringLiteral("Petr"), Qt::EditRole));
+    QCOMPARE(storedName(), QStringLiteral("Petr"));
+    QCOMPARE(model->data(model->index(0, LogbookModel::COLUMN_NAME)).toString(), QStringLiteral("Petr"));
+    QCOMPARE(boxes().size(), 1);
 }
 
 QTEST_MAIN(TestImmediateChoices)
