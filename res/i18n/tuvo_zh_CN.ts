@@ -8018,6 +8018,10 @@ The password will be needed to restore them later.</source>
         <source>the log refused a write</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the log file is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LogbookModel</name>
@@ -8980,6 +8984,12 @@ Submode: %2</source>
     <message>
         <source>No callbook is set up, or it refused the login. Choose HamQTH or QRZ.com as the primary callbook and enter its user name and password in File &gt; Settings, on the page Callbook, then try again.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n selected contact(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -11849,6 +11859,13 @@ You can leave fields empty and configure them later in Settings.</source>
     <name>QStyledItemDelegate</name>
     <message>
         <source>Blank</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QTableQSOView</name>
+    <message>
+        <source>the value copied to the selected contacts</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -27,6 +28,17 @@ QString LogWriteTransaction::Outcome::reason() const
         return QCoreApplication::translate("LogWriteTransaction", "another program holds the log for writing");
     return errorText.isEmpty() ? QCoreApplication::translate("LogWriteTransaction", "the log refused a write")
                                : errorText;
+}
+
+QString LogWriteTransaction::refusalReason(const QSqlError &error)
+{
+    // SQLite's codes: SQLITE_BUSY and SQLITE_LOCKED, SQLITE_READONLY.
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("6"))
+        return QCoreApplication::translate("LogWriteTransaction", "another program holds the log for writing");
+    if (code == QLatin1String("8"))
+        return QCoreApplication::translate("LogWriteTransaction", "the log file is read-only");
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 LogWriteTransaction::Outcome LogWriteTransaction::store(const std::function<bool()> &writes, Wait wait)

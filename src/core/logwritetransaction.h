@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QSqlError;
 struct sqlite3;
 
 // One transaction on the default connection that stores a set of rows all or nothing.
@@ -52,6 +53,10 @@ public:
         ForLock
     };
     static Outcome store(const std::function<bool()> &writes, Wait wait = Wait::Never);
+
+    // Why SQLite refused a statement, in the operator's words: another writer holding the log,
+    // a log that takes no writes, or SQLite's own text.
+    static QString refusalReason(const QSqlError &error);
 
     LogWriteTransaction() = default;
     ~LogWriteTransaction();

@@ -889,11 +889,13 @@ bool LogbookModel::writeRow(int row, const QList<CellWrite> &writes, int role)
             LogWriteTransaction::store([&] { return updated = updateRowInTable(row, values); });
         stored = outcome.stored;
         if (!stored)
-            reason = outcome.busy || updated || !outcome.errorText.isEmpty() ? outcome.reason() : lastError().databaseText();
+            reason = outcome.busy || updated || !outcome.errorText.isEmpty()
+                         ? outcome.reason()
+                         : LogWriteTransaction::refusalReason(lastError());
     } else {
         stored = updateRowInTable(row, values);
         if (!stored)
-            reason = lastError().databaseText();
+            reason = LogWriteTransaction::refusalReason(lastError());
     }
     if (!stored) {
         qCWarning(lcRuntime) << "Cannot update a contact -" << reason << lastError().text();

@@ -19,6 +19,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "core/sqllistmodel.h"
 #include "data/data.h"
 #include "data/dxccentitysql.h"
@@ -654,9 +655,17 @@ void LogbookWidget::updateSelectedRows(const std::function<void(int row)> &fn)
     m_model->setEditStrategy(QSqlTableModel::OnManualSubmit);
     for (int row : rows)
         fn(row);
-    if (!m_model->submitAll()) {
-        qCWarning(lcRuntime) << "Cannot store the changed contacts -" << m_model->lastError().text();
+    // Every selected contact or none, without waiting for another writer.
+    bool submitted = false;
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([this, &submitted] { return submitted = m_model->submitAll(); });
+    if (!outcome.stored) {
+        const QString reason = outcome.busy || submitted || !outcome.errorText.isEmpty()
+                                   ? outcome.reason()
+                                   : LogWriteTransaction::refusalReason(m_model->lastError());
+        qCWarning(lcRuntime) << "Cannot store the changed contacts -" << reason;
         m_model->revertAll();
+        StoreRefusal::tellTableEdit(this, tr("%n selected contact(s)", nullptr, int(rows.size())), reason);
     }
     m_model->setEditStrategy(strategy);
     updateTable();

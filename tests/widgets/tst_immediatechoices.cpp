@@ -240,27 +240,34 @@ void TestImmediateChoices::refusedChoice()
 void TestImmediateChoices::refusedContactEdit_data()
 {
     QTest::addColumn<int>("cause");
-    QTest::newRow("other program") << int(BlockedLog::Cause::OtherProgram);
-    QTest::newRow("other connection") << int(BlockedLog::Cause::OtherConnection);
-    QTest::newRow("read-only log") << int(BlockedLog::Cause::ReadOnly);
+    QTest::addColumn<bool>("mark");   // Mark QSL received on the selected contacts, else a cell edit
+    QTest::newRow("cell, other program") << int(BlockedLog::Cause::OtherProgram) << false;
+    QTest::newRow("cell, other connection") << int(BlockedLog::Cause::OtherConnection) << false;
+    QTest::newRow("cell, read-only log") << int(BlockedLog::Cause::ReadOnly) << false;
+    QTest::newRow("QSL mark, other program") << int(BlockedLog::Cause::OtherProgram) << true;
+    QTest::newRow("QSL mark, read-only log") << int(BlockedLog::Cause::ReadOnly) << true;
 }
 
-// A cell of the logbook table edited while the log refuses writes: the edit is refused at once,
-// the table shows the stored name and a box names the contact and the cause. The same edit is
-// stored once the cause is gone.
+// A cell of the logbook table edited, or the selected contacts marked, while the log refuses
+// writes: refused at once, the table shows what is stored and a box names the contacts and the
+// cause. The same change is stored once the cause is gone.
 void TestImmediateChoices::refusedContactEdit()
 {
     QFETCH(int, cause);
+    QFETCH(bool, mark);
     const auto blockCause = BlockedLog::Cause(cause);
     QSqlQuery setUp;
     QVERIFY(setUp.exec(QStringLiteral("DELETE FROM contacts")));
     QVERIFY(setUp.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, end_time, band, mode, freq, name) "
                                       "VALUES ('OK1EDT', '2024-05-01T10:00:00.000Z', '2024-05-01T10:05:00.000Z', "
                                       "'20m', 'CW', 14.025, 'Jan')")));
-    const auto storedName = [] {
-        QSqlQuery query(QStringLiteral("SELECT name FROM contacts WHERE callsign = 'OK1EDT'"));
+    const QString field = mark ? QStringLiteral("qsl_rcvd") : QStringLiteral("name");
+    const auto storedName = [&field] {
+        QSqlQuery query(QStringLiteral("SELECT %1 FROM contacts WHERE callsign = 'OK1EDT'").arg(field));
         return query.next() ? query.value(0).toString() : QStringLiteral("(none)");
     };
+    const QString before = storedName();
+    const QString after = mark ? QStringLiteral("Y") : QStringLiteral("Petr");
 
     BlockedLog blocked(*m_db);
     // Made before the panel: a read-only log is opened anew.
@@ -274,25 +281,35 @@ void TestImmediateChoices::refusedContactEdit()
     LogbookModel *model = modelOf(panel.get());
     QVERIFY(model);
     QCOMPARE(model->rowCount(), 1);
-    const QModelIndex name = model->index(0, LogbookModel::COLUMN_NAME);
+    const int column = mark ? int(LogbookModel::COLUMN_QSL_RCVD) : int(LogbookModel::COLUMN_NAME);
+    const auto change = [&panel, &model, mark] {
+        if (!mark)
+            return model->setData(model->index(0, LogbookModel::COLUMN_NAME), QStringLiteral("Petr"), Qt::EditRole);
+        auto *table = panel->findChild<QTableQSOView *>(QStringLiteral("contactTable"));
+        table->selectionModel()->select(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return QMetaObject::invokeMethod(panel.get(), "markQslReceived");
+    };
 
     m_answerer->clear();
-    QVERIFY(!model->setData(name, QStringLiteral("Petr"), Qt::EditRole));
+    const bool taken = change();
+    QVERIFY(mark ? taken : !taken);
     QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 10000);
     QVERIFY(blocked.isBlocked());
-    QVERIFY2(boxes().first().text.contains(QLatin1String("OK1EDT"))
-                 && boxes().first().text.contains(BlockedLog::reason(blockCause)),
+    const QString named = mark ? QStringLiteral("1 selected contact") : QStringLiteral("OK1EDT");
+    QVERIFY2(boxes().first().text.contains(named) && boxes().first().text.contains(BlockedLog::reason(blockCause)),
              qPrintable(boxes().first().text));
-    QCOMPARE(model->data(name).toString(), QStringLiteral("Jan"));
-    QCOMPARE(storedName(), QStringLiteral("Jan"));
+    QCOMPARE(model->data(model->index(0, column), Qt::EditRole).toString(), before);
+    QCOMPARE(storedName(), before);
 
     QVERIFY(blocked.release());
     // A read-only log is opened anew on release: a new panel works on it.
     panel = std::make_unique<LogbookWidget>();
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     model = modelOf(panel.get());
-    QVERIFY(model->setData(model->index(0, LogbookModel::COLUMN_NAME), QStringLiteral("Petr"), Qt::EditRole));
-    QCOMPARE(storedName(), QStringLiteral("Petr"));
-    QCOMPARE(model->data(model->index(0, LogbookModel::COLUMN_NAME)).toString(), QStringLiteral("Petr"));
+    QVERIFY(change());
+    QCOMPARE(storedName(), after);
+    QCOMPARE(modelOf(panel.get())->data(modelOf(panel.get())->index(0, column), Qt::EditRole).toString(), after);
     QCOMPARE(boxes().size(), 1);
 }
 

@@ -9,7 +9,9 @@
 #include <QStandardItemModel>
 
 #include "core/debuglog.h"
+#include "core/logwritetransaction.h"
 #include "models/logbookmodel.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.component.qtableqsoview")
 
@@ -142,8 +144,10 @@ void QTableQSOView::commitData(QWidget *editor)
                 const bool transaction = db.transaction();
                 const bool stored = tableModel->submitAll();
                 if (!stored) {
-                    qCWarning(lcRuntime) << "Cannot store the copied values -" << tableModel->lastError().text();
+                    const QString reason = LogWriteTransaction::refusalReason(tableModel->lastError());
+                    qCWarning(lcRuntime) << "Cannot store the copied values -" << reason;
                     tableModel->revertAll();
+                    StoreRefusal::tellTableEdit(this, tr("the value copied to the selected contacts"), reason);
                 }
                 if (transaction && !(stored ? db.commit() : db.rollback()))
                     qCWarning(lcRuntime) << "Cannot end the transaction of the copied values";
