@@ -199,8 +199,8 @@ bool TestCWCatKey::startFlrig()
         qWarning("something else listens on flrig's port 12345");
         return false;
     }
-    // flrig shows a window: on an X server of the test's own, which flrig ends with when it
-    // ends, whatever ends the test.
+    // flrig shows a window: on an X server of the test's own, which ends with the test whatever
+    // ends it, and flrig with its server.
     if (!m_xvfb.start()) {
         qWarning("%s", qPrintable(m_xvfb.errorString()));
         return false;

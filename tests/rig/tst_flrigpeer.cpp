@@ -57,8 +57,8 @@ void TestFlrigPeer::initTestCase()
     registerMetaTypes();
 
     QVERIFY2(!flrigAnswers(), "something else listens on flrig's port 12345");
-    // flrig shows a window: on an X server of the test's own, which flrig ends with when it
-    // ends, whatever ends the test.
+    // flrig shows a window: on an X server of the test's own, which ends with the test whatever
+    // ends it, and flrig with its server.
     QVERIFY2(m_xvfb.start(), qPrintable(m_xvfb.errorString()));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_xvfb.display());
