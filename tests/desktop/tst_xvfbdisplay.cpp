@@ -25,14 +25,16 @@
 
 namespace {
 
-// The test program started again with this set is a test holding a display until it is ended.
+// The test program started again with this set to a display number is a test holding a display
+// (the first free one from that number on) until it is ended.
 const char childVariable[] = "TUVO_XVFB_DISPLAY_CHILD";
 
 // Far above the numbers the desktop tests take (from :100 on) and xvfb-run (from :99 on), so
 // that no display of a test running beside this one is touched: the locks this test writes, and
-// the displays its children start.
+// the displays its children start, ten numbers for each run of this test that runs at once.
 constexpr int firstOwnNumber = 6000;
 constexpr int firstChildNumber = 7000;
+constexpr int childNumbersPerRun = 10;
 
 QByteArray lockPath(int number)
 {
@@ -98,7 +100,7 @@ int runChild(int argc, char **argv)
     ::setrlimit(RLIMIT_CORE, &noCore);
     QCoreApplication app(argc, argv);
     XvfbDisplay display;
-    display.setFirstDisplay(firstChildNumber);
+    display.setFirstDisplay(qEnvironmentVariableIntValue(childVariable));
     if (!display.start()) {
         std::printf("failed %s\n", qPrintable(display.errorString()));
         return 1;
@@ -238,7 +240,10 @@ void TestXvfbDisplay::serverEndsWithTheTest()
     QFETCH(bool, serverKilledToo);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    // Apart from the children of another run of this test, which may take over a stale lock
+    // from their first number on.
+    const int childNumber = firstChildNumber + (m_number - firstOwnNumber) * childNumbersPerRun;
+    environment.insert(QString::fromLatin1(childVariable), QString::number(childNumber));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
