@@ -1,13 +1,25 @@
 #!/bin/sh
 # compilerpages-check.sh CXX LIBRARY: the library the build loads into the compiler (compilerpages.c)
-# changes nothing it writes. Run at configure time before the library is used, and as a test.
-# A header is precompiled with and without the library, and a source compiled against it with and
-# without the library: every compile must use the precompiled header and give the same object.
+# changes nothing the compiler writes for one small sample, and the launcher adds it to the
+# LD_PRELOAD the compile already has. Run at configure time before the library is used, and as the
+# test compilerpages. The sample is a header of three standard headers and a source using them:
+# the header is precompiled without and with the library, the source compiled against each without
+# and with it, all through the build's launcher (compilerpages-launch.sh) and with the LD_PRELOAD
+# this runs with. Every compile must use the precompiled header and give the same object. The
+# project's own sources are not compiled here.
 set -eu
 cxx=$1
 library=$2
+launch=$(dirname "$0")/compilerpages-launch.sh
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+
+# A library already preloaded stays, and stays first.
+kept=$(LD_PRELOAD="$library" sh "$launch" "$library" sh -c 'printf "%s" "$LD_PRELOAD"')
+if [ "$kept" != "$library $library" ]; then
+  echo "FAIL: the launcher made LD_PRELOAD \"$kept\" of \"$library\""
+  exit 1
+fi
 
 cat >"$dir/common.h" <<'HEADER'
 #include <map>
@@ -25,9 +37,20 @@ std::map<std::string, std::vector<int>> counts(const std::vector<std::string> &w
 }
 SOURCE
 
+# run [PRELOAD] COMMAND...: as the build runs the compiler, with or without the library.
+run() {
+  if [ -n "$1" ]; then
+    preload=$1; shift
+    sh "$launch" "$preload" "$@"
+  else
+    shift
+    "$@"
+  fi
+}
+
 # compile NAME HEADER_DIR [PRELOAD]: use.cpp against the precompiled header in HEADER_DIR.
 compile() {
-  env ${3:+LD_PRELOAD=$3} "$cxx" -O1 -std=gnu++20 -Winvalid-pch -H -include "$dir/$2/common.h" \
+  run "${3:-}" "$cxx" -O1 -std=gnu++20 -Winvalid-pch -H -include "$dir/$2/common.h" \
     -c "$dir/use.cpp" -o "$dir/$1.o" 2>"$dir/$1.headers"
   # -H names each header read; a precompiled one that was used is marked with "!".
   if ! grep -q "^! .*common.h.gch" "$dir/$1.headers"; then
@@ -44,13 +67,13 @@ for kind in plain pages; do
   cp "$dir/common.h" "$dir/$kind/common.h"
   preload=""
   [ "$kind" = pages ] && preload=$library
-  env ${preload:+LD_PRELOAD=$preload} \
-    "$cxx" -O1 -std=gnu++20 -x c++-header "$dir/$kind/common.h" -o "$dir/$kind/common.h.gch"
+  run "$preload" "$cxx" -O1 -std=gnu++20 -x c++-header "$dir/$kind/common.h" -o "$dir/$kind/common.h.gch"
 done
 compile reference plain
 compile read-with-library plain "$library"
 compile written-with-library pages
-cmp "$dir/reference.o" "$dir/read-with-library.o" || { echo "FAIL: the library changed the object"; exit 1; }
-cmp "$dir/reference.o" "$dir/written-with-library.o" || {
-  echo "FAIL: the header precompiled with the library gave another object"; exit 1; }
-echo "PASS: the same object with and without $library"
+compile written-and-read-with-library pages "$library"
+for name in read-with-library written-with-library written-and-read-with-library; do
+  cmp "$dir/reference.o" "$dir/$name.o" >/dev/null || { echo "FAIL: the object $name differs"; exit 1; }
+done
+echo "PASS: one sample header and source gave the same object with and without $library"

@@ -8,7 +8,6 @@ add_test(NAME bench_awards COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_awards.s
 set_tests_properties(bench_awards PROPERTIES LABELS awards)
 # The built program under Xvfb: Logbook > Awards chosen from its menu.
 tuvo_add_test(NAME tst_desktopawards LABEL awards SOURCES ${dir}/tst_desktopawards.cpp ${dir}/awardtestlog.h)
-set_tests_properties(tst_desktopawards PROPERTIES RESOURCE_LOCK xvfb_display)
 # The DXCC submission list on a small log; its picture is always kept.
 tuvo_add_test(NAME tst_dxccsubmission LABEL awards SOURCES ${dir}/tst_dxccsubmission.cpp ${dir}/awardtestlog.h)
 target_compile_definitions(tst_dxccsubmission PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

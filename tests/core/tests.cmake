@@ -12,8 +12,9 @@ tuvo_add_test(NAME tst_startuplog LABEL core KEYRING SOURCES ${dir}/tst_startupl
 tuvo_add_test(NAME tst_startupexchange LABEL core KEYRING TIMEOUT 900 SOURCES ${dir}/tst_startupexchange.cpp)
 
 add_test(NAME xvfb_start COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/xvfb_start.sh $<TARGET_FILE:tuvo>)
-# xvfb-run -a picks a free display without locking it: two at once may pick the same one.
-set_tests_properties(xvfb_start PROPERTIES LABELS core RESOURCE_LOCK xvfb_display)
+# xvfb-run -a passes over every display that has a lock file and its Xvfb takes the lock; when
+# another server takes the same number first, xvfb-run tries the next one.
+set_tests_properties(xvfb_start PROPERTIES LABELS core)
 tuvo_add_test(NAME tst_sqlitestatement LABEL core SOURCES ${dir}/tst_sqlitestatement.cpp)
 tuvo_add_test(NAME tst_tablewatch LABEL core SOURCES ${dir}/tst_tablewatch.cpp)
 tuvo_add_test(NAME tst_terminationrequest LABEL core SOURCES ${dir}/tst_terminationrequest.cpp)

@@ -18,7 +18,7 @@ target_compile_definitions(tst_cwkeyerkeys PRIVATE WINKEY_EMULATOR="${dir}/winke
 # port 12345.
 tuvo_add_test(NAME tst_cwcatkey LABEL cwkey SOURCES ${dir}/tst_cwcatkey.cpp ${dir}/../rig/righelpers.cpp
               ${dir}/../rig/righelpers.h ${cwkey_helpers})
-set_tests_properties(tst_cwcatkey PROPERTIES RESOURCE_LOCK "flrig_port_12345;xvfb_display")
+set_tests_properties(tst_cwcatkey PROPERTIES RESOURCE_LOCK flrig_port_12345)
 # The CW console on a real QSO form with the real keyer and rig workers.
 tuvo_add_test(NAME tst_cwconsolewidget LABEL cwkey SOURCES ${dir}/tst_cwconsolewidget.cpp
               ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h ${dir}/fldigistub.cpp ${dir}/fldigistub.h

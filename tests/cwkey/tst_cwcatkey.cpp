@@ -5,9 +5,6 @@
 
 #include <memory>
 
-#include <csignal>
-#include <unistd.h>
-
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,6 +13,7 @@
 #include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/testdatabase.h"
+#include "common/xvfbdisplay.h"
 #include "core/threadcall.h"
 #include "cwkey/cwkeyer.h"
 #include "cwkey/drivers/cwcatkey.h"
@@ -115,6 +113,7 @@ private:
 
     std::unique_ptr<TestDatabase> m_db;
     QStringList m_events;
+    XvfbDisplay m_xvfb;
     QProcess m_flrig;
 };
 
@@ -153,14 +152,14 @@ void TestCWCatKey::cleanupTestCase()
     rig()->shutdown();
     stopWorkerThread(cwKeyerThread, QStringLiteral("CWKeyer"));
     stopWorkerThread(rigThread, QStringLiteral("Rig"));
-    const qint64 group = m_flrig.processId();
-    if (group > 0 && m_flrig.state() == QProcess::Running) {
-        ::kill(pid_t(-group), SIGTERM);
+    if (m_flrig.state() == QProcess::Running) {
+        m_flrig.terminate();
         if (!m_flrig.waitForFinished(5000)) {
-            ::kill(pid_t(-group), SIGKILL);
+            m_flrig.kill();
             m_flrig.waitForFinished(5000);
         }
     }
+    m_xvfb.stop();
     m_db.reset();
 }
 
@@ -200,10 +199,17 @@ bool TestCWCatKey::startFlrig()
         qWarning("something else listens on flrig's port 12345");
         return false;
     }
-    // xvfb-run starts an X server beside flrig: both go into a process group of their own.
-    m_flrig.setChildProcessModifier([] { ::setsid(); });
+    // flrig shows a window: on an X server of the test's own, which ends with the test whatever
+    // ends it, and flrig with its server.
+    if (!m_xvfb.start()) {
+        qWarning("%s", qPrintable(m_xvfb.errorString()));
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_xvfb.display());
+    m_flrig.setProcessEnvironment(environment);
     m_flrig.setProcessChannelMode(QProcess::MergedChannels);
-    m_flrig.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("flrig"), QStringLiteral("--test")});
+    m_flrig.start(QStringLiteral("flrig"), {QStringLiteral("--test")});
     if (!m_flrig.waitForStarted(5000))
         return false;
     QDeadlineTimer deadline(20000);

@@ -4,22 +4,18 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_desktopcwkeyer LABEL desktop SOURCES ${dir}/tst_desktopcwkeyer.cpp
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h)
 target_include_directories(tst_desktopcwkeyer PRIVATE ${dir}/../cwkey)
-set_tests_properties(tst_desktopcwkeyer PROPERTIES RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_desktoprig LABEL desktop SOURCES ${dir}/tst_desktoprig.cpp
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h
   ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
 target_include_directories(tst_desktoprig PRIVATE ${dir}/../cwkey)
-set_tests_properties(tst_desktoprig PROPERTIES RESOURCE_LOCK xvfb_display)
 # The built program ended by termination signals under Xvfb, with modal windows open; then with
 # an extra band map open.
 tuvo_add_test(NAME tst_desktopsignals LABEL desktop SOURCES ${dir}/tst_desktopsignals.cpp)
-set_tests_properties(tst_desktopsignals PROPERTIES RESOURCE_LOCK xvfb_display)
 tuvo_add_test(NAME tst_desktopbandmapkept LABEL desktop SOURCES ${dir}/tst_desktopbandmapkept.cpp)
-set_tests_properties(tst_desktopbandmapkept PROPERTIES RESOURCE_LOCK xvfb_display)
 # The built program on read-only logs, run by an unprivileged account.
 tuvo_add_test(NAME tst_desktopreadonly LABEL desktop TIMEOUT 900 SOURCES ${dir}/tst_desktopreadonly.cpp)
-set_tests_properties(tst_desktopreadonly PROPERTIES RESOURCE_LOCK xvfb_display)
 # The built program's immediate edits under another program's lock: the bandmap guide on the
 # Bands page of File > Settings, and the Alert Rules dialog of the status bar's alert button.
 tuvo_add_test(NAME tst_desktopimmediateedits LABEL desktop SOURCES ${dir}/tst_desktopimmediateedits.cpp)
-set_tests_properties(tst_desktopimmediateedits PROPERTIES RESOURCE_LOCK xvfb_display)
+# The tests' private X displays: taken over when stale, ended with the test that started them.
+tuvo_add_test(NAME tst_xvfbdisplay LABEL desktop SOURCES ${dir}/tst_xvfbdisplay.cpp)

@@ -11,4 +11,3 @@ target_compile_definitions(tst_wsjtxreplaytotuvo PRIVATE TUVO_SOURCE_DIR="${PROJ
 # The real program on a display of its own, killed while an import holds the log.
 tuvo_add_test(NAME tst_contactsduringimport LABEL digital SOURCES ${dir}/tst_contactsduringimport.cpp
   ${dir}/fldigirequest.h ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h)
-set_tests_properties(tst_contactsduringimport PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -9,4 +9,3 @@ set_tests_properties(bench_importexportdialog PROPERTIES LABELS importexport)
 tuvo_add_test(NAME tst_importdetails LABEL importexport SOURCES ${dir}/tst_importdetails.cpp ${dir}/modalscript.h)
 # The real program on a display of its own, importing a file of 200 MB through its menus.
 tuvo_add_test(NAME tst_importdesktop LABEL importexport SOURCES ${dir}/tst_importdesktop.cpp)
-set_tests_properties(tst_importdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

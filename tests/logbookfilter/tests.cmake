@@ -7,4 +7,3 @@ add_test(NAME bench_logbookfilter COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_l
 set_tests_properties(bench_logbookfilter PROPERTIES LABELS logbookfilter)
 # The real program under Xvfb: "Update from Callbook" from the table's context menu.
 tuvo_add_test(NAME tst_callbookdesktop LABEL logbookfilter KEYRING SOURCES ${dir}/tst_callbookdesktop.cpp)
-set_tests_properties(tst_callbookdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -3,4 +3,3 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 # is installed.
 tuvo_add_test(NAME tst_lotwtqsl LABEL lotw SOURCES ${dir}/tst_lotwtqsl.cpp)
 target_compile_definitions(tst_lotwtqsl PRIVATE TUVO_LOTW_STUB_DIR="${dir}/stub")
-set_tests_properties(tst_lotwtqsl PROPERTIES RESOURCE_LOCK "xvfb_display")

@@ -15,4 +15,3 @@ target_link_libraries(tst_lovdownloader PRIVATE referencetest)
 # cut country file.
 tuvo_add_test(NAME tst_countryrefreshdesktop LABEL reference SOURCES ${dir}/tst_countryrefreshdesktop.cpp)
 target_link_libraries(tst_countryrefreshdesktop PRIVATE referencetest)
-set_tests_properties(tst_countryrefreshdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -14,7 +14,7 @@ set(xmlrpcserver ${dir}/xmlrpcscriptserver.cpp ${dir}/xmlrpcscriptserver.h)
 tuvo_add_test(NAME tst_flrigrigdrv LABEL rig SOURCES ${dir}/tst_flrigrigdrv.cpp ${righelpers} ${xmlrpcserver})
 # flrig always listens on port 12345: one flrig at a time.
 tuvo_add_test(NAME tst_flrigpeer LABEL rig SOURCES ${dir}/tst_flrigpeer.cpp ${righelpers})
-set_tests_properties(tst_flrigpeer PROPERTIES RESOURCE_LOCK "flrig_port_12345;xvfb_display")
+set_tests_properties(tst_flrigpeer PROPERTIES RESOURCE_LOCK flrig_port_12345)
 tuvo_add_test(NAME tst_tcirigdrv LABEL rig SOURCES ${dir}/tst_tcirigdrv.cpp ${righelpers})
 tuvo_add_test(NAME tst_omnirigrigdrv LABEL rig SOURCES ${dir}/tst_omnirigrigdrv.cpp ${dir}/omnirigstandin.cpp
   ${dir}/omnirigstandin.h ${righelpers})

@@ -2,15 +2,13 @@
 // under a private X server): it reports the test rig, follows a new frequency, and leaves the
 // rig alone where the rig lacks the mode asked for. flrig listens on its fixed port 12345.
 
-#include <csignal>
-#include <unistd.h>
-
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
 
 #include "app/startup.h"
 #include "common/testdatabase.h"
+#include "common/xvfbdisplay.h"
 #include "rig/righelpers.h"
 
 using namespace RigTest;
@@ -48,6 +46,7 @@ private slots:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
+    XvfbDisplay m_xvfb;
     QProcess m_flrig;
 };
 
@@ -58,11 +57,14 @@ void TestFlrigPeer::initTestCase()
     registerMetaTypes();
 
     QVERIFY2(!flrigAnswers(), "something else listens on flrig's port 12345");
-    // xvfb-run starts an X server beside flrig: both go into a process group of their own, so
-    // that both can be stopped at the end.
-    m_flrig.setChildProcessModifier([] { ::setsid(); });
+    // flrig shows a window: on an X server of the test's own, which ends with the test whatever
+    // ends it, and flrig with its server.
+    QVERIFY2(m_xvfb.start(), qPrintable(m_xvfb.errorString()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_xvfb.display());
+    m_flrig.setProcessEnvironment(environment);
     m_flrig.setProcessChannelMode(QProcess::MergedChannels);
-    m_flrig.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("flrig"), QStringLiteral("--test")});
+    m_flrig.start(QStringLiteral("flrig"), {QStringLiteral("--test")});
     QVERIFY2(m_flrig.waitForStarted(5000), qPrintable(m_flrig.errorString()));
     QTRY_VERIFY2_WITH_TIMEOUT(flrigAnswers() || m_flrig.state() != QProcess::Running,
                               "flrig did not start listening", 20000);
@@ -71,14 +73,14 @@ void TestFlrigPeer::initTestCase()
 
 void TestFlrigPeer::cleanupTestCase()
 {
-    const qint64 group = m_flrig.processId();
-    if (group > 0 && m_flrig.state() == QProcess::Running) {
-        ::kill(pid_t(-group), SIGTERM);
+    if (m_flrig.state() == QProcess::Running) {
+        m_flrig.terminate();
         if (!m_flrig.waitForFinished(5000)) {
-            ::kill(pid_t(-group), SIGKILL);
+            m_flrig.kill();
             m_flrig.waitForFinished(5000);
         }
     }
+    m_xvfb.stop();
     m_db.reset();
 }
 

@@ -358,7 +358,10 @@ void TestOmnirigRigDrv::statusAndOfflineTimeout()
     QTest::qWait(2000);
     bool nineSecondsPassed = false;
     bool lostBefore = false;
-    QTimer::singleShot(9000, Qt::PreciseTimer, this, [&] {
+    // The timer writes into this function's locals: it must go when they go, not when the test
+    // object does, or it fires nine seconds later into the frames of another test function.
+    QObject timerScope;
+    QTimer::singleShot(9000, Qt::PreciseTimer, &timerScope, [&] {
         nineSecondsPassed = true;
         lostBefore = !lostLog.lines.isEmpty();
     });

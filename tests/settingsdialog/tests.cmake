@@ -10,11 +10,9 @@ tuvo_add_test(NAME tst_settingssave LABEL settingsdialog KEYRING SOURCES ${dir}/
 # The same, through File > Settings of the built program on a display of its own.
 tuvo_add_test(NAME tst_settingssavedesktop LABEL settingsdialog KEYRING
   SOURCES ${dir}/tst_settingssavedesktop.cpp)
-set_tests_properties(tst_settingssavedesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 # The first start's settings through the built program on a 1280 x 720 screen: on it, and Save
 # reached with the mouse.
 tuvo_add_test(NAME tst_settingsfitdesktop LABEL settingsdialog SOURCES ${dir}/tst_settingsfitdesktop.cpp)
-set_tests_properties(tst_settingsfitdesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 # The shortcut table over the real main window.
 tuvo_add_test(NAME tst_shortcuteditor LABEL settingsdialog KEYRING SOURCES ${dir}/tst_shortcuteditor.cpp)
 target_compile_definitions(tst_shortcuteditor PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -57,7 +57,6 @@ tuvo_add_test(NAME tst_settingsequipmentdesktop LABEL settingsform KEYRING
   ${dir}/../cwkey/privatenetwork.cpp ${dir}/../cwkey/privatenetwork.h
   ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
 target_include_directories(tst_settingsequipmentdesktop PRIVATE ${dir}/../cwkey)
-set_tests_properties(tst_settingsequipmentdesktop PROPERTIES RESOURCE_LOCK xvfb_display)
 
 # The look-up and service pages of the real settings dialog, on a real log and keyring.
 add_library(settingsdialogfixture STATIC ${dir}/settingsdialogfixture.cpp ${dir}/settingsdialogfixture.h)
@@ -70,5 +69,3 @@ foreach(name tst_settingslookups tst_settingsservices tst_settingstqsl)
   target_include_directories(${name} PRIVATE ${dir})
 endforeach()
 target_compile_definitions(tst_settingslookups PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-# The real TQSL runs on an X display of its own, which must not race another test's for a number.
-set_tests_properties(tst_settingstqsl PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -1,7 +1,10 @@
 // The built tuvo program ended by a termination signal while another program holds the log's
-// write lock: the window's last writes wait for the lock in vain, a wait of seconds each. A
-// logout sends SIGKILL a few seconds after SIGTERM, so the program must end by itself well
-// before that, and the log must be whole afterwards.
+// write lock until the program has ended: the window's close stores its layout and its panels'
+// state, and each of those writes waits seconds for the lock in vain, far longer together than
+// the program's last resort after a termination signal. So the last resort must end it: exit
+// code 1 and its line on standard error, no earlier than its time after the signal. The log must
+// be whole afterwards. (A desktop's logout sends SIGKILL a few seconds after SIGTERM; the program
+// would not reach that with the close it makes under the lock.)
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,18 +95,20 @@ void TestShutdownDeadline::endsWhileTheLogIsHeld()
     QElapsedTimer sinceSignal;
     sinceSignal.start();
     tuvo.terminate();
-    // Only a hang outlasts this.
+    // Only a hang outlasts this. The lock is held all the while: the close cannot end on its own
+    // in this time, so a program whose last resort does not come fails here or by exit code 0.
     QVERIFY2(tuvo.waitForFinished(10 * deadlineMs), "tuvo did not end within 100 s of a termination signal");
     const qint64 tookMs = sinceSignal.elapsed();
     takeErrors();
     qInfo("ended %lld ms after the signal, exit code %d", tookMs, tuvo.exitCode());
-    // It ended by itself: its last writes gave up and it closed as usual (exit code 0), or its
-    // deadline, counted from the signal, ended it (exit code 1 and the deadline's line).
     QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
-    if (tuvo.exitCode() != 0) {
-        QVERIFY2(tuvo.exitCode() == 1 && errors.contains(deadlineLine), errors.right(4000).constData());
-        QVERIFY2(tookMs >= deadlineMs * 95 / 100, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(tookMs)));
-    }
+    QVERIFY2(tuvo.exitCode() == 1, errors.right(4000).constData());
+    // The deadline ended it, after the signal was taken and the close began; counted from the
+    // signal, not from anything before it.
+    const qsizetype requested = errors.indexOf("Termination requested");
+    QVERIFY2(requested >= 0, errors.right(4000).constData());
+    QVERIFY2(errors.indexOf(deadlineLine, requested) > requested, errors.right(4000).constData());
+    QVERIFY2(tookMs >= deadlineMs * 95 / 100, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(tookMs)));
 
     QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
     QSqlQuery check(other.database());

@@ -1,12 +1,13 @@
 // The real tuvo program, started offscreen on a log whose reference lists are all due, ended by
 // a termination signal: while every list download hangs on a local server that accepts and
 // never answers, while one trickles a byte at a time, while each fails at once on a closed port
-// (its failure warning waiting for an operator), and after the main window stands. Each time it
-// must end within a generous bound, with exit code 0, and the log must be whole. The same holds
-// for a start as the root user without any desktop services (no session bus, so no Secret
-// Service), without the web engine's sandbox switch (no web views: the engine would refuse and
-// take the program down) and with it (the online map's engine running): there the window must
-// also have been painted with its layout, the online map's first paint and its web view behind.
+// (its failure warning waiting for an operator, seen on an X display of the test's own), and
+// after the main window stands. Each time it must end within a generous bound, with exit code 0,
+// and the log must be whole. The same holds for a start as the root user without any desktop
+// services (no session bus, so no Secret Service), without the web engine's sandbox switch (no
+// web views: the engine would refuse and take the program down) and with it (the online map's
+// engine running): there the window must also have been painted with its layout, the online
+// map's first paint and its web view behind.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include "common/testdatabase.h"
+#include "common/tuvodesktop.h"
 #include "common/tuvoprocess.h"
 #include "core/scopeddbconnection.h"
 #include "data/stationprofile.h"
@@ -83,6 +85,93 @@ quint16 closedPort()
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
+}
+
+
+// The program started offscreen, ended by a termination signal at the moment the case names: a
+// download under way (stalling: its server), or the painted main window. It must end with exit
+// code 0.
+void endUnderWay(const QString &session, const StallingServer *stalling)
+{
+    const bool asRoot = session.startsWith(QLatin1String("root"));
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcessEnvironment environment = isolatedTuvoEnvironment(root);
+    if (asRoot) {
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        // Without a display D-Bus cannot be launched either: no keyring anywhere.
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (session.contains(QLatin1String("sandbox-off")))
+            environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    }
+    QProcess tuvo;
+    tuvo.setProcessEnvironment(environment);
+    // All it said is shown when the test fails.
+    tuvo.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray output;
+    const auto showOutput = qScopeGuard([&tuvo, &output] {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "tuvo said:\n" << QString::fromLocal8Bit(output + tuvo.readAll());
+    });
+    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("shutdown")});
+    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
+    const auto killLeftover = qScopeGuard([&tuvo] {
+        if (tuvo.state() != QProcess::NotRunning) {
+            tuvo.kill();
+            tuvo.waitForFinished(10000);
+        }
+    });
+
+    // Never a fixed time after the start: a busy machine may not have reached the program's own
+    // signal handling by then, and the signal's default action would end it before it could
+    // close anything.
+    if (stalling) {
+        QTRY_VERIFY_WITH_TIMEOUT(stalling->requests() > 0, 120000);
+        QTest::qWait(1000);
+    } else {
+        // As root the layout line comes after the online map's first paint, and so after its web
+        // view was made or refused.
+        const QByteArray awaited = asRoot ? tuvoLayoutPaintedLine : tuvoPaintedLine;
+        QTRY_VERIFY2_WITH_TIMEOUT((output += tuvo.readAll()).contains(awaited)
+                                      || tuvo.state() == QProcess::NotRunning,
+                                  "the painted window", 120000);
+        QVERIFY2(output.contains(tuvoPaintedLine), "tuvo ended before its window was painted");
+        QVERIFY2(output.contains(awaited), "tuvo ended before its window was painted with its layout");
+    }
+    QCOMPARE(tuvo.state(), QProcess::Running);
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    tuvo.terminate();
+    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
+    qInfo("ended %lld ms after the signal", sinceSignal.elapsed());
+    QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tuvo.exitCode(), 0);
+}
+
+// The program started on an X display of the test's own, where the failure's warning box is seen
+// as it shows, and ended by a termination signal while the box waits for an operator. It must end
+// with exit code 0.
+void endWithWarningOpen()
+{
+    TuvoDesktop desktop;
+    const auto showOutput = qScopeGuard([&desktop] {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "tuvo said:\n" << QString::fromLocal8Bit(desktop.output());
+    });
+    QVERIFY2(desktop.launch({QStringLiteral("--namespace"), QStringLiteral("shutdown")}),
+             qPrintable(desktop.errorString()));
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Tuvo Warning$"), 120000), qPrintable(desktop.errorString()));
+    // The box of a failed list, not another one: logged as it opens.
+    QVERIFY(desktop.waitForOutput("failed - the operator is warned", 30000));
+    QVERIFY(desktop.isRunning());
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    // A termination signal, then a wait of 30 s at most: -1 if it had to be killed or crashed.
+    QCOMPARE(desktop.stop(30000), 0);
+    qInfo("ended %lld ms after the signal", sinceSignal.elapsed());
 }
 
 } // namespace
@@ -162,69 +251,12 @@ void TestStartupShutdown::endsOnTermination()
     QVERIFY(pointReferenceLists(address));
     database.close();
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QProcessEnvironment environment = isolatedTuvoEnvironment(root);
-    if (asRoot) {
-        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
-        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-        // Without a display D-Bus cannot be launched either: no keyring anywhere.
-        environment.remove(QStringLiteral("DISPLAY"));
-        if (session.contains(QLatin1String("sandbox-off")))
-            environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    }
-    QProcess tuvo;
-    tuvo.setProcessEnvironment(environment);
-    // Its log tells when a list has failed; all it said is shown when the test fails.
-    tuvo.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray output;
-    const auto showOutput = qScopeGuard([&tuvo, &output] {
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << "tuvo said:\n" << QString::fromLocal8Bit(output + tuvo.readAll());
-    });
-    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("shutdown")});
-    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
-    const auto killLeftover = qScopeGuard([&tuvo] {
-        if (tuvo.state() != QProcess::NotRunning) {
-            tuvo.kill();
-            tuvo.waitForFinished(10000);
-        }
-    });
-
-    // The moment of the signal: a download under way, the first failure's warning open, or the
-    // painted main window. Never a fixed time after the start: a busy machine may not have
-    // reached the program's own signal handling by then, and the signal's default action would
-    // end it before it could close anything.
-    if (stalling) {
-        QTRY_VERIFY_WITH_TIMEOUT(stalling->requests() > 0, 120000);
-        QTest::qWait(1000);
-    } else if (server == QLatin1String("refused")) {
-        // Logged as the warning opens; a moment later the box waits for an operator.
-        const QByteArray failed = QByteArrayLiteral("failed - the operator is warned");
-        QTRY_VERIFY2_WITH_TIMEOUT((output += tuvo.readAll()).contains(failed)
-                                      || tuvo.state() == QProcess::NotRunning,
-                                  "a failed list", 120000);
-        QVERIFY2(output.contains(failed), "tuvo ended before a list failed");
-        QTest::qWait(1000);
-    } else {
-        // As root the layout line comes after the online map's first paint, and so after its web
-        // view was made or refused.
-        const QByteArray awaited = asRoot ? tuvoLayoutPaintedLine : tuvoPaintedLine;
-        QTRY_VERIFY2_WITH_TIMEOUT((output += tuvo.readAll()).contains(awaited)
-                                      || tuvo.state() == QProcess::NotRunning,
-                                  "the painted window", 120000);
-        QVERIFY2(output.contains(tuvoPaintedLine), "tuvo ended before its window was painted");
-        QVERIFY2(output.contains(awaited), "tuvo ended before its window was painted with its layout");
-    }
-    QCOMPARE(tuvo.state(), QProcess::Running);
-
-    QElapsedTimer sinceSignal;
-    sinceSignal.start();
-    tuvo.terminate();
-    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
-    qInfo("ended %lld ms after the signal", sinceSignal.elapsed());
-    QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tuvo.exitCode(), 0);
+    if (server == QLatin1String("refused"))
+        endWithWarningOpen();
+    else
+        endUnderWay(session, stalling.get());
+    if (QTest::currentTestFailed())
+        return;
 
     ScopedDbConnection connection(QStringLiteral("ShutdownCheck"), dbPath);
     QVERIFY2(connection.open(), qPrintable(connection.errorText()));

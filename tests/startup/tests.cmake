@@ -9,4 +9,3 @@ target_compile_definitions(tst_splashscreen PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE
 tuvo_add_test(NAME tst_debuglogfirststart LABEL startup SOURCES ${dir}/tst_debuglogfirststart.cpp)
 # The built program's first start without the internet under Xvfb, driven through its dialogs.
 tuvo_add_test(NAME tst_firststartoffline LABEL startup SOURCES ${dir}/tst_firststartoffline.cpp)
-set_tests_properties(tst_firststartoffline PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -10,4 +10,3 @@ set_tests_properties(bench_uploadqso PROPERTIES LABELS uploadqso)
 # The real program under Xvfb, Service > Upload against the canned-answer program.
 tuvo_add_test(NAME tst_uploaddesktop LABEL uploadqso KEYRING SOURCES ${dir}/tst_uploaddesktop.cpp)
 target_compile_definitions(tst_uploaddesktop PRIVATE TUVO_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools")
-set_tests_properties(tst_uploaddesktop PROPERTIES RESOURCE_LOCK xvfb_display)

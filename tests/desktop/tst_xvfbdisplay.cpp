@@ -1,0 +1,298 @@
+// The private X displays of the desktop tests leave nothing behind: a test that ends without
+// stopping its display (killed, or aborted by its time limit) takes its X server with it, lock
+// file and socket removed; a lock whose process has ended is taken over, by one start only when
+// several find it at once, and a lock that may still be in use is never removed.
+
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+
+#include "common/xvfbdisplay.h"
+
+namespace {
+
+// The test program started again with this set to a display number is a test holding a display
+// (the first free one from that number on) until it is ended.
+const char childVariable[] = "TUVO_XVFB_DISPLAY_CHILD";
+
+// Far above the numbers the desktop tests take (from :100 on) and xvfb-run (from :99 on), so
+// that no display of a test running beside this one is touched: the locks this test writes, and
+// the displays its children start, ten numbers for each run of this test that runs at once.
+constexpr int firstOwnNumber = 6000;
+constexpr int firstChildNumber = 7000;
+constexpr int childNumbersPerRun = 10;
+
+QByteArray lockPath(int number)
+{
+    return "/tmp/.X" + QByteArray::number(number) + "-lock";
+}
+
+QByteArray lockText(qint64 pid)
+{
+    return QByteArray::number(pid).rightJustified(10, ' ') + '\n';
+}
+
+// Puts text into the lock file of display number whole, as X servers write theirs: written
+// under another name, then moved (replace) or linked (only where there is none yet).
+bool writeLock(int number, const QByteArray &text, bool replace)
+{
+    QByteArray temporary = "/tmp/.tuvo-xlock-test-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    const QByteArray lock = lockPath(number);
+    const bool placed = written
+                        && (replace ? ::rename(temporary.constData(), lock.constData()) == 0
+                                    : ::link(temporary.constData(), lock.constData()) == 0);
+    ::unlink(temporary.constData());
+    return placed;
+}
+
+// A display number of this test's own: its lock made, naming this process.
+int takeOwnNumber()
+{
+    for (int number = firstOwnNumber; number < firstOwnNumber + 1000; ++number) {
+        if (writeLock(number, lockText(::getpid()), false))
+            return number;
+    }
+    return -1;
+}
+
+// The pid of a process that has ended (and been reaped).
+qint64 endedPid()
+{
+    QProcess process;
+    process.start(QStringLiteral("cat"), {});
+    if (!process.waitForStarted(10000))
+        return 0;
+    const qint64 pid = process.processId();
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+    return pid;
+}
+
+bool processRuns(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// The child: starts a display, says which and the server's pid, and waits to be ended.
+int runChild(int argc, char **argv)
+{
+    // An abort leaves no core file behind.
+    const struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    QCoreApplication app(argc, argv);
+    XvfbDisplay display;
+    display.setFirstDisplay(qEnvironmentVariableIntValue(childVariable));
+    if (!display.start()) {
+        std::printf("failed %s\n", qPrintable(display.errorString()));
+        return 1;
+    }
+    std::printf("%s %lld\n", qPrintable(display.display()), display.serverPid());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+} // namespace
+
+class TestXvfbDisplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void staleOrHeld_data();
+    void staleOrHeld();
+    void oneTakerOfAStaleLock();
+    void serverEndsWithTheTest_data();
+    void serverEndsWithTheTest();
+
+private:
+    int m_number = -1;
+};
+
+void TestXvfbDisplay::initTestCase()
+{
+    m_number = takeOwnNumber();
+    QVERIFY2(m_number > 0, "no display number of the test's own");
+}
+
+void TestXvfbDisplay::cleanupTestCase()
+{
+    if (m_number > 0)
+        ::unlink(lockPath(m_number).constData());
+}
+
+void TestXvfbDisplay::staleOrHeld_data()
+{
+    QTest::addColumn<QByteArray>("text");   // "ended": the pid of an ended process
+    QTest::addColumn<bool>("flocked");      // another start is looking at it
+    QTest::addColumn<bool>("removed");
+
+    const qint64 ended = endedPid();
+    QVERIFY(ended > 0);
+    QTest::newRow("a process that has ended") << lockText(ended) << false << true;
+    QTest::newRow("a process that has ended, another start looking") << lockText(ended) << true << false;
+    QTest::newRow("this process") << lockText(::getpid()) << false << false;
+    QTest::newRow("the first process") << lockText(1) << false << false;
+    // Numbers kill() would take for process groups, or for every process.
+    QTest::newRow("pid 0") << lockText(0) << false << false;
+    QTest::newRow("pid -1") << lockText(-1) << false << false;
+    QTest::newRow("no number") << QByteArray("    server\n") << false << false;
+    QTest::newRow("not whole yet") << QByteArray("     ") << false << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
+    QTest::newRow("no line end") << QByteArray::number(ended).rightJustified(11, ' ') << false << false;
+}
+
+void TestXvfbDisplay::staleOrHeld()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, flocked);
+    QFETCH(bool, removed);
+
+    QVERIFY(writeLock(m_number, text, true));
+    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_number, lockText(::getpid()), true)); });
+    int looking = -1;
+    if (flocked) {
+        looking = ::open(lockPath(m_number).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(looking >= 0);
+        QCOMPARE(::flock(looking, LOCK_EX | LOCK_NB), 0);
+    }
+    const auto stopLooking = qScopeGuard([looking] {
+        if (looking >= 0)
+            ::close(looking);
+    });
+
+    QCOMPARE(XvfbDisplay::removeStaleLock(m_number), removed);
+    QCOMPARE(QFile::exists(QString::fromLatin1(lockPath(m_number))), !removed);
+    // What is never there is never removed.
+    if (removed)
+        QVERIFY(!XvfbDisplay::removeStaleLock(m_number));
+}
+
+void TestXvfbDisplay::oneTakerOfAStaleLock()
+{
+    // Starts that find the same stale lock at the same moment: one takes it over and makes its
+    // own; the others leave it alone, the new one above all. Many rounds, so that the takers meet
+    // at many points of the take-over.
+    constexpr int takers = 8;
+    constexpr int rounds = 200;
+    const qint64 ended = endedPid();
+    QVERIFY(ended > 0);
+    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_number, lockText(::getpid()), true)); });
+    for (int round = 0; round < rounds; ++round) {
+        QVERIFY(writeLock(m_number, lockText(ended), true));
+        std::latch ready(takers);
+        std::atomic<int> tookOver{0};
+        std::atomic<int> madeOwn{0};
+        std::vector<std::thread> threads;
+        for (int taker = 0; taker < takers; ++taker) {
+            threads.emplace_back([&, number = m_number] {
+                ready.arrive_and_wait();
+                if (XvfbDisplay::removeStaleLock(number)) {
+                    ++tookOver;
+                    if (writeLock(number, lockText(::getpid()), false))
+                        ++madeOwn;
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QVERIFY2(tookOver.load() == 1, qPrintable(QStringLiteral("round %1: %2 took it over").arg(round).arg(tookOver.load())));
+        QVERIFY2(madeOwn.load() == 1, qPrintable(QStringLiteral("round %1").arg(round)));
+        QCOMPARE(XvfbDisplay::lockHolder(m_number), qint64(::getpid()));
+    }
+}
+
+void TestXvfbDisplay::serverEndsWithTheTest_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("serverKilledToo");
+
+    QTest::newRow("test killed") << int(SIGKILL) << false;
+    QTest::newRow("test aborted by its time limit") << int(SIGABRT) << false;
+    QTest::newRow("test ended by a termination signal") << int(SIGTERM) << false;
+    // Nothing ends cleanly: the server's lock stays, and is taken over.
+    QTest::newRow("test and server killed") << int(SIGKILL) << true;
+}
+
+void TestXvfbDisplay::serverEndsWithTheTest()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, serverKilledToo);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Apart from the children of another run of this test, which may take over a stale lock
+    // from their first number on.
+    const int childNumber = firstChildNumber + (m_number - firstOwnNumber) * childNumbersPerRun;
+    environment.insert(QString::fromLatin1(childVariable), QString::number(childNumber));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY2(child.waitForStarted(30000), qPrintable(child.errorString()));
+    const auto endChild = qScopeGuard([&child] {
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished(10000);
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine() || child.state() == QProcess::NotRunning, 120000);
+    const QList<QByteArray> said = child.readLine().trimmed().split(' ');
+    QVERIFY2(said.size() == 2 && said.first().startsWith(':'), said.join(' ').constData());
+    const int number = said.first().mid(1).toInt();
+    const qint64 server = said.last().toLongLong();
+    QVERIFY(number > 0);
+    QVERIFY(processRuns(server));
+    QCOMPARE(XvfbDisplay::lockHolder(number), server);
+    const QString socketPath = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+    QVERIFY(QFile::exists(socketPath));
+
+    const qint64 childPid = child.processId();
+    QVERIFY(childPid > 0);
+    QCOMPARE(::kill(pid_t(childPid), signalNumber), 0);
+    if (serverKilledToo)
+        QCOMPARE(::kill(pid_t(server), SIGKILL), 0);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    // Only a hang outlasts the limit: the server ends as soon as the signal reaches it.
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(server), 60000);
+    if (serverKilledToo) {
+        QCOMPARE(XvfbDisplay::lockHolder(number), server);
+        QVERIFY(XvfbDisplay::removeStaleLock(number));
+    } else {
+        QVERIFY(!QFile::exists(socketPath));
+    }
+    QVERIFY(!QFile::exists(QString::fromLatin1(lockPath(number))));
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(childVariable))
+        return runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestXvfbDisplay test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_xvfbdisplay.moc"
