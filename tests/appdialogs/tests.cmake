@@ -17,4 +17,3 @@ set_tests_properties(bench_pack PROPERTIES LABELS appdialogs)
 tuvo_add_test(NAME tst_mainwindowmenus LABEL appdialogs SOURCES ${dir}/tst_mainwindowmenus.cpp ${appdialogs_util})
 # The real program under Xvfb without a web browser to start: its Help menu's pages.
 tuvo_add_test(NAME tst_helpdesktop LABEL appdialogs SOURCES ${dir}/tst_helpdesktop.cpp)
-set_tests_properties(tst_helpdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -8,4 +8,3 @@ tuvo_add_test(NAME tst_outsidetextshown LABEL outsidetext KEYRING SOURCES ${dir}
 # The built program under Xvfb, its country list holding an entity name of markup.
 tuvo_add_test(NAME tst_outsidetextdesktop LABEL outsidetext SOURCES ${dir}/tst_outsidetextdesktop.cpp
   ${dir}/outsidetexthelpers.h)
-set_tests_properties(tst_outsidetextdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

@@ -8,4 +8,3 @@ tuvo_add_test(NAME tst_qslprintlabeldialog LABEL qsllabels SOURCES ${dir}/tst_qs
 target_compile_definitions(tst_qslprintlabeldialog PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The real program under Xvfb, Logbook > Print QSL while another program holds the log.
 tuvo_add_test(NAME tst_qsllabelsdesktop LABEL qsllabels SOURCES ${dir}/tst_qsllabelsdesktop.cpp)
-set_tests_properties(tst_qsllabelsdesktop PROPERTIES RESOURCE_LOCK xvfb_display)

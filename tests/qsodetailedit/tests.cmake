@@ -2,4 +2,3 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_qsodetailediting LABEL qsodetail SOURCES ${dir}/tst_qsodetailediting.cpp)
 # The real program under Xvfb: QSO Detail saved while another program holds the log.
 tuvo_add_test(NAME tst_qsodetaildesktop LABEL qsodetail SOURCES ${dir}/tst_qsodetaildesktop.cpp)
-set_tests_properties(tst_qsodetaildesktop PROPERTIES RESOURCE_LOCK xvfb_display)
