@@ -133,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(qsizetype(errors) == errorLines, "an error line was not counted, or counted twice");
     check(count(QStringLiteral("SELECT COUNT(*) FROM contacts")) == qint64(imported),
           "the result is not the number of contacts stored");
-    check(count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE callsign = '' OR band IS NULL OR band = '' "
+    // A contact whose frequency lies in no band is kept without one, as the form stores it.
+    check(count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE callsign = '' "
+                               "OR ((band IS NULL OR band = '') AND NOT (typeof(freq) IN ('real', 'integer') AND freq >= 0)) "
                                "OR mode IS NULL OR mode = '' OR start_time IS NULL"))
               == 0,
           "a contact without the minimal fields was stored");

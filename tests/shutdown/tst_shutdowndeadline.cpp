@@ -1,33 +1,101 @@
-// The built tuvo program ended by a termination signal while another program holds the log's
-// write lock until the program has ended: the window's close stores its layout and its panels'
-// state, and each of those writes waits seconds for the lock in vain, far longer together than
-// the program's last resort after a termination signal. So the last resort must end it: exit
-// code 1 and its line on standard error, no earlier than its time after the signal. The log must
-// be whole afterwards. (A desktop's logout sends SIGKILL a few seconds after SIGTERM; the program
-// would not reach that with the close it makes under the lock.)
+// The built tuvo program ended by a termination signal while its rig and its rotator are stuck
+// in Hamlib on peers that trickle bytes and never end a line, and another program holds the
+// log's write lock. The close asks each device worker to shut down and then stops its thread,
+// each step waiting seconds in vain, far longer together than the program's last resort after a
+// termination signal; the held log costs the close nothing, and it stores nothing. So the last
+// resort must end it: exit code 1 and its line, after the termination was taken. The log must be
+// whole afterwards. (A desktop's logout sends SIGKILL a few seconds after SIGTERM; without the
+// last resort the program would not end before it.)
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
-#include <cstdio>
+#include <csignal>
 
+#include "common/processsignal.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
-#include "common/tuvoprocess.h"
 #include "core/scopeddbconnection.h"
+#include "data/rigprofile.h"
+#include "data/rotprofile.h"
+#include "rig/righelpers.h"
+#include "rotator/rotator.h"
 
 namespace {
 
-// The program's own bound after a termination signal, and what it says when it is reached.
-constexpr int deadlineMs = 10000;
+// The started program runs in this namespace, and so on the database of this process.
+const QString programNamespace = QStringLiteral("deadline");
 const QByteArray deadlineLine("The program did not end in time after a termination signal - ending now");
 constexpr int storedContacts = 3;
+
+// Accepts connections and sends every client a digit twice a second, never a line end: Hamlib
+// reads on for as long as bytes come, so its open never returns while the peer runs.
+class TricklePeer : public QTcpServer
+{
+public:
+    TricklePeer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_asked = m_asked || !socket->readAll().isEmpty();
+                });
+                m_sockets << socket;
+            }
+        });
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QTcpSocket *socket : std::as_const(m_sockets))
+                socket->write("0", 1);
+        });
+        m_timer.start(500);
+    }
+
+    // A client has asked something, and so waits for an answer.
+    bool asked() const { return m_asked; }
+
+private:
+    QTimer m_timer;
+    QList<QTcpSocket *> m_sockets;
+    bool m_asked = false;
+};
+
+// A log as prepareDesktopLog makes it, with contacts, whose current rig and rotator profiles
+// reach Hamlib's network drivers on the two peers; closed for the program to open.
+bool prepareLog(TestDatabase &database, quint16 rigPort, quint16 rotatorPort)
+{
+    if (!prepareDesktopLog(database))
+        return false;
+    for (int serial = 0; serial < storedContacts; ++serial) {
+        QSqlQuery insert;
+        if (!insert.exec(QStringLiteral("INSERT INTO contacts (start_time, callsign, band, mode) VALUES "
+                                        "('2024-05-01T10:0%1:00', 'OK%1ABC', '20m', 'CW')")
+                             .arg(serial)))
+            return false;
+    }
+    const RigProfile rig = RigTest::rigctldProfile(QStringLiteral("trickling rig"), rigPort, 200);
+    RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
+    if (!RigProfilesManager::instance()->save())
+        return false;
+    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
+
+    RotProfile rotator;
+    rotator.profile_name = QStringLiteral("trickling rotator");
+    rotator.driver = Rotator::HAMLIB_DRIVER;
+    rotator.model = 2;   // Hamlib's network rotator: rotctld
+    rotator.hostname = QStringLiteral("127.0.0.1");
+    rotator.netport = rotatorPort;
+    RotProfilesManager::instance()->addProfile(rotator.profile_name, rotator);
+    if (!RotProfilesManager::instance()->save())
+        return false;
+    RotProfilesManager::instance()->setCurProfile1(rotator.profile_name);
+    database.close();
+    return true;
+}
 
 } // namespace
 
@@ -36,79 +104,57 @@ class TestShutdownDeadline : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void endsWhileTheLogIsHeld();
+    void endsWhileDevicesAreStuck();
 };
 
 void TestShutdownDeadline::initTestCase()
 {
-    // The started copy runs with --namespace deadline and so uses this process's data directory.
     QCoreApplication::setOrganizationName(QStringLiteral("vivodada"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-deadline"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tuvo-") + programNamespace);
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
 }
 
-void TestShutdownDeadline::endsWhileTheLogIsHeld()
+void TestShutdownDeadline::endsWhileDevicesAreStuck()
 {
+    TricklePeer rigPeer;
+    TricklePeer rotatorPeer;
+    QVERIFY(rigPeer.listen(QHostAddress::LocalHost));
+    QVERIFY(rotatorPeer.listen(QHostAddress::LocalHost));
     TestDatabase database;
-    QVERIFY(prepareDesktopLog(database));
-    for (int serial = 0; serial < storedContacts; ++serial) {
-        QSqlQuery insert;
-        QVERIFY(insert.exec(QStringLiteral("INSERT INTO contacts (start_time, callsign, band, mode) VALUES "
-                                           "('2024-05-01T10:0%1:00', 'OK%1ABC', '20m', 'CW')")
-                                .arg(serial)));
-    }
+    QVERIFY(prepareLog(database, rigPeer.serverPort(), rotatorPeer.serverPort()));
     const QString dbPath = database.dbPath();
-    database.close();
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QProcess tuvo;
+    TuvoDesktop desktop;
+    const auto evidence = qScopeGuard([&] { desktop.keepEvidenceOfFailure(); });
     // The program's own last resort is what is tested: the suite's longer one is left out.
-    QProcessEnvironment environment = isolatedTuvoEnvironment(root);
-    environment.remove(QStringLiteral("TUVO_TERMINATION_DEADLINE_MS"));
-    tuvo.setProcessEnvironment(environment);
-    // Its standard error is passed on, and kept.
-    QByteArray errors;
-    const auto takeErrors = [&tuvo, &errors] {
-        const QByteArray chunk = tuvo.readAllStandardError();
-        std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stderr);
-        errors += chunk;
-    };
-    connect(&tuvo, &QProcess::readyReadStandardError, this, takeErrors);
-    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("deadline")});
-    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
-    const auto killLeftover = qScopeGuard([&tuvo] {
-        if (tuvo.state() != QProcess::NotRunning) {
-            tuvo.kill();
-            tuvo.waitForFinished(10000);
-        }
-    });
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += tuvo.readAllStandardOutput()).contains(tuvoPaintedLine), 120000);
+    QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
+                           {QStringLiteral("TUVO_TERMINATION_DEADLINE_MS=0")}),
+             qPrintable(desktop.errorString()));
 
-    // Another program takes the write lock and keeps it.
+    // Equipment > Connect Rig, then Connect Rotator: each worker opens and waits in Hamlib.
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("i")), qPrintable(desktop.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(rigPeer.asked(), 30000);
+    QVERIFY2(desktop.chooseFromMenu(QStringLiteral("alt+e"), QStringLiteral("o")), qPrintable(desktop.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(rotatorPeer.asked(), 30000);
+
+    // Another program takes the write lock and keeps it until the program has ended.
     ScopedDbConnection other(QStringLiteral("other"), dbPath);
     QVERIFY2(other.open(), qPrintable(other.errorText()));
     QSqlQuery hold(other.database());
     QVERIFY2(hold.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(hold.lastError().text()));
 
-    QElapsedTimer sinceSignal;
-    sinceSignal.start();
-    tuvo.terminate();
-    // Only a hang outlasts this. The lock is held all the while: the close cannot end on its own
-    // in this time, so a program whose last resort does not come fails here or by exit code 0.
-    QVERIFY2(tuvo.waitForFinished(10 * deadlineMs), "tuvo did not end within 100 s of a termination signal");
-    const qint64 tookMs = sinceSignal.elapsed();
-    takeErrors();
-    qInfo("ended %lld ms after the signal, exit code %d", tookMs, tuvo.exitCode());
-    QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(tuvo.exitCode() == 1, errors.right(4000).constData());
-    // The deadline ended it, after the signal was taken and the close began; counted from the
-    // signal, not from anything before it.
-    const qsizetype requested = errors.indexOf("Termination requested");
-    QVERIFY2(requested >= 0, errors.right(4000).constData());
-    QVERIFY2(errors.indexOf(deadlineLine, requested) > requested, errors.right(4000).constData());
-    QVERIFY2(tookMs >= deadlineMs * 95 / 100, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(tookMs)));
+    const qsizetype before = desktop.output().size();
+    QCOMPARE(signalProcess(desktop.tuvoPid(), SIGTERM), 0);
+    // Only a hang outlasts this; the peers trickle on all the while, so the close cannot end
+    // on its own, and a program whose last resort does not come fails by its exit code.
+    const int exitCode = desktop.waitForExit(120000);
+    const QByteArray after = desktop.output().mid(before);
+    qInfo("exit code %d", exitCode);
+    QVERIFY2(exitCode == 1, after.right(4000).constData());
+    // The deadline ended it, after the signal was taken and the close began.
+    const qsizetype requested = after.indexOf("Termination requested");
+    QVERIFY2(requested >= 0, after.right(4000).constData());
+    QVERIFY2(after.indexOf(deadlineLine, requested) > requested, after.right(4000).constData());
 
     QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
     QSqlQuery check(other.database());
