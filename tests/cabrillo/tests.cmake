@@ -10,6 +10,7 @@ set_property(TEST tst_cabrillotemplatedialog APPEND PROPERTY
 # From the main window's menu to the export dialog and on to the template manager.
 tuvo_add_test(NAME tst_cabrillomenu LABEL cabrillo SOURCES ${dir}/tst_cabrillomenu.cpp)
 target_compile_definitions(tst_cabrillomenu PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# A main window listens on the fldigi port.
 set_tests_properties(tst_cabrillomenu PROPERTIES RESOURCE_LOCK fldigiport)
 # The benchmark on a small log: it must run in CI, its figures are not checked.
 add_test(NAME bench_cabrillo COMMAND ${TUVO_TEST_WRAPPER} sh ${dir}/bench_smoke.sh $<TARGET_FILE:tuvo-bench>)

@@ -10,6 +10,7 @@ tuvo_add_test(NAME tst_rigonair LABEL rig KEYRING SOURCES ${dir}/tst_rigonair.cp
 tuvo_add_test(NAME tst_rigpanelwindow LABEL rig SOURCES ${dir}/tst_rigpanelwindow.cpp
   ${dir}/../rig/righelpers.cpp ${dir}/../rig/righelpers.h)
 target_compile_definitions(tst_rigpanelwindow PRIVATE TUVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# A main window listens on the fldigi port.
 set_tests_properties(tst_rigpanelwindow PROPERTIES RESOURCE_LOCK fldigiport)
 # The window's thread while the rig and rotator workers are stuck on peers that do not answer.
 tuvo_add_test(NAME tst_windowresponsive LABEL rig SOURCES ${dir}/tst_windowresponsive.cpp
