@@ -57,20 +57,10 @@ LogWriteTransaction::Outcome ImmediateTableModel::removeRowNow(int row)
 {
     qCDebug(lcParams) << tableName() << row;
 
-    LogWriteTransaction::Outcome outcome;
-    LogWriteTransaction transaction;
-    const LogWriteTransaction::Begin begun = transaction.begin();
-    if (begun != LogWriteTransaction::Begin::Started) {
-        outcome.busy = begun == LogWriteTransaction::Begin::Busy;
-        outcome.errorText = transaction.errorText();
-    } else if (!removeRow(row)) {
+    LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this, row] { return removeRow(row); });
+    // A removal the model refused says why through the model.
+    if (!outcome.stored && !outcome.busy && outcome.errorText.isEmpty())
         outcome.errorText = lastError().text();
-        transaction.rollback();
-    } else if (!transaction.commit()) {
-        outcome.errorText = transaction.errorText();
-    } else {
-        outcome.stored = true;
-    }
     if (!outcome.stored)
         qCWarning(lcRuntime) << "Removal of" << tableName() << "row" << row << "not stored:" << outcome.reason();
     // A refused removal may have left the row marked in the model's cache.
