@@ -7,10 +7,10 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "models/alerttablemodel.h"
 #include "ui/alertsettingdialog.h"
 #include "ui/columnsettingsimpledialog.h"
-#include "core/logwritetransaction.h"
 #include "ui/component/repaintholder.h"
 #include "ui/component/storerefusal.h"
 #include "ui/component/viewstatestore.h"

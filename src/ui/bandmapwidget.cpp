@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 
 #include "core/debuglog.h"
+#include "core/logwritetransaction.h"
 #include "data/emergencyfrequency.h"
 #include "data/ibpbeacon.h"
 #include "core/logparam.h"
@@ -30,7 +31,6 @@
 #include "data/bandmapguide.h"
 #include "data/data.h"
 #include "data/rigprofile.h"
-#include "core/logwritetransaction.h"
 #include "ui/bandmapguidedialog.h"
 #include "ui/component/storerefusal.h"
 #include "ui/component/viewstatestore.h"

@@ -35,8 +35,8 @@
 #include "core/debuglog.h"
 #include "core/loglocale.h"
 #include "core/logparam.h"
-#include "core/logwritetransaction.h"
 #include "core/logwritehold.h"
+#include "core/logwritetransaction.h"
 #include "data/rigprofile.h"
 #include "ui/component/screenfit.h"
 
