@@ -8023,6 +8023,10 @@ The password will be needed to restore them later.</source>
         <source>The frequency %1 MHz lies in no band; the contact is kept without a band</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the import</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LogWriteTransaction</name>
@@ -8036,6 +8040,14 @@ The password will be needed to restore them later.</source>
     </message>
     <message>
         <source>the log file is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of this program is still writing to the log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another change</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

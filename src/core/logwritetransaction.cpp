@@ -1,8 +1,10 @@
 #include "core/logwritetransaction.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -20,12 +22,43 @@ int readInteger(void *out, int columns, char **values, char **)
     return 0;
 }
 
+// The own writes under way, oldest first.
+QMutex ownWritesLock;
+QStringList ownWrites;
+
+QString heldBy(const QString &ownWriter)
+{
+    if (ownWriter.isEmpty())
+        return QCoreApplication::translate("LogWriteTransaction", "another program holds the log for writing");
+    return QCoreApplication::translate("LogWriteTransaction", "%1 of this program is still writing to the log")
+        .arg(ownWriter);
+}
+
 } // namespace
+
+LogWriteTransaction::OwnWrite::OwnWrite(const QString &what)
+    : m_what(what)
+{
+    const QMutexLocker locker(&ownWritesLock);
+    ownWrites.append(m_what);
+}
+
+LogWriteTransaction::OwnWrite::~OwnWrite()
+{
+    const QMutexLocker locker(&ownWritesLock);
+    ownWrites.removeAt(ownWrites.lastIndexOf(m_what));
+}
+
+QString LogWriteTransaction::ownWriteUnderWay()
+{
+    const QMutexLocker locker(&ownWritesLock);
+    return ownWrites.isEmpty() ? QString() : ownWrites.constLast();
+}
 
 QString LogWriteTransaction::Outcome::reason() const
 {
     if (busy)
-        return QCoreApplication::translate("LogWriteTransaction", "another program holds the log for writing");
+        return heldBy(ownWriter);
     return errorText.isEmpty() ? QCoreApplication::translate("LogWriteTransaction", "the log refused a write")
                                : errorText;
 }
@@ -35,7 +68,7 @@ QString LogWriteTransaction::refusalReason(const QSqlError &error)
     // SQLite's codes: SQLITE_BUSY and SQLITE_LOCKED, SQLITE_READONLY.
     const QString code = error.nativeErrorCode();
     if (code == QLatin1String("5") || code == QLatin1String("6"))
-        return QCoreApplication::translate("LogWriteTransaction", "another program holds the log for writing");
+        return heldBy(ownWriteUnderWay());
     if (code == QLatin1String("8"))
         return QCoreApplication::translate("LogWriteTransaction", "the log file is read-only");
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -51,6 +84,7 @@ LogWriteTransaction::Outcome LogWriteTransaction::store(const std::function<bool
     if (begun != Begin::Started) {
         outcome.busy = begun == Begin::Busy;
         outcome.errorText = transaction.errorText();
+        outcome.ownWriter = transaction.ownWriter();
         qCWarning(lcRuntime) << "Not stored:" << outcome.errorText;
         return outcome;
     }
@@ -78,6 +112,7 @@ LogWriteTransaction::Begin LogWriteTransaction::begin(Wait wait)
     TUVO_TRACE_ENTRY;
 
     m_error.clear();
+    m_ownWriter.clear();
     if (m_handle)
         return Begin::Started;
     sqlite3 *handle = openSqliteHandle(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
@@ -90,7 +125,11 @@ LogWriteTransaction::Begin LogWriteTransaction::begin(Wait wait)
         return Begin::Failed;
     }
     if (!sqlite3_get_autocommit(handle)) {
+        // A transaction on this program's own connection: one of its own writes.
         m_error = QStringLiteral("another write of the log is under way");
+        m_ownWriter = ownWriteUnderWay();
+        if (m_ownWriter.isEmpty())
+            m_ownWriter = QCoreApplication::translate("LogWriteTransaction", "another change");
         return Begin::Busy;
     }
 
@@ -108,6 +147,7 @@ LogWriteTransaction::Begin LogWriteTransaction::begin(Wait wait)
 
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         m_error = error;
+        m_ownWriter = ownWriteUnderWay();
         return Begin::Busy;
     }
     if (rc != SQLITE_OK) {

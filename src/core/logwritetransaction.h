@@ -36,9 +36,29 @@ public:
         bool stored = false;
         bool busy = false;  // another writer held the log, or another write was under way: nothing was tried
         QString errorText;  // SQLite's words, or why the write was not tried; empty when stored
+        // When busy because of a write of this program's own: what it is, in the operator's
+        // words ("the import"); empty when another program held the log.
+        QString ownWriter;
         // Why nothing was stored, in the operator's words.
         QString reason() const;
     };
+
+    // Marks a long write of this program's own (an import on a connection of its own) for as
+    // long as it lives, so that a write refused meanwhile names it instead of another program.
+    // what names it for the operator ("the import"). Any thread.
+    class OwnWrite
+    {
+    public:
+        explicit OwnWrite(const QString &what);
+        ~OwnWrite();
+        OwnWrite(const OwnWrite &) = delete;
+        OwnWrite &operator=(const OwnWrite &) = delete;
+
+    private:
+        QString m_what;
+    };
+    // The own write under way (the latest begun), or an empty text.
+    static QString ownWriteUnderWay();
 
     // Runs writes inside one transaction begun without waiting, then commits it: every row is
     // stored, or none (writes returned false, SQLite refused a row, or the commit failed). So one
@@ -54,8 +74,9 @@ public:
     };
     static Outcome store(const std::function<bool()> &writes, Wait wait = Wait::Never);
 
-    // Why SQLite refused a statement, in the operator's words: another writer holding the log,
-    // a log that takes no writes, or SQLite's own text.
+    // Why SQLite refused a statement, in the operator's words: another writer holding the log
+    // (this program's own write under way named as such), a log that takes no writes, or
+    // SQLite's own text.
     static QString refusalReason(const QSqlError &error);
 
     LogWriteTransaction() = default;
@@ -71,6 +92,9 @@ public:
     bool isActive() const { return m_handle != nullptr; }
     // SQLite's words for the last failure.
     QString errorText() const { return m_error; }
+    // After Begin::Busy: the write of this program's own that held the log, in the operator's
+    // words; empty when it was another program.
+    QString ownWriter() const { return m_ownWriter; }
 
 private:
     static int vetoCommit(void *transaction);
@@ -81,6 +105,7 @@ private:
     bool m_committing = false;
     bool m_rolledBack = false;
     QString m_error;
+    QString m_ownWriter;
 };
 
 #endif // CORE_LOGWRITETRANSACTION_H

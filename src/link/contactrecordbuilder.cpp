@@ -9,6 +9,7 @@
 
 #include "core/debuglog.h"
 #include "core/logparam.h"
+#include "core/logwritetransaction.h"
 #include "data/bandplan.h"
 #include "data/callsign.h"
 #include "data/data.h"
@@ -443,8 +444,10 @@ bool ContactRecordBuilder::insert(QSqlRecord &record, QString &error)
         inserted = insert.exec();
     }
     if (!inserted) {
-        error = insert.lastError().text();
-        qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << error;
+        // In the operator's words: a lock held by another program reads as such, not as SQLite's
+        // "database is locked Unable to fetch row".
+        error = LogWriteTransaction::refusalReason(insert.lastError());
+        qCWarning(lcRuntime) << "Cannot insert a record to Contact Table - " << insert.lastError().text();
         return false;
     }
 

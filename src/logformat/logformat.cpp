@@ -17,6 +17,7 @@
 
 #include "core/debuglog.h"
 #include "core/loglocale.h"
+#include "core/logwritetransaction.h"
 #include "core/scopeddbconnection.h"
 #include "core/sqlitestatement.h"
 #include "data/bandplan.h"
@@ -632,6 +633,9 @@ unsigned long LogFormat::runImport(QTextStream &importLogStream, const StationPr
     if (errors)
         *errors = 0;
 
+    // While the run holds the log, a change the window cannot store names the import as the
+    // writer, not another program.
+    const LogWriteTransaction::OwnWrite ownWrite(tr("the import"));
     // Declared first, so that it closes after everything that uses it.
     const ImportConnection connection;
     const QSqlDatabase db = connection.database();

@@ -200,11 +200,16 @@ void TestLogWriteStore::refusedWithoutTrying_data()
 {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("reason");   // empty: SQLite's words
 
-    QTest::newRow("another program holds the log") << "program" << true;
-    QTest::newRow("another thread holds the log") << "thread" << true;
-    QTest::newRow("a write of this connection is under way") << "own transaction" << true;
-    QTest::newRow("read-only log") << "read-only" << false;
+    const QString otherProgram = QStringLiteral("another program holds the log for writing");
+    QTest::newRow("another program holds the log") << "program" << true << otherProgram;
+    QTest::newRow("another thread holds the log") << "thread" << true << otherProgram;
+    QTest::newRow("this program's import holds the log")
+        << "import" << true << "the import of this program is still writing to the log";
+    QTest::newRow("a write of this connection is under way")
+        << "own transaction" << true << "another change of this program is still writing to the log";
+    QTest::newRow("read-only log") << "read-only" << false << QString();
 }
 
 // While the log cannot be written the set is refused before any of it is tried, with the
@@ -214,9 +219,14 @@ void TestLogWriteStore::refusedWithoutTrying()
 {
     QFETCH(QString, cause);
     QFETCH(bool, busy);
+    QFETCH(QString, reason);
 
+    // An import writes on a connection of its own, as another thread's holds the log here.
+    std::unique_ptr<LogWriteTransaction::OwnWrite> import;
+    if (cause == QLatin1String("import"))
+        import = std::make_unique<LogWriteTransaction::OwnWrite>(QStringLiteral("the import"));
     std::unique_ptr<LogWriteLock> lock;
-    if (cause == QLatin1String("program") || cause == QLatin1String("thread")) {
+    if (cause == QLatin1String("program") || cause == QLatin1String("thread") || cause == QLatin1String("import")) {
         lock = std::make_unique<LogWriteLock>(cause == QLatin1String("program") ? LogWriteLock::Holder::OtherProgram
                                                                                 : LogWriteLock::Holder::OtherThread,
                                               m_db->dbPath());
@@ -234,18 +244,16 @@ void TestLogWriteStore::refusedWithoutTrying()
     QVERIFY(!outcome.stored);
     QCOMPARE(outcome.busy, busy);
     QVERIFY(!outcome.errorText.isEmpty());
-    if (busy)
-        QCOMPARE(outcome.reason(), QStringLiteral("another program holds the log for writing"));
-    else
-        QCOMPARE(outcome.reason(), outcome.errorText);
+    QCOMPARE(outcome.reason(), reason.isEmpty() ? outcome.errorText : reason);
     if (lock)
         QVERIFY(LogWriteLock::isHeld(m_db->dbPath()));
     QCOMPARE(storedRows(), QStringList());
     QCOMPARE(readValues(), defaults);
 
-    if (lock)
+    if (lock) {
         lock->release();
-    else if (cause == QLatin1String("own transaction"))
+        import.reset();
+    } else if (cause == QLatin1String("own transaction"))
         QVERIFY(QSqlDatabase::database().rollback());
     else
         reopen(LogDatabase::OpenMode::ReadWrite);
