@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/blockedlog.h"
+#include "common/blockedlogfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "link/alertrule.h"
@@ -125,23 +126,14 @@ private slots:
     void refusedChange();
 
 private:
-    QList<DialogAnswerer::Answered> boxes() const;
+    QList<DialogAnswerer::Answered> boxes() const { return m_fixture.answerer().messageBoxes(); }
 
-    std::unique_ptr<ReachableTemp> m_temp;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<DialogAnswerer> m_answerer;
+    BlockedLogFixture m_fixture;
 };
 
 void TestAlertRulesLock::initTestCase()
 {
-    m_temp = std::make_unique<ReachableTemp>();
-    QVERIFY(m_temp->isValid());
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(m_temp->open(m_db->dataDir()));
-    m_answerer = std::make_unique<DialogAnswerer>();
-    // The dialogs under test are left to the test.
-    m_answerer->setDialogHandler([](QDialog *) {});
+    QVERIFY2(m_fixture.setUp(), qPrintable(m_fixture.errorString()));
 }
 
 void TestAlertRulesLock::init()
@@ -153,24 +145,12 @@ void TestAlertRulesLock::init()
     rule.enabled = false;
     QVERIFY(rule.save());
     QCOMPARE(storedRules(), QStringList{ruleName + QStringLiteral("=0")});
-    m_answerer->clear();
+    m_fixture.answerer().clear();
 }
 
 void TestAlertRulesLock::cleanupTestCase()
 {
-    m_answerer.reset();
-    m_db.reset();
-    m_temp.reset();
-}
-
-QList<DialogAnswerer::Answered> TestAlertRulesLock::boxes() const
-{
-    QList<DialogAnswerer::Answered> found;
-    for (const DialogAnswerer::Answered &answer : m_answerer->answered()) {
-        if (answer.className == QLatin1String("QMessageBox"))
-            found << answer;
-    }
-    return found;
+    m_fixture.tearDown();
 }
 
 void TestAlertRulesLock::refusedChange_data()
@@ -199,7 +179,7 @@ void TestAlertRulesLock::refusedChange()
     const bool readOnly = blockCause == BlockedLog::Cause::ReadOnly;
     const QStringList before = storedRules();
 
-    BlockedLog blocked(*m_db);
+    BlockedLog blocked(m_fixture.db());
     if (readOnly)
         QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
 

@@ -25,6 +25,16 @@ bool DialogAnswerer::waitForAnswered(int count, int timeoutMs)
     return m_answered.size() >= count;
 }
 
+QList<DialogAnswerer::Answered> DialogAnswerer::messageBoxes() const
+{
+    QList<Answered> boxes;
+    for (const Answered &answer : m_answered) {
+        if (answer.className == QLatin1String("QMessageBox"))
+            boxes << answer;
+    }
+    return boxes;
+}
+
 void DialogAnswerer::poll()
 {
     const auto widgets = QApplication::topLevelWidgets();

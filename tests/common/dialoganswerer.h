@@ -36,6 +36,8 @@ public:
     void setObserver(std::function<void(const Answered &)> observer) { m_observer = std::move(observer); }
 
     const QList<Answered> &answered() const { return m_answered; }
+    // The message boxes among them, in order.
+    QList<Answered> messageBoxes() const;
     void clear() { m_answered.clear(); }
 
     // Waits (processing events) until at least count boxes were answered.

@@ -294,7 +294,7 @@ void TestSettingsDialog::init()
 
 QList<DialogAnswerer::Answered> TestSettingsDialog::messageBoxes() const
 {
-    return messageBoxesAnswered(*m_answerer);
+    return m_answerer->messageBoxes();
 }
 
 void TestSettingsDialog::cleanupTestCase()

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/blockedlog.h"
+#include "common/blockedlogfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
@@ -36,31 +37,20 @@ private slots:
     void guideChoiceRefused();
 
 private:
-    QList<DialogAnswerer::Answered> messageBoxes() const;
+    QList<DialogAnswerer::Answered> messageBoxes() const { return m_fixture.answerer().messageBoxes(); }
     void ensureStation();
 
-    std::unique_ptr<ReachableTemp> m_temp;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<DialogAnswerer> m_answerer;
+    BlockedLogFixture m_fixture;
 };
 
 void TestSettingsTableLock::initTestCase()
 {
-    m_temp = std::make_unique<ReachableTemp>();
-    QVERIFY(m_temp->isValid());
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(m_temp->open(m_db->dataDir()));
-    m_answerer = std::make_unique<DialogAnswerer>();
-    // The dialog under test is left to the test.
-    m_answerer->setDialogHandler([](QDialog *) {});
+    QVERIFY2(m_fixture.setUp(), qPrintable(m_fixture.errorString()));
 }
 
 void TestSettingsTableLock::cleanupTestCase()
 {
-    m_answerer.reset();
-    m_db.reset();
-    m_temp.reset();
+    m_fixture.tearDown();
 }
 
 void TestSettingsTableLock::ensureStation()
@@ -70,11 +60,6 @@ void TestSettingsTableLock::ensureStation()
         manager->addProfile(QStringLiteral("Home"), stationProfile(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
         QVERIFY(manager->save());
     }
-}
-
-QList<DialogAnswerer::Answered> TestSettingsTableLock::messageBoxes() const
-{
-    return messageBoxesAnswered(*m_answerer);
 }
 
 void TestSettingsTableLock::tableEditUnderLock_data()
@@ -165,7 +150,7 @@ void TestSettingsTableLock::tableEditUnderLock()
         return true;
     };
 
-    BlockedLog blocked(*m_db);
+    BlockedLog blocked(m_fixture.db());
     if (readOnly)
         QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
 
@@ -179,7 +164,7 @@ void TestSettingsTableLock::tableEditUnderLock()
     if (!readOnly)
         QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
 
-    m_answerer->clear();
+    m_fixture.answerer().clear();
     QVERIFY(tick(*dialog));
     // Said while the other writer still holds the log.
     QTRY_COMPARE_WITH_TIMEOUT(messageBoxes().size(), 1, 10000);
@@ -273,7 +258,7 @@ void TestSettingsTableLock::guideChoiceRefused()
     const QString storedText = fromOff ? QStringLiteral("Off") : BandmapGuide::exampleProfile().title;
     const QString chosenText = fromOff ? BandmapGuide::exampleProfile().title : QStringLiteral("Off");
 
-    BlockedLog blocked(*m_db);
+    BlockedLog blocked(m_fixture.db());
     if (readOnly)
         QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
 
@@ -291,7 +276,7 @@ void TestSettingsTableLock::guideChoiceRefused()
         QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
 
     QSignalSpy changes(BandmapGuide::instance(), &BandmapGuide::changed);
-    m_answerer->clear();
+    m_fixture.answerer().clear();
     combo->setCurrentIndex(chosen);
     // Back at once, and said while the cause still holds.
     QCOMPARE(combo->currentText(), storedText);

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "common/blockedlog.h"
+#include "common/blockedlogfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
@@ -86,22 +87,14 @@ private slots:
     void refusedContactEdit();
 
 private:
-    QList<DialogAnswerer::Answered> boxes() const;
+    QList<DialogAnswerer::Answered> boxes() const { return m_fixture.answerer().messageBoxes(); }
 
-    std::unique_ptr<ReachableTemp> m_temp;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<DialogAnswerer> m_answerer;
+    BlockedLogFixture m_fixture;
 };
 
 void TestImmediateChoices::initTestCase()
 {
-    m_temp = std::make_unique<ReachableTemp>();
-    QVERIFY(m_temp->isValid());
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->isValid());
-    QVERIFY(m_temp->open(m_db->dataDir()));
-    m_answerer = std::make_unique<DialogAnswerer>();
-    m_answerer->setDialogHandler([](QDialog *) {});
+    QVERIFY2(m_fixture.setUp(), qPrintable(m_fixture.errorString()));
 
     QSOFilter filter;
     filter.filterName = QStringLiteral("Contest 2026");
@@ -116,19 +109,7 @@ void TestImmediateChoices::initTestCase()
 
 void TestImmediateChoices::cleanupTestCase()
 {
-    m_answerer.reset();
-    m_db.reset();
-    m_temp.reset();
-}
-
-QList<DialogAnswerer::Answered> TestImmediateChoices::boxes() const
-{
-    QList<DialogAnswerer::Answered> found;
-    for (const DialogAnswerer::Answered &answer : m_answerer->answered()) {
-        if (answer.className == QLatin1String("QMessageBox"))
-            found << answer;
-    }
-    return found;
+    m_fixture.tearDown();
 }
 
 void TestImmediateChoices::refusedChoice_data()
@@ -158,7 +139,7 @@ void TestImmediateChoices::refusedChoice()
     QString named;
     std::unique_ptr<QDialog> dialog;
 
-    BlockedLog blocked(*m_db);
+    BlockedLog blocked(m_fixture.db());
     // Made before the window: a read-only log is opened anew.
     QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
 
@@ -219,7 +200,7 @@ void TestImmediateChoices::refusedChoice()
     const QStringList before = stored();
     QCOMPARE(shown(), before);
 
-    m_answerer->clear();
+    m_fixture.answerer().clear();
     change();
     QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 10000);
     QVERIFY(blocked.isBlocked());
@@ -269,7 +250,7 @@ void TestImmediateChoices::refusedContactEdit()
     const QString before = storedName();
     const QString after = mark ? QStringLiteral("Y") : QStringLiteral("Petr");
 
-    BlockedLog blocked(*m_db);
+    BlockedLog blocked(m_fixture.db());
     // Made before the panel: a read-only log is opened anew.
     QVERIFY2(blocked.block(blockCause), qPrintable(blocked.errorString()));
     auto panel = std::make_unique<LogbookWidget>();
@@ -290,7 +271,7 @@ void TestImmediateChoices::refusedContactEdit()
         return QMetaObject::invokeMethod(panel.get(), "markQslReceived");
     };
 
-    m_answerer->clear();
+    m_fixture.answerer().clear();
     const bool taken = change();
     QVERIFY(mark ? taken : !taken);
     QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 10000);
