@@ -561,7 +561,7 @@ void TestCallbookClients::refusedPassword()
     m_fixture->setAccount(service, t.user, QStringLiteral("another"));
     m_client->queryCallsign(known);
     QVERIFY(m_events->waitFor(2));
-    QTest::qWait(50);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, (QStringList{QStringLiteral("loginFailed"), QStringLiteral("error:") + t.refused}));
     QCOMPARE(requests().size(), 1);
 
@@ -573,7 +573,7 @@ void TestCallbookClients::refusedPassword()
     saveAccount(service, QStringLiteral("other"), t.password);
     m_client->queryCallsign(QStringLiteral("K1XYZ"));
     QCOMPARE(m_events->events.last(), QStringLiteral("notFound:K1XYZ"));
-    QTest::qWait(100);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(requests().size(), 1);
 
     // A changed password is tried.
@@ -610,7 +610,7 @@ void TestCallbookClients::missingCredentials()
     saveAccount(service, withUser ? t.user : QString(), withUser ? QString() : t.password);
     m_client->queryCallsign(t.knownCallsign);
     QCOMPARE(m_events->events, QStringList{QStringLiteral("notFound:") + t.knownCallsign});
-    QTest::qWait(100);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QVERIFY(requests().isEmpty());
 }
 
@@ -621,7 +621,7 @@ void TestCallbookClients::notFoundKeepsTheLogin()
     logIn();
     m_client->queryCallsign(QStringLiteral("K9ZZZ"));
     QVERIFY(m_events->waitFor(1));
-    QTest::qWait(50);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList{QStringLiteral("notFound:K9ZZZ")});
     m_client->queryCallsign(traits(service).knownCallsign);
     QVERIFY(m_events->waitFor(2));
@@ -664,7 +664,7 @@ void TestCallbookClients::answerWithoutRecordOrError()
     m_fixture->script(service, {Reply{200, empty, false, {}}});
     m_client->queryCallsign(QStringLiteral("K2ABC"));
     QVERIFY(m_events->waitFor(1));
-    QTest::qWait(100);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList{QStringLiteral("notFound:K2ABC")});
 }
 
@@ -678,7 +678,7 @@ void TestCallbookClients::loginAnswerWithoutSession()
     const QString known = traits(service).knownCallsign;
     m_client->queryCallsign(known);
     QVERIFY(m_events->waitFor(1));
-    QTest::qWait(200);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList{QStringLiteral("error:") + traits(service).withoutSession});
     QCOMPARE(requests().size(), 1);
 
@@ -725,7 +725,7 @@ void TestCallbookClients::cancelReportsNothing()
     m_client->queryCallsign(known);
     QTRY_COMPARE(requests().size(), 1);
     m_client->abortQuery();
-    QTest::qWait(200);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList());
 
     // Logged in, then the lookup is cancelled.
@@ -734,7 +734,7 @@ void TestCallbookClients::cancelReportsNothing()
     m_client->queryCallsign(known);
     QTRY_COMPARE(requests().size(), 4);
     m_client->abortQuery();
-    QTest::qWait(200);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList());
     // Cancelling with nothing in flight is harmless.
     m_client->abortQuery();
@@ -744,7 +744,7 @@ void TestCallbookClients::cancelReportsNothing()
     m_client->queryCallsign(known);
     QTRY_COMPARE(requests().size(), 5);
     m_client.reset();
-    QTest::qWait(100);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList());
 }
 
@@ -790,7 +790,7 @@ void TestCallbookClients::failures()
     const QString known = traits(service).knownCallsign;
     m_client->queryCallsign(known);
     QVERIFY(m_events->waitFor(1));
-    QTest::qWait(50);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     if (error.contains(QLatin1String("%1")))
         error = error.arg(m_fixture->server().url(QString()));
     QCOMPARE(m_events->events, QStringList{QStringLiteral("error:") + error});

@@ -5,8 +5,10 @@
 // held to the checks of typed values. No password or session may show in the log or a
 // signal's text.
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -150,13 +152,16 @@ void TestCallbookManager::configure(const QString &primary, const QString &secon
 
 void TestCallbookManager::noCallbook()
 {
+    // Each manager stays until a later request has come by: one gone could send nothing more.
+    std::vector<std::unique_ptr<CallbookManager>> asked;
     for (const QString &name : {QStringLiteral("none"), QStringLiteral("HamQTH"), QString()}) {
         configure(name, name);
         QVERIFY(!m_manager->isActive());
         m_manager->queryCallsign(QStringLiteral("OK1ABC"));
         QCOMPARE(m_events->events, QStringList{QStringLiteral("notFound:OK1ABC")});
+        asked.push_back(std::move(m_manager));
     }
-    QTest::qWait(50);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_fixture->server().requests().size(), 0);
 }
 
@@ -218,7 +223,7 @@ void TestCallbookManager::callbookWithoutAccountIsNotActive()
         QCOMPARE(m_events->events, QStringList{QStringLiteral("result:") + callsign});
     } else {
         QCOMPARE(m_events->events, QStringList{QStringLiteral("notFound:") + callsign});
-        QTest::qWait(50);
+        QVERIFY(m_fixture->server().roundTripAfterStoreRead());
         QCOMPARE(m_fixture->server().requests().size(), 0);
     }
     QCOMPARE(states(changed), change);
@@ -369,8 +374,10 @@ void TestCallbookManager::askedWhileTheCheckReads()
     QCOMPARE(CallbookEvents::credentialStoreKeys(*m_log), reads);
     QCOMPARE(m_manager->isActive(), active);
     QCOMPARE(states(changed), active ? QList<bool>() : QList<bool>{false});
-    if (!active)
+    if (!active) {
+        QVERIFY(m_fixture->server().roundTripAfterStoreRead());
         QCOMPARE(m_fixture->server().requests().size(), 0);
+    }
 }
 
 void TestCallbookManager::primaryNoneAnswersAtOnceWhileActive()
@@ -382,7 +389,7 @@ void TestCallbookManager::primaryNoneAnswersAtOnceWhileActive()
         QCOMPARE(m_events->events.size(), i + 1);
         QCOMPARE(m_events->events.last(), QStringLiteral("notFound:OK1ABC"));
     }
-    QTest::qWait(50);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_fixture->server().requests().size(), 0);
 }
 
@@ -414,7 +421,7 @@ void TestCallbookManager::lookupInFlightAnsweredAtOnce()
     m_manager->queryCallsign(QStringLiteral("OK1ABC"));
     QCOMPARE(m_events->events, QStringList{QStringLiteral("result:")});
     QVERIFY(m_events->results.at(0).call.isEmpty());
-    QTest::qWait(100);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(requestCount(HamQTH), 1);
     m_manager->abortQuery();
 }
@@ -500,7 +507,7 @@ void TestCallbookManager::secondaryAskedOnce()
     m_fixture->script(QRZ, secondaryReplies);
     m_manager->queryCallsign(callsign);
     QVERIFY(m_events->waitFor(int(expected.size())));
-    QTest::qWait(100);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, expected);
     QCOMPARE(requestCount(QRZ), secondaryRequests);
 }
@@ -577,10 +584,16 @@ void TestCallbookManager::lateAnswerOnlyRefreshesTheCache()
     QVERIFY(m_events->waitFor(1));
     QCOMPARE(m_events->events, QStringList{QStringLiteral("result:OK2XYZ")});
 
+    // The late answer, once the client has read it (its log line shows it), is in the cache and
+    // has said nothing.
+    const auto lateAnswerRead = [this] {
+        const QList<LogRecorder::Line> lines = m_log->matching(QStringLiteral("tuvo.core.hamqth.runtime"));
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [](const LogRecorder::Line &line) { return line.message.contains(QLatin1String("<qth>Late</qth>")); });
+    };
     m_fixture->server().releaseStalled();
-    QTest::qWait(300);
+    QTRY_VERIFY(lateAnswerRead());
     QCOMPARE(m_events->events.size(), 1);
-    // The late answer went into the cache.
     m_manager->queryCallsign(QStringLiteral("OK1ABC"));
     QCOMPARE(m_events->events.size(), 2);
     QCOMPARE(m_events->results.at(1).qth, QStringLiteral("Late"));
@@ -611,7 +624,7 @@ void TestCallbookManager::abortEmitsNothing()
     m_manager->queryCallsign(QStringLiteral("OK1ABC"));
     QTRY_COMPARE(requestCount(HamQTH), 1);
     m_manager->abortQuery();
-    QTest::qWait(200);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList());
     QCOMPARE(requestCount(QRZ), 0);
 
@@ -632,13 +645,18 @@ void TestCallbookManager::newSettingsDropTheOldClients()
     QVERIFY(LogParam::setSecondaryCallbook(QStringLiteral("none")));
     m_manager->initCallbooks();
     m_fixture->server().releaseStalled();
-    QTest::qWait(300);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(m_events->events, QStringList());
     QCOMPARE(requestCount(HamQTH), 1);
 
     m_manager->queryCallsign(QStringLiteral("W1ABC"));
     QVERIFY(m_events->waitFor(1));
     QCOMPARE(m_events->events, QStringList{QStringLiteral("result:W1ABC")});
+    // Not from the cache: asked for, it is looked up anew.
+    m_manager->queryCallsign(QStringLiteral("OK1ABC"));
+    QCOMPARE(m_events->events.size(), 1);
+    QVERIFY(m_events->waitFor(2));
+    QCOMPARE(m_events->events.at(1), QStringLiteral("notFound:OK1ABC"));
 }
 
 void TestCallbookManager::answerValuesChecked_data()

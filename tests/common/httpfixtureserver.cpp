@@ -1,11 +1,24 @@
 #include "common/httpfixtureserver.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <memory>
+
+#include "core/credentialstore.h"
+
+namespace {
+
+// The target of roundTrip()'s own request; no client under test asks for it.
+const QByteArray roundTripTarget = QByteArrayLiteral("/.fixture-round-trip");
+
+} // namespace
 
 HttpFixtureServer::HttpFixtureServer(QObject *parent)
     : QObject(parent)
@@ -66,6 +79,11 @@ void HttpFixtureServer::serve(QTcpSocket *socket)
     }
     socket->setProperty("buffered", QByteArray());
     request.body = buffered.mid(headEnd + 4, bodyLength);
+    if (request.target == roundTripTarget) {
+        socket->write("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     m_requests.append(request);
 
     Reply reply{404, QByteArray("not found"), false, {}};
@@ -113,6 +131,25 @@ void HttpFixtureServer::releaseStalled()
         socket->disconnectFromHost();
     }
     m_stalled.clear();
+}
+
+bool HttpFixtureServer::roundTrip(int timeoutMs)
+{
+    QNetworkAccessManager client;
+    QNetworkReply *reply = client.get(QNetworkRequest(QUrl(url(QString::fromLatin1(roundTripTarget)))));
+    const bool answered = QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
+    const bool ok = answered && reply->error() == QNetworkReply::NoError;
+    reply->abort();
+    delete reply;
+    return ok;
+}
+
+bool HttpFixtureServer::roundTripAfterStoreRead(int timeoutMs)
+{
+    // An entry no client stores: the store is asked all the same.
+    CredentialStore::instance()->getPassword(QStringLiteral("HttpFixtureServer"), QStringLiteral("round trip"),
+                                             CredentialStore::FailureReport::LogOnly);
+    return roundTrip(timeoutMs);
 }
 
 void HttpFixtureServer::sendFiller(QTcpSocket *socket, qint64 fillerBytes, int dripMs)

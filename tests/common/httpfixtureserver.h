@@ -64,6 +64,15 @@ public:
     const QList<Request> &requests() const { return m_requests; }
     // Sends the rest of every stalled reply whose client is still connected, then closes.
     void releaseStalled();
+    // Sends a request of its own, through a client of its own, and waits for the answer: a
+    // request some client sent before this call has come by then. A check that nothing more was
+    // asked ends here, where such a request would have come, rather than after a fixed time.
+    // This request is neither recorded nor signalled. False when no answer came in timeoutMs.
+    bool roundTrip(int timeoutMs = 30000);
+    // The same where the clients under test read their password or key from the credential
+    // store before they send: a read of the store first. The read runs events, and a read those
+    // events start finishes before it returns, so a request sent after one has gone first.
+    bool roundTripAfterStoreRead(int timeoutMs = 30000);
 
 signals:
     void requestReceived();
