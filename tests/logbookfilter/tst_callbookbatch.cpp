@@ -443,7 +443,7 @@ void TestCallbookBatch::cancelAborts()
     QTRY_COMPARE(m_fixture->requests(HamQTH).size(), 1);
     cancel->click();
     QTRY_VERIFY(batchOver());
-    QTest::qWait(50);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
     QCOMPARE(boxes(), 0);
     // The cancelled lookup is not sent after all, and asking again sends it anew.
@@ -487,7 +487,7 @@ void TestCallbookBatch::panelClosedDuringBatch()
     QTRY_COMPARE(m_fixture->requests(HamQTH).size(), 1);
     m_panel.reset();
     m_fixture->server().releaseStalled();
-    QTest::qWait(100);
+    QVERIFY(m_fixture->server().roundTripAfterStoreRead());
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), Ids{});
     QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
     QCOMPARE(boxes(), 0);

@@ -679,7 +679,7 @@ void TestMemberLists::noContentAddressPlansNothing()
     MembershipQE service;
     service.updateLists();
     QVERIFY(!service.isDownloading());
-    QTest::qWait(50);
+    QVERIFY(m_server->roundTrip());
     QCOMPARE(m_server->requests().size(), 0);
     QCOMPARE(boxes(*m_answerer), QStringList{});
     QCOMPARE(members(QStringLiteral("A")), QStringList{"OK1A|1|20000101|20991231"});
@@ -704,7 +704,7 @@ void TestMemberLists::updateWhileDownloadingChangesNothing()
     // OLD is switched off meanwhile; an update now would remove its rows.
     QVERIFY(LogParam::setEnabledMemberlists({QStringLiteral("SLOW"), QStringLiteral("NEXT")}));
     service.updateLists();
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTrip());
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(members(QStringLiteral("OLD")), QStringList{"OK1OLD|1|20000101|20991231"});
     QCOMPARE(versions(), QStringList{"OLD|1"});
@@ -740,7 +740,7 @@ void TestMemberLists::replyForAnotherClubEmptiesTheQueue()
     QCOMPARE(LogParam::getEnabledMemberlists(), QStringList{QStringLiteral("OTHER")});
     QCOMPARE(members(QStringLiteral("OTHER")), QStringList{"OK1OTH|1|20200101|20301231"});
     QCOMPARE(versions(), QStringList{"OTHER|4"});
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTrip());
     QCOMPARE(m_server->requests().size(), 2);
 }
 

@@ -247,7 +247,7 @@ void TestPropConditions::replyStatus()
     auto conditions = make();
     QSignalSpy updated(conditions.get(), &PropConditions::conditionsUpdated);
     QTRY_VERIFY_WITH_TIMEOUT(!updated.isEmpty() || !failuresOf(kBanner).isEmpty(), 10000);
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTrip());
     QCOMPARE(updated.size(), success ? 1 : 0);
     QCOMPARE(failuresOf(kBanner).size(), success ? 0 : 1);
     QCOMPARE(QFile::exists(PropConditions::solarSummaryFile()), success);

@@ -335,7 +335,7 @@ void TestDownloadQSLDialog::cancelDuringEqsl()
     QTRY_VERIFY((progress = visibleProgress(dialog)));
     QCOMPARE(progress->labelText(), QStringLiteral("Downloading from eQSL"));
     progress->findChild<QPushButton *>()->click();
-    QTest::qWait(300);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(m_server->requests().size(), before + 1);
     QVERIFY(summary.isEmpty());
     QCOMPARE(boxes(answerer).size(), 0);
@@ -372,7 +372,7 @@ void TestDownloadQSLDialog::cancelDuringMerge()
     QTRY_VERIFY(!summary.isEmpty());
     QVERIFY(cancelled);
     QVERIFY2(summary.contains(QLatin1String("* eQSL")), qPrintable(summary));
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     for (const auto &request : m_server->requests())
         QVERIFY(!request.target.startsWith("/lotwuser/"));
 }
@@ -434,7 +434,7 @@ void TestDownloadQSLDialog::lastDates()
         QProgressDialog *progress = nullptr;
         QTRY_VERIFY((progress = visibleProgress(dialog)));
         progress->findChild<QPushButton *>()->click();
-        QTest::qWait(200);
+        QVERIFY(m_server->roundTripAfterStoreRead());
     } else {
         QTRY_VERIFY(summaryShown);
     }

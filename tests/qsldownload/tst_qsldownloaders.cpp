@@ -403,7 +403,7 @@ void TestQSLDownloaders::cardPage()
     QSignalSpy failed(&downloader, &EQSLQSLDownloader::QSLImageError);
     downloader.getQSLImage(contactRecord(id));
     QTRY_VERIFY(found.count() + failed.count() > 0);
-    QTest::qWait(50);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(found.count() + failed.count(), 1);
     if (error.isEmpty())
         QCOMPARE(found.count(), 1);
@@ -470,7 +470,7 @@ void TestQSLDownloaders::cardAbort()
     downloader.getQSLImage(contactRecord(id));
     QTRY_COMPARE(m_server->requests().size(), whilePicture ? 2 : 1);
     downloader.abortDownload();
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(found.count() + failed.count() + failedInbox.count(), 0);
 }
 
@@ -595,7 +595,7 @@ void TestQSLDownloaders::lotwAbortThenNew()
     downloader.receiveQSL(QDate(2024, 1, 1), false, QStringLiteral("N0CAL"));
     QTRY_COMPARE(m_server->requests().size(), 1);
     downloader.abortDownload();
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(started.count() + complete.count() + failed.count(), 0);
 
     stalled = Reply{200, "<eoh>\n<APP_LoTW_EOF>\n"};
@@ -704,7 +704,7 @@ void TestQSLDownloaders::creditWithoutAccount()
     downloader.downloadCredits(QStringLiteral("291"));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.first().first().toString(), QStringLiteral("LoTW is not configured properly"));
-    QTest::qWait(50);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(m_server->requests().size(), 0);
     QVERIFY(LogParam::setLotwUsername(user));
 }

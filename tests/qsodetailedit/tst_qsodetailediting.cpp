@@ -760,7 +760,7 @@ void TestQSODetailEditing::eqslCancelAborts()
     QTRY_COMPARE(server.requests().size(), 1);
     QTest::mouseClick(cancel, Qt::LeftButton);
     QTRY_VERIFY(!dialog.findChild<EQSLQSLDownloader *>());
-    QTest::qWait(50);
+    QVERIFY(server.roundTrip());
     QCOMPARE(m_recorder.urls.size(), 0);
 
     // eQSL's error line ends in an error box; a second press starts afresh.

@@ -228,7 +228,7 @@ void TestMainWindowStartup::clubListsAreRefreshedAtStart()
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM membership WHERE clubid = 'CLUB' AND callsign = 'OK1ABC'")),
                  1);
     } else {
-        QTest::qWait(500);
+        QVERIFY(server.roundTrip());
         QCOMPARE(server.requests().size(), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM membership")), 0);
     }

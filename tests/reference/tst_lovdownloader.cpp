@@ -328,7 +328,7 @@ void TestLOVDownloader::freshness()
     LOVDownloader downloader;
     QSignalSpy size(&downloader, &LOVDownloader::processingSize);
     const int result = runUpdate(downloader, LOVDownloader::CTY, force);
-    QTest::qWait(50);
+    QVERIFY(m_server->roundTrip());
 
     if (expected == QLatin1String("no update")) {
         QCOMPARE(result, -1);
@@ -475,7 +475,7 @@ void TestLOVDownloader::cancelDuringSlowBody()
     QSignalSpy received(m_server.get(), &HttpFixtureServer::requestReceived);
     downloader.update(LOVDownloader::CTY, false);
     QVERIFY(received.wait(5000));
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTrip());
     QVERIFY(finished.isEmpty());
 
     downloader.abortRequest();
@@ -543,7 +543,7 @@ void TestLOVDownloader::listWithoutAddressIsSkipped()
     MessageLog log;
     LOVDownloader downloader;
     QCOMPARE(runUpdate(downloader, LOVDownloader::SourceType(type)), -1);
-    QTest::qWait(50);
+    QVERIFY(m_server->roundTrip());
     QVERIFY(m_server->requests().isEmpty());
     // Without the Club Log application key the line names the missing key.
     const QString reason = type == LOVDownloader::CLUBLOGCTY ? QStringLiteral("Club Log application key is not set")

@@ -290,7 +290,7 @@ void TestRigOnAir::onAirForm()
     QCOMPARE(request.target, onAirPath.toUtf8());
     QCOMPARE(request.headers.value("content-type"), formType);
     QCOMPARE(request.body, body);
-    QTest::qWait(100);   // the answer reaches the uploader
+    QVERIFY(m_server->roundTripAfterStoreRead());   // the answer reaches the uploader
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(errors.count(), 0);
 
@@ -363,7 +363,7 @@ void TestRigOnAir::failedPosts()
     m_server->setReply(onAirPath, {200, QByteArray("OK"), false, {}});
     uploader.sendOnAir(14.075, QStringLiteral("USB"));
     QCOMPARE(waitForRequest(1).body, onAirBody("OK1ABC", "abc123", "14075000", "USB"));
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(errors.count(), 1);
 }
 
@@ -382,14 +382,14 @@ void TestRigOnAir::secondPostWhileOneIsInFlight()
 
     // Both answers come; neither is an error.
     m_server->releaseStalled();
-    QTest::qWait(300);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(errors.count(), 0);
 
     // Nothing in flight any more: no warning.
     m_server->setReply(onAirPath, {200, QByteArray("OK"), false, {}});
     uploader.sendOnAir(7.075, QStringLiteral("LSB"));
     QCOMPARE(waitForRequest(2).body, onAirBody("OK1ABC", "abc123", "7075000", "LSB"));
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(collectedLog().count(inFlightWarning), 1);
 }
 
@@ -405,7 +405,7 @@ void TestRigOnAir::abortAndDestroyInFlight()
     uploader->sendOnAir(14.074, QStringLiteral("USB"));
     waitForRequest(0);
     uploader->abortRequest();
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(errors, 0);
 
     // Destroyed with a post in flight: it is aborted and nothing reaches the gone uploader.
@@ -413,7 +413,7 @@ void TestRigOnAir::abortAndDestroyInFlight()
     waitForRequest(1);
     uploader.reset();
     m_server->releaseStalled();
-    QTest::qWait(300);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(errors, 0);
     QCOMPARE(m_server->requests().size(), 2);
 }
@@ -449,7 +449,7 @@ void TestRigOnAir::panelSends()
         openRig();
     m_panel->sendOnAirState();
     if (!(online && enabled)) {
-        QTest::qWait(500);
+        QVERIFY(m_server->roundTripAfterStoreRead());
         QCOMPARE(m_server->requests().size(), 0);
         return;
     }
@@ -467,7 +467,7 @@ void TestRigOnAir::panelSends()
     QVERIFY(HRDLogBase::saveOnAirEnabled(true));
     closeRig();
     m_panel->sendOnAirState();
-    QTest::qWait(500);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(m_server->requests().size(), 2);
 }
 
@@ -503,7 +503,7 @@ void TestRigOnAir::panelSurvivesFailedAndOverlappingPosts()
     m_server->setReply(onAirPath, {200, QByteArray("OK"), false, {}});
     m_panel->sendOnAirState();
     QCOMPARE(waitForRequest(3).body, onAirBody("OK1ABC", "abc123", "7074000", "FM"));
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(errors.count(), 1);
 }
 

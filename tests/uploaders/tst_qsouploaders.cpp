@@ -293,7 +293,7 @@ void TestQSOUploaders::qrzAnswers()
         QCOMPARE(spies.errors.count(), 1);
         QCOMPARE(spies.errors.at(0).at(0).toString(), error);
         QCOMPARE(spies.uploaded.count(), 0);
-        QTest::qWait(100);
+        QVERIFY(m_server->roundTripAfterStoreRead());
         QCOMPARE(m_server->requests().size(), 1);   // the rest of the batch is not sent
         QCOMPARE(spies.finished.count(), 0);
     }
@@ -349,7 +349,7 @@ void TestQSOUploaders::qrzServerError()
     QVERIFY2(error.contains(QLatin1String("500")), qPrintable(error));
     QVERIFY2(!error.contains(kDefaultKey) && !error.contains(OnlineService::percentEncoded(kDefaultKey)),
              qPrintable(error));
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(m_server->requests().size(), 1);
 }
 
@@ -393,7 +393,7 @@ void TestQSOUploaders::oneAtATimeAndAbort()
                                                     records.at(1).value("id").toULongLong()}));
 
     uploader->abortRequest();
-    QTest::qWait(300);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(spies.errors.count(), abortErrors);
     QCOMPARE(spies.finished.count(), 0);
     QCOMPARE(spies.uploaded.count(), 2);
@@ -498,7 +498,7 @@ void TestQSOUploaders::hrdlogAnswers()
     } else {
         QCOMPARE(spies.errors.count(), 1);
         QCOMPARE(spies.errors.at(0).at(0).toString(), error);
-        QTest::qWait(100);
+        QVERIFY(m_server->roundTripAfterStoreRead());
         QCOMPARE(spies.uploaded.count(), 0);
         QCOMPARE(spies.finished.count(), 0);
         QCOMPARE(m_server->requests().size(), 1);
@@ -542,7 +542,7 @@ void TestQSOUploaders::hrdlogRepostsUnknownUpdateOnce()
     QVERIFY(spies.waitForEnd());
     QCOMPARE(spies.errors.count(), 1);
     QCOMPARE(spies.errors.at(0).at(0).toString(), QStringLiteral("Unable to find QSO 42"));
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(m_server->requests().size() - before, 2);
     QCOMPARE(spies.uploaded.count(), 0);
 }
@@ -664,19 +664,23 @@ void TestQSOUploaders::cloudlogStationLists()
     // Not 200: nothing; not a list: the signal, the map unchanged.
     uploader.sendStationInfoReq();
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 3, 15000);
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(updated.count(), 2);
     uploader.sendStationInfoReq();
     QVERIFY(updated.wait(15000));
     QCOMPARE(uploader.getAvailableStationIDs().size(), 3);
 
-    // Nobody listening: the address with the key fails, and no log line shows the key.
+    // Nobody listening: the address with the key fails, and no log line shows the key. The
+    // failure is handled as an answer is, its address logged.
+    const auto handledAnswers = [this] {
+        return m_log->matching(QStringLiteral("tuvo.core.cloudlog.runtime"), QStringLiteral("Cloudlog URL")).size();
+    };
+    const qsizetype handled = handledAnswers();
     const QString endpoint = m_server->url(QString());
     m_server.reset();
     uploader.sendStationInfoReq();
-    QTest::qWait(300);
+    QTRY_COMPARE(handledAnswers(), handled + 1);
     QCOMPARE(updated.count(), 3);
-    QVERIFY(!m_log->matching(QStringLiteral("tuvo.core.cloudlog.runtime"), QStringLiteral("Cloudlog URL")).isEmpty());
 }
 
 void TestQSOUploaders::cloudlogUploadJson()
@@ -774,7 +778,7 @@ void TestQSOUploaders::cloudlogAnswers()
         QCOMPARE(text, error);
 
     // The queue is emptied: a later answer starts nothing.
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTripAfterStoreRead());
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(spies.uploaded.count(), 0);
     QCOMPARE(spies.finished.count(), 0);

@@ -979,7 +979,7 @@ void TestUploadQSODialog::cancelStopsTheRun()
     QCOMPARE(progress->labelText(), QStringLiteral("Uploading to eQSL"));
     progress->findChild<QPushButton *>()->click();
     QTRY_VERIFY(!dialog.isVisible());
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTripAfterStoreRead());
 
     QCOMPARE(contactValue(id, QStringLiteral("lotw_qsl_sent")).toString(), QStringLiteral("Y"));
     QCOMPARE(contactValue(id, QStringLiteral("eqsl_qsl_sent")).toString(), QStringLiteral("Q"));

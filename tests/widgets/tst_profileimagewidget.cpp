@@ -335,7 +335,7 @@ void TestProfileImageWidget::lastAddressWins()
     m_widget->loadImageFromUrl(m_server->url(QStringLiteral("/second.png")));
     QVERIFY(waitFinished(2));
     m_server->releaseStalled();
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTrip());
 
     QCOMPARE(m_finished->count(), 2);
     QCOMPARE(m_finished->at(0).at(0).value<QNetworkReply *>()->error(), QNetworkReply::OperationCanceledError);
@@ -367,7 +367,7 @@ void TestProfileImageWidget::emptyAddressClears()
 
     // The stalled picture, should it still come, belongs to the previous station.
     m_server->releaseStalled();
-    QTest::qWait(300);
+    QVERIFY(m_server->roundTrip());
     QVERIFY(m_label->pixmap().isNull());
     QVERIFY(m_label->toolTip().isEmpty());
     QCOMPARE(colorBox(renderOnWhite(*m_label), newColor), QRect());
@@ -401,7 +401,7 @@ void TestProfileImageWidget::nonWebAddressesFetchNothing()
     showOldPicture();
     const qsizetype requests = m_server->requests().size();
     m_widget->loadImageFromUrl(address);
-    QTest::qWait(200);
+    QVERIFY(m_server->roundTrip());
 
     QCOMPARE(m_finished->count(), 0);
     QCOMPARE(m_server->requests().size(), requests);
@@ -471,7 +471,7 @@ void TestProfileImageWidget::destroyedWhileLoading()
     delete m_widget;
     m_widget = nullptr;
     m_server->releaseStalled();
-    QTest::qWait(100);
+    QVERIFY(m_server->roundTrip());
 }
 
 QTEST_MAIN(TestProfileImageWidget)
