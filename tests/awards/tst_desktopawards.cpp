@@ -72,8 +72,9 @@ void TestDesktopAwards::menuOpensAwards()
 
     // Logbook > Awards. The dialog is a window of its own that stays, so the menu's closing is
     // not waited for.
+    const int windows = desktop.windowCount();
     QVERIFY2(desktop.sendKeys({QStringLiteral("alt+l")}), qPrintable(desktop.errorString()));
-    QTest::qWait(500);
+    QVERIFY2(desktop.waitForMoreWindows(windows, 30000), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.sendKeys({QStringLiteral("a")}), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.waitForOutput("Selected own entity \"503\"", 30000), desktop.output().right(2000).constData());
     QVERIFY2(desktop.waitForOutput("FROM (SELECT id, name, prefix FROM (SELECT id, name, prefix, deleted, cont FROM "

@@ -421,6 +421,50 @@ bool TuvoDesktop::screenshot(const QString &path)
     return !runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}).isNull();
 }
 
+QImage TuvoDesktop::windowPicture(const QString &window)
+{
+    const QString path = m_root.filePath(QStringLiteral("window-%1.png").arg(window));
+    if (runOnDisplay(QStringLiteral("import"), {QStringLiteral("-window"), window, path}).isNull()) {
+        m_error = QStringLiteral("no picture of the window ") + window;
+        return QImage();
+    }
+    QImage picture(path);
+    QFile::remove(path);
+    return picture;
+}
+
+QImage TuvoDesktop::settledWindowPicture(const QString &window, const QRect &area, int timeoutMs)
+{
+    return settledPictureUnlike(window, QImage(), area, timeoutMs);
+}
+
+QImage TuvoDesktop::waitForPictureChange(const QString &window, const QImage &before, const QRect &area,
+                                         int timeoutMs)
+{
+    return settledPictureUnlike(window, before, area, timeoutMs);
+}
+
+QImage TuvoDesktop::settledPictureUnlike(const QString &window, const QImage &unlike, const QRect &area,
+                                         int timeoutMs)
+{
+    const QImage unchanged = unlike.isNull() ? QImage() : unlike.copy(area.isEmpty() ? unlike.rect() : area);
+    QDeadlineTimer deadline(timeoutMs);
+    QImage previous;
+    while (isRunning()) {
+        const QImage picture = windowPicture(window);
+        const QImage now = picture.copy(area.isEmpty() ? picture.rect() : area);
+        if (!picture.isNull() && now == previous && (unchanged.isNull() || now != unchanged))
+            return picture;
+        previous = now;
+        if (deadline.hasExpired())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, windowPollMs);
+    }
+    m_error = unlike.isNull() ? QStringLiteral("the picture of the window %1 did not settle").arg(window)
+                              : QStringLiteral("the picture of the window %1 did not change").arg(window);
+    return QImage();
+}
+
 void TuvoDesktop::keepEvidenceOfFailure()
 {
     if (!QTest::currentTestFailed())

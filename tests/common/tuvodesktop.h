@@ -4,7 +4,9 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -88,6 +90,8 @@ public:
     int windowCount() { return int(visibleWindows().size()); }
     // The X ids of tuvo's mapped windows.
     QStringList windowIds() { return visibleWindows(); }
+    // The X id of the main window, once start() has found it.
+    QString mainWindow() const { return m_window; }
 
     // Waits, running the caller's event loop, until tuvo's output holds the text.
     bool waitForOutput(const QByteArray &text, int timeoutMs);
@@ -97,6 +101,15 @@ public:
     QString display() const { return m_display.display(); }
     // A picture of the whole screen (for a failing test to keep).
     bool screenshot(const QString &path);
+    // A picture of one of tuvo's windows (its X id) as the screen shows it now; null on failure.
+    QImage windowPicture(const QString &window);
+    // A picture of the window once it has settled within area (in the window's own pixels; the
+    // whole window when empty): two pictures one after the other alike there. Null after
+    // timeoutMs.
+    QImage settledWindowPicture(const QString &window, const QRect &area, int timeoutMs);
+    // Waits until the window's picture differs from before within area and has settled there:
+    // what a click changes, once it is painted. The settled picture, or null after timeoutMs.
+    QImage waitForPictureChange(const QString &window, const QImage &before, const QRect &area, int timeoutMs);
     // When the running test function failed: keeps a picture of the screen as
     // screenshots/FUNCTION.png beside the test program and prints the program's last output.
     void keepEvidenceOfFailure();
@@ -114,6 +127,8 @@ private:
     bool waitForVisibleWindows(const std::function<bool(int)> &countIsRight, int timeoutMs);
     QString windowTitle(const QString &window);
     void stopProcess(QProcess &process, int graceMs);
+    // The settled picture of the window whose area differs from unlike's (any, when null).
+    QImage settledPictureUnlike(const QString &window, const QImage &unlike, const QRect &area, int timeoutMs);
 
     QString m_runAsUser;
     QTemporaryDir m_root;

@@ -5,11 +5,16 @@
 // lets go the same choice is stored.
 
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <utility>
 
 #include "common/httpfixtureserver.h"
 #include "common/peerprocess.h"
@@ -62,6 +67,55 @@ bool clickAt(TuvoDesktop &desktop, const QString &window, int x, int y, int coun
                                QString::number(count), QStringLiteral("--delay"), QStringLiteral("120"),
                                QStringLiteral("1")})
                 .isNull();
+}
+
+// The boxes (combo boxes, buttons, fields) a line of a window's picture crosses, as the first and
+// last column of each: runs of pixels off the line's commonest colour, wider than text makes them
+// and narrower than a frame across the window, off the window's edges.
+QList<std::pair<int, int>> boxesOnLine(const QImage &picture, int y)
+{
+    constexpr int minBoxWidth = 40;
+    const int maxBoxWidth = picture.width() / 3;
+    QHash<QRgb, int> counts;
+    for (int x = 0; x < picture.width(); ++x)
+        ++counts[picture.pixel(x, y)];
+    const auto commonest = std::max_element(counts.cbegin(), counts.cend());
+    QList<std::pair<int, int>> boxes;
+    int start = -1;
+    for (int x = 0; x <= picture.width(); ++x) {
+        const bool off = x < picture.width() && picture.pixel(x, y) != commonest.key();
+        if (off && start < 0)
+            start = x;
+        if (!off && start >= 0) {
+            const int width = x - start;
+            if (width >= minBoxWidth && width <= maxBoxWidth && start > 0 && x < picture.width())
+                boxes.append({start, x - 1});
+            start = -1;
+        }
+    }
+    return boxes;
+}
+
+// The middle of the leftmost box of the topmost row of a window's picture that holds two or more
+// boxes side by side; a null point when no row does.
+QPoint leftBoxOfTopRow(const QImage &picture)
+{
+    constexpr int maxBoxHeight = 60;
+    for (int top = 0; top < picture.height(); ++top) {
+        const QList<std::pair<int, int>> boxes = boxesOnLine(picture, top);
+        if (boxes.size() < 2)
+            continue;
+        const auto [left, right] = boxes.constFirst();
+        // Its last line: the lowest within a box's height that still crosses a box from its left edge.
+        int bottom = top;
+        for (int y = top + 1; y < qMin(picture.height(), top + maxBoxHeight); ++y) {
+            const QList<std::pair<int, int>> below = boxesOnLine(picture, y);
+            if (std::any_of(below.cbegin(), below.cend(), [left](const auto &box) { return qAbs(box.first - left) <= 1; }))
+                bottom = y;
+        }
+        return QPoint((left + right) / 2, (top + bottom) / 2);
+    }
+    return QPoint();
 }
 
 // The shell holding the write lock until release().
@@ -195,16 +249,23 @@ void TestDesktopImmediateEdits::refusedUnderAnotherProgramsLock()
     const QString settings = windowNamed(desktop, QStringLiteral("^Settings$"));
     QVERIFY(!settings.isEmpty());
     // The Bands tab of the tab bar (the dialog's size is its own, so its tabs keep their place; no
-    // key reaches the tab bar from the Save button the dialog opens with).
+    // key reaches the tab bar or the page from the Save button the dialog opens with). Its page
+    // shows once the dialog's picture has changed; the guide's combo box is the first of the two
+    // boxes at the page's top, the Manage button the other.
+    const QImage stationPage = desktop.settledWindowPicture(settings, QRect(), 30000);
+    QVERIFY2(!stationPage.isNull(), qPrintable(desktop.errorString()));
     QVERIFY(clickAt(desktop, settings, 480, 24));
-    QTest::qWait(500);
+    const QImage bandsPage = desktop.waitForPictureChange(settings, stationPage, QRect(), 30000);
+    QVERIFY2(!bandsPage.isNull(), qPrintable(desktop.errorString()));
+    const QPoint guide = leftBoxOfTopRow(bandsPage);
+    QVERIFY2(!guide.isNull(), "no combo box at the top of the Bands page");
 
     ShellLock lock;
     QVERIFY(lock.take(dbPath));
 
     // The combo shows "Off"; its popup lists "IARU Region 1" below it.
     const int windows = desktop.windowCount();
-    QVERIFY(clickAt(desktop, settings, 623, 59));
+    QVERIFY(clickAt(desktop, settings, guide.x(), guide.y()));
     QVERIFY2(desktop.waitForMoreWindows(windows, 30000), qPrintable(desktop.errorString()));
     QVERIFY(desktop.sendKeys({QStringLiteral("Down"), QStringLiteral("Return")}));
     // The refusal is said while the shell still holds the lock: the window did not wait for it.
@@ -222,7 +283,7 @@ void TestDesktopImmediateEdits::refusedUnderAnotherProgramsLock()
     lock.release();
     QVERIFY2(desktop.waitForWindow(QStringLiteral("^Settings$")), qPrintable(desktop.errorString()));
     const int windowsAgain = desktop.windowCount();
-    QVERIFY(clickAt(desktop, settings, 623, 59));
+    QVERIFY(clickAt(desktop, settings, guide.x(), guide.y()));
     QVERIFY2(desktop.waitForMoreWindows(windowsAgain, 30000), qPrintable(desktop.errorString()));
     QVERIFY(desktop.sendKeys({QStringLiteral("Down"), QStringLiteral("Return")}));
     QTRY_COMPARE_WITH_TIMEOUT(guideRows(), (QStringList{QStringLiteral("bandmap/guide/currentprofile=iaru-region-1"),

@@ -3,6 +3,7 @@
 // the cause, the window stays in edit mode with nothing stored, and once the shell lets go the
 // same Save goes through.
 
+#include <QImage>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -58,9 +59,17 @@ void TestQSODetailDesktop::saveUnderAHeldLog()
     const auto evidence = qScopeGuard([&desktop] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace}), qPrintable(desktop.errorString()));
 
-    // A click selects a row of the table, a double click there a moment later opens it.
+    // A click selects a row of the table; once the table shows it selected, a double click there
+    // opens it. Around the click only the row changes (elsewhere a clock may tick).
+    const QString main = desktop.mainWindow();
+    const QSize size = desktop.windowPicture(main).size();
+    QVERIFY(!size.isEmpty());
+    const QPoint click(qRound(size.width() * 0.4), qRound(size.height() * 0.3));
+    const QRect row(click.x() - 100, click.y() - 4, 200, 8);
+    const QImage unselected = desktop.settledWindowPicture(main, row, 30000);
+    QVERIFY2(!unselected.isNull(), qPrintable(desktop.errorString()));
     QVERIFY2(desktop.clickInMainWindow(0.4, 0.3), qPrintable(desktop.errorString()));
-    QTest::qWait(1000);
+    QVERIFY2(!desktop.waitForPictureChange(main, unselected, row, 30000).isNull(), qPrintable(desktop.errorString()));
     QVERIFY(!desktop.runOnDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"),
                                                               QStringLiteral("2"), QStringLiteral("--delay"),
                                                               QStringLiteral("80"), QStringLiteral("1")})

@@ -97,10 +97,11 @@ void TestUploadDesktop::eqslAndQrzMarkTheLog()
 
     // Service > Upload (the first entry; the dialog it opens keeps a window more on screen, so
     // the menu helper cannot wait for the count to drop), then the default button, "Upload".
+    const int windows = desktop.windowCount();
     QVERIFY(desktop.sendKeys({QStringLiteral("alt+r")}));
-    QTest::qWait(1500);
+    QVERIFY2(desktop.waitForMoreWindows(windows, 30000), qPrintable(desktop.errorString()));
     QVERIFY(desktop.sendKeys({QStringLiteral("Return")}));
-    QTest::qWait(3000);
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Upload QSOs$"), 30000), qPrintable(desktop.errorString()));
     QVERIFY(desktop.sendKeys({QStringLiteral("Return")}));
 
     ScopedDbConnection connection(QStringLiteral("UploadCheck"), dbPath);
@@ -119,7 +120,7 @@ void TestUploadDesktop::eqslAndQrzMarkTheLog()
     QVERIFY(services.output().contains("POST /qslcard/ImportADIF.cfm"));
 
     // The closing message, then the program ends cleanly.
-    QTest::qWait(500);
+    QVERIFY2(desktop.waitForWindow(QStringLiteral("^Tuvo Information$"), 30000), qPrintable(desktop.errorString()));
     QVERIFY(desktop.sendKeys({QStringLiteral("Return")}));
     QCOMPARE(desktop.stop(), 0);
 
