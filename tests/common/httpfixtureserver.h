@@ -65,9 +65,10 @@ public:
     // Sends the rest of every stalled reply whose client is still connected, then closes.
     void releaseStalled();
     // Sends a request of its own, through a client of its own, and waits for the answer: a
-    // request some client sent before this call has come by then. A check that nothing more was
-    // asked ends here, where such a request would have come, rather than after a fixed time.
-    // This request is neither recorded nor signalled. False when no answer came in timeoutMs.
+    // request some client sent before this call reaches the server first, as the server takes
+    // connections in the order they come. A check that nothing more was asked ends here, where
+    // such a request would have come, rather than after a fixed time. This request is neither
+    // recorded nor signalled. False when no answer came in timeoutMs.
     bool roundTrip(int timeoutMs = 30000);
     // The same where the clients under test read their password or key from the credential
     // store before they send: a read of the store first. The read runs events, and a read those
