@@ -1,11 +1,13 @@
 // Choices the windows store the moment they are made, while the log refuses writes, on a real
 // log file: the sqlite3 shell holding the write lock, or the file read-only. The DX and WSJT-X
-// filter dialogs stay open with the choice; a QSO filter or a chat highlight rule removed from its
-// list stays listed; a contact's cell edited in the logbook table shows the stored value again.
-// Nothing is stored and a box says why, while the cause still holds.
+// filter dialogs and the QSO filter editor stay open with the choice; a QSO filter or a chat
+// highlight rule removed from its list stays listed; a contact's cell edited in the logbook table
+// shows the stored value again. Nothing is stored and a box says why, while the cause still holds.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QListView>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include "ui/component/qtableqsoview.h"
 #include "ui/dxfilterdialog.h"
 #include "ui/logbookwidget.h"
+#include "ui/qsofilterdetail.h"
 #include "ui/qsofilterdialog.h"
 #include "ui/vhchighlightersettingdialog.h"
 #include "ui/wsjtxfilterdialog.h"
@@ -107,7 +110,7 @@ void TestImmediateChoices::initTestCase()
     filter.filterName = QStringLiteral("Contest 2026");
     filter.matchingType = 0;
     filter.rules.append({0, 0, QStringLiteral("x")});
-    QVERIFY(QSOFilterManager::instance()->save(filter));
+    QVERIFY(QSOFilterManager::instance()->save(filter).stored);
     chatHighlightRule rule;
     rule.ruleName = QStringLiteral("Grid JN");
     rule.enabled = true;
@@ -136,7 +139,8 @@ void TestImmediateChoices::refusedChoice_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("cause");
 
-    for (const char *window : {"DX filter", "WSJT-X filter", "QSO filter removal", "chat rule removal"}) {
+    for (const char *window :
+         {"DX filter", "WSJT-X filter", "QSO filter edit", "QSO filter removal", "chat rule removal"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, other program").arg(QLatin1String(window))))
             << QString::fromLatin1(window) << int(BlockedLog::Cause::OtherProgram);
         QTest::newRow(qPrintable(QStringLiteral("%1, read-only log").arg(QLatin1String(window))))
@@ -188,6 +192,22 @@ void TestImmediateChoices::refusedChoice()
             clickOk(dialog.get());
         };
         named = QStringLiteral("WSJT-X filter");
+    } else if (window == QLatin1String("QSO filter edit")) {
+        stored = [] {
+            return tableColumn(QStringLiteral("SELECT matching_type FROM qso_filters ORDER BY filter_name"))
+                   + tableColumn(QStringLiteral("SELECT value FROM qso_filter_rules ORDER BY filter_name, value"));
+        };
+        dialog = std::make_unique<QSOFilterDetail>(QStringLiteral("Contest 2026"));
+        auto *matching = dialog->findChild<QComboBox *>(QStringLiteral("matchingCombo"));
+        auto *value = dialog->findChild<QLineEdit *>(QStringLiteral("valueLineEdit0"));
+        QVERIFY(matching && value);
+        shown = [matching, value] { return QStringList{QString::number(matching->currentIndex()), value->text()}; };
+        change = [&dialog, matching, value] {
+            matching->setCurrentIndex(1 - matching->currentIndex());
+            value->setText(QStringLiteral("y"));
+            clickOk(dialog.get());
+        };
+        named = QStringLiteral("Contest 2026");
     } else if (window == QLatin1String("QSO filter removal")) {
         stored = [] { return tableColumn(QStringLiteral("SELECT filter_name FROM qso_filters ORDER BY filter_name")); };
         dialog = std::make_unique<QSOFilterDialog>();
