@@ -1,6 +1,7 @@
 #include "ui/logbookwidget.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDateTime>
@@ -573,9 +574,12 @@ void LogbookWidget::deleteContact()
 
     // Every selected contact or none, in one transaction that does not wait for another writer:
     // held by another, the log refuses the delete at once, whatever the number of contacts. A
-    // contact another program deleted meanwhile is gone already and not announced again.
+    // contact another program deleted meanwhile is gone already and not announced again. No
+    // event may run while the transaction is open, so there is no progress to show and no
+    // Cancel to press: thousands of contacts take a second or two, under the busy cursor.
     QList<qsizetype> deleted;
     QString refusedRow;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&victims, &deleted, &refusedRow] {
         QSqlQuery remove(QSqlDatabase::database());
         if (!remove.prepare(QStringLiteral("DELETE FROM contacts WHERE id = :id"))) {
@@ -597,6 +601,7 @@ void LogbookWidget::deleteContact()
         }
         return true;
     });
+    QApplication::restoreOverrideCursor();
 
     if (!outcome.stored) {
         m_blockClublogSignals = false;
