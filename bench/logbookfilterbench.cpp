@@ -81,7 +81,7 @@ int runLogbookFilterBench(const QStringList &args)
     QSOFilter filter;
     filter.filterName = filterName;
     filter.rules << QSOFilterRule{LM::COLUMN_BAND, 0, band};
-    if (!QSOFilterManager::instance()->save(filter)) {
+    if (!QSOFilterManager::instance()->save(filter).stored) {
         std::fprintf(stderr, "cannot store the user filter\n");
         return 1;
     }

@@ -8937,27 +8937,12 @@ Submode: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Deleting QSOs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Tuvo Error</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n contact(s) could not be deleted:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
     </message>
     <message>
         <source>Downloading eQSL Image</source>
@@ -9021,6 +9006,25 @@ Submode: %2</source>
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the log refused the contact with %1 at %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n contact(s) could not be deleted: %1.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was deleted. Delete them again once the cause is gone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the callbook data of %1 and of the contacts after it</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -9718,6 +9722,10 @@ Submode: %2</source>
         <source>No web browser could be started for this page. Its address, to open in a browser:
 
 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the contest&apos;s QSO filter %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10474,10 +10482,6 @@ You can leave fields empty and configure them later in Settings.</source>
     </message>
     <message>
         <source>Filter name is already exists.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot update QSO Filter Conditions</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -11801,6 +11805,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>The changes stay in the window: save them again once the other program has finished.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Nothing of them was stored: the window shows what the log holds.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSOFilterDetail</name>
@@ -11868,6 +11876,10 @@ You can leave fields empty and configure them later in Settings.</source>
         <source>Must not be empty</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the QSO filter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSOFilterDialog</name>
@@ -11901,9 +11913,12 @@ You can leave fields empty and configure them later in Settings.</source>
 </context>
 <context>
     <name>QTableQSOView</name>
-    <message>
-        <source>the value copied to the selected contacts</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>the value of %n contact(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -17,12 +17,17 @@ QSOFilterManager *QSOFilterManager::instance()
 }
 
 QSOFilterManager::QSOFilterManager()
-    : insertRuleStmt(std::make_unique<QSqlQuery>())
-    , insertFilterStmt(std::make_unique<QSqlQuery>())
-    , deleteFilterStmt(std::make_unique<QSqlQuery>())
 {
     TUVO_TRACE_ENTRY;
+    prepareStatements();
+}
 
+void QSOFilterManager::prepareStatements()
+{
+    insertRuleStmt = std::make_unique<QSqlQuery>();
+    insertFilterStmt = std::make_unique<QSqlQuery>();
+    deleteFilterStmt = std::make_unique<QSqlQuery>();
+    statementsPrepared = true;
     if (!insertRuleStmt->prepare(QStringLiteral(
             "INSERT INTO qso_filter_rules(filter_name, table_field_index, operator_id, value) "
             "VALUES (:filterName, :tableFieldIndex, :operatorID, :valueString)"))) {
@@ -103,59 +108,75 @@ QSOFilter QSOFilterManager::getFilter(const QString &filterName) const
     return filter;
 }
 
-bool QSOFilterManager::save(const QSOFilter &filter)
+LogWriteTransaction::Outcome QSOFilterManager::save(const QSOFilter &filter)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filter.filterName << filter.matchingType << filter.rules.size();
 
+    return store([this, &filter] { return writeFilter(filter); });
+}
+
+bool QSOFilterManager::writeFilter(const QSOFilter &filter)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filter.filterName << filter.matchingType << filter.rules.size();
+
+    // The log opened anew (read-only, or writable again) is another connection: the statements
+    // of the one that went would fail.
+    if (statementsPrepared && insertRuleStmt->driver() != QSqlDatabase::database().driver())
+        prepareStatements();
     if (!statementsPrepared) {
         qCWarning(lcRuntime) << "Statements are not prepared - filter not saved";
+        m_lastError = QStringLiteral("the filter statements could not be prepared");
         return false;
     }
 
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction()) {
-        qCDebug(lcRuntime) << "Cannot begin a transaction" << db.lastError().text();
+    if (!replaceFilter(filter.filterName, filter.matchingType) || !deleteFilterRules(filter.filterName))
         return false;
-    }
-
-    bool stored = replaceFilter(filter.filterName, filter.matchingType) && deleteFilterRules(filter.filterName);
     for (const QSOFilterRule &rule : filter.rules) {
-        if (!stored)
-            break;
-        stored = insertFilterRule(filter.filterName, rule);
-    }
-
-    // A commit can fail too (a constraint checked only at the end, a busy file); SQLite then keeps
-    // the transaction open, and only the rollback restores the stored version.
-    if (stored && !db.commit()) {
-        qCWarning(lcRuntime) << "Cannot commit the filter" << db.lastError().text();
-        stored = false;
-    }
-    if (!stored) {
-        if (!db.rollback())
-            qCWarning(lcRuntime) << "Cannot roll back" << db.lastError().text();
-        return false;
+        if (!insertFilterRule(filter.filterName, rule))
+            return false;
     }
     return true;
 }
 
-bool QSOFilterManager::remove(const QString &filterName)
+LogWriteTransaction::Outcome QSOFilterManager::remove(const QString &filterName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << filterName;
+
+    return store([this, &filterName] { return deleteFilter(filterName); });
+}
+
+bool QSOFilterManager::deleteFilter(const QString &filterName)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << filterName;
 
     QSqlQuery query;
-    if (!query.prepare(QStringLiteral("DELETE FROM qso_filters WHERE filter_name = :filterName;"))) {
-        qCWarning(lcRuntime) << "Cannot prepare delete statement" << query.lastError().text();
-        return false;
-    }
+    if (!query.prepare(QStringLiteral("DELETE FROM qso_filters WHERE filter_name = :filterName;")))
+        return failed(query, "Cannot prepare delete statement");
     query.bindValue(QStringLiteral(":filterName"), filterName);
-    if (!query.exec()) {
-        qCInfo(lcRuntime) << "Cannot delete filter" << query.lastError().text();
-        return false;
-    }
+    if (!query.exec())
+        return failed(query, "Cannot delete filter");
     return true;
+}
+
+bool QSOFilterManager::failed(const QSqlQuery &query, const char *what)
+{
+    m_lastError = LogWriteTransaction::refusalReason(query.lastError());
+    qCWarning(lcRuntime) << what << query.lastError().text();
+    return false;
+}
+
+LogWriteTransaction::Outcome QSOFilterManager::store(const std::function<bool()> &writes)
+{
+    m_lastError.clear();
+    LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(writes);
+    // Refused by a step: the transaction knows only that a write of the set failed.
+    if (!outcome.stored && !outcome.busy && outcome.errorText.isEmpty())
+        outcome.errorText = m_lastError;
+    return outcome;
 }
 
 bool QSOFilterManager::replaceFilter(const QString &filterName, int matchingType)
@@ -165,10 +186,8 @@ bool QSOFilterManager::replaceFilter(const QString &filterName, int matchingType
 
     insertFilterStmt->bindValue(QStringLiteral(":filterName"), filterName);
     insertFilterStmt->bindValue(QStringLiteral(":matchingType"), matchingType);
-    if (!insertFilterStmt->exec()) {
-        qCDebug(lcRuntime) << "SQL Error" << insertFilterStmt->lastError().text();
-        return false;
-    }
+    if (!insertFilterStmt->exec())
+        return failed(*insertFilterStmt, "Cannot store the filter");
     return true;
 }
 
@@ -178,10 +197,8 @@ bool QSOFilterManager::deleteFilterRules(const QString &filterName)
     qCDebug(lcParams) << filterName;
 
     deleteFilterStmt->bindValue(QStringLiteral(":filterName"), filterName);
-    if (!deleteFilterStmt->exec()) {
-        qCDebug(lcRuntime) << "SQL Error" << deleteFilterStmt->lastError().text();
-        return false;
-    }
+    if (!deleteFilterStmt->exec())
+        return failed(*deleteFilterStmt, "Cannot delete the filter's rules");
     return true;
 }
 
@@ -195,10 +212,8 @@ bool QSOFilterManager::insertFilterRule(const QString &filterName, const QSOFilt
     insertRuleStmt->bindValue(QStringLiteral(":operatorID"), rule.operatorId);
     insertRuleStmt->bindValue(QStringLiteral(":valueString"),
                               rule.value.isEmpty() ? QVariant() : QVariant(rule.value));
-    if (!insertRuleStmt->exec()) {
-        qCDebug(lcRuntime) << "SQL Error" << insertRuleStmt->lastError().text();
-        return false;
-    }
+    if (!insertRuleStmt->exec())
+        return failed(*insertRuleStmt, "Cannot store a rule of the filter");
     return true;
 }
 

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+#include "core/logwritetransaction.h"
 #include "data/qsofilter.h"
 
 class QLoggingCategory;
@@ -58,22 +60,39 @@ public:
     static QString userFilterCondition(const QString &filterName, const QString &tablePrefix,
                                        const QLoggingCategory &category, bool *readable = nullptr);
 
-    // Stores the filter under its name in one transaction: creates it, or replaces its matching
-    // type (the row is updated in place) and all of its rules. False when anything failed, the
-    // commit included; the stored version is then left as it was.
-    bool save(const QSOFilter &filter);
+    // Stores the filter under its name in one transaction that does not wait for another
+    // writer: creates it, or replaces its matching type (the row is updated in place) and all of
+    // its rules. Stored whole or not at all (a step refused, the commit failed, another writer
+    // held the log); the outcome's reason() says why in the operator's words.
+    [[nodiscard]] LogWriteTransaction::Outcome save(const QSOFilter &filter);
+    // The steps of save() inside a transaction the caller holds (store()), so that the filter
+    // goes together with other rows. False when a step failed.
+    [[nodiscard]] bool writeFilter(const QSOFilter &filter);
 
-    // Deletes the filter and, through the cascade, its rules. True also when no such filter is
-    // stored; false when the statement cannot run.
-    bool remove(const QString &filterName);
+    // Deletes the filter and, through the cascade, its rules, without waiting for another
+    // writer. Stored also when no such filter is stored.
+    [[nodiscard]] LogWriteTransaction::Outcome remove(const QString &filterName);
+    // The same inside a transaction the caller holds; false when the statement failed.
+    [[nodiscard]] bool deleteFilter(const QString &filterName);
 
-    // The steps of save(), each one statement; they report the statement's success.
-    bool replaceFilter(const QString &filterName, int matchingType);
-    bool deleteFilterRules(const QString &filterName);
-    bool insertFilterRule(const QString &filterName, const QSOFilterRule &rule);
+    // The steps of writeFilter(), each one statement; they report the statement's success.
+    [[nodiscard]] bool replaceFilter(const QString &filterName, int matchingType);
+    [[nodiscard]] bool deleteFilterRules(const QString &filterName);
+    [[nodiscard]] bool insertFilterRule(const QString &filterName, const QSOFilterRule &rule);
+
+    // LogWriteTransaction::store for writes that call writeFilter() or deleteFilter() beside
+    // other rows: one transaction without waiting, and a refused step's words in the outcome.
+    [[nodiscard]] LogWriteTransaction::Outcome store(const std::function<bool()> &writes);
 
 private:
+    // Prepares the statements of writeFilter() on the default connection.
+    void prepareStatements();
+    // Takes the reason of a failed step from its query.
+    bool failed(const QSqlQuery &query, const char *what);
+
     bool statementsPrepared = true;
+    // Why the last step failed, in the operator's words.
+    QString m_lastError;
     std::unique_ptr<QSqlQuery> insertRuleStmt;
     std::unique_ptr<QSqlQuery> insertFilterStmt;
     std::unique_ptr<QSqlQuery> deleteFilterStmt;

@@ -344,6 +344,10 @@ LogbookModel::LogbookModel(QObject *parent, const QSqlDatabase &db)
     setSort(COLUMN_START_TIME, Qt::DescendingOrder);
     for (auto it = columnTitles.cbegin(); it != columnTitles.cend(); ++it)
         setHeaderData(it.key(), Qt::Horizontal, getFieldNameTranslation(it.key()));
+    connect(this, &QSqlTableModel::beforeUpdate, this, [this](int, QSqlRecord &record) {
+        if (m_collectingWrites)
+            m_written.append(record);
+    });
 }
 
 int LogbookModel::columnCount(const QModelIndex &parent) const
@@ -884,17 +888,16 @@ bool LogbookModel::writeRow(int row, const QList<CellWrite> &writes, int role)
     const bool ownWrite = handle && sqlite3_get_autocommit(handle)
                           && database().connectionName() == QLatin1String(QSqlDatabase::defaultConnection);
     if (ownWrite) {
-        bool updated = false;
-        const LogWriteTransaction::Outcome outcome =
-            LogWriteTransaction::store([&] { return updated = updateRowInTable(row, values); });
+        const LogWriteTransaction::Outcome outcome = storeAndAnnounce([&] { return updateRowInTable(row, values); });
         stored = outcome.stored;
         if (!stored)
-            reason = outcome.busy || updated || !outcome.errorText.isEmpty()
-                         ? outcome.reason()
-                         : LogWriteTransaction::refusalReason(lastError());
+            reason = outcome.reason();
     } else {
+        // Said to be stored as the caller's transaction goes; its end is the caller's.
         stored = updateRowInTable(row, values);
-        if (!stored)
+        if (stored)
+            emit contactStored(values);
+        else
             reason = LogWriteTransaction::refusalReason(lastError());
     }
     if (!stored) {
@@ -906,6 +909,45 @@ bool LogbookModel::writeRow(int row, const QList<CellWrite> &writes, int role)
     if (!selectRow(row))
         qCWarning(lcRuntime) << "Cannot read an updated contact back -" << lastError().text();
     return true;
+}
+
+LogWriteTransaction::Outcome LogbookModel::storeAndAnnounce(const std::function<bool()> &writes)
+{
+    m_written.clear();
+    m_collectingWrites = true;
+    bool written = false;
+    LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&] { return written = writes(); });
+    m_collectingWrites = false;
+    QList<QSqlRecord> records;
+    records.swap(m_written);
+    if (!outcome.stored) {
+        if (!outcome.busy && !written && outcome.errorText.isEmpty())
+            outcome.errorText = LogWriteTransaction::refusalReason(lastError());
+        return outcome;
+    }
+    for (QSqlRecord &record : records)
+        emit contactStored(record);
+    return outcome;
+}
+
+LogWriteTransaction::Outcome LogbookModel::storePendingChanges()
+{
+    TUVO_TRACE_ENTRY;
+
+    if (!isDirty()) {
+        LogWriteTransaction::Outcome nothing;
+        nothing.stored = true;
+        return nothing;
+    }
+    const LogWriteTransaction::Outcome outcome = storeAndAnnounce([this] { return submitAll(); });
+    if (!outcome.stored) {
+        qCWarning(lcRuntime) << "Cannot store the changed contacts -" << outcome.reason() << lastError().text();
+        revertAll();
+        // A commit that failed leaves the rows as the submit read them inside it.
+        if (!select())
+            qCWarning(lcRuntime) << "Cannot read the contacts again -" << lastError().text();
+    }
+    return outcome;
 }
 
 bool LogbookModel::setModeSubmode(int row, const QString &mode, const QString &submode, int role)

@@ -1,10 +1,15 @@
 #ifndef MODELS_LOGBOOKMODEL_H
 #define MODELS_LOGBOOKMODEL_H
 
+#include <QList>
 #include <QMap>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QString>
 
+#include <functional>
+
+#include "core/logwritetransaction.h"
 #include "data/contactcolumn.h"
 
 class CompactSqlResult;
@@ -62,10 +67,19 @@ public:
     // dataChanged for (row, COLUMN_MODE_SUBMODE) with the display, edit and tool-tip roles.
     void notifyModeSubmodeChanged(int row);
 
+    // Stores every pending change (the rows changed under manual submit) in one transaction that
+    // does not wait for another writer: every row or none. When they are not stored the pending
+    // changes are dropped and the rows read again, also after a commit that failed, so that the
+    // model shows what the log holds; the outcome's reason() says why in the operator's words.
+    [[nodiscard]] LogWriteTransaction::Outcome storePendingChanges();
+
 signals:
     // An edit stored at once (on-field-change) that the log refused: the row shows its stored
     // values again. reason says why in the operator's words.
     void editNotStored(int row, const QString &reason);
+    // The record of a contact the model updated (its changed columns generated), once the
+    // transaction that wrote it is committed; never for a write taken back.
+    void contactStored(QSqlRecord &record);
 
 protected:
     QString selectStatement() const override;
@@ -84,6 +98,10 @@ private:
     // Stores the writes of one row: under on-field-change in one statement, else as pending
     // changes. On failure nothing of them stays and false is returned.
     bool writeRow(int row, const QList<CellWrite> &writes, int role);
+    // Runs writes in one transaction that does not wait for another writer and announces the
+    // contacts they updated (contactStored) once it is committed. A row SQLite refused is said
+    // in the outcome in the operator's words.
+    LogWriteTransaction::Outcome storeAndAnnounce(const std::function<bool()> &writes);
     QVariant stored(int row, int column) const;
     bool sortsWholeRows(const QString &statement) const;
     QString contactCard(int row) const;
@@ -96,6 +114,9 @@ private:
     // Whether rows were inserted into the table model since the last select: only then do its
     // rows differ from the query's.
     bool m_rowsInserted = false;
+    // The records updated inside storeAndAnnounce's transaction, announced after its commit.
+    bool m_collectingWrites = false;
+    QList<QSqlRecord> m_written;
 };
 
 #endif // MODELS_LOGBOOKMODEL_H

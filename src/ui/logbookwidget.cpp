@@ -1,6 +1,7 @@
 #include "ui/logbookwidget.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDateTime>
@@ -131,7 +132,8 @@ LogbookWidget::LogbookWidget(QWidget *parent)
     connect(m_ui->actionSearchIOTA, &QAction::triggered, this, &LogbookWidget::setIOTASearch);
 
     m_model = new LogbookModel(this, QSqlDatabase::database());
-    connect(m_model, &LogbookModel::beforeUpdate, this, &LogbookWidget::handleBeforeUpdate);
+    // Announced once committed, never for a change the log did not take.
+    connect(m_model, &LogbookModel::contactStored, this, &LogbookWidget::contactUpdated);
     connect(m_model, &LogbookModel::beforeDelete, this, &LogbookWidget::handleBeforeDelete);
     // A cell edit the log did not take: the table shows the stored contact again; say why.
     connect(m_model, &LogbookModel::editNotStored, this, [this](int row, const QString &reason) {
@@ -499,13 +501,6 @@ QList<int> LogbookWidget::selectedRows() const
     return rows;
 }
 
-void LogbookWidget::handleBeforeUpdate(int row, QSqlRecord &record)
-{
-    TUVO_TRACE_ENTRY;
-    qCDebug(lcParams) << row;
-    emit contactUpdated(record);
-}
-
 void LogbookWidget::handleBeforeDelete(int row)
 {
     TUVO_TRACE_ENTRY;
@@ -537,6 +532,9 @@ void LogbookWidget::deleteContact()
 {
     TUVO_TRACE_ENTRY;
 
+    QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
     // No is the default: a stray Enter must not delete contacts, and there is no undo.
     const auto answer = QMessageBox::question(this, tr("Delete"), tr("Delete the selected contacts?"),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -544,12 +542,11 @@ void LogbookWidget::deleteContact()
         return;
 
     QTableQSOView *table = m_ui->contactTable;
-    QList<int> rows = selectedRows();
 
     // The row above the first listed row, in the column shown at the top left: where the table
     // goes after the delete (a row number, not a contact).
     const QModelIndex topLeft = table->indexAt(QPoint(0, 0));
-    const int scrollRow = rows.isEmpty() ? -1 : rows.constFirst() - 1;
+    const int scrollRow = rows.constFirst() - 1;
     const int scrollColumn = topLeft.isValid() ? topLeft.column() : -1;
 
     if (ClubLogBase::isUploadImmediatelyEnabled() && rows.size() > 5) {
@@ -565,8 +562,6 @@ void LogbookWidget::deleteContact()
 
     std::sort(rows.begin(), rows.end(), std::greater<int>());
 
-    // The contacts are taken by id now: a contact saved during the delete selects the model
-    // anew and moves rows, and a row number would then name another contact.
     struct Victim
     {
         qlonglong id;
@@ -577,71 +572,71 @@ void LogbookWidget::deleteContact()
     for (int row : std::as_const(rows))
         victims.append({m_model->data(m_model->index(row, LM::COLUMN_ID), Qt::EditRole).toLongLong(), m_model->record(row)});
 
-    m_deleteRunning = true;
-    auto *progress = new QProgressDialog(tr("Deleting QSOs"), tr("Cancel"), 0, int(victims.size()), this);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setValue(0);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->setAutoClose(true);
-    progress->show();
-
-    const QByteArray headerState = table->horizontalHeader()->saveState();
-    table->setUpdatesEnabled(false);
-    table->setModel(nullptr);
-    QCoreApplication::processEvents();
-
-    QSqlDatabase db = QSqlDatabase::database();
-    const bool transaction = db.transaction();
-
-    QSet<uint> entities;
-    QStringList failures;
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("DELETE FROM contacts WHERE id = :id"));
-    int count = 0;
-    for (const Victim &victim : std::as_const(victims)) {
-        ++count;
-        remove.bindValue(QStringLiteral(":id"), victim.id);
-        if (!remove.exec() || remove.numRowsAffected() != 1) {
-            const QString reason = remove.lastError().isValid() ? remove.lastError().text() : tr("not found");
-            qCWarning(lcRuntime) << "Cannot delete contact" << victim.id << "-" << reason;
-            failures << QStringLiteral("%1 %2: %3")
-                            .arg(victim.record.value(QStringLiteral("callsign")).toString(),
-                                 victim.record.value(QStringLiteral("start_time")).toString(), reason);
-        } else {
-            entities.insert(victim.record.value(QStringLiteral("dxcc")).toUInt());
-            emit contactDeleted(victim.record);
-            if (!m_blockClublogSignals)
-                emit clublogContactDeleted(victim.record);
+    // Every selected contact or none, in one transaction that does not wait for another writer:
+    // held by another, the log refuses the delete at once, whatever the number of contacts. A
+    // contact another program deleted meanwhile is gone already and not announced again. No
+    // event may run while the transaction is open, so there is no progress to show and no
+    // Cancel to press: thousands of contacts take a second or two, under the busy cursor.
+    QList<qsizetype> deleted;
+    QString refusedRow;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([&victims, &deleted, &refusedRow] {
+        QSqlQuery remove(QSqlDatabase::database());
+        if (!remove.prepare(QStringLiteral("DELETE FROM contacts WHERE id = :id"))) {
+            refusedRow = LogWriteTransaction::refusalReason(remove.lastError());
+            return false;
         }
-        if (progress->wasCanceled())
-            break;
-        if (count % 50 == 0)
-            progress->setValue(count);
+        for (qsizetype i = 0; i < victims.size(); ++i) {
+            remove.bindValue(QStringLiteral(":id"), victims.at(i).id);
+            if (!remove.exec()) {
+                const QSqlRecord &record = victims.at(i).record;
+                refusedRow = tr("the log refused the contact with %1 at %2: %3")
+                                 .arg(record.value(QStringLiteral("callsign")).toString(),
+                                      record.value(QStringLiteral("start_time")).toString(),
+                                      LogWriteTransaction::refusalReason(remove.lastError()));
+                return false;
+            }
+            if (remove.numRowsAffected() == 1)
+                deleted.append(i);
+        }
+        return true;
+    });
+    QApplication::restoreOverrideCursor();
+
+    if (!outcome.stored) {
+        m_blockClublogSignals = false;
+        const QString reason = refusedRow.isEmpty() ? outcome.reason() : refusedRow;
+        qCWarning(lcRuntime) << "Contacts not deleted -" << reason;
+        // The log's words may hold anything: shown as they are.
+        QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"),
+                        tr("%n contact(s) could not be deleted: %1.", nullptr, int(victims.size())).arg(reason)
+                            + QStringLiteral("\n\n") + tr("Nothing was deleted. Delete them again once the cause is gone."),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
     }
 
-    if (transaction && !db.commit())
-        qCWarning(lcRuntime) << "Cannot commit the delete -" << db.lastError().text();
-    progress->setValue(int(victims.size()));
-    progress->close();
-
-    table->setModel(m_model);
-    table->setUpdatesEnabled(true);
-    table->horizontalHeader()->restoreState(headerState);
-
+    // Announced only now that the delete is stored. A receiver that asks for a reload gets it once,
+    // after the last announcement.
+    m_deleteRunning = true;
+    QSet<uint> entities;
+    for (qsizetype i : std::as_const(deleted)) {
+        const QSqlRecord &record = victims.at(i).record;
+        entities.insert(record.value(QStringLiteral("dxcc")).toUInt());
+        emit contactDeleted(record);
+        if (!m_blockClublogSignals)
+            emit clublogContactDeleted(record);
+    }
     m_deleteRunning = false;
     m_updatePending = false;
+    m_blockClublogSignals = false;
+
     updateTable();
     if (scrollRow >= 0 && scrollColumn >= 0)
         scrollToIndex(m_model->index(scrollRow, scrollColumn), true);
-
-    m_blockClublogSignals = false;
-
-    if (!failures.isEmpty()) {
-        QMessageBox::critical(this, tr("Tuvo Error"),
-                              tr("%n contact(s) could not be deleted:", nullptr, int(failures.size()))
-                                  + QStringLiteral("\n\n") + failures.mid(0, 20).join(u'\n'));
-    }
-    emit deletedEntities(entities);
+    if (!deleted.isEmpty())
+        emit deletedEntities(entities);
 }
 
 void LogbookWidget::updateSelectedRows(const std::function<void(int row)> &fn)
@@ -656,17 +651,9 @@ void LogbookWidget::updateSelectedRows(const std::function<void(int row)> &fn)
     for (int row : rows)
         fn(row);
     // Every selected contact or none, without waiting for another writer.
-    bool submitted = false;
-    const LogWriteTransaction::Outcome outcome =
-        LogWriteTransaction::store([this, &submitted] { return submitted = m_model->submitAll(); });
-    if (!outcome.stored) {
-        const QString reason = outcome.busy || submitted || !outcome.errorText.isEmpty()
-                                   ? outcome.reason()
-                                   : LogWriteTransaction::refusalReason(m_model->lastError());
-        qCWarning(lcRuntime) << "Cannot store the changed contacts -" << reason;
-        m_model->revertAll();
-        StoreRefusal::tellTableEdit(this, tr("%n selected contact(s)", nullptr, int(rows.size())), reason);
-    }
+    const LogWriteTransaction::Outcome outcome = m_model->storePendingChanges();
+    if (!outcome.stored)
+        StoreRefusal::tellTableEdit(this, tr("%n selected contact(s)", nullptr, int(rows.size())), outcome.reason());
     m_model->setEditStrategy(strategy);
     updateTable();
 }
@@ -1190,7 +1177,12 @@ void LogbookWidget::callsignFound(const CallbookResponseData &data)
         qCDebug(lcRuntime) << "No contact awaits an answer - ignoring" << data.call;
         return;
     }
-    updateQSORecordFromCallbook(data);
+    if (!updateQSORecordFromCallbook(data)) {
+        // The log refused the contact's data: the rest would be refused alike, one box each.
+        // The batch ends here; the operator has been told why.
+        finishQSOLookupBatch();
+        return;
+    }
     m_currLookupId = -1;
     if (m_lookupProgressDialog)
         m_lookupProgressDialog->setValue(m_lookupProgressDialog->value() + 1);
@@ -1243,14 +1235,14 @@ int LogbookWidget::rowOfContact(qlonglong id)
     }
 }
 
-void LogbookWidget::updateQSORecordFromCallbook(const CallbookResponseData &data)
+bool LogbookWidget::updateQSORecordFromCallbook(const CallbookResponseData &data)
 {
     TUVO_TRACE_ENTRY;
 
     const int row = rowOfContact(m_currLookupId);
     if (row < 0) {
         qCWarning(lcRuntime) << "Contact" << m_currLookupId << "is gone - skipping";
-        return;
+        return true;
     }
     const auto stored = [this, row](int column) {
         return m_model->data(m_model->index(row, column), Qt::EditRole).toString();
@@ -1259,7 +1251,7 @@ void LogbookWidget::updateQSORecordFromCallbook(const CallbookResponseData &data
     const QString callsign = stored(LM::COLUMN_CALLSIGN);
     if (callsign != data.call) {
         qCWarning(lcRuntime) << "Callsigns don't match - skipping. QSO " << callsign << "data " << data.call;
-        return;
+        return true;
     }
 
     const QString fullName = QStringLiteral("%1 %2").arg(data.fname, data.lname);
@@ -1304,11 +1296,15 @@ void LogbookWidget::updateQSORecordFromCallbook(const CallbookResponseData &data
     if (!data.cqz.isEmpty() && stored(LM::COLUMN_CQZ) != data.cqz)
         write(LM::COLUMN_CQZ, data.cqz);
 
-    if (!m_model->submitAll()) {
-        qCWarning(lcRuntime) << "Cannot store the callbook data of" << callsign << "-" << m_model->lastError().text();
-        m_model->revertAll();
-    }
+    // The contact's changes together, without waiting for another writer.
+    const LogWriteTransaction::Outcome outcome = m_model->storePendingChanges();
     m_model->setEditStrategy(strategy);
+    if (!outcome.stored) {
+        StoreRefusal::tellTableEdit(this, tr("the callbook data of %1 and of the contacts after it").arg(callsign),
+                                    outcome.reason());
+        return false;
+    }
+    return true;
 }
 
 #include "moc_logbookwidget.cpp"

@@ -43,11 +43,13 @@ public:
 
 signals:
     void logbookUpdated();
-    // A row is about to be written back, or a contact was changed in the detail dialog.
+    // A contact changed in the table is stored (its changed columns), or one was changed in the
+    // detail dialog.
     void contactUpdated(QSqlRecord &record);
-    // A contact was deleted.
+    // A contact was deleted: said once the delete is committed.
     void contactDeleted(const QSqlRecord &record);
-    // After a delete: the DXCC entities of the contacts really deleted, each once.
+    // After a committed delete: the DXCC entities of the contacts deleted, each once; nothing
+    // when no contact was deleted.
     void deletedEntities(const QSet<uint> &entities);
     void sendDXSpotContactReq(const QSqlRecord &record);
     // previous: the contact as it stood before this save (the row the detail dialog opened
@@ -89,7 +91,6 @@ public slots:
     void markQslReceived();
     void markQslRequested();
     void doubleClickColumn(const QModelIndex &index);
-    void handleBeforeUpdate(int row, QSqlRecord &record);
     void handleBeforeDelete(int row);
     void focusSearchCallsign();
     void reloadSetting();
@@ -132,7 +133,9 @@ private:
 
     void queryNextQSOLookupBatch();
     void finishQSOLookupBatch();
-    void updateQSORecordFromCallbook(const CallbookResponseData &data);
+    // Stores what the answer adds to the contact awaiting it, all of it or nothing, without
+    // waiting for another writer. False when the log refused it; the operator has been told.
+    bool updateQSORecordFromCallbook(const CallbookResponseData &data);
     // The model row of the contact, loading further rows while it is not loaded yet; -1 when
     // the contact is not in the table.
     int rowOfContact(qlonglong id);

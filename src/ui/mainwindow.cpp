@@ -1912,15 +1912,19 @@ void MainWindow::startContest(const QString &contestID, const QDateTime &date)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << contestID << date;
 
+    // The contest's filter and its name, kept so that the end of the contest can offer to remove
+    // the filter, are stored together without waiting for another writer. The contest goes on
+    // without them when the log refuses them.
     const QSOFilter filter = createContestFilter(contestID, date);
-    QSOFilterManager::instance()->save(filter);
-    ui->logbookWidget->refreshUserFilter();
-    ui->logbookWidget->setUserFilter(filter.filterName);
-    // Kept only so that the end of the contest can offer to remove the filter.
-    const LogWriteTransaction::Outcome outcome =
-        LogWriteTransaction::store([&filter] { return LogParam::setContestFilter(filter.filterName); });
-    if (!outcome.stored)
-        qCWarning(lcRuntime) << "The contest's filter name was not stored:" << outcome.reason();
+    QSOFilterManager *filters = QSOFilterManager::instance();
+    const LogWriteTransaction::Outcome outcome = filters->store(
+        [filters, &filter] { return filters->writeFilter(filter) && LogParam::setContestFilter(filter.filterName); });
+    if (outcome.stored) {
+        ui->logbookWidget->refreshUserFilter();
+        ui->logbookWidget->setUserFilter(filter.filterName);
+    } else {
+        StoreRefusal::tell(this, tr("the contest's QSO filter %1").arg(filter.filterName), outcome);
+    }
     setContestMode(contestID);
 }
 
@@ -1938,29 +1942,35 @@ void MainWindow::stopContest()
         removeFilter = box.exec() == QMessageBox::Yes;
     }
 
-    // The end of the contest is one change: its id, its date, its filter name and its serial
-    // numbers go together, or the contest goes on.
-    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([] {
-        return LogParam::setContestFilter(QString()) && LogParam::setContestId(QString())
-               && LogParam::removeContestDupeDate() && LogParam::removeContestSeqnos();
+    // The kept filter shows the contest period, no later contact. One the operator removed
+    // meanwhile (read back without rules) is not made again.
+    QSOFilterManager *filters = QSOFilterManager::instance();
+    QSOFilter closedFilter;
+    if (!filterName.isEmpty() && !removeFilter) {
+        closedFilter = filters->getFilter(filterName);
+        if (closedFilter.filterName == filterName && !closedFilter.rules.isEmpty())
+            closedFilter.rules.append({LogbookModel::COLUMN_START_TIME, 5,
+                                       QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
+        else
+            closedFilter = QSOFilter();
+    }
+
+    // The end of the contest is one change: its id, its date, its filter name, its serial
+    // numbers and its filter removed or closed go together, or the contest goes on.
+    const LogWriteTransaction::Outcome outcome = filters->store([&] {
+        if (!(LogParam::setContestFilter(QString()) && LogParam::setContestId(QString())
+              && LogParam::removeContestDupeDate() && LogParam::removeContestSeqnos()))
+            return false;
+        if (removeFilter)
+            return filters->deleteFilter(filterName);
+        return closedFilter.filterName.isEmpty() || filters->writeFilter(closedFilter);
     });
     if (!outcome.stored) {
         StoreRefusal::tell(this, tr("the contest's end"), outcome);
         return;
     }
-
-    if (!filterName.isEmpty()) {
-        if (removeFilter) {
-            QSOFilterManager::instance()->remove(filterName);
-            ui->logbookWidget->refreshUserFilter();
-        } else {
-            // The kept filter shows the contest period, no later contact.
-            QSOFilter filter = QSOFilterManager::instance()->getFilter(filterName);
-            filter.rules.append({LogbookModel::COLUMN_START_TIME, 5,
-                                 QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
-            QSOFilterManager::instance()->save(filter);
-        }
-    }
+    if (removeFilter)
+        ui->logbookWidget->refreshUserFilter();
     setContestMode(QString());
     emit contestStopped();
 }

@@ -643,9 +643,11 @@ QSODetailDialog::SubmitError QSODetailDialog::submitAllChanges()
     // announced only once it is stored.
     submitFailure.clear();
     submitWaitsForAnother = false;
+    submitShowsStored = false;
     writtenRecords.clear();
     SubmitError result = SubmitOK;
-    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this, &result] {
+    bool submitted = false;
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store([this, &result, &submitted] {
         if (!mapper->submit()) {
             qCWarning(lcRuntime) << "Mapper was not submitted";
             result = SubmitMapperError;
@@ -656,7 +658,7 @@ QSODetailDialog::SubmitError QSODetailDialog::submitAllChanges()
             result = SubmitModelError;
             return false;
         }
-        return true;
+        return submitted = true;
     });
     QList<QSqlRecord> written;
     written.swap(writtenRecords);
@@ -669,8 +671,14 @@ QSODetailDialog::SubmitError QSODetailDialog::submitAllChanges()
             submitWaitsForAnother = outcome.busy;
             qCWarning(lcRuntime) << "Changes not saved -" << submitFailure;
         }
-        // The edits stay in the widgets and the model's cache for another save; Reset gives
-        // back the stored row.
+        if (submitted) {
+            // The commit failed (a full disk, an I/O error) after the model had read its row back
+            // inside the transaction: the window shows what the log holds again.
+            resetButtonPressed();
+            submitShowsStored = true;
+        }
+        // Otherwise the edits stay in the widgets and the model's cache for another save; Reset
+        // gives back the stored row.
         return result == SubmitOK ? SubmitModelError : result;
     }
     for (QSqlRecord &record : written)
@@ -688,6 +696,8 @@ void QSODetailDialog::tellSaveFailed(const QString &fallback)
         if (submitWaitsForAnother)
             text += QLatin1Char('\n') + tr("The changes stay in the window: save them again once the other program has "
                                            "finished.");
+        else if (submitShowsStored)
+            text += QLatin1Char('\n') + tr("Nothing of them was stored: the window shows what the log holds.");
     }
     // SQLite's words may hold anything: shown as they are.
     QMessageBox box(QMessageBox::Critical, tr("Tuvo Error"), text, QMessageBox::Ok, this);
@@ -828,8 +838,11 @@ void QSODetailDialog::resetButtonPressed()
     TUVO_TRACE_ENTRY;
 
     blockMappedWidgetSignals(true);
-    // Edits of a save that failed are still in the model's cache: the stored row comes back.
+    // Edits of a save that failed are still in the model's cache, and a commit that failed left
+    // the row as it was read inside it: the stored row comes back.
     model->revertAll();
+    if (!model->selectRow(0))
+        qCWarning(lcRuntime) << "Cannot read the contact again -" << model->lastError().text();
     mapper->revert();
     blockMappedWidgetSignals(false);
     queryMemberList();

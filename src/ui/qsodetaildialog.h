@@ -153,6 +153,7 @@ private:
     QList<QSqlRecord> writtenRecords;   // the model's UPDATEs of the save under way, announced once stored
     QString submitFailure;              // why the last save stored nothing, in the operator's words; empty: unknown
     bool submitWaitsForAnother = false; // that cause was another writer: saving again later may work
+    bool submitShowsStored = false;     // the commit failed: the window went back to what the log holds
     QPointer<QPushButton> editButton;
     QPointer<QPushButton> resetButton;
     QPointer<QPushButton> lookupButton;

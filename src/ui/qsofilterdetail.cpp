@@ -17,6 +17,7 @@
 #include "data/qsofiltermanager.h"
 #include "ui/component/logbookfieldcombobox.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.qsofilterdetail")
 
@@ -318,12 +319,14 @@ void QSOFilterDetail::save()
         filter.rules.append(rule);
     }
 
-    if (QSOFilterManager::instance()->save(filter)) {
-        accept();
+    // Stored without waiting for another writer; the editor stays open with the filter when the
+    // log does not take it.
+    const LogWriteTransaction::Outcome outcome = QSOFilterManager::instance()->save(filter);
+    if (!outcome.stored) {
+        StoreRefusal::tellDialogKept(this, tr("the QSO filter %1").arg(name), outcome);
         return;
     }
-    QMessageBox::critical(nullptr, QMessageBox::tr("Tuvo Error"), QMessageBox::tr("Cannot update QSO Filter Conditions"),
-                          QMessageBox::Ok);
+    accept();
 }
 
 void QSOFilterDetail::filterNameChanged(const QString &name)

@@ -37,7 +37,7 @@ bool saveFilter(const QString &name)
     QSOFilter filter;
     filter.filterName = name;
     filter.rules = {{LogbookModel::COLUMN_MODE, 0, QStringLiteral("CW")}};
-    return QSOFilterManager::instance()->save(filter);
+    return QSOFilterManager::instance()->save(filter).stored;
 }
 
 // Every web address the desktop would have opened.

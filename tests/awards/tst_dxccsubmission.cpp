@@ -515,7 +515,7 @@ void TestDXCCSubmission::unreadableUserFilter()
     QSOFilter filter;
     filter.filterName = QStringLiteral("CW only");
     filter.rules = {{LogbookModel::COLUMN_MODE, 0, QStringLiteral("CW")}};
-    QVERIFY(QSOFilterManager::instance()->save(filter));
+    QVERIFY(QSOFilterManager::instance()->save(filter).stored);
     openDialog();
     chooseEntity(QStringLiteral("503"));
 
@@ -561,7 +561,7 @@ void TestDXCCSubmission::userFilterInBothParts()
     QSOFilter filter;
     filter.filterName = QStringLiteral("only");
     filter.rules = {{column, 0, value}};
-    QVERIFY(QSOFilterManager::instance()->save(filter));
+    QVERIFY(QSOFilterManager::instance()->save(filter).stored);
     openDialog();
     chooseEntity(QStringLiteral("503"));
     chooseScope(2);

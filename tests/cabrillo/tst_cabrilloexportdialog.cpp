@@ -447,8 +447,8 @@ void TestCabrilloExportDialog::unreadableUserFilterOffersNoCallsign()
     QSOFilter filter;
     filter.filterName = QStringLiteral("CW only");
     filter.rules = {{LogbookModel::COLUMN_MODE, 0, QStringLiteral("CW")}};
-    QVERIFY(QSOFilterManager::instance()->save(filter));
-    const auto removeFilter = qScopeGuard([] { QSOFilterManager::instance()->remove(QStringLiteral("CW only")); });
+    QVERIFY(QSOFilterManager::instance()->save(filter).stored);
+    const auto removeFilter = qScopeGuard([] { QVERIFY(QSOFilterManager::instance()->remove(QStringLiteral("CW only")).stored); });
     CabrilloExportDialog dialog;
     const CabrilloExportDialog::Form &ui = dialog.form();
     ui.userFilterCombo->setCurrentText(QStringLiteral("CW only"));

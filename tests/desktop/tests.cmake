@@ -17,5 +17,8 @@ tuvo_add_test(NAME tst_desktopreadonly LABEL desktop TIMEOUT 900 SOURCES ${dir}/
 # The built program's immediate edits under another program's lock: the bandmap guide on the
 # Bands page of File > Settings, and the Alert Rules dialog of the status bar's alert button.
 tuvo_add_test(NAME tst_desktopimmediateedits LABEL desktop SOURCES ${dir}/tst_desktopimmediateedits.cpp)
+# The built program's changes of several contacts and a QSO filter's editor under another
+# program's lock: Edit Value and Delete on three selected contacts, OK in the filter's editor.
+tuvo_add_test(NAME tst_desktopcontactsets LABEL desktop SOURCES ${dir}/tst_desktopcontactsets.cpp)
 # The tests' private X displays: taken over when stale, ended with the test that started them.
 tuvo_add_test(NAME tst_xvfbdisplay LABEL desktop SOURCES ${dir}/tst_xvfbdisplay.cpp)

@@ -396,7 +396,7 @@ void TestExportDialog::filtersWriteTheirContacts()
         QSOFilter userFilter;
         userFilter.filterName = QStringLiteral("Just one");
         userFilter.rules.append({LM::COLUMN_CALLSIGN, 0, value});
-        QVERIFY(QSOFilterManager::instance()->save(userFilter));
+        QVERIFY(QSOFilterManager::instance()->save(userFilter).stored);
     }
     ModalScript script;
     ExportDialog dialog;

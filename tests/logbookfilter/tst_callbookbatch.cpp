@@ -1,6 +1,7 @@
 // The logbook panel's callbook update of selected contacts over a migrated database: batch
 // limits, the rules for each field, answers from the cache and later ones, callsigns not found
-// or mismatched, login failures and errors, cancel, and contacts found by id when the rows move.
+// or mismatched, login failures and errors, a contact the log refuses, cancel, and contacts found
+// by id when the rows move.
 // The callbook is HamQTH, played by a local server; its password lives in a real Secret Service.
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "common/callbookfixture.h"
 #include "common/dialoganswerer.h"
 #include "common/testdatabase.h"
+#include "common/unwritablelog.h"
 #include "service/callbookmanager.h"
 #include "core/logparam.h"
 #include "service/hamqth/hamqthbase.h"
@@ -120,6 +123,8 @@ private slots:
     void notFoundAndMismatchLeaveRows();
     void failureEndsBatch_data();
     void failureEndsBatch();
+    void refusedStoreEndsBatch_data();
+    void refusedStoreEndsBatch();
     void cancelAborts();
     void rowsMoveDuringBatch();
     void panelClosedDuringBatch();
@@ -421,6 +426,59 @@ void TestCallbookBatch::failureEndsBatch()
     QCOMPARE(m_answerer->answered().constLast().textFormat, Qt::PlainText);
     QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), (Ids{10}));
     QCOMPARE(m_fixture->requests(HamQTH).size(), 1);
+}
+
+void TestCallbookBatch::refusedStoreEndsBatch_data()
+{
+    QTest::addColumn<QString>("cause");   // "lock": another connection holds the log; "row": the log refuses OK11A
+    QTest::addColumn<Ids>("updated");
+    QTest::addColumn<QString>("told");    // the box names the contact and the cause
+
+    QTest::newRow("held by another") << "lock" << Ids{}
+                                     << "callbook data of OK10A and of the contacts after it was not stored: "
+                                        "another program holds the log for writing";
+    QTest::newRow("one contact refused") << "row" << Ids{10}
+                                         << "callbook data of OK11A and of the contacts after it was not stored: "
+                                            "kept by the operator";
+}
+
+// The log refuses a contact's callbook data: at once, without waiting for another writer. The
+// batch ends there with one box that says why; the contacts before it keep their update and are
+// announced, the rest are left as they are, and the table shows what the log holds.
+void TestCallbookBatch::refusedStoreEndsBatch()
+{
+    QFETCH(QString, cause);
+    QFETCH(Ids, updated);
+    QFETCH(QString, told);
+
+    makePanel();
+    for (qlonglong id : {10, 11, 12})
+        CallbookManager::cacheResult(callOf(id), answerFor(callOf(id), {"qth=Brno"}));
+    Ids announced;
+    connect(m_panel.get(), &LogbookWidget::contactUpdated, this,
+            [&announced](QSqlRecord &record) { announced << record.value(QStringLiteral("id")).toLongLong(); });
+    UnwritableLog lock(*m_db, UnwritableLog::Way::Lock);
+    if (cause == QLatin1String("lock"))
+        QVERIFY(lock.begin());
+    else
+        QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER keep_contact BEFORE UPDATE ON main.contacts WHEN old.id = 11 "
+                                    "BEGIN SELECT RAISE(ABORT, 'kept by the operator'); END")));
+    const auto dropTrigger = qScopeGuard([] { exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.keep_contact")); });
+
+    selectIds({10, 11, 12});
+    runBatch();
+    QTRY_VERIFY(batchOver());
+    QTRY_COMPARE(boxes(QStringLiteral("Tuvo Warning")), 1);
+    QVERIFY2(m_answerer->answered().constLast().text.contains(told), qPrintable(m_answerer->answered().constLast().text));
+    lock.end();
+    QCOMPARE(idsWhere(QStringLiteral("qth_intl IS NOT NULL")), updated);
+    QCOMPARE(announced, updated);
+    for (qlonglong id : {10, 11, 12}) {
+        selectIds({id});
+        const QModelIndex selected = table()->selectionModel()->selectedRows(LM::COLUMN_QTH_INTL).constFirst();
+        QCOMPARE(selected.data().toString(), stored(id, QStringLiteral("qth_intl")).toString());
+    }
+    QCOMPARE(boxes(), 1);
 }
 
 void TestCallbookBatch::cancelAborts()

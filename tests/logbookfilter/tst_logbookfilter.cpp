@@ -68,7 +68,7 @@ bool saveFilter(const QString &name, const QList<QSOFilterRule> &rules)
     QSOFilter filter;
     filter.filterName = name;
     filter.rules = rules;
-    return QSOFilterManager::instance()->save(filter);
+    return QSOFilterManager::instance()->save(filter).stored;
 }
 
 } // namespace
@@ -521,7 +521,7 @@ void TestLogbookFilter::userFilterSelectsAndRefreshes()
     QCOMPARE(shownIds(), (Ids{1, 3, 6}));
 
     // The chosen filter deleted: the box falls back to row 0 and saves that.
-    QVERIFY(QSOFilterManager::instance()->remove(QStringLiteral("Twenty")));
+    QVERIFY(QSOFilterManager::instance()->remove(QStringLiteral("Twenty")).stored);
     m_panel->refreshUserFilter();
     QCOMPARE(box("userSelectFilter")->currentIndex(), 0);
     QCOMPARE(LogParam::getLogbookUserFilter(), QStringLiteral("No User Filter"));

@@ -537,7 +537,7 @@ void TestMainWindowModes::contestStartAndStop()
             // A contact after the stop is outside.
             insertContact(QStringLiteral("OK1DD"), QDateTime::currentDateTimeUtc().addSecs(120), contest);
             QCOMPARE(countContacts(filterName), 1);
-            QSOFilterManager::instance()->remove(filterName);
+            QVERIFY(QSOFilterManager::instance()->remove(filterName).stored);
         }
     }
     QCOMPARE(stopped.count(), 1);

@@ -1,5 +1,6 @@
 // Storing, reading, listing and removing named user filters on a migrated database: a save
-// replaces a filter whole or not at all, whatever step of it fails.
+// replaces a filter whole or not at all, whatever step of it fails, and a log that cannot be
+// written refuses a save or a remove at once with the cause in the operator's words.
 
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "common/testdatabase.h"
+#include "common/unwritablelog.h"
 #include "core/sqllistmodel.h"
 #include "data/qsofiltermanager.h"
 #include "models/modeltesthelpers.h"
@@ -84,6 +86,8 @@ private slots:
     void saveAfterFailedPrepareWritesNothing();
     void removeCascades_data();
     void removeCascades();
+    void unwritableLogRefusesAtOnce_data();
+    void unwritableLogRefusesAtOnce();
     void getFilter_data();
     void getFilter();
     void listOrders();
@@ -141,12 +145,12 @@ void TestQsoFilterStore::saveNewAndReplace()
     QFETCH(QStringList, stored);
 
     QSOFilterManager *manager = QSOFilterManager::instance();
-    QVERIFY(manager->save(filter(QStringLiteral("other"), 0, {rule(4, 0, QStringLiteral("2m"))})));
-    QVERIFY(manager->save(filter(QStringLiteral("f"), 0, oldRules)));
+    QVERIFY(manager->save(filter(QStringLiteral("other"), 0, {rule(4, 0, QStringLiteral("2m"))})).stored);
+    QVERIFY(manager->save(filter(QStringLiteral("f"), 0, oldRules)).stored);
     QCOMPARE(storedRules(QStringLiteral("f")), oldStored);
     const qint64 rowid = storedFilterRow(QStringLiteral("f")).first;
 
-    QVERIFY(manager->save(filter(QStringLiteral("f"), matching, rules)));
+    QVERIFY(manager->save(filter(QStringLiteral("f"), matching, rules)).stored);
     stored.sort();
     QCOMPARE(storedRules(QStringLiteral("f")), stored);
     QCOMPARE(storedFilterRow(QStringLiteral("f")), qMakePair(rowid, matching));
@@ -158,36 +162,43 @@ void TestQsoFilterStore::failedSaveKeepsTheStoredVersion_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QList<QSOFilterRule>>("rules");
+    QTest::addColumn<QString>("reason");   // of the outcome
 
     const QString trigger = QStringLiteral("CREATE TRIGGER refuse_rule BEFORE INSERT ON qso_filter_rules "
                                            "WHEN NEW.value = 'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    QTest::newRow("first rule refused") << trigger
-                                        << QList<QSOFilterRule>{rule(4, 0, QStringLiteral("refused")), rule(5, 0, "CW")};
+    QTest::newRow("first rule refused")
+        << trigger << QList<QSOFilterRule>{rule(4, 0, QStringLiteral("refused")), rule(5, 0, "CW")} << "refused";
     QTest::newRow("last rule refused")
-        << trigger << QList<QSOFilterRule>{rule(4, 0, "40m"), rule(5, 0, "CW"), rule(6, 0, QStringLiteral("refused"))};
+        << trigger << QList<QSOFilterRule>{rule(4, 0, "40m"), rule(5, 0, "CW"), rule(6, 0, QStringLiteral("refused"))}
+        << "refused";
     // Checked only at the end: the commit itself fails.
     QTest::newRow("commit fails") << QStringLiteral("PRAGMA defer_foreign_keys = ON")
-                                  << QList<QSOFilterRule>{rule(4, 0, "40m"), rule(5, 99, "CW")};
+                                  << QList<QSOFilterRule>{rule(4, 0, "40m"), rule(5, 99, "CW")}
+                                  << "FOREIGN KEY constraint failed";
 }
 
 void TestQsoFilterStore::failedSaveKeepsTheStoredVersion()
 {
     QFETCH(QString, setup);
     QFETCH(QList<QSOFilterRule>, rules);
+    QFETCH(QString, reason);
 
     QSOFilterManager *manager = QSOFilterManager::instance();
-    QVERIFY(manager->save(filter(QStringLiteral("f"), 1, oldRules)));
+    QVERIFY(manager->save(filter(QStringLiteral("f"), 1, oldRules)).stored);
     QVERIFY(exec(setup));
 
     if (setup.startsWith(QLatin1String("PRAGMA")))
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot commit the filter")));
-    QVERIFY(!manager->save(filter(QStringLiteral("f"), 0, rules)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot commit a write of the log")));
+    const LogWriteTransaction::Outcome outcome = manager->save(filter(QStringLiteral("f"), 0, rules));
+    QVERIFY(!outcome.stored);
+    QVERIFY(!outcome.busy);
+    QCOMPARE(outcome.reason(), reason);
     QCOMPARE(storedRules(QStringLiteral("f")), oldStored);
     QCOMPARE(storedFilterRow(QStringLiteral("f")).second, 1);
 
     // Nothing is left open: the next save stands on its own.
     QVERIFY(exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_rule")));
-    QVERIFY(manager->save(filter(QStringLiteral("f"), 0, {rule(4, 0, QStringLiteral("6m"))})));
+    QVERIFY(manager->save(filter(QStringLiteral("f"), 0, {rule(4, 0, QStringLiteral("6m"))})).stored);
     QVERIFY(QSqlDatabase::database().rollback() == false);
     QCOMPARE(storedRules(QStringLiteral("f")), QStringList{QStringLiteral("4|0|6m")});
     QCOMPARE(storedFilterRow(QStringLiteral("f")).second, 0);
@@ -202,11 +213,11 @@ void TestQsoFilterStore::saveAfterFailedPrepareWritesNothing()
     QVERIFY(exec(QStringLiteral("ALTER TABLE qso_filter_rules_away RENAME TO qso_filter_rules")));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not prepared")));
-    QVERIFY(!broken.save(filter(QStringLiteral("f"), 1, oldRules)));
+    QVERIFY(!broken.save(filter(QStringLiteral("f"), 1, oldRules)).stored);
     QCOMPARE(count(QStringLiteral("qso_filters")), 0);
     QCOMPARE(count(QStringLiteral("qso_filter_rules")), 0);
     // Reading needs none of the prepared statements.
-    QVERIFY(QSOFilterManager::instance()->save(filter(QStringLiteral("f"), 1, oldRules)));
+    QVERIFY(QSOFilterManager::instance()->save(filter(QStringLiteral("f"), 1, oldRules)).stored);
     QCOMPARE(broken.getFilterList(), QStringList{QStringLiteral("f")});
 }
 
@@ -228,13 +239,53 @@ void TestQsoFilterStore::removeCascades()
 
     QSOFilterManager *manager = QSOFilterManager::instance();
     for (const QString &stored : {QStringLiteral("f"), QStringLiteral("F"), QStringLiteral("g")})
-        QVERIFY(manager->save(filter(stored, 0, oldRules)));
+        QVERIFY(manager->save(filter(stored, 0, oldRules)).stored);
 
-    QVERIFY(manager->remove(name));
+    QVERIFY(manager->remove(name).stored);
     QCOMPARE(manager->getFilterList(), left);
     QCOMPARE(count(QStringLiteral("qso_filter_rules")), left.size() * oldRules.size());
     for (const QString &stored : left)
         QCOMPARE(storedRules(stored), oldStored);
+}
+
+void TestQsoFilterStore::unwritableLogRefusesAtOnce_data()
+{
+    QTest::addColumn<QString>("fault");   // "lock": another connection holds the log; "read-only"
+    QTest::addColumn<bool>("removing");   // the filter removed, else saved changed
+
+    QTest::newRow("save, held by another") << "lock" << false;
+    QTest::newRow("save, read-only log") << "read-only" << false;
+    QTest::newRow("remove, held by another") << "lock" << true;
+    QTest::newRow("remove, read-only log") << "read-only" << true;
+}
+
+// Refused before any step is tried, never after waiting for the other writer, with the cause in
+// the operator's words; the stored filter stays as it was, and the same change is stored once
+// the cause is gone.
+void TestQsoFilterStore::unwritableLogRefusesAtOnce()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, removing);
+
+    QVERIFY(QSOFilterManager::instance()->save(filter(QStringLiteral("f"), 1, oldRules)).stored);
+    const auto change = [removing] {
+        QSOFilterManager *manager = QSOFilterManager::instance();
+        return removing ? manager->remove(QStringLiteral("f"))
+                        : manager->save(filter(QStringLiteral("f"), 0, {rule(4, 0, QStringLiteral("6m"))}));
+    };
+    {
+        UnwritableLog broken(*m_db, UnwritableLog::fromName(fault));
+        QVERIFY(broken.begin());
+        const LogWriteTransaction::Outcome outcome = change();
+        QVERIFY(!outcome.stored);
+        QCOMPARE(outcome.busy, fault == QLatin1String("lock"));
+        QCOMPARE(outcome.reason(), broken.reason());
+        QCOMPARE(storedRules(QStringLiteral("f")), oldStored);
+        QCOMPARE(storedFilterRow(QStringLiteral("f")).second, 1);
+    }
+    QVERIFY(change().stored);
+    QCOMPARE(storedRules(QStringLiteral("f")), removing ? QStringList() : QStringList{QStringLiteral("4|0|6m")});
+    QCOMPARE(count(QStringLiteral("qso_filters")), removing ? 0 : 1);
 }
 
 void TestQsoFilterStore::getFilter_data()
@@ -257,8 +308,8 @@ void TestQsoFilterStore::getFilter()
 
     QSOFilterManager *manager = QSOFilterManager::instance();
     QVERIFY(manager->save(filter(QStringLiteral("f"), 1,
-                                 {rule(4, 0, "20m"), rule(10, 0, QString()), rule(4, 7, "^(20|40)m$")})));
-    QVERIFY(manager->save(filter(QStringLiteral("empty"), 1, {})));
+                                 {rule(4, 0, "20m"), rule(10, 0, QString()), rule(4, 7, "^(20|40)m$")})).stored);
+    QVERIFY(manager->save(filter(QStringLiteral("empty"), 1, {})).stored);
 
     const QSOFilter read = manager->getFilter(name);
     QCOMPARE(read.filterName, name);
@@ -278,7 +329,7 @@ void TestQsoFilterStore::listOrders()
     const QStringList names = {QStringLiteral("beta"), QStringLiteral("Zulu"), QStringLiteral("Ärger"),
                                QStringLiteral("alpha")};
     for (const QString &name : names)
-        QVERIFY(manager->save(filter(name, 0, {})));
+        QVERIFY(manager->save(filter(name, 0, {})).stored);
 
     QCOMPARE(manager->getFilterList(), (QStringList{QStringLiteral("Zulu"), QStringLiteral("alpha"),
                                                     QStringLiteral("beta"), QStringLiteral("Ärger")}));

@@ -327,10 +327,10 @@ void TestQSLPrintLabelDialog::initTestCase()
     QSOFilter band;
     band.filterName = QStringLiteral("forty");
     band.rules << QSOFilterRule{LogbookModel::COLUMN_BAND, 0, QStringLiteral("40m")};
-    QVERIFY(QSOFilterManager::instance()->save(band));
+    QVERIFY(QSOFilterManager::instance()->save(band).stored);
     QSOFilter empty;
     empty.filterName = QStringLiteral("everything");
-    QVERIFY(QSOFilterManager::instance()->save(empty));
+    QVERIFY(QSOFilterManager::instance()->save(empty).stored);
 }
 
 void TestQSLPrintLabelDialog::init()

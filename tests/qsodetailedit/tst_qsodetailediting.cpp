@@ -4,6 +4,7 @@
 // edits and the two card buttons.
 
 #include <memory>
+#include <optional>
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -30,6 +31,7 @@
 #include <algorithm>
 
 #include "common/dialoganswerer.h"
+#include "common/filesizelimit.h"
 #include "common/httpfixtureserver.h"
 #include "common/logrecorder.h"
 #include "common/peerprocess.h"
@@ -446,7 +448,7 @@ void TestQSODetailEditing::failedSaveKeepsEditMode()
 
 void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause_data()
 {
-    QTest::addColumn<QString>("cause");   // "lock": the sqlite3 shell holds the log; "read-only"
+    QTest::addColumn<QString>("cause");   // "lock": the sqlite3 shell holds the log; "read-only"; "full disk"
     QTest::addColumn<bool>("fromOk");
     QTest::addColumn<QString>("text");    // of the box
 
@@ -458,6 +460,11 @@ void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause_data()
     QTest::newRow("held by another program, OK") << "lock" << true << lock;
     QTest::newRow("read-only log, Save") << "read-only" << false << readOnly;
     QTest::newRow("read-only log, OK") << "read-only" << true << readOnly;
+    // The commit fails after the row was written inside the transaction.
+    const QString fullDisk = QStringLiteral("Cannot save all changes - disk I/O error.\n"
+                                            "Nothing of them was stored: the window shows what the log holds.");
+    QTest::newRow("commit on a full disk, Save") << "full disk" << false << fullDisk;
+    QTest::newRow("commit on a full disk, OK") << "full disk" << true << fullDisk;
 }
 
 void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause()
@@ -490,11 +497,19 @@ void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause()
     grid->setText(QStringLiteral("JO70FC"));
 
     PeerProcess shell;
-    if (!readOnly) {
+    std::optional<FileSizeLimit> fullDisk;
+    if (cause == QLatin1String("lock")) {
         QVERIFY2(shell.start(QStringLiteral("sqlite3"), {m_db->dbPath()}, 0, PeerProcess::Readiness::Started),
                  qPrintable(shell.errorString()));
         shell.process().write("BEGIN EXCLUSIVE;\nSELECT 'lock held';\n");
         QTRY_VERIFY_WITH_TIMEOUT(shell.output().contains("lock held"), 20000);
+    } else if (cause == QLatin1String("full disk")) {
+        // Nothing of the journal is left to reuse: the commit must grow a file.
+        QSqlQuery checkpoint;
+        QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        checkpoint.finish();
+        fullDisk.emplace(1);
+        QVERIFY(fullDisk->isValid());
     }
 
     {
@@ -504,6 +519,7 @@ void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause()
             clickOk(*dialog);
         else
             QTest::mouseClick(editButton(*dialog), Qt::LeftButton);
+        fullDisk.reset();
         const auto &answered = answerer.answered();
         QVERIFY(!answered.isEmpty());
         QCOMPARE(answered.last().title, QStringLiteral("Tuvo Error"));
@@ -511,10 +527,20 @@ void TestQSODetailEditing::saveRefusedByTheLogNamesTheCause()
         QCOMPARE(answered.last().textFormat, Qt::PlainText);
     }
 
-    // Nothing of the edit is stored or announced; the window keeps it in edit mode.
+    // Nothing of the edit is stored or announced.
     QCOMPARE(contact(1), before);
     QCOMPARE(updated.count(), 0);
     QVERIFY(dialog->isVisible());
+    if (cause == QLatin1String("full disk")) {
+        // The window went back to what the log holds, not to what was written and taken back.
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("QSO Detail"));
+        QCOMPARE(name->text(), QStringLiteral("Hiram"));
+        QCOMPARE(grid->text(), QStringLiteral("FN31PR"));
+        QTest::mouseClick(resetButton(*dialog), Qt::LeftButton);
+        QCOMPARE(name->text(), QStringLiteral("Hiram"));
+        return;
+    }
+    // The window keeps the edit in edit mode.
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit QSO"));
     QCOMPARE(name->text(), QStringLiteral("Kept edit"));
     QCOMPARE(grid->text(), QStringLiteral("JO70FC"));

@@ -556,11 +556,12 @@ void TestLogbookWidget::deletedEntitiesOnce()
     m_panel->deleteContact();
     QCOMPARE(entities, (QList<QSet<uint>>{{230, 503}}));
 
-    // Nothing selected: still asked, nothing deleted, an empty set.
+    // Nothing selected: nothing asked, nothing deleted, nothing announced.
+    m_answerer->clear();
     selectRows({});
     m_panel->deleteContact();
-    QCOMPARE(entities.size(), 2);
-    QVERIFY(entities.last().isEmpty());
+    QCOMPARE(messageBoxes(*m_answerer), 0);
+    QCOMPARE(entities.size(), 1);
     QCOMPARE(contactCount(), 36);
 }
 
@@ -602,16 +603,22 @@ void TestLogbookWidget::refusedDeleteReportedNotAnnounced()
     m_panel->deleteContact();
     QVERIFY(exec(QStringLiteral("DROP TRIGGER keep_contact")));
 
-    QCOMPARE(announced, (QList<qlonglong>{36, 39}));
-    QCOMPARE(storedValue(38, QStringLiteral("callsign")).toString(), QStringLiteral("OK38A"));
-    QCOMPARE(contactCount(), 38);
+    // All of them or none: the contacts deleted before the refused one come back.
+    QVERIFY(announced.isEmpty());
+    QVERIFY(entities.isEmpty());
+    for (qlonglong id : {39, 38, 36})
+        QCOMPARE(storedValue(id, QStringLiteral("callsign")).toString(), QStringLiteral("OK%1A").arg(id));
+    QCOMPARE(contactCount(), 40);
+    QCOMPARE(rowOf(36), 4);
     QCOMPARE(messageBoxes(*m_answerer, QStringLiteral("Tuvo Error")), 1);
-    bool named = false;
-    for (const auto &answered : m_answerer->answered())
-        named = named || (answered.title == QLatin1String("Tuvo Error") && answered.text.contains(QLatin1String("OK38A")));
-    QVERIFY(named);
-    // 36 and 39 are both in entity 230 and 503 respectively.
-    QCOMPARE(entities, (QList<QSet<uint>>{{230, 503}}));
+    QString told;
+    for (const auto &answered : m_answerer->answered()) {
+        if (answered.title == QLatin1String("Tuvo Error"))
+            told = answered.text;
+    }
+    QVERIFY2(told.contains(QLatin1String("OK38A")) && told.contains(QLatin1String("kept by the operator"))
+                 && told.contains(QLatin1String("Nothing was deleted")),
+             qPrintable(told));
 }
 
 void TestLogbookWidget::markQslReceived()

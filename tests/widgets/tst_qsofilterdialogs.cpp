@@ -29,6 +29,7 @@
 #include "data/qsofiltermanager.h"
 #include "models/logbookmodel.h"
 #include "models/modeltesthelpers.h"
+#include "ui/component/storerefusal.h"
 #include "ui/qsofilterdetail.h"
 #include "ui/qsofilterdialog.h"
 
@@ -86,7 +87,7 @@ private slots:
     void editModeReplacesTheRules();
     void blankStoresNullAndEqualMatchesNull();
     void removingAMiddleRow();
-    void failedStoreShowsTheCriticalBox();
+    void failedStoreKeepsTheEditor();
     void listDialog();
     void screenshots();
 
@@ -166,7 +167,7 @@ void TestQsoFilterDialogs::valueEditorPerFieldClass()
     QFETCH(QString, value);
     QFETCH(QString, stored);
 
-    QSOFilterManager::instance()->save(makeFilter(QStringLiteral("f"), 0, {{column, 1, value}}));
+    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("f"), 0, {{column, 1, value}})).stored);
     QSOFilterDetail detail(QStringLiteral("f"));
     auto *stack = child<QStackedWidget>(&detail, QStringLiteral("stackedValueEdit0"));
     QVERIFY(stack);
@@ -227,7 +228,7 @@ void TestQsoFilterDialogs::fieldChangeShowsItsPage()
 void TestQsoFilterDialogs::timeOnRoundTripsInUtc()
 {
     const QString moment = QStringLiteral("2024-05-01T12:00:00");
-    QSOFilterManager::instance()->save(makeFilter(QStringLiteral("f"), 0, {{LM::COLUMN_START_TIME, 4, moment}}));
+    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("f"), 0, {{LM::COLUMN_START_TIME, 4, moment}})).stored);
     QSOFilterDetail detail(QStringLiteral("f"));
     auto *edit = child<QDateTimeEdit>(&detail, QStringLiteral("valueDateTimeEdit0"));
     QVERIFY(edit);
@@ -260,7 +261,7 @@ void TestQsoFilterDialogs::newMode()
     QFETCH(bool, red);
     QFETCH(bool, saved);
 
-    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("Contest"), 1, {{LM::COLUMN_BAND, 0, "20m"}})));
+    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("Contest"), 1, {{LM::COLUMN_BAND, 0, "20m"}})).stored);
     DialogAnswerer answerer;
     QSOFilterDetail detail{QString()};
     detail.show();
@@ -293,7 +294,7 @@ void TestQsoFilterDialogs::editModeReplacesTheRules()
 {
     QVERIFY(QSOFilterManager::instance()->save(makeFilter(
         QStringLiteral("f"), 1,
-        {{LM::COLUMN_BAND, 0, "20m"}, {LM::COLUMN_QSL_RCVD, 1, "R"}, {LM::COLUMN_CALLSIGN, 6, "DL"}})));
+        {{LM::COLUMN_BAND, 0, "20m"}, {LM::COLUMN_QSL_RCVD, 1, "R"}, {LM::COLUMN_CALLSIGN, 6, "DL"}})).stored);
     QSOFilterDetail detail(QStringLiteral("f"));
     auto *nameEdit = child<QLineEdit>(&detail, QStringLiteral("filterLineEdit"));
     QVERIFY(!nameEdit->isEnabled());
@@ -389,9 +390,11 @@ void TestQsoFilterDialogs::removingAMiddleRow()
     QCOMPARE(storedFilterRules(QStringLiteral("f")), (QStringList{"7|0|0", "10|0|3", "47|0|<null>"}));
 }
 
-void TestQsoFilterDialogs::failedStoreShowsTheCriticalBox()
+// The log refuses a rule: nothing of the filter is stored, the editor stays open with the change
+// and a box says why in the log's words.
+void TestQsoFilterDialogs::failedStoreKeepsTheEditor()
 {
-    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("f"), 0, {{LM::COLUMN_BAND, 0, "20m"}})));
+    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("f"), 0, {{LM::COLUMN_BAND, 0, "20m"}})).stored);
     QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse_rule BEFORE INSERT ON qso_filter_rules "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     DialogAnswerer answerer;
@@ -401,9 +404,11 @@ void TestQsoFilterDialogs::failedStoreShowsTheCriticalBox()
     child<QDialogButtonBox>(&detail, QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
 
     QVERIFY(answerer.waitForAnswered(1));
-    QCOMPARE(answerer.answered().constFirst().title, QStringLiteral("Tuvo Error"));
-    QCOMPARE(answerer.answered().constFirst().text, QStringLiteral("Cannot update QSO Filter Conditions"));
+    QCOMPARE(answerer.answered().constFirst().title, QStringLiteral("Tuvo Warning"));
+    QCOMPARE(answerer.answered().constFirst().text, StoreRefusal::dialogKeptText(QStringLiteral("the QSO filter f"),
+                                                                                 QStringLiteral("refused")));
     QVERIFY(detail.isVisible());
+    QCOMPARE(child<QLineEdit>(&detail, QStringLiteral("valueLineEdit0"))->text(), QStringLiteral("40m"));
     QCOMPARE(storedFilterRules(QStringLiteral("f")), QStringList{QStringLiteral("7|0|20m")});
 }
 
@@ -411,7 +416,7 @@ void TestQsoFilterDialogs::listDialog()
 {
     QSOFilterManager *manager = QSOFilterManager::instance();
     for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
-        QVERIFY(manager->save(makeFilter(name, 0, {{LM::COLUMN_BAND, 0, name}})));
+        QVERIFY(manager->save(makeFilter(name, 0, {{LM::COLUMN_BAND, 0, name}})).stored);
 
     QSOFilterDialog dialog;
     dialog.show();
@@ -473,8 +478,8 @@ void TestQsoFilterDialogs::screenshots()
     QVERIFY(QSOFilterManager::instance()->save(makeFilter(
         QStringLiteral("Worked on 20m"), 1,
         {{LM::COLUMN_CALLSIGN, 6, "DL"}, {LM::COLUMN_QSL_RDATE, 4, "2024-02-29"},
-         {LM::COLUMN_START_TIME, 5, "2024-05-01T12:00:00"}, {LM::COLUMN_QSL_RCVD, 0, "Y"}})));
-    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("Contest"), 0, {})));
+         {LM::COLUMN_START_TIME, 5, "2024-05-01T12:00:00"}, {LM::COLUMN_QSL_RCVD, 0, "Y"}})).stored);
+    QVERIFY(QSOFilterManager::instance()->save(makeFilter(QStringLiteral("Contest"), 0, {})).stored);
 
     {
         Screenshot screenshot(QStringLiteral("qsofilterdetail.png"));

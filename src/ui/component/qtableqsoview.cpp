@@ -1,12 +1,9 @@
 #include "ui/component/qtableqsoview.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractTableModel>
 #include <QHash>
 #include <QKeyEvent>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlTableModel>
-#include <QStandardItemModel>
 
 #include "core/debuglog.h"
 #include "core/logwritetransaction.h"
@@ -52,6 +49,34 @@ private:
     int m_indexedRowCount = -1;
 };
 
+// One cell that keeps what a delegate writes into it, a null value included.
+class TypedValue : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex &, int role) const override
+    {
+        return role == Qt::EditRole || role == Qt::DisplayRole ? m_value : QVariant();
+    }
+    bool setData(const QModelIndex &, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole)
+            return false;
+        m_value = value;
+        m_written = true;
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &) const override { return Qt::ItemIsEnabled | Qt::ItemIsEditable; }
+
+    QVariant value() const { return m_value; }
+    bool isWritten() const { return m_written; }
+
+private:
+    QVariant m_value;
+    bool m_written = false;
+};
+
 } // namespace
 
 QTableQSOView::QTableQSOView(QWidget *parent)
@@ -72,8 +97,8 @@ void QTableQSOView::commitData(QWidget *editor)
 {
     TUVO_TRACE_ENTRY;
 
-    QAbstractItemModel *itemModel = model();
-    if (!editor || !itemModel) {
+    auto *logbook = qobject_cast<LogbookModel *>(model());
+    if (!editor || !logbook) {
         QTableView::commitData(editor);
         emit dataCommitted();
         return;
@@ -85,79 +110,67 @@ void QTableQSOView::commitData(QWidget *editor)
     const int column = edited.column();
     qCDebug(lcParams) << edited.row() << column;
 
-    // The selected contacts and the edited one, by id, before anything is written.
-    RowsById rows(itemModel);
+    // The other selected contacts, by id, before anything is written.
+    RowsById rows(logbook);
     const qlonglong editedId = rows.idAt(edited.row());
     QList<std::pair<qlonglong, int>> targets;
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows(0) : QModelIndexList();
-    for (const QModelIndex &index : selected)
-        targets.append({rows.idAt(index.row()), index.row()});
-
-    // Mode and submode are copied as the editor holds them, not read back from a row that
-    // the write may have moved.
-    QVariant editedPair;
-    if (column == LogbookModel::COLUMN_MODE_SUBMODE) {
-        if (QAbstractItemDelegate *delegate = itemDelegateForIndex(edited)) {
-            QStandardItemModel capture(1, 1);
-            delegate->setModelData(editor, &capture, capture.index(0, 0));
-            editedPair = capture.data(capture.index(0, 0), Qt::EditRole);
-        }
+    for (const QModelIndex &index : selected) {
+        const qlonglong id = rows.idAt(index.row());
+        if (id != editedId)
+            targets.append({id, index.row()});
     }
-
-    QTableView::commitData(editor);
-
     const bool copies = column != LogbookModel::COLUMN_START_TIME && column != LogbookModel::COLUMN_END_TIME
-                        && column != LogbookModel::COLUMN_CALLSIGN && column >= 0;
-    if (copies && !(targets.size() == 1 && targets.constFirst().first == editedId) && !targets.isEmpty()) {
-        QVariant value = editedPair;
-        bool haveValue = value.isValid();
-        if (column != LogbookModel::COLUMN_MODE_SUBMODE) {
-            const int editedRow = rows.rowOf(editedId, edited.row());
-            haveValue = editedRow >= 0;
-            if (haveValue)
-                value = itemModel->index(editedRow, column).data(Qt::EditRole);
-            else
-                qCWarning(lcRuntime) << "The edited contact is gone; nothing copied";
-        }
-        if (haveValue) {
-            // The copies stay pending and are written together, in one transaction: a thousand
-            // rows are one write to the disk, and the model reads its rows again once instead
-            // of once per row.
-            auto *tableModel = qobject_cast<QSqlTableModel *>(itemModel);
-            const QSqlTableModel::EditStrategy strategy =
-                tableModel ? tableModel->editStrategy() : QSqlTableModel::OnFieldChange;
-            if (tableModel)
-                tableModel->setEditStrategy(QSqlTableModel::OnManualSubmit);
-            for (const auto &[id, hint] : std::as_const(targets)) {
-                if (id == editedId)
-                    continue;
-                const int row = rows.rowOf(id, hint);
-                if (row < 0) {
-                    qCWarning(lcRuntime) << "Contact" << id << "is no longer loaded; not changed";
-                    continue;
-                }
-                if (!itemModel->setData(itemModel->index(row, column), value, Qt::EditRole))
-                    qCDebug(lcRuntime) << "Edit refused for contact" << id;
-            }
-            if (tableModel) {
-                QSqlDatabase db = tableModel->database();
-                const bool transaction = db.transaction();
-                const bool stored = tableModel->submitAll();
-                if (!stored) {
-                    const QString reason = LogWriteTransaction::refusalReason(tableModel->lastError());
-                    qCWarning(lcRuntime) << "Cannot store the copied values -" << reason;
-                    tableModel->revertAll();
-                    StoreRefusal::tellTableEdit(this, tr("the value copied to the selected contacts"), reason);
-                }
-                if (transaction && !(stored ? db.commit() : db.rollback()))
-                    qCWarning(lcRuntime) << "Cannot end the transaction of the copied values";
-                tableModel->setEditStrategy(strategy);
-                // Show what is stored after a copy taken back.
-                if (!stored)
-                    tableModel->select();
-            }
-        }
+                        && column != LogbookModel::COLUMN_CALLSIGN && column >= 0 && !targets.isEmpty();
+    if (!copies) {
+        // One contact: the model stores it at once and says when the log refuses it.
+        QTableView::commitData(editor);
+        emit dataCommitted();
+        return;
     }
+
+    // The value as the operator typed it, as the delegate hands it to a model: never read back
+    // from a row, which shows the stored value again when the log refused the edit.
+    TypedValue typed;
+    if (QAbstractItemDelegate *delegate = itemDelegateForIndex(edited))
+        delegate->setModelData(editor, &typed, typed.index(0, 0));
+    if (!typed.isWritten()) {
+        qCWarning(lcRuntime) << "The editor gave no value; nothing changed";
+        emit dataCommitted();
+        return;
+    }
+
+    // The edit and its copies are one change: pending together, then stored in one transaction
+    // that does not wait for another writer, every contact or none. A thousand rows are one
+    // write to the disk, and the model reads its rows again once instead of once per row.
+    const QSqlTableModel::EditStrategy strategy = logbook->editStrategy();
+    logbook->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    int changed = 0;
+    if (logbook->setData(logbook->index(rows.rowOf(editedId, edited.row()), column), typed.value(), Qt::EditRole)) {
+        ++changed;
+        for (const auto &[id, hint] : std::as_const(targets)) {
+            const int row = rows.rowOf(id, hint);
+            if (row < 0) {
+                qCWarning(lcRuntime) << "Contact" << id << "is no longer loaded; not changed";
+                continue;
+            }
+            if (logbook->setData(logbook->index(row, column), typed.value(), Qt::EditRole))
+                ++changed;
+            else
+                qCDebug(lcRuntime) << "Edit refused for contact" << id;
+        }
+    } else {
+        // The edit itself broke a rule of the contact: nothing is copied either.
+        qCDebug(lcRuntime) << "Edit refused for contact" << editedId << "- nothing copied";
+    }
+    if (changed > 0) {
+        const LogWriteTransaction::Outcome outcome = logbook->storePendingChanges();
+        if (!outcome.stored)
+            StoreRefusal::tellTableEdit(this, tr("the value of %n contact(s)", nullptr, changed), outcome.reason());
+    } else {
+        logbook->revertAll();
+    }
+    logbook->setEditStrategy(strategy);
     emit dataCommitted();
 }
 

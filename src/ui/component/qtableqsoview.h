@@ -5,8 +5,10 @@
 
 // The logbook table. A value entered in one cell is copied into the same column of every
 // selected contact (never for time on, time off and callsign, which only the edited contact
-// gets). F2 does not start editing: the panel's "Edit Value" does, and asks first when several
-// rows would change.
+// gets): the value as typed, stored with the edit in one write that does not wait for another
+// writer, every contact or none, and nothing copied when the edit itself is refused. F2 does
+// not start editing: the panel's "Edit Value" does, and asks first when several rows would
+// change.
 class QTableQSOView : public QTableView
 {
     Q_OBJECT
@@ -14,7 +16,8 @@ public:
     explicit QTableQSOView(QWidget *parent = nullptr);
 
 signals:
-    // An edit, with its copies into the other selected rows, has been written to the model.
+    // An edit, with its copies into the other selected rows, has ended: stored, or refused and
+    // told, the table showing what the log holds.
     void dataCommitted();
 
 protected:
