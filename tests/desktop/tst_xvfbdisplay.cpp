@@ -35,9 +35,12 @@ namespace {
 const char childVariable[] = "TUVO_XVFB_DISPLAY_CHILD";
 
 // Far above the numbers the desktop tests take (from :100 on) and xvfb-run (from :99 on), so
-// that no display of a test running beside this one is touched: the locks this test writes, and
-// the displays its children start, ten numbers for each run of this test that runs at once.
+// that no display of a test running beside this one is touched: the number a run reserves by its
+// lock, the one whose lock it writes and removes (a thousand below; never its reserved one, which
+// another run starting meanwhile would take while its lock is gone), and the displays its
+// children start, ten numbers for each run of this test that runs at once.
 constexpr int firstOwnNumber = 6000;
+constexpr int firstScratchNumber = 5000;
 constexpr int firstChildNumber = 7000;
 constexpr int childNumbersPerRun = 10;
 
@@ -163,19 +166,22 @@ private slots:
     void serverEndsWithTheTest();
 
 private:
-    int m_number = -1;
+    int m_number = -1;    // reserved
+    int m_scratch = -1;   // the locks written
 };
 
 void TestXvfbDisplay::initTestCase()
 {
     m_number = takeOwnNumber();
     QVERIFY2(m_number > 0, "no display number of the test's own");
+    m_scratch = firstScratchNumber + (m_number - firstOwnNumber);
 }
 
 void TestXvfbDisplay::cleanupTestCase()
 {
     if (m_number > 0) {
-        ::unlink(socketPath(m_number).constData());
+        ::unlink(socketPath(m_scratch).constData());
+        ::unlink(lockPath(m_scratch).constData());
         ::unlink(lockPath(m_number).constData());
     }
 }
@@ -211,19 +217,19 @@ void TestXvfbDisplay::staleOrHeld()
     QFETCH(bool, served);
     QFETCH(bool, removed);
 
-    QVERIFY(writeLock(m_number, text, true));
-    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_number, lockText(::getpid()), true)); });
+    QVERIFY(writeLock(m_scratch, text, true));
+    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_scratch, lockText(::getpid()), true)); });
     // Every row has a socket beside its lock, as the server the lock names would have left it.
-    const int listening = placeSocket(m_number, served);
+    const int listening = placeSocket(m_scratch, served);
     QVERIFY(listening != -2);
     const auto noSocket = qScopeGuard([this, listening] {
         if (listening >= 0)
             ::close(listening);
-        ::unlink(socketPath(m_number).constData());
+        ::unlink(socketPath(m_scratch).constData());
     });
     int looking = -1;
     if (flocked) {
-        looking = ::open(lockPath(m_number).constData(), O_RDONLY | O_CLOEXEC);
+        looking = ::open(lockPath(m_scratch).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(looking >= 0);
         QCOMPARE(::flock(looking, LOCK_EX | LOCK_NB), 0);
     }
@@ -232,12 +238,12 @@ void TestXvfbDisplay::staleOrHeld()
             ::close(looking);
     });
 
-    QCOMPARE(XvfbDisplay::removeStaleLock(m_number), removed);
-    QCOMPARE(QFile::exists(QString::fromLatin1(lockPath(m_number))), !removed);
-    QCOMPARE(QFile::exists(QString::fromLatin1(socketPath(m_number))), !removed || served);
+    QCOMPARE(XvfbDisplay::removeStaleLock(m_scratch), removed);
+    QCOMPARE(QFile::exists(QString::fromLatin1(lockPath(m_scratch))), !removed);
+    QCOMPARE(QFile::exists(QString::fromLatin1(socketPath(m_scratch))), !removed || served);
     // What is never there is never removed.
     if (removed)
-        QVERIFY(!XvfbDisplay::removeStaleLock(m_number));
+        QVERIFY(!XvfbDisplay::removeStaleLock(m_scratch));
 }
 
 void TestXvfbDisplay::oneTakerOfAStaleLock()
@@ -249,15 +255,15 @@ void TestXvfbDisplay::oneTakerOfAStaleLock()
     constexpr int rounds = 200;
     const qint64 ended = endedPid();
     QVERIFY(ended > 0);
-    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_number, lockText(::getpid()), true)); });
+    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_scratch, lockText(::getpid()), true)); });
     for (int round = 0; round < rounds; ++round) {
-        QVERIFY(writeLock(m_number, lockText(ended), true));
+        QVERIFY(writeLock(m_scratch, lockText(ended), true));
         std::latch ready(takers);
         std::atomic<int> tookOver{0};
         std::atomic<int> madeOwn{0};
         std::vector<std::thread> threads;
         for (int taker = 0; taker < takers; ++taker) {
-            threads.emplace_back([&, number = m_number] {
+            threads.emplace_back([&, number = m_scratch] {
                 ready.arrive_and_wait();
                 if (XvfbDisplay::removeStaleLock(number)) {
                     ++tookOver;
@@ -270,7 +276,7 @@ void TestXvfbDisplay::oneTakerOfAStaleLock()
             thread.join();
         QVERIFY2(tookOver.load() == 1, qPrintable(QStringLiteral("round %1: %2 took it over").arg(round).arg(tookOver.load())));
         QVERIFY2(madeOwn.load() == 1, qPrintable(QStringLiteral("round %1").arg(round)));
-        QCOMPARE(XvfbDisplay::lockHolder(m_number), qint64(::getpid()));
+        QCOMPARE(XvfbDisplay::lockHolder(m_scratch), qint64(::getpid()));
     }
 }
 
