@@ -8,10 +8,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +25,29 @@ constexpr int displaysTried = 900;
 QByteArray lockPath(int number)
 {
     return "/tmp/.X" + QByteArray::number(number) + "-lock";
+}
+
+QByteArray socketPath(int number)
+{
+    return "/tmp/.X11-unix/X" + QByteArray::number(number);
+}
+
+// True when the socket file at path refuses a connection: no process listens on it any more.
+// False when one does, when there is none, or when it cannot be told.
+bool socketDead(const QByteArray &path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+                         && errno == ECONNREFUSED;
+    ::close(fd);
+    return refused;
 }
 
 // The pid an X server's lock file names: ten digits, right-aligned, and a line end. 0 when the
@@ -47,7 +73,7 @@ bool processEnded(qint64 pid)
 bool serverAnswers(int number, const QDeadlineTimer &deadline)
 {
     QLocalSocket socket;
-    socket.connectToServer(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+    socket.connectToServer(QString::fromLatin1(socketPath(number)));
     if (!socket.waitForConnected(int(qMin<qint64>(deadline.remainingTime(), 5000))))
         return false;
     // Little-endian, protocol 11.0, no authorisation.
@@ -97,6 +123,12 @@ bool XvfbDisplay::removeStaleLock(int number)
         const ssize_t got = ::pread(fd, text, sizeof text, 0);
         if (got <= 0 || !processEnded(pidOfLockText(QByteArray(text, int(got)))))
             return false;
+        // The killed server left its socket too. It goes first, while the stale lock still
+        // keeps the number from the starts of this class; one that still answers is a live
+        // server's that took the display without a lock, and stays.
+        const QByteArray socket = socketPath(number);
+        if (socketDead(socket))
+            ::unlink(socket.constData());
         return ::unlink(path.constData()) == 0;
     }
     return false;

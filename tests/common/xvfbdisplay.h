@@ -18,7 +18,8 @@
 // Nothing is left behind by a test that ends without its destructor (a time limit's abort, a
 // kill): the server gets a termination signal as the test process goes, and ends as usual,
 // removing its lock and socket. A lock that still names a process that has ended (a server that
-// was killed outright) is taken over by the next start that finds it.
+// was killed outright) is taken over by the next start that finds it, and the dead socket that
+// server left goes with it.
 class XvfbDisplay
 {
 public:
@@ -45,9 +46,10 @@ public:
     qint64 serverPid() const { return m_xvfb.processId(); }
     QString errorString() const { return m_error; }
 
-    // Removes the lock file of display number when the process it names has ended; false when
-    // there is none left to remove or it is held (by a live process, or by another start that is
-    // looking at it at the same moment). Used by start() on each number it tries.
+    // Removes the lock file of display number when the process it names has ended, and the
+    // display's socket with it unless a server still answers there; false when there is no lock
+    // left to remove or it is held (by a live process, or by another start that is looking at it
+    // at the same moment). Used by start() on each number it tries, and by stop() after a kill.
     static bool removeStaleLock(int number);
     // The pid the lock file of display number names; 0 when there is none or it says none.
     static qint64 lockHolder(int number);

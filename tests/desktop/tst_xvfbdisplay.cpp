@@ -1,7 +1,8 @@
 // The private X displays of the desktop tests leave nothing behind: a test that ends without
 // stopping its display (killed, or aborted by its time limit) takes its X server with it, lock
-// file and socket removed; a lock whose process has ended is taken over, by one start only when
-// several find it at once, and a lock that may still be in use is never removed.
+// file and socket removed; a lock whose process has ended is taken over, the dead socket beside
+// it removed too, by one start only when several find it at once; a lock that may still be in
+// use is never removed, nor a socket a server still answers on.
 
 #include <atomic>
 #include <latch>
@@ -10,9 +11,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -30,15 +35,50 @@ namespace {
 const char childVariable[] = "TUVO_XVFB_DISPLAY_CHILD";
 
 // Far above the numbers the desktop tests take (from :100 on) and xvfb-run (from :99 on), so
-// that no display of a test running beside this one is touched: the locks this test writes, and
-// the displays its children start, ten numbers for each run of this test that runs at once.
+// that no display of a test running beside this one is touched: the number a run reserves by its
+// lock, the one whose lock it writes and removes (a thousand below; never its reserved one, which
+// another run starting meanwhile would take while its lock is gone), and the displays its
+// children start, ten numbers for each run of this test that runs at once.
 constexpr int firstOwnNumber = 6000;
+constexpr int firstScratchNumber = 5000;
 constexpr int firstChildNumber = 7000;
 constexpr int childNumbersPerRun = 10;
 
 QByteArray lockPath(int number)
 {
     return "/tmp/.X" + QByteArray::number(number) + "-lock";
+}
+
+QByteArray socketPath(int number)
+{
+    return "/tmp/.X11-unix/X" + QByteArray::number(number);
+}
+
+// A socket file where the X server of display number keeps its own: one that a process still
+// listens on (the descriptor returned, to be closed by the caller), or one whose process has gone
+// (as a killed server leaves it: -1 returned, the file stays). -2 when it cannot be made.
+int placeSocket(int number, bool listening)
+{
+    const QByteArray path = socketPath(number);
+    // The folder X servers share, made as they make it when no server has run yet.
+    if (::mkdir("/tmp/.X11-unix", 01777) == 0)
+        ::chmod("/tmp/.X11-unix", 01777);
+    ::unlink(path.constData());
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -2;
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || (listening && ::listen(fd, 1) != 0)) {
+        ::close(fd);
+        return -2;
+    }
+    if (listening)
+        return fd;
+    ::close(fd);
+    return -1;
 }
 
 QByteArray lockText(qint64 pid)
@@ -126,53 +166,70 @@ private slots:
     void serverEndsWithTheTest();
 
 private:
-    int m_number = -1;
+    int m_number = -1;    // reserved
+    int m_scratch = -1;   // the locks written
 };
 
 void TestXvfbDisplay::initTestCase()
 {
     m_number = takeOwnNumber();
     QVERIFY2(m_number > 0, "no display number of the test's own");
+    m_scratch = firstScratchNumber + (m_number - firstOwnNumber);
 }
 
 void TestXvfbDisplay::cleanupTestCase()
 {
-    if (m_number > 0)
+    if (m_number > 0) {
+        ::unlink(socketPath(m_scratch).constData());
+        ::unlink(lockPath(m_scratch).constData());
         ::unlink(lockPath(m_number).constData());
+    }
 }
 
 void TestXvfbDisplay::staleOrHeld_data()
 {
     QTest::addColumn<QByteArray>("text");   // "ended": the pid of an ended process
     QTest::addColumn<bool>("flocked");      // another start is looking at it
-    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("served");       // a process listens on the display's socket
+    QTest::addColumn<bool>("removed");      // the lock, and the socket unless served
 
     const qint64 ended = endedPid();
     QVERIFY(ended > 0);
-    QTest::newRow("a process that has ended") << lockText(ended) << false << true;
-    QTest::newRow("a process that has ended, another start looking") << lockText(ended) << true << false;
-    QTest::newRow("this process") << lockText(::getpid()) << false << false;
-    QTest::newRow("the first process") << lockText(1) << false << false;
+    QTest::newRow("a process that has ended") << lockText(ended) << false << false << true;
+    // A server that took the display without a lock (as Xvfb -displayfd does) keeps its socket.
+    QTest::newRow("a process that has ended, its display still served") << lockText(ended) << false << true << true;
+    QTest::newRow("a process that has ended, another start looking") << lockText(ended) << true << false << false;
+    QTest::newRow("this process") << lockText(::getpid()) << false << false << false;
+    QTest::newRow("the first process") << lockText(1) << false << false << false;
     // Numbers kill() would take for process groups, or for every process.
-    QTest::newRow("pid 0") << lockText(0) << false << false;
-    QTest::newRow("pid -1") << lockText(-1) << false << false;
-    QTest::newRow("no number") << QByteArray("    server\n") << false << false;
-    QTest::newRow("not whole yet") << QByteArray("     ") << false << false;
-    QTest::newRow("empty") << QByteArray() << false << false;
-    QTest::newRow("no line end") << QByteArray::number(ended).rightJustified(11, ' ') << false << false;
+    QTest::newRow("pid 0") << lockText(0) << false << false << false;
+    QTest::newRow("pid -1") << lockText(-1) << false << false << false;
+    QTest::newRow("no number") << QByteArray("    server\n") << false << false << false;
+    QTest::newRow("not whole yet") << QByteArray("     ") << false << false << false;
+    QTest::newRow("empty") << QByteArray() << false << false << false;
+    QTest::newRow("no line end") << QByteArray::number(ended).rightJustified(11, ' ') << false << false << false;
 }
 
 void TestXvfbDisplay::staleOrHeld()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, flocked);
+    QFETCH(bool, served);
     QFETCH(bool, removed);
 
-    QVERIFY(writeLock(m_number, text, true));
-    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_number, lockText(::getpid()), true)); });
+    QVERIFY(writeLock(m_scratch, text, true));
+    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_scratch, lockText(::getpid()), true)); });
+    // Every row has a socket beside its lock, as the server the lock names would have left it.
+    const int listening = placeSocket(m_scratch, served);
+    QVERIFY(listening != -2);
+    const auto noSocket = qScopeGuard([this, listening] {
+        if (listening >= 0)
+            ::close(listening);
+        ::unlink(socketPath(m_scratch).constData());
+    });
     int looking = -1;
     if (flocked) {
-        looking = ::open(lockPath(m_number).constData(), O_RDONLY | O_CLOEXEC);
+        looking = ::open(lockPath(m_scratch).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(looking >= 0);
         QCOMPARE(::flock(looking, LOCK_EX | LOCK_NB), 0);
     }
@@ -181,11 +238,12 @@ void TestXvfbDisplay::staleOrHeld()
             ::close(looking);
     });
 
-    QCOMPARE(XvfbDisplay::removeStaleLock(m_number), removed);
-    QCOMPARE(QFile::exists(QString::fromLatin1(lockPath(m_number))), !removed);
+    QCOMPARE(XvfbDisplay::removeStaleLock(m_scratch), removed);
+    QCOMPARE(QFile::exists(QString::fromLatin1(lockPath(m_scratch))), !removed);
+    QCOMPARE(QFile::exists(QString::fromLatin1(socketPath(m_scratch))), !removed || served);
     // What is never there is never removed.
     if (removed)
-        QVERIFY(!XvfbDisplay::removeStaleLock(m_number));
+        QVERIFY(!XvfbDisplay::removeStaleLock(m_scratch));
 }
 
 void TestXvfbDisplay::oneTakerOfAStaleLock()
@@ -197,15 +255,15 @@ void TestXvfbDisplay::oneTakerOfAStaleLock()
     constexpr int rounds = 200;
     const qint64 ended = endedPid();
     QVERIFY(ended > 0);
-    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_number, lockText(::getpid()), true)); });
+    const auto ownAgain = qScopeGuard([this] { QVERIFY(writeLock(m_scratch, lockText(::getpid()), true)); });
     for (int round = 0; round < rounds; ++round) {
-        QVERIFY(writeLock(m_number, lockText(ended), true));
+        QVERIFY(writeLock(m_scratch, lockText(ended), true));
         std::latch ready(takers);
         std::atomic<int> tookOver{0};
         std::atomic<int> madeOwn{0};
         std::vector<std::thread> threads;
         for (int taker = 0; taker < takers; ++taker) {
-            threads.emplace_back([&, number = m_number] {
+            threads.emplace_back([&, number = m_scratch] {
                 ready.arrive_and_wait();
                 if (XvfbDisplay::removeStaleLock(number)) {
                     ++tookOver;
@@ -218,7 +276,7 @@ void TestXvfbDisplay::oneTakerOfAStaleLock()
             thread.join();
         QVERIFY2(tookOver.load() == 1, qPrintable(QStringLiteral("round %1: %2 took it over").arg(round).arg(tookOver.load())));
         QVERIFY2(madeOwn.load() == 1, qPrintable(QStringLiteral("round %1").arg(round)));
-        QCOMPARE(XvfbDisplay::lockHolder(m_number), qint64(::getpid()));
+        QCOMPARE(XvfbDisplay::lockHolder(m_scratch), qint64(::getpid()));
     }
 }
 
@@ -263,8 +321,8 @@ void TestXvfbDisplay::serverEndsWithTheTest()
     QVERIFY(number > 0);
     QVERIFY(processRuns(server));
     QCOMPARE(XvfbDisplay::lockHolder(number), server);
-    const QString socketPath = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-    QVERIFY(QFile::exists(socketPath));
+    const QString socket = QString::fromLatin1(socketPath(number));
+    QVERIFY(QFile::exists(socket));
 
     const qint64 childPid = child.processId();
     QVERIFY(childPid > 0);
@@ -278,10 +336,10 @@ void TestXvfbDisplay::serverEndsWithTheTest()
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(server), 60000);
     if (serverKilledToo) {
         QCOMPARE(XvfbDisplay::lockHolder(number), server);
+        QVERIFY(QFile::exists(socket));
         QVERIFY(XvfbDisplay::removeStaleLock(number));
-    } else {
-        QVERIFY(!QFile::exists(socketPath));
     }
+    QVERIFY(!QFile::exists(socket));
     QVERIFY(!QFile::exists(QString::fromLatin1(lockPath(number))));
 }
 

@@ -13,8 +13,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 
 #include "common/processsignal.h"
@@ -34,35 +36,64 @@ const QByteArray deadlineLine("The program did not end in time after a terminati
 constexpr int storedContacts = 3;
 
 // Accepts connections and sends every client a digit twice a second, never a line end: Hamlib
-// reads on for as long as bytes come, so its open never returns while the peer runs.
-class TricklePeer : public QTcpServer
+// reads on for as long as bytes come, so its open never returns while the peer runs. The peer
+// runs on a thread of its own: Hamlib's network rotator gives up after a gap of about two
+// seconds without a byte, and the test's own thread can be held that long (a busy machine, a
+// wait on the program or its display); a rotator let go would let the close end by itself.
+class TricklePeer
 {
 public:
-    TricklePeer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_asked = m_asked || !socket->readAll().isEmpty();
-                });
-                m_sockets << socket;
-            }
-        });
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QTcpSocket *socket : std::as_const(m_sockets))
-                socket->write("0", 1);
-        });
-        m_timer.start(500);
-    }
+    TricklePeer();
+    ~TricklePeer();
 
+    TricklePeer(const TricklePeer &) = delete;
+    TricklePeer &operator=(const TricklePeer &) = delete;
+
+    // Its port on 127.0.0.1; 0 when it could not listen.
+    quint16 port() const { return m_port; }
     // A client has asked something, and so waits for an answer.
-    bool asked() const { return m_asked; }
+    bool asked() const { return m_asked.load(); }
 
 private:
-    QTimer m_timer;
-    QList<QTcpSocket *> m_sockets;
-    bool m_asked = false;
+    QThread m_thread;
+    quint16 m_port = 0;
+    std::atomic<bool> m_asked{false};
 };
+
+TricklePeer::TricklePeer()
+{
+    m_thread.setObjectName(QStringLiteral("trickle peer"));
+    m_thread.start();
+    // The server, its timer and its sockets (children of the server) all live on the peer's
+    // thread and go with it.
+    auto *server = new QTcpServer;
+    server->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, server, &QObject::deleteLater);
+    QMetaObject::invokeMethod(
+        server,
+        [this, server] {
+            auto *drip = new QTimer(server);
+            QObject::connect(server, &QTcpServer::newConnection, server, [this, server, drip] {
+                while (QTcpSocket *socket = server->nextPendingConnection()) {
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                        if (!socket->readAll().isEmpty())
+                            m_asked = true;
+                    });
+                    QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("0", 1); });
+                }
+            });
+            drip->start(500);
+            if (server->listen(QHostAddress::LocalHost))
+                m_port = server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+TricklePeer::~TricklePeer()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
 
 // A log as prepareDesktopLog makes it, with contacts, whose current rig and rotator profiles
 // reach Hamlib's network drivers on the two peers; closed for the program to open.
@@ -118,10 +149,10 @@ void TestShutdownDeadline::endsWhileDevicesAreStuck()
 {
     TricklePeer rigPeer;
     TricklePeer rotatorPeer;
-    QVERIFY(rigPeer.listen(QHostAddress::LocalHost));
-    QVERIFY(rotatorPeer.listen(QHostAddress::LocalHost));
+    QVERIFY(rigPeer.port() != 0);
+    QVERIFY(rotatorPeer.port() != 0);
     TestDatabase database;
-    QVERIFY(prepareLog(database, rigPeer.serverPort(), rotatorPeer.serverPort()));
+    QVERIFY(prepareLog(database, rigPeer.port(), rotatorPeer.port()));
     const QString dbPath = database.dbPath();
 
     TuvoDesktop desktop;

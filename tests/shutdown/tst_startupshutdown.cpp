@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+#include "common/peerprocess.h"
 #include "common/testdatabase.h"
 #include "common/tuvodesktop.h"
 #include "common/tuvoprocess.h"
@@ -48,10 +49,31 @@ public:
         connect(&m_drip, &QTimer::timeout, this, [this] {
             for (QTcpSocket *socket : std::as_const(m_answering))
                 socket->write("x");
+            ++m_drips;
         });
     }
 
     int requests() const { return m_requests; }
+    bool trickles() const { return m_trickle; }
+
+    // The answer trickles, and the program has taken in all of it sent so far: the head and at
+    // least one byte of the body, none left in this server's buffers or unread at its end.
+    bool trickleTaken() const
+    {
+        if (m_drips == 0)
+            return false;
+        const QList<TcpSocketEntry> sockets = tcpSockets();
+        for (const QTcpSocket *socket : m_answering) {
+            if (socket->bytesToWrite() > 0)
+                return false;
+            for (const TcpSocketEntry &entry : sockets) {
+                if (entry.localPort == socket->peerPort() && entry.remotePort == socket->localPort()
+                    && entry.receiveQueue > 0)
+                    return false;
+            }
+        }
+        return true;
+    }
 
 private:
     void take()
@@ -72,6 +94,7 @@ private:
 
     bool m_trickle;
     int m_requests = 0;
+    int m_drips = 0;
     QList<QTcpSocket *> m_answering;
     QTimer m_drip;
 };
@@ -127,8 +150,11 @@ void endUnderWay(const QString &session, const StallingServer *stalling)
     // signal handling by then, and the signal's default action would end it before it could
     // close anything.
     if (stalling) {
+        // A silent server has the program waiting from the request on; a trickling one once the
+        // body has begun to come in.
         QTRY_VERIFY_WITH_TIMEOUT(stalling->requests() > 0, 120000);
-        QTest::qWait(1000);
+        if (stalling->trickles())
+            QTRY_VERIFY_WITH_TIMEOUT(stalling->trickleTaken(), 120000);
     } else {
         // As root the layout line comes after the online map's first paint, and so after its web
         // view was made or refused.

@@ -35,6 +35,14 @@ export TUVO_BENCH_TIMEOUT_S="${TUVO_BENCH_TIMEOUT_S:-480}"
 # the last resort waits longer here; a test of the last resort itself gives its program no such
 # value.
 export TUVO_TERMINATION_DEADLINE_MS="${TUVO_TERMINATION_DEADLINE_MS:-120000}"
+# With TUVO_ASAN_LOG_DIR set (scripts/asan-tests.sh), AddressSanitizer writes its reports from
+# the test and from every program the test starts into a folder named for the test there
+# (TUVO_TEST_NAME, which ctest gives every test).
+if [ -n "${TUVO_ASAN_LOG_DIR:-}" ]; then
+  asan_dir="$TUVO_ASAN_LOG_DIR/${TUVO_TEST_NAME:-$(basename "$1")}"
+  mkdir -p "$asan_dir"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$asan_dir/report"
+fi
 # With TUVO_TEST_LOG_DIR set, a Qt Test program also writes its XML log, which holds the time of
 # each test function, into that folder (scripts/test-times.py reads them).
 case "${TUVO_TEST_LOG_DIR:+$(basename "$1")}" in
