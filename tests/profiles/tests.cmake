@@ -1,4 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 tuvo_add_test(NAME tst_profilestore LABEL profiles SOURCES ${dir}/tst_profilestore.cpp ${dir}/profiletables.h)
 tuvo_add_test(NAME tst_profilekinds LABEL profiles SOURCES ${dir}/tst_profilekinds.cpp ${dir}/profiletables.h)
-tuvo_add_test(NAME tst_activityprofile LABEL profiles SOURCES ${dir}/tst_activityprofile.cpp ${dir}/profiletables.h)
+tuvo_add_test(NAME tst_activityprofile LABEL profiles SOURCES ${dir}/tst_activityprofile.cpp ${dir}/profiletables.h
+              ${dir}/statementwatch.h)
