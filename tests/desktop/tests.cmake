@@ -17,5 +17,8 @@ tuvo_add_test(NAME tst_desktopreadonly LABEL desktop TIMEOUT 900 SOURCES ${dir}/
 # The built program's immediate edits under another program's lock: the bandmap guide on the
 # Bands page of File > Settings, and the Alert Rules dialog of the status bar's alert button.
 tuvo_add_test(NAME tst_desktopimmediateedits LABEL desktop SOURCES ${dir}/tst_desktopimmediateedits.cpp)
+# The built program's Activity menu under another program's lock: the activity is refused whole,
+# the menu keeps the one in use, and the same choice later stores it whole.
+tuvo_add_test(NAME tst_desktopactivitymenu LABEL desktop SOURCES ${dir}/tst_desktopactivitymenu.cpp)
 # The tests' private X displays: taken over when stale, ended with the test that started them.
 tuvo_add_test(NAME tst_xvfbdisplay LABEL desktop SOURCES ${dir}/tst_xvfbdisplay.cpp)
