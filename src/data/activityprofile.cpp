@@ -222,6 +222,9 @@ bool ActivityProfilesManager::setAllProfiles(LogWriteTransaction::Outcome *outco
 
 bool ActivityProfilesManager::differsAlong(const QString &profileName) const
 {
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << profileName;
+
     const ActivityProfile activity = getProfile(profileName);
     bool differs = false;
     forEachSelection(activity, [&differs](auto *manager, const QString &name) {

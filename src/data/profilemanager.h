@@ -263,7 +263,8 @@ public:
     // Writes every profile back and marks the current one again (with what goes along with
     // it), all in one write that does not wait for another writer; then announces the current
     // profile. False when nothing was stored, why in outcome; nothing is announced then and
-    // memory keeps the edits.
+    // memory keeps the edits. Inside a caller's open transaction it is refused as another write
+    // under way: writeProfiles is for that.
     [[nodiscard]] bool save(LogWriteTransaction::Outcome *outcome = nullptr)
     {
         const LogWriteTransaction::Outcome result = LogWriteTransaction::store([this] { return writeProfiles(); });
