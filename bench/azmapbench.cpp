@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "benchregistry.h"
+#include "common/stored.h"
 #include "data/stationprofile.h"
 #include "ui/azimuthmap.h"
 #include "ui/rotatorwidget.h"
@@ -57,11 +58,10 @@ int runAzMapBench(const QStringList &args)
                                             station(QStringLiteral("Sydney"), QStringLiteral("QF56OD"))};
     for (const StationProfile &profile : profiles)
         stations->addProfile(profile.profile_name, profile);
-    if (!stations->save()) {
+    if (!stations->save() || !stations->setCurProfile1(profiles.constFirst().profile_name)) {
         std::fprintf(stderr, "cannot store the station profiles\n");
         return 1;
     }
-    stations->setCurProfile1(profiles.constFirst().profile_name);
 
     QElapsedTimer loading;
     loading.start();
@@ -85,7 +85,7 @@ int runAzMapBench(const QStringList &args)
     // Choosing the station writes the database; only the redraw that follows is timed.
     const double newPlaceMs = medianMs(
         runs, [&](int) { panel.redrawMap(); },
-        [&](int run) { stations->setCurProfile1(profiles.at((run + 1) % 2).profile_name); });
+        [&](int run) { TUVO_STORED(stations->setCurProfile1(profiles.at((run + 1) % 2).profile_name)); });
     const double samePlaceMs = medianMs(runs, [&](int) { panel.redrawMap(); });
 
     QJsonObject result;

@@ -134,8 +134,8 @@ void addBenchStationProfile()
     profile.callsign = QStringLiteral("OK1XYZ");
     profile.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    StationProfilesManager::instance()->save();
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    TUVO_STORED(StationProfilesManager::instance()->save());
+    TUVO_STORED(StationProfilesManager::instance()->setCurProfile1(profile.profile_name));
 }
 
 bool fillBenchReferences(int summits, int parks, int wwff)

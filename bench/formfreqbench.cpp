@@ -150,8 +150,8 @@ void addBenchRigProfile()
     profile.default_pwr = 100.0;
     profile.assigned_cw_key = QStringLiteral(" ");
     RigProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    RigProfilesManager::instance()->save();
-    RigProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    TUVO_STORED(RigProfilesManager::instance()->save());
+    TUVO_STORED(RigProfilesManager::instance()->setCurProfile1(profile.profile_name));
 }
 
 int runFormFreqBench(const QStringList &args)

@@ -116,9 +116,9 @@ bool generatedLog(const QTemporaryDir &dir, int count)
     station.callsign = QStringLiteral("OK1XYZ");
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    if (!StationProfilesManager::instance()->save())
+    if (!StationProfilesManager::instance()->save()
+        || !StationProfilesManager::instance()->setCurProfile1(station.profile_name))
         return false;
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
 
     static const char *const bands[] = {"160m", "80m", "40m", "20m", "15m", "10m"};
     static const char *const modes[][2] = {{"SSB", "USB"}, {"CW", ""}, {"MFSK", "FT4"}, {"FT8", ""}};

@@ -99,7 +99,8 @@ double workerReportUs(int reports)
     registerMetaTypes();
     RigProfilesManager *profiles = RigProfilesManager::instance();
     profiles->addProfile(QStringLiteral("Bench"), benchProfile(false));
-    profiles->setCurProfile1(QStringLiteral("Bench"));
+    if (!profiles->setCurProfile1(QStringLiteral("Bench")))
+        return -1.0;
 
     QThread thread;
     auto *rig = new Rig;

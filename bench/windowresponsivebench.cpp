@@ -180,7 +180,8 @@ Measured silentRotatorPeer()
     profile.hostname = QStringLiteral("127.0.0.1");
     profile.netport = peer.serverPort();
     RotProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    RotProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    if (!RotProfilesManager::instance()->setCurProfile1(profile.profile_name))
+        return measured;
     Rotator::instance()->open();
     if (!waitFor([&peer] { return !peer.received().isEmpty(); }))
         return measured;

@@ -8,14 +8,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tuvo Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot save the activity to the database.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Must not be empty</source>
         <translation type="unfinished"></translation>
     </message>
@@ -33,6 +25,10 @@
     </message>
     <message>
         <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the activity</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6886,11 +6882,7 @@ Example:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tuvo Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot remove the activity from the database.</source>
+        <source>the activities</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9511,10 +9503,6 @@ Submode: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot save the arrangement to the database.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>N/A</source>
         <translation type="unfinished"></translation>
     </message>
@@ -9726,6 +9714,18 @@ Submode: %2</source>
     </message>
     <message>
         <source>the contest&apos;s QSO filter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the CW keyer profile to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the activity to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the arrangement of the activity</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10394,6 +10394,13 @@ You can leave fields empty and configure them later in Settings.</source>
     <name>ProfileImageWidget</name>
     <message>
         <source>Profile Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileSql</name>
+    <message>
+        <source>there is no such profile</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

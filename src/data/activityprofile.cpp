@@ -6,6 +6,9 @@
 #include <QJsonParseError>
 #include <QSqlQuery>
 
+#include <optional>
+#include <utility>
+
 #include "core/debuglog.h"
 #include "core/logwritetransaction.h"
 #include "data/antprofile.h"
@@ -20,6 +23,54 @@ TUVO_LOGGING_MODULE("tuvo.data.activityprofile")
 namespace {
 
 const QString paramConnectName = QStringLiteral("connect");
+
+// Calls visit(manager, name) for each kind of profile the activity selects, the band-map guide
+// aside.
+template<typename Visit>
+void forEachSelection(const ActivityProfile &activity, Visit visit)
+{
+    for (auto it = activity.profiles.cbegin(); it != activity.profiles.cend(); ++it) {
+        switch (it.key()) {
+        case ActivityProfile::ANT_PROFILE:
+            visit(AntProfilesManager::instance(), it->name);
+            break;
+        case ActivityProfile::STATION_PROFILE:
+            visit(StationProfilesManager::instance(), it->name);
+            break;
+        case ActivityProfile::RIG_PROFILE:
+            visit(RigProfilesManager::instance(), it->name);
+            break;
+        case ActivityProfile::ROT_PROFILE:
+            visit(RotProfilesManager::instance(), it->name);
+            break;
+        case ActivityProfile::MAIN_LAYOUT_PROFILE:
+            visit(MainLayoutProfilesManager::instance(), it->name);
+            break;
+        case ActivityProfile::BANDMAP_GUIDE_PROFILE:
+            break;
+        }
+    }
+}
+
+struct GuideChoice
+{
+    bool enabled = false;
+    QString id;   // empty: the current guide stays current
+};
+
+// The band-map guide the activity asks for: switched off (an empty id) or on with a stored
+// guide; none for an activity without a guide or with one that is not stored.
+std::optional<GuideChoice> guideChoice(const ActivityProfile &activity)
+{
+    const auto selection = activity.profiles.constFind(ActivityProfile::BANDMAP_GUIDE_PROFILE);
+    if (selection == activity.profiles.constEnd())
+        return std::nullopt;
+    if (selection->name.isEmpty())
+        return GuideChoice{false, QString()};
+    if (BandmapGuide::profileExists(selection->name))
+        return GuideChoice{true, selection->name};
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -129,8 +180,6 @@ ActivityProfilesManager::ActivityProfilesManager()
             addProfile(name, activity);
         }
     }
-
-    connect(this, &ActivityProfilesManager::profileChanged, this, &ActivityProfilesManager::setAllProfiles);
 }
 
 ActivityProfilesManager *ActivityProfilesManager::instance()
@@ -139,7 +188,7 @@ ActivityProfilesManager *ActivityProfilesManager::instance()
     return &manager;
 }
 
-bool ActivityProfilesManager::save()
+bool ActivityProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -151,49 +200,84 @@ bool ActivityProfilesManager::save()
         "Activity Profile DB delete error ",
         "Activity Profile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const ActivityProfile &activity) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const ActivityProfile &activity) {
         q.bindValue(QStringLiteral(":profile_name"), name);
         q.bindValue(QStringLiteral(":config"), activity.toJson());
     });
 }
 
-void ActivityProfilesManager::setAllProfiles()
+bool ActivityProfilesManager::setAllProfiles(LogWriteTransaction::Outcome *outcome)
 {
     TUVO_TRACE_ENTRY;
 
-    const ActivityProfile activity = getCurProfile1();
-    if (activity == ActivityProfile())
-        return;
+    const QString name = getCurProfile1().profile_name;
+    if (!name.isEmpty())
+        return setCurProfile1(name, outcome);
+    if (outcome) {
+        *outcome = LogWriteTransaction::Outcome();
+        outcome->stored = true;
+    }
+    return true;
+}
 
+bool ActivityProfilesManager::differsAlong(const QString &profileName) const
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << profileName;
+
+    const ActivityProfile activity = getProfile(profileName);
+    bool differs = false;
+    forEachSelection(activity, [&differs](auto *manager, const QString &name) {
+        differs = differs || (manager->isProfileName(name) && manager->selectionDiffers(name));
+    });
+    const std::optional<GuideChoice> guide = guideChoice(activity);
+    return differs || (guide && BandmapGuide::guideDiffers(guide->enabled, guide->id));
+}
+
+bool ActivityProfilesManager::writeAlong(const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << profileName;
+
+    m_guideWritten = false;
+    const ActivityProfile activity = getProfile(profileName);
+    bool written = true;
+    forEachSelection(activity, [&written](auto *manager, const QString &name) {
+        // A profile that is gone is skipped; the announcement says so.
+        written = written && (!manager->isProfileName(name) || manager->writeSelection(name));
+    });
+    if (!written)
+        return false;
+    const std::optional<GuideChoice> guide = guideChoice(activity);
+    if (!guide || !BandmapGuide::guideDiffers(guide->enabled, guide->id))
+        return true;
+    m_guideWritten = BandmapGuide::writeGuide(guide->enabled, guide->id);
+    return m_guideWritten;
+}
+
+void ActivityProfilesManager::storedAlong(const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << profileName;
+
+    const bool guideWritten = std::exchange(m_guideWritten, false);
+    if (profileName.isEmpty())
+        return;
+    const ActivityProfile activity = getProfile(profileName);
+    // Each kind takes its profile in memory and says so; an unknown one is only logged.
+    forEachSelection(activity, [](auto *manager, const QString &name) { manager->selectionStored(name); });
     for (auto it = activity.profiles.cbegin(); it != activity.profiles.cend(); ++it) {
-        const QString &name = it->name;
-        qCDebug(lcRuntime) << "Activity profile type" << int(it.key()) << name;
-        switch (it.key()) {
-        case ActivityProfile::ANT_PROFILE:
-            AntProfilesManager::instance()->setCurProfile1(name);
-            break;
-        case ActivityProfile::STATION_PROFILE:
-            StationProfilesManager::instance()->setCurProfile1(name);
-            break;
-        case ActivityProfile::RIG_PROFILE:
-            RigProfilesManager::instance()->setCurProfile1(name);
-            break;
-        case ActivityProfile::ROT_PROFILE:
-            RotProfilesManager::instance()->setCurProfile1(name);
-            break;
-        case ActivityProfile::MAIN_LAYOUT_PROFILE:
-            MainLayoutProfilesManager::instance()->setCurProfile1(name);
-            break;
-        case ActivityProfile::BANDMAP_GUIDE_PROFILE: {
-            LogWriteTransaction::Outcome outcome;
-            if (!applyBandmapGuideProfile(name, &outcome))
-                emit bandmapGuideNotStored(outcome.reason());
-            break;
-        }
-        default:
+        if (it.key() < ActivityProfile::ANT_PROFILE || it.key() > ActivityProfile::BANDMAP_GUIDE_PROFILE)
             qWarning() << "Unknown Activity profile" << int(it.key());
-            break;
-        }
+    }
+    if (guideWritten) {
+        BandmapGuide::guideStored();
+    } else if (const std::optional<GuideChoice> guide = guideChoice(activity);
+               guide && BandmapGuide::guideDiffers(guide->enabled, guide->id)) {
+        // Nothing was written: a read-only log, whose guide has no place in memory to follow.
+        LogWriteTransaction::Outcome outcome;
+        if (!applyBandmapGuideProfile(guide->enabled ? guide->id : QString(), &outcome))
+            emit bandmapGuideNotStored(outcome.reason());
     }
     emit changeFinished(activity.profile_name);
 }

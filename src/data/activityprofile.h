@@ -68,6 +68,10 @@ public:
 
 Q_DECLARE_METATYPE(ActivityProfile)
 
+// Making an activity current switches, in the same write, every kind of profile it selects and
+// its band-map guide: the switch is stored whole or not at all. Once stored, each kind is
+// announced, then changeFinished. A selection of a profile that does not exist is skipped (and
+// logged), the others are switched.
 class ActivityProfilesManager : public ProfileManagerSQL<ActivityProfile>
 {
     Q_OBJECT
@@ -76,28 +80,35 @@ public:
 
     static ActivityProfilesManager *instance();
 
-    // Writes all activities back, all or nothing; false when the table kept its old rows.
-    // Marking the current activity again applies it again.
-    bool save();
+    // The rows of save() (ProfileManagerSQL); marking the current activity again applies it
+    // again, in the same transaction.
+    [[nodiscard]] bool writeProfiles() override;
 
-    // The band-map guide part of an activity: an empty id switches the guide off; a stored
-    // guide id becomes current and switches the guide on, both in one write; an unknown id
-    // changes nothing. False when the log refused it (the guide stays as stored), with the
-    // reason in outcome when asked.
+    // Applies the current activity again (setCurProfile1 of its name). With no current activity
+    // it does nothing and is true.
+    [[nodiscard]] bool setAllProfiles(LogWriteTransaction::Outcome *outcome = nullptr);
+
+    // The band-map guide part of an activity, stored on its own: an empty id switches the guide
+    // off; a stored guide id becomes current and switches the guide on, both in one write; an
+    // unknown id changes nothing. False when the log refused it (the guide stays as stored),
+    // with the reason in outcome when asked.
     [[nodiscard]] bool applyBandmapGuideProfile(const QString &guideId,
                                                 LogWriteTransaction::Outcome *outcome = nullptr);
 
-public slots:
-    // Switches every kind the current activity selects, then emits changeFinished. With no
-    // current activity it does nothing. A band-map guide the log refused is announced by
-    // bandmapGuideNotStored before changeFinished.
-    void setAllProfiles();
-
 signals:
     void changeFinished(QString name);
-    // The activity's band-map guide was not stored; reason in the operator's words. The guide
-    // shown is still the stored one.
+    // In a read-only log an activity's profiles switch in memory, but its band-map guide has no
+    // such place: it stays as stored, and this says why in the operator's words.
     void bandmapGuideNotStored(QString reason);
+
+protected:
+    bool differsAlong(const QString &profileName) const override;
+    bool writeAlong(const QString &profileName) override;
+    void storedAlong(const QString &profileName) override;
+
+private:
+    // The last writeAlong wrote the guide: it is announced once stored.
+    bool m_guideWritten = false;
 };
 
 #endif // DATA_ACTIVITYPROFILE_H

@@ -50,7 +50,7 @@ AntProfilesManager *AntProfilesManager::instance()
     return &manager;
 }
 
-bool AntProfilesManager::save()
+bool AntProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -63,7 +63,7 @@ bool AntProfilesManager::save()
         "Ant Profile DB delete error ",
         "Ant Profile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const AntProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const AntProfile &p) {
         q.bindValue(QStringLiteral(":profile_name"), name);
         q.bindValue(QStringLiteral(":desc"), p.desc);
         q.bindValue(QStringLiteral(":azimuth_beamwidth"), p.azimuth_beamwidth);

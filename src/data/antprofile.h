@@ -35,8 +35,8 @@ public:
 
     static AntProfilesManager *instance();
 
-    // Writes all profiles back, all or nothing; false when the table kept its old rows.
-    bool save();
+    // The rows of save() (ProfileManagerSQL).
+    [[nodiscard]] bool writeProfiles() override;
 };
 
 #endif // DATA_ANTPROFILE_H

@@ -123,16 +123,30 @@ bool BandmapGuide::setGuide(bool enabled, const QString &profileId, LogWriteTran
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << enabled << profileId;
 
+    if (!guideDiffers(enabled, profileId))
+        return store(nullptr, nullptr, outcome);
+    return store("choice", [&] { return writeGuide(enabled, profileId); }, outcome);
+}
+
+bool BandmapGuide::guideDiffers(bool enabled, const QString &profileId)
+{
+    return enabled != isEnabled() || (!profileId.isEmpty() && profileId != currentProfileId());
+}
+
+bool BandmapGuide::writeGuide(bool enabled, const QString &profileId)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << enabled << profileId;
+
     const bool switchChanges = enabled != isEnabled();
     const bool idChanges = !profileId.isEmpty() && profileId != currentProfileId();
-    if (!switchChanges && !idChanges)
-        return store(nullptr, nullptr, outcome);
-    return store("choice",
-                 [&] {
-                     return (!idChanges || LogParam::setBandmapGuideCurrentProfile(profileId))
-                            && (!switchChanges || LogParam::setBandmapGuideEnabled(enabled));
-                 },
-                 outcome);
+    return (!idChanges || LogParam::setBandmapGuideCurrentProfile(profileId))
+           && (!switchChanges || LogParam::setBandmapGuideEnabled(enabled));
+}
+
+void BandmapGuide::guideStored()
+{
+    notifyChanged();
 }
 
 bool BandmapGuide::profileExists(const QString &id)

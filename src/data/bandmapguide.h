@@ -73,6 +73,12 @@ public:
     // An empty profileId keeps the current one (for the next time the guide is switched on).
     [[nodiscard]] static bool setGuide(bool enabled, const QString &profileId,
                                        LogWriteTransaction::Outcome *outcome = nullptr);
+    // setGuide in parts, for a caller that stores more in the same transaction
+    // (LogWriteTransaction::store): whether it has anything to write; its writes inside the
+    // caller's transaction, true when nothing differs; and, once committed, the announcement.
+    static bool guideDiffers(bool enabled, const QString &profileId);
+    [[nodiscard]] static bool writeGuide(bool enabled, const QString &profileId);
+    static void guideStored();
     static bool profileExists(const QString &id);
 
     static QString newProfileId();

@@ -85,7 +85,7 @@ CWKeyProfilesManager *CWKeyProfilesManager::instance()
     return &manager;
 }
 
-bool CWKeyProfilesManager::save()
+bool CWKeyProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -100,7 +100,7 @@ bool CWKeyProfilesManager::save()
         "CW Key Profile DB delete error ",
         "CW Key Profile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const CWKeyProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const CWKeyProfile &p) {
         q.bindValue(QStringLiteral(":profile_name"), name);
         q.bindValue(QStringLiteral(":model"), int(p.model));
         q.bindValue(QStringLiteral(":default_speed"), p.default_speed);

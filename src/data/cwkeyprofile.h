@@ -44,8 +44,8 @@ public:
 
     static CWKeyProfilesManager *instance();
 
-    // Writes all profiles back, all or nothing; false when the table kept its old rows.
-    bool save();
+    // The rows of save() (ProfileManagerSQL).
+    [[nodiscard]] bool writeProfiles() override;
 };
 
 #endif // DATA_CWKEYPROFILE_H

@@ -64,7 +64,7 @@ CWShortcutProfilesManager *CWShortcutProfilesManager::instance()
     return &manager;
 }
 
-bool CWShortcutProfilesManager::save()
+bool CWShortcutProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -80,7 +80,7 @@ bool CWShortcutProfilesManager::save()
         "CW Shortcut Profile DB delete error ",
         "CW Shortcut Profile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const CWShortcutProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const CWShortcutProfile &p) {
         // Every placeholder is bound for every row: a list cut short by a caller must not
         // inherit the previous profile's texts, which the query would otherwise keep bound.
         q.bindValue(QStringLiteral(":profile_name"), name);

@@ -103,7 +103,7 @@ MainLayoutProfilesManager *MainLayoutProfilesManager::instance()
     return &manager;
 }
 
-bool MainLayoutProfilesManager::save()
+bool MainLayoutProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -118,7 +118,7 @@ bool MainLayoutProfilesManager::save()
         "MainLayoutProfile Profile DB delete error ",
         "MainLayoutProfile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const MainLayoutProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const MainLayoutProfile &p) {
         q.bindValue(QStringLiteral(":profile_name"), name);
         q.bindValue(QStringLiteral(":row_A"), toDBStringList(p.row_A));
         q.bindValue(QStringLiteral(":row_B"), toDBStringList(p.row_B));

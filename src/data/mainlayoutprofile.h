@@ -49,8 +49,8 @@ public:
 
     static MainLayoutProfilesManager *instance();
 
-    // Writes all profiles back, all or nothing; false when the table kept its old rows.
-    bool save();
+    // The rows of save() (ProfileManagerSQL).
+    [[nodiscard]] bool writeProfiles() override;
 
     // The stored text forms; stateless, usable on any thread. Ids are joined by "," and
     // band maps as "id/band" items joined by ","; neither form escapes anything.

@@ -57,27 +57,32 @@ QString readSelectedName(const QString &tableName)
     return name;
 }
 
+std::optional<bool> selectionDiffers(const QString &tableName, const QString &profileName)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << tableName << profileName;
+
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE (selected = 1 AND profile_name IS NOT :profileName)"
+                                      " OR (profile_name = :profileName2 AND selected IS NOT 1) LIMIT 1")
+                           .arg(tableName)))
+        return std::nullopt;
+    query.bindValue(QStringLiteral(":profileName"), profileName);
+    query.bindValue(QStringLiteral(":profileName2"), profileName);
+    if (!query.exec())
+        return std::nullopt;
+    const bool found = query.next();
+    if (query.lastError().isValid())
+        return std::nullopt;
+    return found;
+}
+
 bool markSelected(const QString &tableName, const QString &profileName)
 {
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << tableName << profileName;
 
-    // A read-only log keeps its stored choice: the selection holds for this run only.
-    if (LogDatabase::instance()->isReadOnly()) {
-        qCDebug(lcRuntime) << "Read-only log: the selection of" << profileName << "in" << tableName << "is not stored";
-        return true;
-    }
-    // Selecting the profile that is selected already writes nothing: a start re-selects every
-    // stored choice.
     QSqlQuery query;
-    if (query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE (selected = 1 AND profile_name IS NOT :profileName)"
-                                     " OR (profile_name = :profileName2 AND selected IS NOT 1) LIMIT 1")
-                          .arg(tableName))) {
-        query.bindValue(QStringLiteral(":profileName"), profileName);
-        query.bindValue(QStringLiteral(":profileName2"), profileName);
-        if (query.exec() && !query.next() && !query.lastError().isValid())
-            return true;
-    }
     if (!query.prepare(QStringLiteral("UPDATE %1 SET selected = CASE"
                                       "                WHEN profile_name = :profileName THEN 1"
                                       "                ELSE NULL"
@@ -93,6 +98,31 @@ bool markSelected(const QString &tableName, const QString &profileName)
         return false;
     }
     return true;
+}
+
+LogWriteTransaction::Outcome storeSelection(bool differs, const std::function<bool()> &writes)
+{
+    TUVO_TRACE_ENTRY;
+
+    LogWriteTransaction::Outcome outcome;
+    if (!differs) {
+        // Selecting what is selected already writes nothing: a start re-selects every stored
+        // choice, and so goes on under another writer's lock.
+        outcome.stored = true;
+        return outcome;
+    }
+    if (LogDatabase::instance()->isReadOnly()) {
+        // A read-only log keeps its stored choice: the selection holds for this run only.
+        qCDebug(lcRuntime) << "Read-only log: the selection is not stored";
+        outcome.stored = true;
+        return outcome;
+    }
+    return LogWriteTransaction::store(writes);
+}
+
+QString unknownProfileText()
+{
+    return QCoreApplication::translate("ProfileSql", "there is no such profile");
 }
 
 void warnUnknownProfile(const QString &tableName, const QString &profileName)

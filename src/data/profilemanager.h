@@ -2,6 +2,7 @@
 #define DATA_PROFILEMANAGER_H
 
 #include <functional>
+#include <optional>
 
 #include <QMap>
 #include <QMutex>
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include "core/logwritetransaction.h"
 
 class QSqlQuery;
 
@@ -38,11 +41,23 @@ bool mayLoad(const QString &tableName);
 // Name of the row whose selected flag is set, or an empty text.
 QString readSelectedName(const QString &tableName);
 
+// Whether the table's selection is other than the named row alone (an empty name: no row). A
+// read; nothing when the table cannot be read.
+std::optional<bool> selectionDiffers(const QString &tableName, const QString &profileName);
+
 // Sets selected = 1 on the named row and clears it on every other selected row; an empty
-// name clears the selection. Writes nothing when the table has that selection already, or when
-// the log is read-only (the selection then holds in memory only). False (and a warning) when
-// the statement fails.
+// name clears the selection. Inside the caller's transaction. False (and a warning) when the
+// statement fails.
 bool markSelected(const QString &tableName, const QString &profileName);
+
+// Stores a switch of the current profile: nothing when nothing differs from the table, nothing
+// either in a read-only log (the choice then holds in memory for the run), else writes in one
+// transaction that does not wait for another writer. Stored (in the outcome) when the switch may
+// take effect.
+LogWriteTransaction::Outcome storeSelection(bool differs, const std::function<bool()> &writes);
+
+// Why a switch to a name that is no profile was refused, for the operator.
+QString unknownProfileText();
 
 void warnUnknownProfile(const QString &tableName, const QString &profileName);
 void warnProfileNotFound(const QString &tableName, const QString &profileName);
@@ -81,9 +96,16 @@ SaveResult replaceAllRows(const SaveStatements &statements, const QStringList &n
 // All profiles of one kind, kept in memory and in one table keyed by profile_name; one of
 // them may be the current profile (its row has selected = 1).
 //
+// Every write goes through LogWriteTransaction::store and so never waits for another writer: a
+// switch or a save that another writer (or a read-only log) refuses changes nothing, announces
+// nothing and says why. What was stored is announced (profileChanged) only after its commit, and
+// only then does memory take the new current profile. A caller that stores more in the same
+// transaction uses the parts: writeSelection or writeProfiles inside it, selectionStored or
+// announceCurrent after the commit.
+//
 // Threads: the GUI thread creates the manager and is the only one that changes it or runs
 // its SQL; one first made on another thread loads nothing and says so (ProfileSql::mayLoad). getProfile, getCurProfile1 and profileNameList may be called from any thread; they
-// read memory only and return copies. Locks: currentProfileMutex serialises the switches of
+// read memory only and return copies. Locks: currentProfileMutex serialises the changes of
 // the current profile and is always taken before profilesMutex; profilesMutex guards the map
 // and the current name, so a reader sees a name and its record from one moment.
 template<typename T>
@@ -111,12 +133,81 @@ public:
         return currentProfile1.isEmpty() ? T() : lookup(currentProfile1);
     }
 
-    // Makes the named profile current in memory and in the table, then emits profileChanged
-    // (also when it already was current). An empty name clears the selection. A name that is
-    // not a profile changes nothing and emits nothing.
-    void setCurProfile1(const QString &profileName)
+    // Makes the named profile current: its row is marked in one write that does not wait for
+    // another writer, together with what goes with it (an activity's profiles); then memory
+    // follows and profileChanged goes out, also when it was current already. An empty name
+    // clears the selection. A name that is not a profile, or a write the log refused, changes
+    // nothing and announces nothing: false, and why in outcome. What the table holds already is
+    // not written again; in a read-only log nothing is written and the choice holds in memory
+    // for the run.
+    [[nodiscard]] bool setCurProfile1(const QString &profileName, LogWriteTransaction::Outcome *outcome = nullptr)
     {
-        switchCurrent(&profileName);
+        LogWriteTransaction::Outcome result;
+        if (!isProfileName(profileName)) {
+            ProfileSql::warnUnknownProfile(tableName, profileName);
+            result.errorText = ProfileSql::unknownProfileText();
+        } else {
+            result = ProfileSql::storeSelection(selectionDiffers(profileName),
+                                                [this, &profileName] { return writeSelection(profileName); });
+        }
+        if (outcome)
+            *outcome = result;
+        if (!result.stored)
+            return false;
+        selectionStored(profileName);
+        return true;
+    }
+
+    // An empty name (none) or the name of a profile in memory.
+    bool isProfileName(const QString &profileName) const
+    {
+        QMutexLocker locker(&profilesMutex);
+        return profileName.isEmpty() || profiles.contains(profileName);
+    }
+
+    // Whether making profileName current has anything to write. A read; a table that cannot be
+    // read is taken to hold what memory holds, so that the profile in use can always be chosen
+    // again while another is tried and its failure seen.
+    bool selectionDiffers(const QString &profileName) const
+    {
+        const std::optional<bool> stored = ProfileSql::selectionDiffers(tableName, profileName);
+        if (stored.value_or(currentName() != profileName))
+            return true;
+        return differsAlong(profileName);
+    }
+
+    // The writes of setCurProfile1 inside the caller's open transaction; memory and listeners
+    // stay as they are until selectionStored. False when the name is not a profile or a
+    // statement failed.
+    [[nodiscard]] bool writeSelection(const QString &profileName)
+    {
+        return isProfileName(profileName) && ProfileSql::markSelected(tableName, profileName)
+               && writeAlong(profileName);
+    }
+
+    // After the commit of writeSelection: profileName is current in memory, then announced.
+    // A name that is no longer a profile changes nothing and is only logged.
+    void selectionStored(const QString &profileName)
+    {
+        {
+            QMutexLocker currentLocker(&currentProfileMutex);
+            QMutexLocker locker(&profilesMutex);
+            if (!profileName.isEmpty() && !profiles.contains(profileName)) {
+                ProfileSql::warnUnknownProfile(tableName, profileName);
+                return;
+            }
+            currentProfile1 = profileName;
+        }
+        announceCurrent();
+    }
+
+    // Tells the program which profile is current (profileChanged, then what goes along with
+    // it): after a commit that stored the profiles or the selection.
+    void announceCurrent()
+    {
+        const QString name = currentName();
+        emit profileChanged(name);
+        storedAlong(name);
     }
 
     // Inserts or replaces a profile in memory; the table follows at the next save().
@@ -126,16 +217,14 @@ public:
         profiles.insert(profileName, QVariant::fromValue(profile));
     }
 
-    // Removes a profile from memory; when it was current, the selection is cleared in the
-    // table at once. The row itself goes at the next save().
+    // Removes a profile from memory; when it was current, none is current in memory. Nothing
+    // is announced. The row and its selection go at the next save().
     void removeProfile(const QString &profileName)
     {
-        {
-            QMutexLocker locker(&currentProfileMutex);
-            if (currentProfile1 == profileName)
-                __setCurProfile1(QString());
-        }
+        QMutexLocker currentLocker(&currentProfileMutex);
         QMutexLocker locker(&profilesMutex);
+        if (currentProfile1 == profileName)
+            currentProfile1.clear();
         profiles.remove(profileName);
     }
 
@@ -160,33 +249,62 @@ public:
         return {profiles, currentProfile1};
     }
 
-    // Puts the profiles and the current name back in memory, and the table's selected row when
-    // the current name differs. Nothing is announced: the current profile is again the one the
-    // rest of the program last heard of.
+    // Puts the profiles and the current name back in memory. Nothing is written (edits in
+    // memory never reach the table before a save) and nothing is announced: the current
+    // profile is again the one the rest of the program last heard of.
     void restoreSnapshot(const Snapshot &snapshot)
     {
         QMutexLocker currentLocker(&currentProfileMutex);
-        {
-            QMutexLocker locker(&profilesMutex);
-            profiles = snapshot.profiles;
-        }
-        if (currentProfile1 != snapshot.currentName)
-            __setCurProfile1(snapshot.currentName);
+        QMutexLocker locker(&profilesMutex);
+        profiles = snapshot.profiles;
+        currentProfile1 = snapshot.currentName;
     }
 
+    // Writes every profile back and marks the current one again (with what goes along with
+    // it), all in one write that does not wait for another writer; then announces the current
+    // profile. False when nothing was stored, why in outcome; nothing is announced then and
+    // memory keeps the edits. Inside a caller's open transaction it is refused as another write
+    // under way: writeProfiles is for that.
+    [[nodiscard]] bool save(LogWriteTransaction::Outcome *outcome = nullptr)
+    {
+        const LogWriteTransaction::Outcome result = LogWriteTransaction::store([this] { return writeProfiles(); });
+        if (outcome)
+            *outcome = result;
+        if (!result.stored)
+            return false;
+        announceCurrent();
+        return true;
+    }
+
+    // The writes of save() inside the caller's open transaction (the settings dialog's, or a
+    // store() that saves several kinds together); the caller announces with announceCurrent()
+    // once committed. A statement that fails undoes the rows written so far, a caller's
+    // transaction going on (a savepoint).
+    [[nodiscard]] virtual bool writeProfiles() = 0;
+
 protected:
-    // Writes the whole map back to the table (delete and inserts in one transaction), then
-    // marks the current row again and emits profileChanged. False when nothing was written.
-    bool saveProfiles(const ProfileSql::SaveStatements &statements,
-                      const std::function<void(QSqlQuery &, const QString &, const T &)> &bindRow)
+    // What goes with making profileName current: whether it differs from what is stored, its
+    // writes inside the same transaction, and what is announced once it is stored.
+    virtual bool differsAlong(const QString &profileName) const
+    {
+        Q_UNUSED(profileName)
+        return false;
+    }
+    virtual bool writeAlong(const QString &profileName)
+    {
+        Q_UNUSED(profileName)
+        return true;
+    }
+    virtual void storedAlong(const QString &profileName) { Q_UNUSED(profileName) }
+
+    // writeProfiles for a kind: the delete and the inserts, then the current row marked again.
+    bool writeRows(const ProfileSql::SaveStatements &statements,
+                   const std::function<void(QSqlQuery &, const QString &, const T &)> &bindRow)
     {
         const ProfileSql::SaveResult result = ProfileSql::replaceAllRows(
             statements, profileNameList(),
             [this, &bindRow](QSqlQuery &query, const QString &name) { bindRow(query, name, getProfile(name)); });
-        if (result == ProfileSql::SaveResult::NotPrepared)
-            return false;
-        switchCurrent(nullptr);
-        return result == ProfileSql::SaveResult::Written;
+        return result == ProfileSql::SaveResult::Written && writeSelection(currentName());
     }
 
     QMap<QString, QVariant> profiles;
@@ -196,35 +314,10 @@ protected:
     QMutex currentProfileMutex;
 
 private:
-    // The switch without locking or signalling; the caller holds currentProfileMutex.
-    bool __setCurProfile1(const QString &profileName)
+    QString currentName() const
     {
-        if (!profileName.isEmpty()) {
-            QMutexLocker locker(&profilesMutex);
-            if (!profiles.contains(profileName)) {
-                ProfileSql::warnUnknownProfile(tableName, profileName);
-                return false;
-            }
-        }
-        if (!ProfileSql::markSelected(tableName, profileName))
-            return false;
         QMutexLocker locker(&profilesMutex);
-        currentProfile1 = profileName;
-        return true;
-    }
-
-    // Switches to *profileName, or marks the current profile again when it is null, and
-    // announces the result after the lock is released.
-    void switchCurrent(const QString *profileName)
-    {
-        QString newName;
-        {
-            QMutexLocker locker(&currentProfileMutex);
-            if (!__setCurProfile1(profileName ? *profileName : currentProfile1))
-                return;
-            newName = currentProfile1;
-        }
-        emit profileChanged(newName);
+        return currentProfile1;
     }
 
     // The caller holds profilesMutex.

@@ -150,7 +150,7 @@ RigProfilesManager *RigProfilesManager::instance()
     return &manager;
 }
 
-bool RigProfilesManager::save()
+bool RigProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -172,7 +172,7 @@ bool RigProfilesManager::save()
         "Rig Profile DB delete error ",
         "Rig Profile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const RigProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const RigProfile &p) {
         q.bindValue(QStringLiteral(":profile_name"), name);
         q.bindValue(QStringLiteral(":model"), int(p.model));
         q.bindValue(QStringLiteral(":port_pathname"), p.port_pathname);

@@ -79,8 +79,8 @@ public:
 
     static RigProfilesManager *instance();
 
-    // Writes all profiles back, all or nothing; false when the table kept its old rows.
-    bool save();
+    // The rows of save() (ProfileManagerSQL).
+    [[nodiscard]] bool writeProfiles() override;
 };
 
 #endif // DATA_RIGPROFILE_H

@@ -70,7 +70,7 @@ RotProfilesManager *RotProfilesManager::instance()
     return &manager;
 }
 
-bool RotProfilesManager::save()
+bool RotProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -85,7 +85,7 @@ bool RotProfilesManager::save()
         "Rot Profile DB delete error ",
         "Rot Profile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const RotProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const RotProfile &p) {
         q.bindValue(QStringLiteral(":profile_name"), name);
         q.bindValue(QStringLiteral(":model"), int(p.model));
         q.bindValue(QStringLiteral(":port_pathname"), p.port_pathname);

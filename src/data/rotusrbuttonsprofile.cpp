@@ -64,7 +64,7 @@ RotUsrButtonsProfilesManager *RotUsrButtonsProfilesManager::instance()
     return &manager;
 }
 
-bool RotUsrButtonsProfilesManager::save()
+bool RotUsrButtonsProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -79,7 +79,7 @@ bool RotUsrButtonsProfilesManager::save()
         "Rot User Button Profile DB delete error ",
         "Rot User Button Profile DB insert error "};
 
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const RotUsrButtonsProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const RotUsrButtonsProfile &p) {
         // Every placeholder is bound for every row: a list cut short by a caller must not
         // inherit the previous profile's buttons; a missing bearing is stored as not in use.
         q.bindValue(QStringLiteral(":profile_name"), name);

@@ -38,8 +38,8 @@ public:
 
     static RotUsrButtonsProfilesManager *instance();
 
-    // Writes all profiles back, all or nothing; false when the table kept its old rows.
-    bool save();
+    // The rows of save() (ProfileManagerSQL).
+    [[nodiscard]] bool writeProfiles() override;
 };
 
 #endif // DATA_ROTUSRBUTTONSPROFILE_H

@@ -157,7 +157,7 @@ StationProfilesManager *StationProfilesManager::instance()
     return &manager;
 }
 
-bool StationProfilesManager::save()
+bool StationProfilesManager::writeProfiles()
 {
     TUVO_TRACE_ENTRY;
 
@@ -174,7 +174,7 @@ bool StationProfilesManager::save()
         "Station Profile DB insert error "};
 
     // A null text (never assigned) binds as NULL, so the table's NOT NULL columns refuse it.
-    return saveProfiles(statements, [](QSqlQuery &q, const QString &name, const StationProfile &p) {
+    return writeRows(statements, [](QSqlQuery &q, const QString &name, const StationProfile &p) {
         q.bindValue(QStringLiteral(":profile_name"), name);
         q.bindValue(QStringLiteral(":callsign"), p.callsign);
         q.bindValue(QStringLiteral(":locator"), p.locator);

@@ -58,8 +58,8 @@ public:
 
     static StationProfilesManager *instance();
 
-    // Writes all profiles back, all or nothing; false when the table kept its old rows.
-    bool save();
+    // The rows of save() (ProfileManagerSQL).
+    [[nodiscard]] bool writeProfiles() override;
 
     // The first profile (in name order) with this callsign, ignoring letter case; the empty
     // record when there is none.

@@ -35,6 +35,7 @@
 #include "models/logbookmodel.h"
 #include "ui/component/paletteiconengine.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 #include "ui/newcontactdynamicwidgets.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.mainlayouteditor")
@@ -647,11 +648,6 @@ void ActivityEditor::profileNameChanged(const QString &name)
     ui->activityNameEdit->setPalette(palette);
 }
 
-void ActivityEditor::showSaveError()
-{
-    QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save the activity to the database."), QMessageBox::Ok);
-}
-
 void ActivityEditor::save()
 {
     TUVO_TRACE_ENTRY;
@@ -679,24 +675,6 @@ void ActivityEditor::save()
     layout.addlbandmaps = addlBandmaps;
     layout.dark_mode = darkMode;
     layout.tabsexpanded = tabsExpanded != 0;
-
-    // A failed write keeps the dialog open with everything entered, and the managers get back
-    // what they held before, so the operator can press OK again or cancel.
-    MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
-    const bool hadLayout = layouts->profileNameList().contains(name);
-    const MainLayoutProfile oldLayout = hadLayout ? layouts->getProfile(name) : MainLayoutProfile();
-    const auto restoreLayout = [layouts, hadLayout, &oldLayout, &name] {
-        if (hadLayout)
-            layouts->addProfile(name, oldLayout);
-        else
-            layouts->removeProfile(name);
-    };
-    layouts->addProfile(name, layout);
-    if (!layouts->save()) {
-        restoreLayout();
-        showSaveError();
-        return;
-    }
 
     ActivityProfile activity;
     activity.profile_name = name;
@@ -728,21 +706,25 @@ void ActivityEditor::save()
     if (ui->stxStringCheckbox->isChecked())
         activity.fieldValues.insert(LogbookModel::COLUMN_STX_STRING, ui->stxStringEdit->text());
 
+    // The layout and the activity are stored in one write. One the log refused keeps the dialog
+    // open with everything entered, and the managers get back what they held before, so the
+    // operator can press OK again or cancel.
+    MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
     ActivityProfilesManager *activities = ActivityProfilesManager::instance();
-    const bool hadActivity = activities->profileNameList().contains(name);
-    const ActivityProfile oldActivity = hadActivity ? activities->getProfile(name) : ActivityProfile();
+    const auto layoutsBefore = layouts->takeSnapshot();
+    const auto activitiesBefore = activities->takeSnapshot();
+    layouts->addProfile(name, layout);
     activities->addProfile(name, activity);
-    if (!activities->save()) {
-        if (hadActivity)
-            activities->addProfile(name, oldActivity);
-        else
-            activities->removeProfile(name);
-        // The layout was written already: it goes back too.
-        restoreLayout();
-        layouts->save();
-        showSaveError();
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(
+        [layouts, activities] { return layouts->writeProfiles() && activities->writeProfiles(); });
+    if (!outcome.stored) {
+        layouts->restoreSnapshot(layoutsBefore);
+        activities->restoreSnapshot(activitiesBefore);
+        StoreRefusal::tellDialogKept(this, tr("the activity"), outcome);
         return;
     }
+    layouts->announceCurrent();
+    activities->announceCurrent();
 
     accept();
 }

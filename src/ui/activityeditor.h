@@ -57,7 +57,6 @@ private:
     void moveField(StringListModel *source, StringListModel *destination, const QModelIndexList &indexes);
     void setupValuesTab(const QString &activityName);
     void populateBandmapGuideCombo(bool hasGuide, const QString &guideId);
-    void showSaveError();
 
     std::unique_ptr<ActivityEditorForm> ui;
     StringListModel *availableFieldsModel = nullptr;

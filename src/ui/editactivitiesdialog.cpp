@@ -1,7 +1,6 @@
 #include "ui/editactivitiesdialog.h"
 #include "ui_editactivitiesdialog.h"
 
-#include <QMessageBox>
 #include <QStringListModel>
 
 #include "core/debuglog.h"
@@ -9,6 +8,7 @@
 #include "data/mainlayoutprofile.h"
 #include "ui/activityeditor.h"
 #include "ui/component/screenfit.h"
+#include "ui/component/storerefusal.h"
 
 TUVO_LOGGING_MODULE("tuvo.ui.EditLayoutDialog")
 
@@ -78,30 +78,28 @@ void EditActivitiesDialog::removeButton()
                                            : QString();
     qCDebug(lcParams) << name;
 
-    // removeProfile clears the selection of the current profile quietly, without profileChanged.
-    // A refused write takes nothing away: the manager gets back what the table still holds, and
-    // the layout stays while its activity does.
+    if (name.isEmpty())
+        return;
+
+    // The activity and its layout go in one write. removeProfile clears the current activity
+    // quietly, without profileChanged. A refused write takes nothing away: the managers get back
+    // what the table still holds.
     ActivityProfilesManager *activities = ActivityProfilesManager::instance();
-    const bool hadActivity = activities->profileNameList().contains(name);
-    const ActivityProfile oldActivity = activities->getProfile(name);
+    MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
+    const auto activitiesBefore = activities->takeSnapshot();
+    const auto layoutsBefore = layouts->takeSnapshot();
     activities->removeProfile(name);
-    bool removed = activities->save();
-    if (!removed && hadActivity)
-        activities->addProfile(name, oldActivity);
-
-    if (removed) {
-        MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
-        const bool hadLayout = layouts->profileNameList().contains(name);
-        const MainLayoutProfile oldLayout = layouts->getProfile(name);
-        layouts->removeProfile(name);
-        removed = layouts->save();
-        if (!removed && hadLayout)
-            layouts->addProfile(name, oldLayout);
+    layouts->removeProfile(name);
+    const LogWriteTransaction::Outcome outcome = LogWriteTransaction::store(
+        [activities, layouts] { return activities->writeProfiles() && layouts->writeProfiles(); });
+    if (outcome.stored) {
+        activities->announceCurrent();
+        layouts->announceCurrent();
+    } else {
+        activities->restoreSnapshot(activitiesBefore);
+        layouts->restoreSnapshot(layoutsBefore);
+        StoreRefusal::tell(this, tr("the activities"), outcome);
     }
-
-    if (!removed)
-        QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot remove the activity from the database."),
-                              QMessageBox::Ok);
 
     loadProfiles();
 }

@@ -1086,7 +1086,12 @@ void MainWindow::cwKeyerConnectProfile(const QString &profileName)
     }
     // The profile is made current before the action goes on: switching the action on first would
     // open the previous profile (or none, with an error box that switches the keyer off again).
-    profiles->setCurProfile1(profileName);
+    // A switch the log refused opens nothing: the keyer stays as it is, and the operator is told.
+    LogWriteTransaction::Outcome outcome;
+    if (!profiles->setCurProfile1(profileName, &outcome)) {
+        StoreRefusal::tell(this, tr("the CW keyer profile to %1").arg(profileName), outcome);
+        return;
+    }
     if (ui->actionConnectCWKeyer->isChecked())
         cwKeyerConnect();
     else
@@ -1194,48 +1199,83 @@ void MainWindow::setupActivitiesMenu()
     ActivityProfilesManager *activities = ActivityProfilesManager::instance();
     const QString current = activities->getCurProfile1().profile_name;
 
+    // Each entry holds the name of its activity; "Classic" none.
     auto *classic = menu->addAction(tr("Classic"));
     classic->setCheckable(true);
+    classic->setData(QString());
     // Owned by the entry: clearing the menu deletes both.
     auto *group = new QActionGroup(classic);
     group->setExclusive(true);
     group->addAction(classic);
-    connect(classic, &QAction::triggered, this, [this, classic] {
-        MainLayoutProfilesManager::instance()->setCurProfile1(QString());
-        ActivityProfilesManager::instance()->setCurProfile1(QString());
-        ui->actionSaveGeometry->setEnabled(false);
-        activityButton->setText(classic->text());
-    });
-    if (current.isEmpty()) {
-        classic->setChecked(true);
-        ui->actionSaveGeometry->setEnabled(false);
+    connect(classic, &QAction::triggered, this, [this] { chooseActivity(QString()); });
+    if (current.isEmpty())
         setSimplyLayoutGeometry();
-        activityButton->setText(classic->text());
-    }
     menu->addSeparator();
 
     const QStringList names = activities->profileNameList();
     for (const QString &name : names) {
         auto *entry = menu->addAction(name);
         entry->setCheckable(true);
+        entry->setData(name);
         group->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, name] {
-            ActivityProfilesManager::instance()->setCurProfile1(name);
-            ui->actionSaveGeometry->setEnabled(true);
-            activityButton->setText(name);
-        });
-        if (name == current) {
-            entry->setChecked(true);
-            ui->actionSaveGeometry->setEnabled(true);
-            activities->setAllProfiles();
-            activityButton->setText(name);
-        }
+        connect(entry, &QAction::triggered, this, [this, name] { chooseActivity(name); });
     }
+    if (!current.isEmpty()) {
+        LogWriteTransaction::Outcome outcome;
+        if (!activities->setAllProfiles(&outcome))
+            StoreRefusal::tell(this, tr("the activity to %1").arg(current), outcome);
+    }
+    showActivityInUse();
 
     menu->addSeparator();
     menu->addAction(ui->actionSaveGeometry);
     menu->addSeparator();
     menu->addAction(ui->actionActivitiesEdit);
+}
+
+void MainWindow::chooseActivity(const QString &name)
+{
+    TUVO_TRACE_ENTRY;
+    qCDebug(lcParams) << name;
+
+    ActivityProfilesManager *activities = ActivityProfilesManager::instance();
+    LogWriteTransaction::Outcome outcome;
+    bool chosen = false;
+    if (name.isEmpty()) {
+        // "Classic": no activity and no layout profile, stored in one write.
+        MainLayoutProfilesManager *layouts = MainLayoutProfilesManager::instance();
+        outcome = ProfileSql::storeSelection(layouts->selectionDiffers(name) || activities->selectionDiffers(name),
+                                             [layouts, activities, &name] {
+                                                 return layouts->writeSelection(name)
+                                                        && activities->writeSelection(name);
+                                             });
+        chosen = outcome.stored;
+        if (chosen) {
+            layouts->selectionStored(name);
+            activities->selectionStored(name);
+        }
+    } else {
+        chosen = activities->setCurProfile1(name, &outcome);
+    }
+    if (!chosen)
+        StoreRefusal::tell(this, tr("the activity to %1").arg(name.isEmpty() ? tr("Classic") : name), outcome);
+    showActivityInUse();
+}
+
+void MainWindow::showActivityInUse()
+{
+    TUVO_TRACE_ENTRY;
+
+    const QString current = ActivityProfilesManager::instance()->getCurProfile1().profile_name;
+    const QList<QAction *> entries = activityButton->menu()->actions();
+    for (QAction *entry : entries) {
+        if (entry->actionGroup() && entry->data().toString() == current) {
+            entry->setChecked(true);
+            activityButton->setText(entry->text());
+            qCDebug(lcRuntime) << "Activity in use:" << entry->text();
+        }
+    }
+    ui->actionSaveGeometry->setEnabled(!current.isEmpty());
 }
 
 void MainWindow::showEditLayout()
@@ -1263,15 +1303,13 @@ void MainWindow::saveProfileLayoutGeometry()
     layout.tabsexpanded = ui->newContactWidget->getTabCollapseState();
     const MainLayoutProfile stored = layouts->getProfile(layout.profile_name);
     layouts->addProfile(layout.profile_name, layout);
-    // Saving announces the profiles again, which would lay the window out anew.
-    const bool blocked = layouts->blockSignals(true);
-    const bool saved = layouts->save();
-    layouts->blockSignals(blocked);
-    if (!saved) {
+    // Stored without announcing the profiles again, which would lay the window out anew.
+    const LogWriteTransaction::Outcome outcome =
+        LogWriteTransaction::store([layouts] { return layouts->writeProfiles(); });
+    if (!outcome.stored) {
         // Nothing was stored: the profile keeps what the table holds, and the operator knows.
         layouts->addProfile(stored.profile_name, stored);
-        QMessageBox::critical(this, tr("Tuvo Error"), tr("Cannot save the arrangement to the database."),
-                              QMessageBox::Ok);
+        StoreRefusal::tell(this, tr("the arrangement of the activity"), outcome);
     }
 }
 

@@ -182,6 +182,11 @@ private:
     void restoreContestMenuDupeType();
     void restoreContestMenuLinkExchange();
     void setupActivitiesMenu();
+    // The operator's choice in the Activity menu, stored in one write or told why not; the menu
+    // then shows the activity in use.
+    void chooseActivity(const QString &name);
+    // The Activity menu ticks, and its button names, the activity in use as stored.
+    void showActivityInUse();
     void connectPanels();
     void showClublogUploadError(const QString &message);
     // The credential store cannot be reached: one notice that does not block, then a status-bar

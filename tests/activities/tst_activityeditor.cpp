@@ -93,7 +93,7 @@ void removeFirstRefused(QDialog *dialog)
     DialogAnswerer answerer;
     child<QPushButton>(dialog, "removeButton")->click();
     QVERIFY(answerer.waitForAnswered(1));
-    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Warning"));
 }
 
 template<typename Manager>
@@ -592,13 +592,12 @@ void TestActivityEditor::failedSaveKeepsDialogOpen()
     pressOk(&editor);
     QVERIFY(answerer.waitForAnswered(1));
     QCOMPARE(answerer.answered().size(), 1);
-    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Error"));
+    QCOMPARE(answerer.answered().first().title, QStringLiteral("Tuvo Warning"));
     QVERIFY(editor.isVisible());
     QVERIFY(editor.result() != QDialog::Accepted);
     QCOMPARE(child<QLineEdit>(&editor, "activityNameEdit")->text(), QStringLiteral("Portable Ops"));
     QVERIFY(child<QCheckBox>(&editor, "stationProfileCheckbox")->isChecked());
-    // The layout is written first: when it fails, no activity row is written either; when the
-    // activity fails, the layout written before it goes again.
+    // The layout and the activity are one write: whichever fails, neither is stored.
     QVERIFY(!storedActivity(QStringLiteral("Portable Ops")));
     QVERIFY(!storedLayout(QStringLiteral("Portable Ops")));
     QVERIFY(!MainLayoutProfilesManager::instance()->profileNameList().contains(QStringLiteral("Portable Ops")));
@@ -985,11 +984,11 @@ void TestActivityEditor::listRemoveCurrent()
     }
     addLayout(QStringLiteral("Other"));
     // A layout of the same name made elsewhere goes too; the current layout is another one.
-    MainLayoutProfilesManager::instance()->setCurProfile1(QStringLiteral("Other"));
+    QVERIFY(MainLayoutProfilesManager::instance()->setCurProfile1(QStringLiteral("Other")));
     {
         // Made current without applying it.
         const QSignalBlocker blocker(ActivityProfilesManager::instance());
-        ActivityProfilesManager::instance()->setCurProfile1(QStringLiteral("Bravo"));
+        QVERIFY(ActivityProfilesManager::instance()->setCurProfile1(QStringLiteral("Bravo")));
     }
     QCOMPARE(ActivityProfilesManager::instance()->getCurProfile1().profile_name, QStringLiteral("Bravo"));
 
@@ -1032,25 +1031,22 @@ void TestActivityEditor::listRemoveFailureReported()
     QVERIFY(storedActivity(QStringLiteral("Alpha")));
 }
 
-// A removal the database refuses takes nothing away: the activity the table still holds keeps
-// its list row and its layout, and a later save of the list does not drop it after all.
+// A removal the database refuses takes nothing away: the activity and its layout go in one
+// write, so whichever table refuses, the activity keeps its row, its list row and its layout,
+// and a later save of the list does not drop it after all.
 void TestActivityEditor::listRemoveFailureKeepsWhatStays_data()
 {
     QTest::addColumn<QString>("trigger");
-    QTest::addColumn<bool>("activityStays");
 
     QTest::newRow("activity delete refused")
-        << "CREATE TRIGGER fail_activities BEFORE DELETE ON activity_profiles BEGIN SELECT RAISE(ABORT, 'locked'); END"
-        << true;
+        << "CREATE TRIGGER fail_activities BEFORE DELETE ON activity_profiles BEGIN SELECT RAISE(ABORT, 'locked'); END";
     QTest::newRow("layout delete refused")
-        << "CREATE TRIGGER fail_layouts BEFORE DELETE ON main_layout_profiles BEGIN SELECT RAISE(ABORT, 'locked'); END"
-        << false;
+        << "CREATE TRIGGER fail_layouts BEFORE DELETE ON main_layout_profiles BEGIN SELECT RAISE(ABORT, 'locked'); END";
 }
 
 void TestActivityEditor::listRemoveFailureKeepsWhatStays()
 {
     QFETCH(QString, trigger);
-    QFETCH(bool, activityStays);
 
     MainLayoutProfile layout = MainLayoutProfile::getClassicLayout();
     layout.row_A = {LogbookModel::COLUMN_NAME_INTL, LogbookModel::COLUMN_GRIDSQUARE};
@@ -1067,11 +1063,10 @@ void TestActivityEditor::listRemoveFailureKeepsWhatStays()
     execSql(QStringLiteral("DROP TRIGGER IF EXISTS fail_activities"));
     execSql(QStringLiteral("DROP TRIGGER IF EXISTS fail_layouts"));
 
-    const QStringList expected = activityStays ? QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}
-                                               : QStringList{QStringLiteral("Bravo")};
+    const QStringList expected{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
     QCOMPARE(rows(&dialog, "listView"), expected);
     QCOMPARE(ActivityProfilesManager::instance()->profileNameList(), expected);
-    QCOMPARE(storedActivity(QStringLiteral("Alpha")).has_value(), activityStays);
+    QVERIFY(storedActivity(QStringLiteral("Alpha")).has_value());
     // The layout the table kept is still known, and it stays through the next saves.
     const auto kept = storedLayout(QStringLiteral("Alpha"));
     QVERIFY(kept.has_value());
@@ -1079,7 +1074,7 @@ void TestActivityEditor::listRemoveFailureKeepsWhatStays()
     QVERIFY(MainLayoutProfilesManager::instance()->profileNameList().contains(QStringLiteral("Alpha")));
     QVERIFY(ActivityProfilesManager::instance()->save());
     QVERIFY(MainLayoutProfilesManager::instance()->save());
-    QCOMPARE(storedActivity(QStringLiteral("Alpha")).has_value(), activityStays);
+    QVERIFY(storedActivity(QStringLiteral("Alpha")).has_value());
     QVERIFY(storedLayout(QStringLiteral("Alpha")).has_value());
 }
 

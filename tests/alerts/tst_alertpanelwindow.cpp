@@ -94,7 +94,7 @@ void TestAlertPanelWindow::ruleFromEditorRaisesAlertAndReply()
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(station.profile_name));
 
     quint16 port = 0;
     {

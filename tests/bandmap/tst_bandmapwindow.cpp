@@ -95,7 +95,7 @@ void TestBandmapWindow::initTestCase()
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(station.profile_name));
     QVERIFY(LogParam::setDXCServerList({QStringLiteral("127.0.0.1:1")}));
     QVERIFY(CtyFileLoader::load(QStringLiteral(TUVO_TEST_DATA_DIR "/cty/cty.csv")));
 

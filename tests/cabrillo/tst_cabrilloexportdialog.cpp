@@ -141,7 +141,7 @@ void TestCabrilloExportDialog::initTestCase()
     home.qth_name = QStringLiteral("Praha");
     StationProfilesManager::instance()->addProfile(home.profile_name, home);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(home.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(home.profile_name));
 }
 
 void TestCabrilloExportDialog::init()

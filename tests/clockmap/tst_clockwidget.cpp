@@ -362,7 +362,7 @@ void ClockWidgetTest::newStationLabelsAtOnceBarAtMinute()
     const QTime pragueRise = bar->sunriseTime();
     const QString pragueLabel = label(clock, "sunRiseLabel")->text();
 
-    StationProfilesManager::instance()->setCurProfile1(QStringLiteral("Pacific"));
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(QStringLiteral("Pacific")));
     QVERIFY(label(clock, "sunRiseLabel")->text() != pragueLabel);
     QCOMPARE(bar->sunriseTime(), pragueRise);
 

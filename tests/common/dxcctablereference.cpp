@@ -35,18 +35,13 @@ QString dxccTablePlainStatement(const QList<Band> &bands, const QString &station
 bool useStationProfile(const QString &name, int dxcc)
 {
     StationProfilesManager *manager = StationProfilesManager::instance();
-    if (name.isEmpty()) {
-        manager->setCurProfile1(QString());
-        return true;
-    }
+    if (name.isEmpty())
+        return manager->setCurProfile1(QString());
     StationProfile profile;
     profile.profile_name = name;
     profile.callsign = QStringLiteral("OK1XYZ");
     profile.locator = QStringLiteral("JN79US");
     profile.dxcc = dxcc;
     manager->addProfile(name, profile);
-    if (!manager->save())
-        return false;
-    manager->setCurProfile1(name);
-    return true;
+    return manager->save() && manager->setCurProfile1(name);
 }

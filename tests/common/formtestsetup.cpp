@@ -156,14 +156,14 @@ bool startEmpty()
 void useStations(const QList<StationProfile> &profiles, const QString &current)
 {
     StationProfilesManager *manager = StationProfilesManager::instance();
-    manager->setCurProfile1(QString());
+    TUVO_STORED(manager->setCurProfile1(QString()));
     for (const QString &name : manager->profileNameList())
         manager->removeProfile(name);
     for (const StationProfile &profile : profiles)
         manager->addProfile(profile.profile_name, profile);
     // The table refuses a profile without callsign or locator; the form reads the manager.
-    manager->save();
-    manager->setCurProfile1(current);
+    static_cast<void>(manager->save());
+    TUVO_STORED(manager->setCurProfile1(current));
 }
 
 bool noClubListsAtStart()
@@ -199,20 +199,20 @@ void useHomeStation()
 bool useRigs(const QList<RigProfile> &profiles, const QString &current)
 {
     RigProfilesManager *manager = RigProfilesManager::instance();
-    manager->setCurProfile1(QString());
+    const bool cleared = manager->setCurProfile1(QString());
     for (const QString &name : manager->profileNameList())
         manager->removeProfile(name);
     for (const RigProfile &profile : profiles)
         manager->addProfile(profile.profile_name, profile);
     const bool saved = manager->save();
-    manager->setCurProfile1(current);
-    return saved;
+    const bool selected = manager->setCurProfile1(current);
+    return cleared && saved && selected;
 }
 
 void useClassicLayout()
 {
     MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
-    manager->setCurProfile1(QString());
+    TUVO_STORED(manager->setCurProfile1(QString()));
     for (const QString &name : manager->profileNameList())
         manager->removeProfile(name);
 }
@@ -224,7 +224,7 @@ void useLayout(const QList<int> &rowA)
     layout.profile_name = QStringLiteral("form");
     layout.row_A = rowA;
     manager->addProfile(layout.profile_name, layout);
-    manager->setCurProfile1(layout.profile_name);
+    TUVO_STORED(manager->setCurProfile1(layout.profile_name));
 }
 
 } // namespace FormTestSetup

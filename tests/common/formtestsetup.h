@@ -75,7 +75,7 @@ bool noClubListsAtStart();
 void noPropagationDownloads();
 
 // Replaces every rig profile by profiles; current names the selected one ("" for none). False
-// when the profiles cannot be stored.
+// when the profiles or the selection cannot be stored.
 bool useRigs(const QList<RigProfile> &profiles, const QString &current);
 
 // The classic layout: no stored layout, none selected.

@@ -552,9 +552,8 @@ bool prepareDesktopLog(TestDatabase &database)
     station.callsign = QStringLiteral("OK1XYZ");
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
-    if (!StationProfilesManager::instance()->save())
+    if (!StationProfilesManager::instance()->save() || !StationProfilesManager::instance()->setCurProfile1(station.profile_name))
         return false;
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
     return pointReferenceLists(QString());
 }
 

@@ -38,9 +38,8 @@ bool prepareLogForProgram(const QString &callsign, const QString &locator)
     station.locator = locator;
     StationProfilesManager *stations = StationProfilesManager::instance();
     stations->addProfile(station.profile_name, station);
-    if (!stations->save())
+    if (!stations->save() || !stations->setCurProfile1(station.profile_name))
         return false;
-    stations->setCurProfile1(station.profile_name);
     return pointReferenceLists(QString());
 }
 

@@ -130,7 +130,7 @@ void TestCWCatKey::initTestCase()
     profile.default_speed = catKeySpeed;
     CWKeyProfilesManager::instance()->addProfile(catKeyName, profile);
     QVERIFY(CWKeyProfilesManager::instance()->save());
-    CWKeyProfilesManager::instance()->setCurProfile1(catKeyName);
+    QVERIFY(CWKeyProfilesManager::instance()->setCurProfile1(catKeyName));
 
     recordKeyerEvents(keyer(), this, &m_events);
     startRigThread();

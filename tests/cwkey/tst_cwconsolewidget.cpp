@@ -219,7 +219,7 @@ void TestCWConsoleWidget::init()
     FormTestSetup::useStations({station()}, QStringLiteral("Home"));
     FormTestSetup::useLayout(contestRow);
     QVERIFY(LogParam::setCWConsoleSendWord(false));
-    CWShortcutProfilesManager::instance()->setCurProfile1(contestProfile);
+    QVERIFY(CWShortcutProfilesManager::instance()->setCurProfile1(contestProfile));
     m_answerer = std::make_unique<DialogAnswerer>();
     keyer()->close();
     settleKeyer();
@@ -256,7 +256,8 @@ void TestCWConsoleWidget::settleKeyer()
 
 bool TestCWConsoleWidget::openKey(const QString &name)
 {
-    CWKeyProfilesManager::instance()->setCurProfile1(name);
+    if (!CWKeyProfilesManager::instance()->setCurProfile1(name))
+        return false;
     keyer()->open();
     settleKeyer();
     // The speed the console sets on connecting has reached the key as well.
@@ -857,7 +858,7 @@ void TestCWConsoleWidget::echoOnlyWhileTheKeyEchoes()
 
 void TestCWConsoleWidget::connectedNameShownChangesNothing()
 {
-    CWKeyProfilesManager::instance()->setCurProfile1(dummyKey);
+    QVERIFY(CWKeyProfilesManager::instance()->setCurProfile1(dummyKey));
     makeConsole();
     auto *combo = child<QComboBox>(*m_console, "cwKeyProfileCombo");
     QCOMPARE(combo->currentText(), dummyKey);

@@ -81,7 +81,7 @@ void TestCWConsoleWindow::initTestCase()
     }
     CWShortcutProfilesManager::instance()->addProfile(shortcuts.profile_name, shortcuts);
     QVERIFY(CWShortcutProfilesManager::instance()->save());
-    CWShortcutProfilesManager::instance()->setCurProfile1(shortcuts.profile_name);
+    QVERIFY(CWShortcutProfilesManager::instance()->setCurProfile1(shortcuts.profile_name));
 
     m_window = std::make_unique<MainWindow>();
     m_window->resize(1100, 800);

@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "common/peerprocess.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/threadcall.h"
 #include "cwkey/cwkeyer.h"
@@ -50,7 +51,7 @@ QByteArray esc(const char *command)
 // Makes the named profile current; an empty name selects none.
 void select(const QString &name)
 {
-    profiles()->setCurProfile1(name);
+    TUVO_STORED(profiles()->setCurProfile1(name));
 }
 
 } // namespace

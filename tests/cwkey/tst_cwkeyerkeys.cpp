@@ -113,7 +113,7 @@ void TestCWKeyerKeys::cleanup()
 {
     keyer()->close();
     settle();
-    profiles()->setCurProfile1(QString());
+    QVERIFY(profiles()->setCurProfile1(QString()));
     m_emu.reset();
     m_stub.reset();
     CWFldigiKey::setTimings(10000, 1000);
@@ -163,7 +163,8 @@ bool TestCWKeyerKeys::startFldigi(const QStringList &stubCommands)
 
 bool TestCWKeyerKeys::openKey(const QString &name)
 {
-    profiles()->setCurProfile1(name);
+    if (!profiles()->setCurProfile1(name))
+        return false;
     keyer()->open();
     settle();
     const bool ok = m_events == QStringList{"disconnected", "connected:" + name};

@@ -20,5 +20,8 @@ tuvo_add_test(NAME tst_desktopimmediateedits LABEL desktop SOURCES ${dir}/tst_de
 # The built program's changes of several contacts and a QSO filter's editor under another
 # program's lock: Edit Value and Delete on three selected contacts, OK in the filter's editor.
 tuvo_add_test(NAME tst_desktopcontactsets LABEL desktop SOURCES ${dir}/tst_desktopcontactsets.cpp)
+# The built program's Activity menu under another program's lock: the activity is refused whole,
+# the menu keeps the one in use, and the same choice later stores it whole.
+tuvo_add_test(NAME tst_desktopactivitymenu LABEL desktop SOURCES ${dir}/tst_desktopactivitymenu.cpp)
 # The tests' private X displays: taken over when stale, ended with the test that started them.
 tuvo_add_test(NAME tst_xvfbdisplay LABEL desktop SOURCES ${dir}/tst_xvfbdisplay.cpp)

@@ -59,7 +59,7 @@ void TestDesktopCWKeyer::connectCWKeyerReachesCwdaemon()
     key.sidetone_frequency = keyerSidetoneHz;
     CWKeyProfilesManager::instance()->addProfile(key.profile_name, key);
     QVERIFY(CWKeyProfilesManager::instance()->save());
-    CWKeyProfilesManager::instance()->setCurProfile1(key.profile_name);
+    QVERIFY(CWKeyProfilesManager::instance()->setCurProfile1(key.profile_name));
     database.close();
 
     TuvoDesktop desktop;

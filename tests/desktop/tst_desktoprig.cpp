@@ -34,9 +34,8 @@ bool prepareRigLog(TestDatabase &database, quint16 port)
         return false;
     const RigProfile rig = RigTest::rigctldProfile(QStringLiteral("dummy via rigctld"), port, 200);
     RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
-    if (!RigProfilesManager::instance()->save())
+    if (!RigProfilesManager::instance()->save() || !RigProfilesManager::instance()->setCurProfile1(rig.profile_name))
         return false;
-    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
     database.close();
     return true;
 }

@@ -156,7 +156,7 @@ void TestExportDialog::initTestCase()
     portable.locator = QStringLiteral("JO70AB");
     StationProfilesManager::instance()->addProfile(portable.profile_name, portable);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(home.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(home.profile_name));
 }
 
 void TestExportDialog::init()

@@ -25,6 +25,7 @@
 
 #include "common/logrecorder.h"
 #include "common/screenshot.h"
+#include "common/stored.h"
 #include "common/unwritablelog.h"
 #include "core/logparam.h"
 #include "core/logwritehold.h"
@@ -85,11 +86,11 @@ void clearProfiles()
     StationProfilesManager *stations = StationProfilesManager::instance();
     for (const QString &name : stations->profileNameList())
         stations->removeProfile(name);
-    stations->save();
+    TUVO_STORED(stations->save());
     RigProfilesManager *rigs = RigProfilesManager::instance();
     for (const QString &name : rigs->profileNameList())
         rigs->removeProfile(name);
-    rigs->save();
+    TUVO_STORED(rigs->save());
 }
 
 } // namespace
@@ -267,7 +268,7 @@ void TestImportDialog::stationProfileOnlyWhenNotEmpty()
     home.locator = QStringLiteral("JO70AA");
     StationProfilesManager::instance()->addProfile(home.profile_name, home);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(home.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(home.profile_name));
     for (bool checked : {true, false}) {
         QVERIFY(clearContacts());
         ModalScript script;

@@ -205,7 +205,7 @@ void TestMainWindow::firstRunWithoutStationProfile()
     profile.locator = QStringLiteral("JO70AB");
     StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(profile.profile_name));
 
     m_window = std::make_unique<MainWindow>();
     m_answerer->clear();
@@ -535,12 +535,12 @@ void TestMainWindow::stationLabels()
     StationProfilesManager::instance()->addProfile(name, profile);
     QVERIFY(StationProfilesManager::instance()->save());
     // The manager's change signal refreshes the labels.
-    StationProfilesManager::instance()->setCurProfile1(name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(name));
     QCOMPARE(child<QLabel>("profileLabel")->text(), profileText);
     QCOMPARE(child<QLabel>("callsignStatusLabel")->text(), callsignText);
     QCOMPARE(child<QLabel>("locatorLabel")->text(), QStringLiteral("jn79xx"));
     QCOMPARE(m_window->stationCallsignStatus(profile), callsignText);
-    StationProfilesManager::instance()->setCurProfile1(QStringLiteral("Home"));
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(QStringLiteral("Home")));
 }
 
 void TestMainWindow::settingsDialog_data()

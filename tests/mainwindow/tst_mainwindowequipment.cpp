@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "common/blockedlog.h"
 #include "common/dialoganswerer.h"
 #include "common/formtestsetup.h"
 #include "common/peerprocess.h"
@@ -27,6 +28,7 @@
 #include "rig/righelpers.h"
 #include "rotator/drivers/hamlibrotdrv.h"
 #include "rotator/rotator.h"
+#include "settings/logwritelock.h"
 #include "ui/mainwindow.h"
 #include "ui/rotatorwidget.h"
 
@@ -66,6 +68,8 @@ private slots:
     void cwKeyerAction();
     void rigRequestsCWKey_data();
     void rigRequestsCWKey();
+    void rigRequestsCWKeyRefused_data();
+    void rigRequestsCWKeyRefused();
     void lostRotctldReconnects();
     void rigAction_data();
     void rigAction();
@@ -99,6 +103,7 @@ void TestMainWindowEquipment::initTestCase()
     keys->addProfile(daemonName, cwdaemonProfile(daemonName, QStringLiteral("127.0.0.1"), keyPort));
     keys->addProfile(otherDaemonName, cwdaemonProfile(otherDaemonName, QStringLiteral("127.0.0.1"), keyPort));
     keys->addProfile(nowhereName, cwdaemonProfile(nowhereName, QStringLiteral("cwdaemon.invalid"), 6789));
+    QVERIFY(keys->save());
     RotProfilesManager::instance();
 
     RigProfilesManager::instance();
@@ -119,8 +124,8 @@ void TestMainWindowEquipment::init()
 {
     for (const char *name : {"actionConnectRig", "actionConnectCWKeyer", "actionConnectRotator"})
         action(QString::fromLatin1(name))->setChecked(false);
-    CWKeyProfilesManager::instance()->setCurProfile1(QString());
-    RotProfilesManager::instance()->setCurProfile1(QString());
+    QVERIFY(CWKeyProfilesManager::instance()->setCurProfile1(QString()));
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(QString()));
     RigTest::selectNoProfile();
     QVERIFY(invokeAndWait(Rig::instance(), [] {}, 10000));
     settleKeyer();
@@ -212,7 +217,7 @@ void TestMainWindowEquipment::cwKeyerAction()
     QFETCH(QStringList, events);
     QFETCH(QString, box);
 
-    CWKeyProfilesManager::instance()->setCurProfile1(profile);
+    QVERIFY(CWKeyProfilesManager::instance()->setCurProfile1(profile));
     QAction *connectKeyer = action(QStringLiteral("actionConnectCWKeyer"));
     connectKeyer->setChecked(true);
 
@@ -289,6 +294,53 @@ void TestMainWindowEquipment::rigRequestsCWKey()
     QCOMPARE(m_answerer->answered().size(), 0);
 }
 
+void TestMainWindowEquipment::rigRequestsCWKeyRefused_data()
+{
+    QTest::addColumn<bool>("keyerOpen");   // with the daemon's profile
+    QTest::newRow("keyer closed") << false;
+    QTest::newRow("keyer open with another profile") << true;
+}
+
+// The rig asks for its CW key while another program holds the log: the switch of the profile is
+// refused at once, and the keyer opens neither the profile in use nor the one asked for; it stays
+// as it was, and one box says why. Once the log is free the same request opens the key.
+void TestMainWindowEquipment::rigRequestsCWKeyRefused()
+{
+    QFETCH(bool, keyerOpen);
+
+    QAction *connectKeyer = action(QStringLiteral("actionConnectCWKeyer"));
+    CWKeyProfilesManager *keys = CWKeyProfilesManager::instance();
+    if (keyerOpen) {
+        QVERIFY(keys->setCurProfile1(daemonName));
+        connectKeyer->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_keyEvents.value(m_keyEvents.size() - 1), "connected:" + daemonName, 10000);
+    }
+    const QString inUse = keys->getCurProfile1().profile_name;
+    const QStringList keyEvents = m_keyEvents;
+
+    BlockedLog log(*m_db);
+    QVERIFY2(log.block(BlockedLog::Cause::OtherProgram), qPrintable(log.errorString()));
+    emit Rig::instance()->rigCWKeyOpenRequest(otherDaemonName);
+    QVERIFY(m_answerer->waitForAnswered(1, 10000));
+    settleKeyer();
+    // Said while the other program still holds the log: nothing waited for it.
+    QVERIFY(LogWriteLock::isHeld(m_db->dbPath()));
+    QCOMPARE(m_answerer->answered().first().title, QStringLiteral("Tuvo Warning"));
+    QVERIFY2(m_answerer->answered().first().text.contains(BlockedLog::reason(BlockedLog::Cause::OtherProgram)),
+             qPrintable(m_answerer->answered().first().text));
+    QCOMPARE(keys->getCurProfile1().profile_name, inUse);
+    QCOMPARE(connectKeyer->isChecked(), keyerOpen);
+    QCOMPARE(m_keyEvents, keyEvents);
+
+    QVERIFY2(log.release(), qPrintable(log.errorString()));
+    emit Rig::instance()->rigCWKeyOpenRequest(otherDaemonName);
+    settleKeyer();
+    QTRY_COMPARE_WITH_TIMEOUT(m_keyEvents.value(m_keyEvents.size() - 1), "connected:" + otherDaemonName, 10000);
+    QCOMPARE(keys->getCurProfile1().profile_name, otherDaemonName);
+    QVERIFY(connectKeyer->isChecked());
+    QCOMPARE(m_answerer->answered().size(), 1);
+}
+
 void TestMainWindowEquipment::lostRotctldReconnects()
 {
     // Polls fast so that the lost peer shows at once; the error timer stays long.
@@ -309,7 +361,7 @@ void TestMainWindowEquipment::lostRotctldReconnects()
     profile.hostname = QStringLiteral("127.0.0.1");
     profile.netport = port;
     RotProfilesManager::instance()->addProfile(rotatorName, profile);
-    RotProfilesManager::instance()->setCurProfile1(rotatorName);
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(rotatorName));
 
     QAction *connectRotator = action(QStringLiteral("actionConnectRotator"));
     auto *panel = m_window->findChild<RotatorWidget *>();

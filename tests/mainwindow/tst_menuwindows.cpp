@@ -135,7 +135,7 @@ void TestMenuWindows::initTestCase()
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(station.profile_name));
     // An own entity for the LoTW credit download to offer.
     QSqlQuery query;
     QVERIFY(query.exec(QStringLiteral("INSERT INTO contacts (callsign, start_time, end_time, band, mode, freq, "

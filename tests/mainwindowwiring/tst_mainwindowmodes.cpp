@@ -614,7 +614,7 @@ void TestMainWindowModes::layoutSources()
     }
     layouts->addProfile(layout.profile_name, layout);
     QVERIFY(layouts->save());
-    layouts->setCurProfile1(source == QLatin1String("none") ? QString() : layout.profile_name);
+    QVERIFY(layouts->setCurProfile1(source == QLatin1String("none") ? QString() : layout.profile_name));
     QVERIFY(LogParam::setMainWindowDarkMode(storedTheme));
     QVERIFY(LogParam::setMainWindowBandmapWidgets(
         MainLayoutProfilesManager::toDBStringList(QList<std::pair<QString, QString>>{{"bmstored", "40m"}})));
@@ -632,7 +632,7 @@ void TestMainWindowModes::layoutSources()
     QTest::qWait(600);
     QCOMPARE(themes.constLast().at(0).toInt(), fusion ? expectedTheme : 0);
 
-    layouts->setCurProfile1(QString());
+    QVERIFY(layouts->setCurProfile1(QString()));
     layouts->removeProfile(layout.profile_name);
     QVERIFY(layouts->save());
     m_window.reset();
@@ -651,7 +651,7 @@ void TestMainWindowModes::switchingLayoutsSwapsBandmaps()
         layouts->addProfile(layout.profile_name, layout);
     }
     QVERIFY(layouts->save());
-    layouts->setCurProfile1(QString());
+    QVERIFY(layouts->setCurProfile1(QString()));
     QSignalSpy themes(&window(), &MainWindow::themeChanged);
     window().setLayoutGeometry();
     QTRY_VERIFY_WITH_TIMEOUT(themes.count() >= 1, 5000);
@@ -662,12 +662,12 @@ void TestMainWindowModes::switchingLayoutsSwapsBandmaps()
             ids.append(bandmap->objectName());
         return ids;
     };
-    layouts->setCurProfile1(QStringLiteral("First"));
+    QVERIFY(layouts->setCurProfile1(QStringLiteral("First")));
     QTRY_COMPARE_WITH_TIMEOUT(openIds(), QStringList{"bmfirst"}, 5000);
-    layouts->setCurProfile1(QStringLiteral("Second"));
+    QVERIFY(layouts->setCurProfile1(QStringLiteral("Second")));
     QTRY_COMPARE_WITH_TIMEOUT(openIds(), QStringList{"bmsecond"}, 5000);
     // No layout: the arrangement stays as it is.
-    layouts->setCurProfile1(QString());
+    QVERIFY(layouts->setCurProfile1(QString()));
     QTest::qWait(100);
     QCOMPARE(openIds(), QStringList{"bmsecond"});
 
@@ -686,14 +686,14 @@ void TestMainWindowModes::saveArrangement()
     QVERIFY(layouts->save());
 
     // Classic: nothing to save into.
-    layouts->setCurProfile1(QString());
+    QVERIFY(layouts->setCurProfile1(QString()));
     window().saveProfileLayoutGeometry();
     QCOMPARE(layouts->getProfile(layout.profile_name), layout);
     QVERIFY(!child<QAction>("actionSaveGeometry")->isEnabled());
 
     for (const auto &[action, expected] : {std::pair{"actionThemeDark", 1}, std::pair{"actionThemeLight", 2},
                                            std::pair{"actionThemeNative", 0}}) {
-        layouts->setCurProfile1(layout.profile_name);
+        QVERIFY(layouts->setCurProfile1(layout.profile_name));
         window().openNonVfoBandmap(QStringLiteral("bmsaved"), QStringLiteral("10m"));
         child<QAction>(action)->setChecked(true);
         QSignalSpy changes(layouts, &ProfileSignalSlot::profileChanged);
@@ -712,7 +712,7 @@ void TestMainWindowModes::saveArrangement()
         QCOMPARE(changes.count(), 0);
         QCOMPARE(themes.count(), 0);
         QCOMPARE(window().pos(), place);
-        layouts->setCurProfile1(QString());
+        QVERIFY(layouts->setCurProfile1(QString()));
     }
     layouts->removeProfile(layout.profile_name);
     QVERIFY(layouts->save());
@@ -727,7 +727,7 @@ void TestMainWindowModes::saveArrangementFailureReported()
     layout.profile_name = QStringLiteral("Portable");
     layouts->addProfile(layout.profile_name, layout);
     QVERIFY(layouts->save());
-    layouts->setCurProfile1(layout.profile_name);
+    QVERIFY(layouts->setCurProfile1(layout.profile_name));
     window().openNonVfoBandmap(QStringLiteral("bmrefused"), QStringLiteral("15m"));
 
     QSqlQuery query;
@@ -738,7 +738,7 @@ void TestMainWindowModes::saveArrangementFailureReported()
     QVERIFY(query.exec(QStringLiteral("DROP TRIGGER fail_layouts")));
 
     QVERIFY(m_answerer->waitForAnswered(1));
-    QCOMPARE(m_answerer->answered().constFirst().title, QStringLiteral("Tuvo Error"));
+    QCOMPARE(m_answerer->answered().constFirst().title, QStringLiteral("Tuvo Warning"));
     QCOMPARE(layouts->getProfile(layout.profile_name), layout);
 
     // Pressed again once the database takes it, the arrangement is stored.
@@ -748,7 +748,7 @@ void TestMainWindowModes::saveArrangementFailureReported()
     QTest::qWait(60);
     QCOMPARE(m_answerer->answered().size(), 0);
 
-    layouts->setCurProfile1(QString());
+    QVERIFY(layouts->setCurProfile1(QString()));
     layouts->removeProfile(layout.profile_name);
     QVERIFY(layouts->save());
     m_window.reset();
@@ -763,7 +763,7 @@ void TestMainWindowModes::activitiesMenu()
         activities->addProfile(activity.profile_name, activity);
     }
     QVERIFY(activities->save());
-    activities->setCurProfile1(QString());
+    QVERIFY(activities->setCurProfile1(QString()));
 
     auto *button = child<QPushButton>("activityButton");
     QMenu *menu = button->menu();
@@ -791,7 +791,7 @@ void TestMainWindowModes::activitiesMenu()
     QVERIFY(!child<QAction>("actionSaveGeometry")->isEnabled());
 
     // A rebuild while an activity is current applies it again; the editor rebuilds the menu.
-    activities->setCurProfile1(QStringLiteral("SOTA"));
+    QVERIFY(activities->setCurProfile1(QStringLiteral("SOTA")));
     finished.clear();
     window().showEditLayout();
     QCOMPARE(finished.count(), 1);
@@ -799,7 +799,7 @@ void TestMainWindowModes::activitiesMenu()
     QVERIFY(button->menu()->actions().at(4)->isChecked());
     QVERIFY(child<QAction>("actionSaveGeometry")->isEnabled());
 
-    activities->setCurProfile1(QString());
+    QVERIFY(activities->setCurProfile1(QString()));
     for (const char *name : {"SOTA", "Field Day", "Contest"})
         activities->removeProfile(QString::fromLatin1(name));
     QVERIFY(activities->save());
@@ -877,8 +877,8 @@ void TestMainWindowModes::activityChange()
         connectRig->setChecked(rigOn);
         connectRot->setChecked(rotOn);
     }
-    rigs->setCurProfile1(rigProfileIsCurrent ? rig.profile_name : otherRig.profile_name);
-    rots->setCurProfile1(rot.profile_name);
+    QVERIFY(rigs->setCurProfile1(rigProfileIsCurrent ? rig.profile_name : otherRig.profile_name));
+    QVERIFY(rots->setCurProfile1(rot.profile_name));
     m_log->clear();
 
     window().handleActivityChange(activity.profile_name);

@@ -373,7 +373,7 @@ void TestMainWindowWiring::closeStoresBandmapsAndCleansOrphans()
     field.profile_name = QStringLiteral("Field day");
     activities->addProfile(field.profile_name, field);
     QVERIFY(activities->save());
-    activities->setCurProfile1(activity ? field.profile_name : QString());
+    QVERIFY(activities->setCurProfile1(activity ? field.profile_name : QString()));
 
     auto window = std::make_unique<MainWindow>();
     window->openNonVfoBandmap(QStringLiteral("bm1"), QStringLiteral("20m"));
@@ -425,7 +425,7 @@ void TestMainWindowWiring::closeStoresBandmapsAndCleansOrphans()
         QVERIFY2(decoded && !decoded.decoded.isEmpty(), key);
     }
 
-    activities->setCurProfile1(QString());
+    QVERIFY(activities->setCurProfile1(QString()));
     activities->removeProfile(field.profile_name);
     QVERIFY(activities->save());
     layouts->removeProfile(layout.profile_name);

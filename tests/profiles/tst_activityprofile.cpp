@@ -12,6 +12,7 @@
 
 #include "common/testdatabase.h"
 #include "core/logparam.h"
+#include "core/sqlitehandle.h"
 #include "data/activityprofile.h"
 #include "data/antprofile.h"
 #include "data/bandmapguide.h"
@@ -21,12 +22,41 @@
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
 #include "profiles/profiletables.h"
+#include "profiles/statementwatch.h"
+#include "settings/logwritelock.h"
 
 namespace {
 
 ActivityProfile fromJson(const QString &name, const char *json)
 {
     return ActivityProfile(name, QJsonDocument::fromJson(QByteArray(json)));
+}
+
+// A band-map guide "g1" stored beside the example.
+bool storeGuideG1()
+{
+    return LogParam::setBandmapGuideProfiles(
+        QStringLiteral(R"({"version":1,"profiles":[{"id":"g1","title":"Mine","ranges":[]}]})"));
+}
+
+// "All": every kind switched to "A2", the guide to "g1".
+ActivityProfile everyKindToA2()
+{
+    return fromJson(QStringLiteral("All"), R"({"profiles": [
+                        {"profileType": 0, "name": "A2"}, {"profileType": 1, "name": "A2"},
+                        {"profileType": 2, "name": "A2"}, {"profileType": 3, "name": "A2"},
+                        {"profileType": 4, "name": "A2"}, {"profileType": 5, "name": "g1"}]})");
+}
+
+// The selection of every table an activity switches, and the band-map guide.
+QStringList storedSelections()
+{
+    QStringList rows;
+    for (const char *table : {"ant_profiles", "station_profiles", "rig_profiles", "rot_profiles",
+                              "main_layout_profiles", "activity_profiles"})
+        rows << ProfileTables::selectionRows(QLatin1String(table)).join(QLatin1Char(' '));
+    rows << LogParam::getBandmapGuideCurrentProfile() + (LogParam::getBandmapGuideEnabled() ? " on" : " off");
+    return rows;
 }
 
 // The current profile name of every kind an activity can switch.
@@ -67,6 +97,7 @@ private slots:
     void applyUnknownTypeAndNoSelections();
     void noCurrentActivityAppliesNothing();
     void saveAppliesCurrentActivityAgain();
+    void switchStoredWholeOrRefused();
     void bandmapGuideRules_data();
     void bandmapGuideRules();
 
@@ -113,11 +144,11 @@ void TestActivityProfile::cleanupTestCase()
 
 void TestActivityProfile::init()
 {
-    AntProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
-    StationProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
-    RigProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
-    RotProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
-    MainLayoutProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
+    QVERIFY(AntProfilesManager::instance()->setCurProfile1(QStringLiteral("A1")));
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(QStringLiteral("A1")));
+    QVERIFY(RigProfilesManager::instance()->setCurProfile1(QStringLiteral("A1")));
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(QStringLiteral("A1")));
+    QVERIFY(MainLayoutProfilesManager::instance()->setCurProfile1(QStringLiteral("A1")));
     ProfileTables::exec(QStringLiteral("DELETE FROM activity_profiles"));
     QVERIFY(LogParam::setBandmapGuideProfiles(QString()));
     QVERIFY(LogParam::setBandmapGuideCurrentProfile(QString()));
@@ -243,7 +274,7 @@ void TestActivityProfile::rowsKeyedByTheirName()
 
     // A broken activity applied switches nothing but still reports that it was applied.
     QSignalSpy finished(&manager, &ActivityProfilesManager::changeFinished);
-    manager.setCurProfile1(QStringLiteral("Broken two"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("Broken two")));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toString(), QStringLiteral("Broken two"));
     QCOMPARE(currentNames(), QStringList({"A1", "A1", "A1", "A1", "A1"}));
@@ -267,17 +298,13 @@ void TestActivityProfile::saveWritesConfigAsJsonBytes()
 
 void TestActivityProfile::applySwitchesEveryKind()
 {
-    QVERIFY(LogParam::setBandmapGuideProfiles(QStringLiteral(R"({"version":1,"profiles":[{"id":"g1","title":"Mine","ranges":[]}]})")));
+    QVERIFY(storeGuideG1());
     ActivityProfilesManager manager;
-    manager.addProfile(QStringLiteral("All"),
-                       fromJson(QStringLiteral("All"), R"({"profiles": [
-                           {"profileType": 0, "name": "A2"}, {"profileType": 1, "name": "A2"},
-                           {"profileType": 2, "name": "A2"}, {"profileType": 3, "name": "A2"},
-                           {"profileType": 4, "name": "A2"}, {"profileType": 5, "name": "g1"}]})"));
+    manager.addProfile(QStringLiteral("All"), everyKindToA2());
     QSignalSpy finished(&manager, &ActivityProfilesManager::changeFinished);
     QSignalSpy rigChanged(RigProfilesManager::instance(), &ProfileSignalSlot::profileChanged);
 
-    manager.setCurProfile1(QStringLiteral("All"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("All")));
 
     QCOMPARE(currentNames(), QStringList({"A2", "A2", "A2", "A2", "A2"}));
     QCOMPARE(LogParam::getBandmapGuideCurrentProfile(), QStringLiteral("g1"));
@@ -298,7 +325,7 @@ void TestActivityProfile::applyWithUnknownRigSwitchesTheOthers()
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("Cannot set Current Profile to .*Gone.*rig_profiles")));
-    manager.setCurProfile1(QStringLiteral("Portable"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("Portable")));
 
     QCOMPARE(currentNames(), QStringList({"A2", "A1", "A1", "A2", "A1"}));
     QCOMPARE(finished.size(), 1);
@@ -314,10 +341,10 @@ void TestActivityProfile::applyUnknownTypeAndNoSelections()
     QSignalSpy finished(&manager, &ActivityProfilesManager::changeFinished);
 
     QTest::ignoreMessage(QtWarningMsg, "Unknown Activity profile 6");
-    manager.setCurProfile1(QStringLiteral("Future"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("Future")));
     QCOMPARE(currentNames().at(1), QStringLiteral("A2"));
 
-    manager.setCurProfile1(QStringLiteral("Nothing"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("Nothing")));
     QCOMPARE(finished.size(), 2);
     QCOMPARE(finished.at(1).at(0).toString(), QStringLiteral("Nothing"));
 }
@@ -329,8 +356,8 @@ void TestActivityProfile::noCurrentActivityAppliesNothing()
                        fromJson(QStringLiteral("Rig"), R"({"profiles": [{"profileType": 2, "name": "A2"}]})"));
     QSignalSpy finished(&manager, &ActivityProfilesManager::changeFinished);
 
-    manager.setAllProfiles();
-    manager.setCurProfile1(QString());   // "Classic": no activity
+    QVERIFY(manager.setAllProfiles());
+    QVERIFY(manager.setCurProfile1(QString()));   // "Classic": no activity
     QVERIFY(manager.save());
 
     QCOMPARE(finished.size(), 0);
@@ -342,8 +369,8 @@ void TestActivityProfile::saveAppliesCurrentActivityAgain()
     ActivityProfilesManager manager;
     manager.addProfile(QStringLiteral("Rig"),
                        fromJson(QStringLiteral("Rig"), R"({"profiles": [{"profileType": 2, "name": "A2"}]})"));
-    manager.setCurProfile1(QStringLiteral("Rig"));
-    RigProfilesManager::instance()->setCurProfile1(QStringLiteral("A1"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("Rig")));
+    QVERIFY(RigProfilesManager::instance()->setCurProfile1(QStringLiteral("A1")));
     QSignalSpy finished(&manager, &ActivityProfilesManager::changeFinished);
 
     QVERIFY(manager.save());
@@ -351,6 +378,64 @@ void TestActivityProfile::saveAppliesCurrentActivityAgain()
     QCOMPARE(currentNames().at(2), QStringLiteral("A2"));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(ProfileTables::selectionRows(QStringLiteral("activity_profiles")), QStringList({"Rig=1"}));
+}
+
+// Under another program's lock a switch is refused at once and whole: no profile, no layout and
+// no guide is stored or made current, and nobody hears of a switch. Once the log is free the
+// switch is stored in one transaction, and announced after its commit.
+void TestActivityProfile::switchStoredWholeOrRefused()
+{
+    QVERIFY(storeGuideG1());
+    ActivityProfilesManager manager;
+    manager.addProfile(QStringLiteral("All"), everyKindToA2());
+    QVERIFY(manager.save());
+    const QStringList before = storedSelections();
+
+    // Whether the log's transaction was committed when each announcement went out.
+    QStringList heard;
+    sqlite3 *handle = openSqliteHandle(QSqlDatabase::database());
+    QVERIFY(handle);
+    const auto note = [&heard, handle](const QString &what) {
+        heard << what + (sqlite3_get_autocommit(handle) ? QStringLiteral(" after commit") : QStringLiteral(" inside"));
+    };
+    QObject listener;
+    connect(&manager, &ProfileSignalSlot::profileChanged, &listener, [&note] { note(QStringLiteral("activity")); });
+    connect(RigProfilesManager::instance(), &ProfileSignalSlot::profileChanged, &listener,
+            [&note] { note(QStringLiteral("rig")); });
+    connect(MainLayoutProfilesManager::instance(), &ProfileSignalSlot::profileChanged, &listener,
+            [&note] { note(QStringLiteral("layout")); });
+    connect(BandmapGuide::instance(), &BandmapGuide::changed, &listener, [&note] { note(QStringLiteral("guide")); });
+    connect(&manager, &ActivityProfilesManager::changeFinished, &listener, [&note] { note(QStringLiteral("finished")); });
+
+    {
+        LogWriteLock lock(LogWriteLock::Holder::OtherProgram, m_db->dbPath());
+        QVERIFY2(lock.hold(), qPrintable(lock.errorText()));
+        LogWriteTransaction::Outcome outcome;
+        QVERIFY(!manager.setCurProfile1(QStringLiteral("All"), &outcome));
+        QVERIFY(LogWriteLock::isHeld(m_db->dbPath()));
+        QVERIFY(outcome.busy);
+        QCOMPARE(outcome.reason(), QStringLiteral("another program holds the log for writing"));
+    }
+    QCOMPARE(storedSelections(), before);
+    QCOMPARE(currentNames(), QStringList({"A1", "A1", "A1", "A1", "A1"}));
+    QCOMPARE(manager.getCurProfile1().profile_name, QString());
+    QCOMPARE(heard, QStringList());
+
+    StatementWatch watch;
+    QVERIFY(watch.isValid());
+    QVERIFY(manager.setCurProfile1(QStringLiteral("All")));
+
+    const QStringList writes = watch.writes();
+    QVERIFY2(writes.size() > 2, qPrintable(writes.join(QLatin1Char('\n'))));
+    QCOMPARE(writes.first(), QStringLiteral("BEGIN IMMEDIATE"));
+    QCOMPARE(writes.last(), QStringLiteral("COMMIT"));
+    QCOMPARE(writes.filter(QRegularExpression(QStringLiteral("^(BEGIN|COMMIT|END|ROLLBACK)"))).size(), 2);
+    QCOMPARE(storedSelections(), QStringList({"A1=NULL A2=1", "A1=NULL A2=1", "A1=NULL A2=1", "A1=NULL A2=1",
+                                              "A1=NULL A2=1", "All=1", "g1 on"}));
+    QCOMPARE(currentNames(), QStringList({"A2", "A2", "A2", "A2", "A2"}));
+    heard.sort();
+    QCOMPARE(heard, QStringList({"activity after commit", "finished after commit", "guide after commit",
+                                 "layout after commit", "rig after commit"}));
 }
 
 void TestActivityProfile::bandmapGuideRules_data()

@@ -47,9 +47,8 @@ QString readOnAWorker(const Profile &profile)
     {
         Manager manager;
         manager.addProfile(profile.profile_name, profile);
-        if (!manager.save())
+        if (!manager.save() || !manager.setCurProfile1(profile.profile_name))
             return QStringLiteral("not saved");
-        manager.setCurProfile1(profile.profile_name);
     }
     QString seen;
     std::unique_ptr<QThread> worker(QThread::create([&seen] {
@@ -631,7 +630,7 @@ void TestProfileKinds::rigSaveEmitsCurrentName()
     RigProfilesManager manager;
     manager.addProfile(QStringLiteral("A"), fullRig());
     QVERIFY(manager.save());
-    manager.setCurProfile1(QStringLiteral("A"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
     QVERIFY(manager.save());
     QCOMPARE(spy.size(), 1);

@@ -94,7 +94,7 @@ private slots:
     void getProfileOfMissingName_data();
     void getProfileOfMissingName();
     void addReplacesAndNamesSortCaseSensitively();
-    void removeCurrentClearsSelectionAtOnce();
+    void removeCurrentClearsSelectionWithTheSave();
     void removeOtherKeepsCurrent();
     void saveMarksCurrentRowAgain();
     void saveOfEmptyStoreDeletesEveryRow();
@@ -139,9 +139,9 @@ void TestProfileStore::selectionFollowsSwitches()
     QVERIFY(saveAntennas(manager, {"A", "B"}));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
-    manager.setCurProfile1(QStringLiteral("A"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
     QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"A=1", "B=NULL"}));
-    manager.setCurProfile1(QStringLiteral("B"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("B")));
     QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"A=NULL", "B=1"}));
 
     QCOMPARE(manager.getCurProfile1(), ant(QStringLiteral("B")));
@@ -154,13 +154,13 @@ void TestProfileStore::unknownNameChangesNothing()
 {
     AntProfilesManager manager;
     QVERIFY(saveAntennas(manager, {"A"}));
-    manager.setCurProfile1(QStringLiteral("A"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                            "^Cannot set Current Profile to .*\"Nope\".*because is not not a valid "
                                            "profile name.*ant_profiles")));
-    manager.setCurProfile1(QStringLiteral("Nope"));
+    QVERIFY(!manager.setCurProfile1(QStringLiteral("Nope")));
 
     QCOMPARE(spy.size(), 0);
     QCOMPARE(manager.getCurProfile1().profile_name, QStringLiteral("A"));
@@ -171,10 +171,10 @@ void TestProfileStore::emptyNameClearsSelection()
 {
     AntProfilesManager manager;
     QVERIFY(saveAntennas(manager, {"A", "B"}));
-    manager.setCurProfile1(QStringLiteral("A"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
-    manager.setCurProfile1(QString());
+    QVERIFY(manager.setCurProfile1(QString()));
 
     QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"A=NULL", "B=NULL"}));
     QCOMPARE(manager.getCurProfile1(), AntProfile());
@@ -188,8 +188,8 @@ void TestProfileStore::reselectingEmitsAgain()
     QVERIFY(saveAntennas(manager, {"A"}));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
-    manager.setCurProfile1(QStringLiteral("A"));
-    manager.setCurProfile1(QStringLiteral("A"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
 
     QCOMPARE(spy.size(), 2);
     QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"A=1"}));
@@ -238,11 +238,11 @@ void TestProfileStore::addReplacesAndNamesSortCaseSensitively()
     QCOMPARE(manager.getProfile(QStringLiteral("a")).azimuth_offset, 2.0);
 }
 
-void TestProfileStore::removeCurrentClearsSelectionAtOnce()
+void TestProfileStore::removeCurrentClearsSelectionWithTheSave()
 {
     AntProfilesManager manager;
     QVERIFY(saveAntennas(manager, {"A", "B"}));
-    manager.setCurProfile1(QStringLiteral("A"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
     manager.removeProfile(QStringLiteral("A"));
@@ -250,8 +250,8 @@ void TestProfileStore::removeCurrentClearsSelectionAtOnce()
     QCOMPARE(spy.size(), 0);
     QCOMPARE(manager.getCurProfile1(), AntProfile());
     QCOMPARE(manager.profileNameList(), QStringList({"B"}));
-    // The row stays until the next save; only its selection goes at once.
-    QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"A=NULL", "B=NULL"}));
+    // Nothing is written before the next save: the row and its selection go with it.
+    QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"A=1", "B=NULL"}));
 
     QVERIFY(manager.save());
     QCOMPARE(spy.size(), 1);
@@ -263,7 +263,7 @@ void TestProfileStore::removeOtherKeepsCurrent()
 {
     AntProfilesManager manager;
     QVERIFY(saveAntennas(manager, {"A", "B"}));
-    manager.setCurProfile1(QStringLiteral("A"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("A")));
 
     manager.removeProfile(QStringLiteral("B"));
 
@@ -275,7 +275,7 @@ void TestProfileStore::saveMarksCurrentRowAgain()
 {
     AntProfilesManager manager;
     QVERIFY(saveAntennas(manager, {"A", "B"}));
-    manager.setCurProfile1(QStringLiteral("B"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("B")));
     QSignalSpy spy(&manager, &ProfileSignalSlot::profileChanged);
 
     manager.addProfile(QStringLiteral("C"), ant(QStringLiteral("C")));
@@ -311,7 +311,7 @@ void TestProfileStore::failedSaveKeepsTable()
     manager.addProfile(QStringLiteral("Home"), station(QStringLiteral("Home"), QStringLiteral("OK1AA")));
     manager.addProfile(QStringLiteral("Portable"), station(QStringLiteral("Portable"), QStringLiteral("OK1AA/P")));
     QVERIFY(manager.save());
-    manager.setCurProfile1(QStringLiteral("Portable"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("Portable")));
     const QStringList before = selectionRows(QStringLiteral("station_profiles"));
 
     // A profile never given a callsign: the table's NOT NULL refuses its row. It sorts between
@@ -324,16 +324,19 @@ void TestProfileStore::failedSaveKeepsTable()
 
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Station Profile DB insert error .*NOT NULL")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Profiles not saved")));
-    QVERIFY(!manager.save());
+    LogWriteTransaction::Outcome outcome;
+    QVERIFY(!manager.save(&outcome));
+    QVERIFY(!outcome.stored);
+    QVERIFY(!outcome.busy);
 
     QCOMPARE(selectionRows(QStringLiteral("station_profiles")), before);
     StationProfilesManager reloaded;
     QCOMPARE(reloaded.getProfile(QStringLiteral("Home")).callsign, QStringLiteral("OK1AA"));
     QCOMPARE(reloaded.getCurProfile1().profile_name, QStringLiteral("Portable"));
-    // Memory keeps every edit, and the current profile is marked again as always.
+    // Memory keeps every edit; nothing was stored, so nothing is announced.
     QCOMPARE(manager.profileNameList(), QStringList({"Contest", "Home", "Portable"}));
     QCOMPARE(manager.getProfile(QStringLiteral("Home")).callsign, QStringLiteral("OK1ZZ"));
-    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.size(), 0);
 }
 
 void TestProfileStore::failedSaveInsideCallersTransaction()
@@ -348,7 +351,7 @@ void TestProfileStore::failedSaveInsideCallersTransaction()
     manager.addProfile(QStringLiteral("Broken"), StationProfile());
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Station Profile DB insert error")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Profiles not saved")));
-    QVERIFY(!manager.save());
+    QVERIFY(!manager.writeProfiles());
     // Only the save's own work is undone; the caller's transaction goes on.
     QVERIFY(db.commit());
 
@@ -445,15 +448,15 @@ void TestProfileStore::workersReadWhileGuiSwitchesAndSaves()
 
         const QString transient = QStringLiteral("rig%1").arg(stableCount);
         for (int round = 0; round < 2000; ++round) {
-            manager.setCurProfile1(QStringLiteral("rig%1").arg(round % stableCount));
+            QVERIFY(manager.setCurProfile1(QStringLiteral("rig%1").arg(round % stableCount)));
             manager.addProfile(transient, consistentRig(transient, stableCount));
-            manager.setCurProfile1(transient);
+            QVERIFY(manager.setCurProfile1(transient));
             // Replacing a record while workers copy it.
             const QString replaced = QStringLiteral("rig%1").arg((round + 1) % stableCount);
             manager.addProfile(replaced, consistentRig(replaced, (round + 1) % stableCount));
             manager.removeProfile(transient);
             if (round % 50 == 0)
-                manager.save();
+                QVERIFY(manager.save());
         }
     }
     qInstallMessageHandler(g_previousHandler);

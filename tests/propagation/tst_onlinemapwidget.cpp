@@ -106,7 +106,7 @@ void TestOnlineMapWidget::initTestCase()
     antenna.azimuth_beamwidth = 60.0;
     AntProfilesManager::instance()->addProfile(antenna.profile_name, antenna);
     QVERIFY(AntProfilesManager::instance()->save());
-    AntProfilesManager::instance()->setCurProfile1(antenna.profile_name);
+    QVERIFY(AntProfilesManager::instance()->setCurProfile1(antenna.profile_name));
 
     m_server = std::make_unique<HttpFixtureServer>();
     QVERIFY(m_server->listen());

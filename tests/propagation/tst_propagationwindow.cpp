@@ -91,7 +91,7 @@ void TestPropagationWindow::initTestCase()
     antenna.azimuth_beamwidth = 50.0;
     AntProfilesManager::instance()->addProfile(antenna.profile_name, antenna);
     QVERIFY(AntProfilesManager::instance()->save());
-    AntProfilesManager::instance()->setCurProfile1(antenna.profile_name);
+    QVERIFY(AntProfilesManager::instance()->setCurProfile1(antenna.profile_name));
     m_log = std::make_unique<LogRecorder>();
 
     m_server = std::make_unique<HttpFixtureServer>();
@@ -189,7 +189,7 @@ void TestPropagationWindow::onlineMapDockPicture()
     profile.netport = rotctld.port();
     RotProfilesManager::instance()->addProfile(profile.profile_name, profile);
     QVERIFY(RotProfilesManager::instance()->save());
-    RotProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(profile.profile_name));
 
     auto *dock = m_window->findChild<QDockWidget *>(QStringLiteral("onlineMapDockWidget"));
     auto *action = m_window->findChild<QAction *>(QStringLiteral("actionOnlineMap"));

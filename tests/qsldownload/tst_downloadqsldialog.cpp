@@ -247,10 +247,10 @@ void TestDownloadQSLDialog::profileCallsignWins()
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(station.profile_name));
     DownloadQSLDialog dialog;
     QCOMPARE(child<QComboBox>(dialog, "lotwMyCallsignCombo")->currentText(), QStringLiteral("OK1ABC"));
-    StationProfilesManager::instance()->setCurProfile1(QString());
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(QString()));
 }
 
 void TestDownloadQSLDialog::nothingChecked()

@@ -322,7 +322,7 @@ void TestQSLPrintLabelDialog::initTestCase()
     StationProfilesManager::instance()->addProfile(home.profile_name, home);
     StationProfilesManager::instance()->addProfile(island.profile_name, island);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(home.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(home.profile_name));
 
     QSOFilter band;
     band.filterName = QStringLiteral("forty");

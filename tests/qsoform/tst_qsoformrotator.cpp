@@ -71,7 +71,7 @@ void QsoFormRotatorTest::rotatorPositionReplacesRecords()
     profile.hostname = QStringLiteral("127.0.0.1");
     profile.netport = m_rotctld->port();
     RotProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    RotProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(profile.profile_name));
 
     Rotator *rotator = Rotator::instance();
     QSignalSpy positions(rotator, &Rotator::positionChanged);

@@ -20,6 +20,7 @@
 #include "common/ctyfileloader.h"
 #include "common/dialoganswerer.h"
 #include "common/peerprocess.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "core/threadcall.h"
@@ -59,7 +60,7 @@ void wireToRig(NewContactWidget &form)
 void removeAllRigProfiles()
 {
     RigProfilesManager *manager = RigProfilesManager::instance();
-    manager->setCurProfile1(QString());
+    TUVO_STORED(manager->setCurProfile1(QString()));
     for (const QString &name : manager->profileNameList())
         manager->removeProfile(name);
 }
@@ -138,7 +139,7 @@ void QsoFormRigTest::init()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM contacts")));
     useStation();
     removeAllRigProfiles();
-    MainLayoutProfilesManager::instance()->setCurProfile1(QString());
+    QVERIFY(MainLayoutProfilesManager::instance()->setCurProfile1(QString()));
     QVERIFY(LogParam::setNewContactFreq(7.0));
     m_answerer = std::make_unique<DialogAnswerer>();
 }

@@ -12,6 +12,7 @@
 #include <hamlib/rig.h>
 
 #include "common/peerprocess.h"
+#include "common/stored.h"
 #include "rig/drivers/genericrigdrv.h"
 
 namespace RigTest {
@@ -46,12 +47,12 @@ void selectProfile(const RigProfile &profile)
 {
     RigProfilesManager *manager = RigProfilesManager::instance();
     manager->addProfile(profile.profile_name, profile);
-    manager->setCurProfile1(profile.profile_name);
+    TUVO_STORED(manager->setCurProfile1(profile.profile_name));
 }
 
 void selectNoProfile()
 {
-    RigProfilesManager::instance()->setCurProfile1(QString());
+    TUVO_STORED(RigProfilesManager::instance()->setCurProfile1(QString()));
 }
 
 bool startRigctld(PeerProcess &peer, bool verbose, quint16 port)

@@ -643,7 +643,7 @@ void TestRigWidget::firstProfileBecomesCurrent()
     QVERIFY(bandCombo()->count() > 0);
 
     // A current profile is kept as it is.
-    manager->setCurProfile1(QStringLiteral("Zulu"));
+    QVERIFY(manager->setCurProfile1(QStringLiteral("Zulu")));
     m_panel->refreshRigProfileCombo();
     QCOMPARE(manager->getCurProfile1().profile_name, QStringLiteral("Zulu"));
     QCOMPARE(child<QComboBox>("rigProfilCombo")->currentText(), QStringLiteral("Zulu"));

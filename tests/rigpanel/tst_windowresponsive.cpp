@@ -193,7 +193,7 @@ void TestWindowResponsive::silentRotatorPeer()
     profile.hostname = QStringLiteral("127.0.0.1");
     profile.netport = peer.serverPort();
     RotProfilesManager::instance()->addProfile(profile.profile_name, profile);
-    RotProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(profile.profile_name));
 
     Rotator::instance()->open();
     QTRY_VERIFY_WITH_TIMEOUT(!peer.received().isEmpty(), 10000);

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "common/peerprocess.h"
 #include "common/processsignal.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/threadcall.h"
 #include "data/antprofile.h"
@@ -61,7 +62,7 @@ RotProfile pstProfile(const QString &name, const QString &host, quint16 port)
 
 void selectRotProfile(const QString &name)
 {
-    RotProfilesManager::instance()->setCurProfile1(name);
+    TUVO_STORED(RotProfilesManager::instance()->setCurProfile1(name));
 }
 
 void selectAntennaOffset(double offset)
@@ -70,7 +71,7 @@ void selectAntennaOffset(double offset)
     antenna.profile_name = QStringLiteral("Beam");
     antenna.azimuth_offset = offset;
     AntProfilesManager::instance()->addProfile(antenna.profile_name, antenna);
-    AntProfilesManager::instance()->setCurProfile1(antenna.profile_name);
+    TUVO_STORED(AntProfilesManager::instance()->setCurProfile1(antenna.profile_name));
 }
 
 // Runs everything queued on the worker thread so far.

@@ -162,8 +162,8 @@ void TestRotatorPanelWindow::firstProfileOpensWhileConnectIsOn()
     QVERIFY(mast.listen() && attic.listen());
     RotProfilesManager *manager = RotProfilesManager::instance();
     manager->addProfile(QStringLiteral("Mast"), networkProfile(QStringLiteral("Mast"), mast.port()));
-    manager->save();
-    manager->setCurProfile1(QStringLiteral("Mast"));
+    QVERIFY(manager->save());
+    QVERIFY(manager->setCurProfile1(QStringLiteral("Mast")));
 
     auto *box = child<BaseDoubleSpinBox>("gotoDoubleSpinBox");
     auto *combo = child<QComboBox>("rotProfileCombo");

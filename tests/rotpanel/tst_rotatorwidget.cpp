@@ -26,6 +26,7 @@
 #include "common/formtestsetup.h"
 #include "common/peerprocess.h"
 #include "common/screenshot.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "common/warningrecorder.h"
 #include "data/rotprofile.h"
@@ -68,13 +69,13 @@ RotUsrButtonsProfile buttonProfile(const QString &name, const QStringList &texts
 template<typename Manager, typename Profile>
 void useProfiles(Manager *manager, const QList<Profile> &profiles)
 {
-    manager->setCurProfile1(QString());
+    TUVO_STORED(manager->setCurProfile1(QString()));
     for (const QString &name : manager->profileNameList())
         manager->removeProfile(name);
     for (const Profile &profile : profiles)
         manager->addProfile(profile.profile_name, profile);
-    manager->save();
-    manager->setCurProfile1(QString());
+    TUVO_STORED(manager->save());
+    TUVO_STORED(manager->setCurProfile1(QString()));
 }
 
 void useStation(const QString &locator)
@@ -243,7 +244,8 @@ bool TestRotatorWidget::connectToPeer()
 {
     RotProfilesManager::instance()->addProfile(QStringLiteral("Peer"),
                                                networkProfile(QStringLiteral("Peer"), m_peer->port()));
-    RotProfilesManager::instance()->setCurProfile1(QStringLiteral("Peer"));
+    if (!TUVO_STORED(RotProfilesManager::instance()->setCurProfile1(QStringLiteral("Peer"))))
+        return false;
     Rotator::instance()->open();
     if (!QTest::qWaitFor([this] { return child<QPushButton>("gotoButton")->isEnabled(); }, 10000))
         return false;
@@ -574,7 +576,7 @@ void TestRotatorWidget::firstRotatorProfileBecomesCurrent()
 
     // The current profile is deleted in the settings: the first one left takes over.
     RotProfilesManager::instance()->removeProfile(QStringLiteral("Mast"));
-    RotProfilesManager::instance()->save();
+    QVERIFY(RotProfilesManager::instance()->save());
     QCOMPARE(changed.size(), 2);
     QCOMPARE(RotProfilesManager::instance()->getCurProfile1().profile_name, QStringLiteral("Attic"));
     QCOMPARE(comboItems(combo), (QStringList{"Attic"}));
@@ -781,7 +783,7 @@ void TestRotatorWidget::dummyRotatorFollowsAClick()
              qPrintable(m_rotctld->errorString()));
     RotProfilesManager::instance()->addProfile(QStringLiteral("Dummy"),
                                                networkProfile(QStringLiteral("Dummy"), m_rotctld->port()));
-    RotProfilesManager::instance()->setCurProfile1(QStringLiteral("Dummy"));
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(QStringLiteral("Dummy")));
 
     makePanel();
     view()->setFixedSize(406, 406);

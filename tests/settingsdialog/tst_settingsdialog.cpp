@@ -391,7 +391,7 @@ void TestSettingsDialog::noStationProfile()
     auto *manager = StationProfilesManager::instance();
     manager->addProfile(QStringLiteral("Home"), stationProfile(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
     QVERIFY(manager->save());
-    manager->setCurProfile1(QStringLiteral("Home"));
+    QVERIFY(manager->setCurProfile1(QStringLiteral("Home")));
 }
 
 void TestSettingsDialog::buttons_data()
@@ -988,7 +988,7 @@ void TestSettingsDialog::profilesBackAfterClosing()
     manager->addProfile(QStringLiteral("Home"), stationProfile(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
     manager->addProfile(QStringLiteral("Portable"), stationProfile(QStringLiteral("Portable"), QStringLiteral("OK1ABC/P")));
     QVERIFY(manager->save());
-    manager->setCurProfile1(QStringLiteral("Home"));
+    QVERIFY(manager->setCurProfile1(QStringLiteral("Home")));
     QCOMPARE(selectedStationRow(), QStringLiteral("Home"));
 
     SettingsDialog dialog;
@@ -999,7 +999,8 @@ void TestSettingsDialog::profilesBackAfterClosing()
     manager->addProfile(QStringLiteral("Club"), stationProfile(QStringLiteral("Club"), QStringLiteral("OK1KHL")));
     manager->addProfile(QStringLiteral("Portable"), stationProfile(QStringLiteral("Portable"), QStringLiteral("OK1XYZ/P")));
     manager->removeProfile(QStringLiteral("Home"));
-    QCOMPARE(selectedStationRow(), QString());
+    // Nothing reaches the table before Save.
+    QCOMPARE(selectedStationRow(), QStringLiteral("Home"));
 
     if (how == QLatin1String("cancel"))
         dialog.cancelled();

@@ -226,7 +226,7 @@ void TestSettingsSave::init()
         stations->removeProfile(name);
     stations->addProfile(QStringLiteral("Home"), station(QStringLiteral("Home"), QStringLiteral("OK1ABC")));
     QVERIFY(stations->save());
-    stations->setCurProfile1(QStringLiteral("Home"));
+    QVERIFY(stations->setCurProfile1(QStringLiteral("Home")));
     QVERIFY(WsjtxUDPReceiver::saveConfigPort(2237));
     QVERIFY(HamQTHBase::saveUsernamePassword(QStringLiteral("ok1abc"), QStringLiteral("old-secret")));
     QCOMPARE(HamQTHBase::getPasswd(), QStringLiteral("old-secret"));

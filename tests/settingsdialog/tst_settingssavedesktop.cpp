@@ -63,7 +63,7 @@ void TestSettingsSaveDesktop::saveWhileAnotherProgramWrites()
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(station.profile_name));
     for (const char *key : listAddressKeys)
         QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));
     const QString dbPath = database.dbPath();

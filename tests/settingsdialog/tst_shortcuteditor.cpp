@@ -92,7 +92,7 @@ void TestShortcutEditor::initTestCase()
     profile.locator = QStringLiteral("JO70AB");
     StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(profile.profile_name));
 
     m_window = std::make_unique<MainWindow>();
     m_answerer = std::make_unique<DialogAnswerer>();

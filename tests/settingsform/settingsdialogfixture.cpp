@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/dialoganswerer.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "data/stationprofile.h"
 
@@ -36,8 +37,8 @@ void useStation(const QString &profileName, const QString &callsign)
         profile.locator = QStringLiteral("JO70AB");
         manager->addProfile(profileName, profile);
     }
-    manager->save();
-    manager->setCurProfile1(profileName);
+    TUVO_STORED(manager->save());
+    TUVO_STORED(manager->setCurProfile1(profileName));
 }
 
 void answerNextMenu(const QString &text, QStringList *texts)

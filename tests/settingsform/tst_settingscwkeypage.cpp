@@ -441,7 +441,7 @@ void TestSettingsCWKeyPage::deleteChecksRigs()
     keys->addProfile(QStringLiteral("free"), keyOf(QStringLiteral("free"), CWKey::CWDAEMON_KEYER));
     keys->addProfile(QStringLiteral("spare"), keyOf(QStringLiteral("spare"), CWKey::DUMMY_KEYER));
     QVERIFY(keys->save());
-    keys->setCurProfile1(QStringLiteral("free"));
+    QVERIFY(keys->setCurProfile1(QStringLiteral("free")));
     RigProfilesManager::instance()->addProfile(QStringLiteral("FT-991"),
                                                rigUsing(QStringLiteral("FT-991"), Rig::HAMLIB_DRIVER, "used"));
     RigProfilesManager::instance()->addProfile(QStringLiteral("IC-7300"),
@@ -469,7 +469,7 @@ void TestSettingsCWKeyPage::deleteChecksRigs()
     QVERIFY(child<QListView>(dialog, "cwProfilesListView")->selectionModel()->selectedRows().isEmpty());
     dialog.cancelled();
     QCOMPARE(keys->getCurProfile1().profile_name, QStringLiteral("free"));
-    keys->setCurProfile1(QString());
+    QVERIFY(keys->setCurProfile1(QString()));
 }
 
 void TestSettingsCWKeyPage::shortcutProfiles()
@@ -526,7 +526,7 @@ void TestSettingsCWKeyPage::shortcutProfiles()
     QCOMPARE(saved.getProfile(QStringLiteral("contest")).macros, words);
 
     // The CW console's buttons show the current profile's labels and macros.
-    CWShortcutProfilesManager::instance()->setCurProfile1(QStringLiteral("contest"));
+    QVERIFY(CWShortcutProfilesManager::instance()->setCurProfile1(QStringLiteral("contest")));
     {
         CWConsoleWidget console;
         for (int f = 1; f <= 7; ++f) {
@@ -536,7 +536,7 @@ void TestSettingsCWKeyPage::shortcutProfiles()
             QCOMPARE(macroButton->toolTip(), words.at(f - 1));
         }
     }
-    CWShortcutProfilesManager::instance()->setCurProfile1(QString());
+    QVERIFY(CWShortcutProfilesManager::instance()->setCurProfile1(QString()));
 
     SettingsDialog second;
     QList<QLineEdit *> secondLabels;
@@ -588,8 +588,8 @@ void TestSettingsCWKeyPage::closingPutsProfilesBack()
     t.profile_name = QStringLiteral("T");
     shortcuts->addProfile(t.profile_name, t);
     QVERIFY(keys->save() && shortcuts->save());
-    keys->setCurProfile1(QStringLiteral("A"));
-    shortcuts->setCurProfile1(QStringLiteral("S"));
+    QVERIFY(keys->setCurProfile1(QStringLiteral("A")));
+    QVERIFY(shortcuts->setCurProfile1(QStringLiteral("S")));
 
     {
         SettingsDialog dialog;
@@ -629,8 +629,8 @@ void TestSettingsCWKeyPage::closingPutsProfilesBack()
     QCOMPARE(listNames(reopened, "cwProfilesListView"), (QStringList{"A", "B"}));
     QCOMPARE(listNames(reopened, "cwShortcutListView"), (QStringList{"S", "T"}));
     QCOMPARE(comboTexts(combo(reopened, "rigAssignedCWKeyCombo")), (QStringList{" ", "A", "B"}));
-    keys->setCurProfile1(QString());
-    shortcuts->setCurProfile1(QString());
+    QVERIFY(keys->setCurProfile1(QString()));
+    QVERIFY(shortcuts->setCurProfile1(QString()));
 }
 
 void TestSettingsCWKeyPage::picture()

@@ -140,8 +140,8 @@ void TestSettingsEquipmentDesktop::rigAndRotatorFromThePages()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     // The rig and rotator panels choose the current profiles; here the test does.
-    RigProfilesManager::instance()->setCurProfile1(QStringLiteral("rigctld"));
-    RotProfilesManager::instance()->setCurProfile1(QStringLiteral("rotctld"));
+    QVERIFY(RigProfilesManager::instance()->setCurProfile1(QStringLiteral("rigctld")));
+    QVERIFY(RotProfilesManager::instance()->setCurProfile1(QStringLiteral("rotctld")));
     QCOMPARE(RigProfilesManager::instance()->getCurProfile1().netport, rigctld.port());
     QCOMPARE(RotProfilesManager::instance()->getCurProfile1().netport, rotctld.port());
     database.close();
@@ -197,8 +197,8 @@ void TestSettingsEquipmentDesktop::cwKeyerFromThePage()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     // The CW console chooses the current profiles; here the test does.
-    CWKeyProfilesManager::instance()->setCurProfile1(QStringLiteral("cwdaemon"));
-    CWShortcutProfilesManager::instance()->setCurProfile1(QStringLiteral("test"));
+    QVERIFY(CWKeyProfilesManager::instance()->setCurProfile1(QStringLiteral("cwdaemon")));
+    QVERIFY(CWShortcutProfilesManager::instance()->setCurProfile1(QStringLiteral("test")));
     QCOMPARE(CWKeyProfilesManager::instance()->getCurProfile1().netport, keyPort);
     database.close();
 

@@ -1248,8 +1248,8 @@ void TestSettingsRigRotPages::closingPutsProfilesBack()
     usr.values = {10, 20, 30, 40};
     buttons->addProfile(usr.profile_name, usr);
     QVERIFY(rigs->save() && rots->save() && buttons->save());
-    rigs->setCurProfile1(QStringLiteral("A"));
-    rots->setCurProfile1(QStringLiteral("R"));
+    QVERIFY(rigs->setCurProfile1(QStringLiteral("A")));
+    QVERIFY(rots->setCurProfile1(QStringLiteral("R")));
 
     {
         SettingsDialog dialog;
@@ -1294,8 +1294,8 @@ void TestSettingsRigRotPages::closingPutsProfilesBack()
     QCOMPARE(listNames(reopened, "rigProfilesListView"), (QStringList{"A", "B"}));
     QCOMPARE(listNames(reopened, "rotProfilesListView"), (QStringList{"R", "S"}));
     QCOMPARE(listNames(reopened, "rotUsrButtonListView"), QStringList{"U"});
-    rigs->setCurProfile1(QString());
-    rots->setCurProfile1(QString());
+    QVERIFY(rigs->setCurProfile1(QString()));
+    QVERIFY(rots->setCurProfile1(QString()));
 }
 
 void TestSettingsRigRotPages::pictures_data()

@@ -345,7 +345,7 @@ void TestSettingsStartupAdi::addedRows()
     }
 
     // Without a current profile the row has none; no check on adding, so it stays ticked.
-    StationProfilesManager::instance()->setCurProfile1(QString());
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(QString()));
     answerFiles({path("one.adi")});
     QTest::mouseClick(page.add, Qt::LeftButton);
     QCOMPARE(page.model->rowCount(), 3);

@@ -729,7 +729,7 @@ void TestSettingsStationPages::deleteThenCancel()
     antennas->addProfile(QStringLiteral("Dipole"), storedAntenna(QStringLiteral("Dipole")));
     antennas->addProfile(QStringLiteral("Yagi"), storedAntenna(QStringLiteral("Yagi")));
     QVERIFY(antennas->save());
-    antennas->setCurProfile1(QStringLiteral("Yagi"));
+    QVERIFY(antennas->setCurProfile1(QStringLiteral("Yagi")));
     const QString table = stationPage ? QStringLiteral("station_profiles") : QStringLiteral("ant_profiles");
     const QStringList before = tableNames(table);
     QCOMPARE(before.size(), 2);
@@ -742,7 +742,8 @@ void TestSettingsStationPages::deleteThenCancel()
         QVERIFY(StationPage::selectIn(list, current));
         QTest::mouseClick(remove, Qt::LeftButton);
 
-        // At once: gone from the list and the manager, and no longer current, in the table too.
+        // At once: gone from the list and the manager, and no longer current. Nothing reaches the
+        // table before Save.
         QCOMPARE(list->model()->rowCount(), 1);
         QVERIFY(!list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, current).size());
         QVERIFY(list->selectionModel()->selectedRows().isEmpty());
@@ -753,7 +754,7 @@ void TestSettingsStationPages::deleteThenCancel()
             QCOMPARE(antennas->profileNameList(), QStringList{QStringLiteral("Dipole")});
             QCOMPARE(antennas->getCurProfile1().profile_name, QString());
         }
-        QVERIFY(!tableNames(table).join(QString()).contains(QLatin1Char('*')));
+        QCOMPARE(tableNames(table), before);
 
         dialog.cancelled();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));

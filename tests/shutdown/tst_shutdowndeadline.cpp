@@ -110,9 +110,8 @@ bool prepareLog(TestDatabase &database, quint16 rigPort, quint16 rotatorPort)
     }
     const RigProfile rig = RigTest::rigctldProfile(QStringLiteral("trickling rig"), rigPort, 200);
     RigProfilesManager::instance()->addProfile(rig.profile_name, rig);
-    if (!RigProfilesManager::instance()->save())
+    if (!RigProfilesManager::instance()->save() || !RigProfilesManager::instance()->setCurProfile1(rig.profile_name))
         return false;
-    RigProfilesManager::instance()->setCurProfile1(rig.profile_name);
 
     RotProfile rotator;
     rotator.profile_name = QStringLiteral("trickling rotator");
@@ -121,9 +120,8 @@ bool prepareLog(TestDatabase &database, quint16 rigPort, quint16 rotatorPort)
     rotator.hostname = QStringLiteral("127.0.0.1");
     rotator.netport = rotatorPort;
     RotProfilesManager::instance()->addProfile(rotator.profile_name, rotator);
-    if (!RotProfilesManager::instance()->save())
+    if (!RotProfilesManager::instance()->save() || !RotProfilesManager::instance()->setCurProfile1(rotator.profile_name))
         return false;
-    RotProfilesManager::instance()->setCurProfile1(rotator.profile_name);
     database.close();
     return true;
 }

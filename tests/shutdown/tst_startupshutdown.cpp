@@ -253,7 +253,7 @@ void TestStartupShutdown::endsOnTermination()
     profile.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(profile.profile_name, profile);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(profile.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(profile.profile_name));
 
     for (int serial = 0; serial < storedContacts; ++serial) {
         QSqlQuery insert;

@@ -74,6 +74,7 @@ private slots:
     void unchangedNeedsNoWrite_data();
     void unchangedNeedsNoWrite();
     void choiceNeverWaitsForTheHolder();
+    void activityGuideRefused_data();
     void activityGuideRefused();
 
 private:
@@ -290,10 +291,21 @@ void TestBandmapGuideStore::choiceNeverWaitsForTheHolder()
     QVERIFY(pragma.exec(QStringLiteral("PRAGMA busy_timeout = 5000")));
 }
 
-// An activity whose guide the log refuses says so before it says it has switched; the guide
-// stays as stored.
+// An activity applied again while the log cannot take it: under another program's lock the whole
+// switch is refused at once, its guide with it, and nothing is announced; in a read-only log the
+// profiles switch for the run but the guide stays as stored and that is said before the switch is
+// announced. Once the log can be written the guide is stored with the rest of the activity.
+void TestBandmapGuideStore::activityGuideRefused_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("other program") << "other program";
+    QTest::newRow("read-only log") << "read-only log";
+}
+
 void TestBandmapGuideStore::activityGuideRefused()
 {
+    QFETCH(QString, refusal);
+
     storeGuides(true);
     ActivityProfilesManager manager;
     const auto activity = [](const char *guideId) {
@@ -303,7 +315,7 @@ void TestBandmapGuideStore::activityGuideRefused()
     };
     // Current with the guide that is current already: nothing to store.
     manager.addProfile(QStringLiteral("Contest"), activity("a"));
-    manager.setCurProfile1(QStringLiteral("Contest"));
+    QVERIFY(manager.setCurProfile1(QStringLiteral("Contest")));
     QCOMPARE(storedGuide(), QStringLiteral("on a Alpha,Bravo"));
 
     QStringList heard;
@@ -314,20 +326,29 @@ void TestBandmapGuideStore::activityGuideRefused()
     QSignalSpy changed(Guide::instance(), &BandmapGuide::changed);
 
     manager.addProfile(QStringLiteral("Contest"), activity("b"));
-    {
+    LogWriteTransaction::Outcome outcome;
+    if (refusal == QLatin1String("other program")) {
         LogWriteLock lock(LogWriteLock::Holder::OtherProgram, m_db->dbPath());
         QVERIFY2(lock.hold(), qPrintable(lock.errorText()));
-        manager.setAllProfiles();
+        QVERIFY(!manager.setAllProfiles(&outcome));
+        lock.note(QStringLiteral("switch answered"));
+        lock.release();
+        QCOMPARE(lock.events(), QStringList({QStringLiteral("switch answered"), QStringLiteral("holder let go")}));
+        QCOMPARE(outcome.reason(), QStringLiteral("another program holds the log for writing"));
+        QCOMPARE(heard, QStringList());
+    } else {
+        reopen(LogDatabase::OpenMode::ReadOnly);
+        QVERIFY(manager.setAllProfiles(&outcome));
+        QCOMPARE(heard, QStringList({QStringLiteral("guide not stored: the log file is read-only"),
+                                     QStringLiteral("switched to Contest")}));
+        reopen(LogDatabase::OpenMode::ReadWrite);
     }
-
-    QCOMPARE(heard, QStringList({QStringLiteral("guide not stored: another program holds the log for writing"),
-                                 QStringLiteral("switched to Contest")}));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(storedGuide(), QStringLiteral("on a Alpha,Bravo"));
     QCOMPARE(readGuide(), QStringLiteral("on a Alpha,Bravo"));
 
     heard.clear();
-    manager.setAllProfiles();
+    QVERIFY(manager.setAllProfiles());
     QCOMPARE(heard, QStringList({QStringLiteral("switched to Contest")}));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(storedGuide(), QStringLiteral("on b Alpha,Bravo"));

@@ -63,18 +63,15 @@ qlonglong addContact(const Contact &contact)
 bool selectStation(int dxcc)
 {
     StationProfilesManager *manager = StationProfilesManager::instance();
-    if (dxcc < 0) {
-        manager->setCurProfile1(QString());
-        return manager->getCurProfile1() == StationProfile();
-    }
+    if (dxcc < 0)
+        return manager->setCurProfile1(QString()) && manager->getCurProfile1() == StationProfile();
     StationProfile profile;
     profile.profile_name = QStringLiteral("home");
     profile.callsign = QStringLiteral("OK1TST");
     profile.locator = QStringLiteral("JO70");
     profile.dxcc = dxcc;
     manager->addProfile(profile.profile_name, profile);
-    manager->setCurProfile1(profile.profile_name);
-    return manager->getCurProfile1().dxcc == dxcc;
+    return manager->setCurProfile1(profile.profile_name) && manager->getCurProfile1().dxcc == dxcc;
 }
 
 QSqlRecord contactRecord(int dxcc)

@@ -53,7 +53,7 @@ void TestUploadDesktop::eqslAndQrzMarkTheLog()
     station.locator = QStringLiteral("JO70FD");
     StationProfilesManager::instance()->addProfile(station.profile_name, station);
     QVERIFY(StationProfilesManager::instance()->save());
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(station.profile_name));
     for (const char *key : {"LOV/cty_url", "LOV/clublogcty_url", "LOV/sat_url", "LOV/sotasummits_url",
                             "LOV/wwffdirectory_url", "LOV/iota_url", "LOV/pota_url", "LOV/membershipcontent_url"})
         QVERIFY(LogParam::setLOVSourceUrl(QString::fromLatin1(key), QString()));

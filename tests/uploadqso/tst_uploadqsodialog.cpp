@@ -487,7 +487,7 @@ void TestUploadQSODialog::stationProfileMode()
     contact(QStringLiteral("H1"));
 
     QVERIFY(LogParam::setUploadQSOFilterType(1));
-    StationProfilesManager::instance()->setCurProfile1(station.profile_name);
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(station.profile_name));
     UploadQSODialog dialog;
     QVERIFY(child<QRadioButton>(dialog, "myStationProfileCheckbox")->isChecked());
     QCOMPARE(child<QComboBox>(dialog, "myStationProfileCombo")->currentText(), station.profile_name);
@@ -504,7 +504,7 @@ void TestUploadQSODialog::stationProfileMode()
     child<QComboBox>(dialog, "myCallsignCombo")->setCurrentText(station.callsign);
     QCOMPARE(dialog.uploadOptions(3).value(QStringLiteral("uploadCallsign")).toString(), kCall);
 
-    StationProfilesManager::instance()->setCurProfile1(QString());
+    QVERIFY(StationProfilesManager::instance()->setCurProfile1(QString()));
     StationProfilesManager::instance()->removeProfile(station.profile_name);
     StationProfilesManager::instance()->removeProfile(other.profile_name);
     QVERIFY(StationProfilesManager::instance()->save());

@@ -28,6 +28,7 @@
 #include "common/dialoganswerer.h"
 #include "common/queuedcallcounter.h"
 #include "common/screenshot.h"
+#include "common/stored.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "data/data.h"
@@ -98,7 +99,7 @@ QString layoutName(const QFormLayout *column, int row)
 void clearLayoutProfiles()
 {
     MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
-    manager->setCurProfile1(QString());
+    TUVO_STORED(manager->setCurProfile1(QString()));
     for (const QString &name : manager->profileNameList())
         manager->removeProfile(name);
 }
@@ -107,7 +108,7 @@ void useLayout(const MainLayoutProfile &profile)
 {
     MainLayoutProfilesManager *manager = MainLayoutProfilesManager::instance();
     manager->addProfile(profile.profile_name, profile);
-    manager->setCurProfile1(profile.profile_name);
+    TUVO_STORED(manager->setCurProfile1(profile.profile_name));
 }
 
 // Every "newcontact/" key the form keeps goes, so that the next form starts from the defaults.
@@ -626,7 +627,7 @@ void NewContactWidgetTest::profileSwitchHidesDroppedFields()
 
     // A hidden field keeps what was typed into it.
     child<QLineEdit>(form, "nameEdit")->setText(QStringLiteral("Anna"));
-    MainLayoutProfilesManager::instance()->setCurProfile1(QString());
+    QVERIFY(MainLayoutProfilesManager::instance()->setCurProfile1(QString()));
     form.setupCustomUi();
     QVERIFY(!nameWidget->isHidden());
     QCOMPARE(child<QLineEdit>(form, "nameEdit")->text(), QStringLiteral("Anna"));

@@ -80,9 +80,8 @@ inline bool useStation(const StationProfile &profile)
 {
     StationProfilesManager *manager = StationProfilesManager::instance();
     manager->addProfile(profile.profile_name, profile);
-    if (!manager->save())
+    if (!manager->save() || !manager->setCurProfile1(profile.profile_name))
         return false;
-    manager->setCurProfile1(profile.profile_name);
     return manager->getCurProfile1().callsign == profile.callsign;
 }
 

@@ -10,11 +10,11 @@
 
 class QWidget;
 
-// The operator's choice of the current profile in a combo box. A profile manager marks the
-// chosen row at once and waits for another writer while doing so: the choice is not tried
-// while another writer holds the log. One the log does not take leaves the profile in use as
-// it was: the combo shows that one again and a box says why. In a read-only log the manager
-// keeps the choice in memory, as designed, and so does the combo. Window thread only.
+// The operator's choice of the current profile in a combo box. The profile manager stores the
+// choice in one write that does not wait for another writer. One the log does not take leaves
+// the profile in use as it was: the combo shows that one again and a box says why. In a
+// read-only log the manager keeps the choice in memory, as designed, and so does the combo.
+// Window thread only.
 class ProfileChoice
 {
     Q_DECLARE_TR_FUNCTIONS(ProfileChoice)
@@ -25,12 +25,9 @@ public:
     template<typename Manager>
     static bool choose(Manager *manager, const QString &name, QComboBox *combo, QWidget *parent, const QString &what)
     {
-        LogWriteTransaction::Outcome outcome = writable();
-        if (!outcome.busy) {
-            manager->setCurProfile1(name);
-            if (manager->getCurProfile1().profile_name == name)
-                return true;
-        }
+        LogWriteTransaction::Outcome outcome;
+        if (manager->setCurProfile1(name, &outcome))
+            return true;
         // Shown again: the profile in use, as the manager holds it.
         if (combo) {
             const QSignalBlocker blocker(combo);
@@ -41,8 +38,6 @@ public:
     }
 
 private:
-    // Busy while another writer holds the log; nothing else is decided here.
-    static LogWriteTransaction::Outcome writable();
     static void refuse(QWidget *parent, const QString &what, const QString &name,
                        const LogWriteTransaction::Outcome &outcome);
 };

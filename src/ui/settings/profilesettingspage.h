@@ -1,7 +1,6 @@
 #ifndef UI_SETTINGS_PROFILESETTINGSPAGE_H
 #define UI_SETTINGS_PROFILESETTINGSPAGE_H
 
-#include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
 
@@ -41,11 +40,8 @@ public:
     {
         const auto snapshot = manager->takeSnapshot();
         m_restore = [manager, snapshot]() { manager->restoreSnapshot(snapshot); };
-        m_save = [manager]() {
-            const QSignalBlocker quiet(manager);
-            return manager->save();
-        };
-        m_announce = [manager]() { emit manager->profileChanged(manager->getCurProfile1().profile_name); };
+        m_save = [manager]() { return manager->writeProfiles(); };
+        m_announce = [manager]() { manager->announceCurrent(); };
     }
 
     // Refuses while a loaded profile was not confirmed ("Modify"), with the page shown.
