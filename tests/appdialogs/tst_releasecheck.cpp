@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include <hamlib/rig.h>
+
+#include <sys/stat.h>
 
 #include "common/dialoganswerer.h"
 #include "packfixture.h"
@@ -40,10 +43,13 @@ private slots:
     void helpPages();
     void helpPageWithoutBrowser_data();
     void helpPageWithoutBrowser();
+    void helpPageOpener_data();
+    void helpPageOpener();
 
 private:
     HttpFixtureServer *m_server = nullptr;
     UrlRecorder m_browser;
+    QTemporaryDir m_noOpener;   // the search path: no opener of the desktop on it
 };
 
 namespace {
@@ -96,6 +102,10 @@ void clickLater(const QString &buttonText, QString *boxTitle, QString *boxText, 
 
 void TestReleaseCheck::initTestCase()
 {
+    // A page would go to the desktop's opener where there is one: the tests see the pages through
+    // the URL handler below, or through an opener of their own.
+    QVERIFY(m_noOpener.isValid());
+    qputenv("PATH", QFile::encodeName(m_noOpener.path()));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
     m_server = new HttpFixtureServer(this);
     QVERIFY(m_server->listen());
@@ -357,6 +367,91 @@ void TestReleaseCheck::helpPageWithoutBrowser()
     QCOMPARE(format, Qt::PlainText);
     QVERIFY(interaction.testFlag(Qt::TextSelectableByMouse));
     QVERIFY(interaction.testFlag(Qt::TextSelectableByKeyboard));
+    QVERIFY(m_browser.opened.isEmpty());
+}
+
+void TestReleaseCheck::helpPageOpener_data()
+{
+    QTest::addColumn<QString>("ending");   // the fake opener's last line; empty: no opener
+    QTest::addColumn<bool>("boxShown");
+
+    QTest::newRow("opener opens the page") << "exit 0" << false;
+    // As xdg-open does when no program can open the page.
+    QTest::newRow("opener finds nothing to open it") << "exit 3" << true;
+    QTest::newRow("opener crashes") << "kill -SEGV $$" << true;
+    QTest::newRow("no opener, no browser") << "" << true;
+}
+
+// The desktop's opener on the search path: the page goes to it, and the window's thread goes on
+// while it runs; how it ended decides whether the box with the address shows.
+void TestReleaseCheck::helpPageOpener()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, boxShown);
+
+    // The fake opener writes down the address it got, then waits until the test lets it end.
+    QTemporaryDir openerDir;
+    QVERIFY(openerDir.isValid());
+    const QString asked = openerDir.filePath(QStringLiteral("asked"));
+    const QString release = openerDir.filePath(QStringLiteral("release"));
+    if (!ending.isEmpty()) {
+        QFile opener(openerDir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nread line < '%2'\n%3\n")
+                         .arg(asked, release, ending)
+                         .toUtf8());
+        opener.close();
+        QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QCOMPARE(::mkfifo(QFile::encodeName(release).constData(), 0600), 0);
+    }
+    const QByteArray oldBrowser = qgetenv("BROWSER");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    qputenv("PATH", QFile::encodeName(openerDir.path()));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", QFile::encodeName(m_noOpener.path()));
+        if (!oldBrowser.isNull())
+            qputenv("BROWSER", oldBrowser);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "record");
+    });
+
+    QStringList boxes;
+    QTimer answerer;
+    answerer.setInterval(20);
+    connect(&answerer, &QTimer::timeout, &answerer, [&boxes] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    answerer.start();
+
+    HelpActions::showWikiHelp();
+    const auto openers = [] { return qApp->findChildren<QProcess *>(QStringLiteral("pageOpener")); };
+    if (!ending.isEmpty()) {
+        // Back while the opener still runs (it waits for the test): nothing to say yet.
+        QVERIFY(boxes.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(asked), 30000);
+        QFile go(release);
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.write("go\n");
+        go.close();
+        QFile address(asked);
+        QVERIFY(address.open(QIODevice::ReadOnly));
+        QCOMPARE(address.readAll(), HelpActions::wikiUrl().toEncoded() + '\n');
+    }
+    if (boxShown)
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 30000);
+    // Its end was heard.
+    QTRY_VERIFY_WITH_TIMEOUT(openers().isEmpty(), 30000);
+    QCOMPARE(boxes, boxShown ? QStringList{QStringLiteral("Tuvo Warning|No web browser could be started for this "
+                                                          "page. Its address, to open in a browser:\n\n")
+                                           + HelpActions::wikiUrl().toString()}
+                             : QStringList());
     QVERIFY(m_browser.opened.isEmpty());
 }
 
