@@ -9,7 +9,6 @@
 #include <QSettings>
 #include <QSslSocket>
 #include <QSysInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +97,35 @@ void clickLater(const QString &buttonText, QString *boxTitle, QString *boxText, 
     });
     timer->start();
 }
+// While it exists, a page opens only through what lies in the folder, which is the whole search
+// path: no browser is named and the test's URL handler (browser) is off for https.
+class BrowserOnlyFrom
+{
+public:
+    BrowserOnlyFrom(const QString &folder, UrlRecorder *browser)
+        : m_browser(browser)
+        , m_oldPath(qgetenv("PATH"))
+        , m_oldBrowser(qgetenv("BROWSER"))
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        qputenv("PATH", QFile::encodeName(folder));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+    }
+    ~BrowserOnlyFrom()
+    {
+        qputenv("PATH", m_oldPath);
+        if (!m_oldBrowser.isNull())
+            qputenv("BROWSER", m_oldBrowser);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), m_browser, "record");
+    }
+
+private:
+    UrlRecorder *m_browser;
+    QByteArray m_oldPath;
+    QByteArray m_oldBrowser;
+};
+
 } // namespace
 
 void TestReleaseCheck::initTestCase()
@@ -317,18 +345,7 @@ void TestReleaseCheck::helpPageWithoutBrowser()
     // No browser to start: no handler of the test, no program on the search path, none named.
     QTemporaryDir emptyPath;
     QVERIFY(emptyPath.isValid());
-    const QByteArray oldPath = qgetenv("PATH");
-    const QByteArray oldBrowser = qgetenv("BROWSER");
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    qputenv("PATH", QFile::encodeName(emptyPath.path()));
-    qunsetenv("BROWSER");
-    qunsetenv("DEFAULT_BROWSER");
-    const auto restore = qScopeGuard([&] {
-        qputenv("PATH", oldPath);
-        if (!oldBrowser.isNull())
-            qputenv("BROWSER", oldBrowser);
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "record");
-    });
+    const BrowserOnlyFrom browsers(emptyPath.path(), &m_browser);
 
     QString title;
     QString text;
@@ -404,17 +421,7 @@ void TestReleaseCheck::helpPageOpener()
         QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QCOMPARE(::mkfifo(QFile::encodeName(release).constData(), 0600), 0);
     }
-    const QByteArray oldBrowser = qgetenv("BROWSER");
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    qputenv("PATH", QFile::encodeName(openerDir.path()));
-    qunsetenv("BROWSER");
-    qunsetenv("DEFAULT_BROWSER");
-    const auto restore = qScopeGuard([&] {
-        qputenv("PATH", QFile::encodeName(m_noOpener.path()));
-        if (!oldBrowser.isNull())
-            qputenv("BROWSER", oldBrowser);
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "record");
-    });
+    const BrowserOnlyFrom browsers(openerDir.path(), &m_browser);
 
     QStringList boxes;
     QTimer answerer;

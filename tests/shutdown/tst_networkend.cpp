@@ -7,12 +7,9 @@
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -97,32 +94,16 @@ void TestNetworkEnd::endsWithNetworkThreadsEnded()
         QVERIFY(enableClubList(server));
     database.close();
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QProcessEnvironment environment = isolatedTuvoEnvironment(root);
-    const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
-    environment.insert(QStringLiteral("LD_PRELOAD"),
-                       preloaded.isEmpty() ? QStringLiteral(TUVO_THREADS_PROBE)
-                                           : preloaded + QLatin1Char(':') + QStringLiteral(TUVO_THREADS_PROBE));
-    // An AddressSanitizer build wants its own library first; the probe allocates nothing it checks.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-    QProcess tuvo;
-    tuvo.setProcessEnvironment(environment);
-    tuvo.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray output;
-    const auto showOutput = qScopeGuard([&tuvo, &output] {
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << "tuvo said:\n" << QString::fromLocal8Bit((output + tuvo.readAll()).right(5000));
-    });
-    const auto killLeftover = qScopeGuard([&tuvo] {
-        if (tuvo.state() != QProcess::NotRunning) {
-            tuvo.kill();
-            tuvo.waitForFinished(10000);
-        }
-    });
-    tuvo.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), QStringLiteral("networkend")});
-    QVERIFY2(tuvo.waitForStarted(30000), qPrintable(tuvo.errorString()));
+    // The probe goes in beside what this environment preloads already. An AddressSanitizer build
+    // wants its own library first; the probe allocates nothing it checks.
+    StartedTuvo tuvo;
+    const QString preloaded = qEnvironmentVariable("LD_PRELOAD");
+    tuvo.setEnvironmentValue(QStringLiteral("LD_PRELOAD"),
+                             preloaded.isEmpty() ? QStringLiteral(TUVO_THREADS_PROBE)
+                                                 : preloaded + QLatin1Char(':') + QStringLiteral(TUVO_THREADS_PROBE));
+    tuvo.setEnvironmentValue(QStringLiteral("ASAN_OPTIONS"),
+                             qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    QVERIFY2(tuvo.start(QStringLiteral("networkend")), qPrintable(tuvo.errorString()));
 
     // Ended once every download waits for its answer (the main window starts them as it is built).
     QStringList awaited{spotsTarget};
@@ -135,21 +116,13 @@ void TestNetworkEnd::endsWithNetworkThreadsEnded()
         return targets;
     };
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(awaited.cbegin(), awaited.cend(),
-                                         [&](const QString &target) { return requested().contains(target); })
-                                 || tuvo.state() == QProcess::NotRunning,
+                                         [&](const QString &target) { return requested().contains(target); }),
                              120000);
-    output += tuvo.readAll();
-    QCOMPARE(tuvo.state(), QProcess::Running);
-
-    tuvo.terminate();
-    QVERIFY2(tuvo.waitForFinished(30000), "tuvo did not end within 30 s of a termination signal");
-    output += tuvo.readAll();
-    QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tuvo.exitCode(), 0);
+    QVERIFY2(tuvo.terminate(), qPrintable(tuvo.errorString()));
 
     const QRegularExpression probeLine(QStringLiteral("threads after the application: \\[([^\\]]*)\\]"));
-    const QRegularExpressionMatch match = probeLine.match(QString::fromLocal8Bit(output));
-    QVERIFY2(match.hasMatch(), "the probe did not report");
+    const QRegularExpressionMatch match = probeLine.match(QString::fromLocal8Bit(tuvo.output()));
+    QVERIFY2(match.hasMatch(), tuvo.output().right(5000).constData());
     const QStringList left = match.captured(1).split(QStringLiteral(", "), Qt::SkipEmptyParts);
     QVERIFY2(!left.contains(networkThread), qPrintable(match.captured(0)));
 }
