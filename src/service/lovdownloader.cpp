@@ -381,9 +381,10 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
         if (lines > mostPlausibleRows(rowsBefore) + headerLines) {
             qCWarning(lcRuntime) << sourceDef.fileName << "has" << lines << "lines against" << rowsBefore
                                  << "rows in use - the previous list is kept";
-            refusalText = tr("The new list was refused: it has %1 lines against %2 rows in use. The list in use is kept.")
-                            .arg(lines)
-                            .arg(rowsBefore);
+            refusalText = tr("The new list was refused: it has %1 lines against %2 rows in use. The list in use "
+                             "is kept.")
+                              .arg(lines)
+                              .arg(rowsBefore);
             return false;
         }
     }
@@ -518,8 +519,8 @@ bool LOVDownloader::endImport(bool success, qlonglong rows, const QString &faile
         qCWarning(lcRuntime) << "The new list holds" << rows << "rows against" << rowsBefore
                              << "in use - the previous list is kept";
         refusalText = tr("The new list was refused: it holds %1 rows against %2 in use. The list in use is kept.")
-                        .arg(rows)
-                        .arg(rowsBefore);
+                          .arg(rows)
+                          .arg(rowsBefore);
         success = false;
     }
     if (success && !entitiesBefore.isEmpty()) {
@@ -541,10 +542,10 @@ bool LOVDownloader::endImport(bool success, qlonglong rows, const QString &faile
                                                               : QStringLiteral(" - the previous list is kept"));
             success = forced;
             if (!forced)
-                refusalText = tr("The new list was refused: it lacks %1 of the %2 entities in use. The list in use "
-                               "is kept.")
-                                .arg(lost.size())
-                                .arg(entitiesBefore.size());
+                refusalText = tr("The new list was refused: it lacks %1 of the %2 entities in use. The list in "
+                                 "use is kept.")
+                                  .arg(lost.size())
+                                  .arg(entitiesBefore.size());
         }
     }
     if (success && !db.commit()) {

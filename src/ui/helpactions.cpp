@@ -70,7 +70,7 @@ void HelpActions::openPage(const QUrl &url)
                          showAddress(url);
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
-        // Every other error ends in finished.
+        // A crash ends in finished too; an opener that started is left to end.
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
