@@ -7684,6 +7684,33 @@ The password will be needed to restore them later.</source>
     </message>
 </context>
 <context>
+    <name>LOVDownloader</name>
+    <message>
+        <source>The new list was refused: it is incomplete or corrupt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new list was refused: it was cut short (it does not end with a line end).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new list was refused: it has %1 lines against %2 rows in use. The list in use is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new list was refused: it holds no rows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new list was refused: it holds %1 rows against %2 in use. The list in use is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new list was refused: it lacks %1 of the %2 entities in use. The list in use is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoadDatabaseDialog</name>
     <message>
         <source>Unpack Data &amp; Settings</source>

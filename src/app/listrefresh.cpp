@@ -93,8 +93,15 @@ void ListRefresh::updateExternalResourceProgress(QProgressDialog &dialog, LOVDow
     }
 
     if (dialog.exec() == 0 && !DBSchemaMigration::isListRefreshStopped()) {
-        // The box is gone once answered; the log keeps which list failed.
-        qCWarning(lcRuntime) << "The refresh of" << sourceType << "failed - the operator is warned";
-        QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), name + tr(" Update Failed"));
+        // The box is gone once answered; the log keeps which list failed. A list refused for what
+        // it held says why, as a forced update's may be refused.
+        const QString refusal = downloader.refusal();
+        qCWarning(lcRuntime).noquote() << "The refresh of" << sourceType
+                                       << QStringLiteral("failed - the operator is warned")
+                                              + (refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal);
+        QString text = name + tr(" Update Failed");
+        if (!refusal.isEmpty())
+            text += QStringLiteral("\n\n") + refusal;
+        QMessageBox::warning(nullptr, QMessageBox::tr("Tuvo Warning"), text);
     }
 }

@@ -157,6 +157,7 @@ void LOVDownloader::update(const SourceType &type, bool force)
 
     abortRequested = false;
     forced = force;
+    refusalText.clear();
     SourceDefinition sourceDef = sourceMapping.value(type);
     const QDir dir = LogDatabase::dataDir();
     const QDate lastUpdate = LogParam::getLOVLastUpdate(sourceDef.lastUpdateKey);
@@ -265,6 +266,7 @@ void LOVDownloader::processReply(QNetworkReply *reply)
         const QByteArray inflated = FileCompressor::gunzip(body);
         if (inflated.isEmpty()) {
             qCWarning(lcRuntime) << "Cannot inflate" << sourceDef.fileName << "- incomplete or corrupt data";
+            refusalText = tr("The new list was refused: it is incomplete or corrupt.");
             finishList(sourceDef, false);
             return;
         }
@@ -306,6 +308,7 @@ void LOVDownloader::loadData(const LOVDownloader::SourceDefinition &sourceDef)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << sourceDef.type << sourceDef.fileName;
 
+    refusalText.clear();
     QFile file(LogDatabase::dataDir().filePath(sourceDef.fileName));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Cannot open" << file.fileName();
@@ -353,6 +356,7 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
         data = FileCompressor::gunzip(rawData);
         if (data.isEmpty()) {
             qCWarning(lcRuntime) << "Cannot inflate" << sourceDef.fileName << "- incomplete or corrupt data";
+            refusalText = tr("The new list was refused: it is incomplete or corrupt.");
             return false;
         }
     }
@@ -367,6 +371,7 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
     entitiesBefore = downloaded ? currentEntities(sourceDef.type) : QSet<int>();
     if (downloaded && isLineList(sourceDef.type) && !data.isEmpty() && !data.endsWith('\n')) {
         qCWarning(lcRuntime) << sourceDef.fileName << "does not end with a line end - cut short; the previous list is kept";
+        refusalText = tr("The new list was refused: it was cut short (it does not end with a line end).");
         return false;
     }
     if (isLineList(sourceDef.type) && rowsBefore > 0) {
@@ -376,6 +381,10 @@ bool LOVDownloader::importData(const SourceDefinition &sourceDef, const QByteArr
         if (lines > mostPlausibleRows(rowsBefore) + headerLines) {
             qCWarning(lcRuntime) << sourceDef.fileName << "has" << lines << "lines against" << rowsBefore
                                  << "rows in use - the previous list is kept";
+            refusalText = tr("The new list was refused: it has %1 lines against %2 rows in use. The list in use "
+                             "is kept.")
+                              .arg(lines)
+                              .arg(rowsBefore);
             return false;
         }
     }
@@ -503,11 +512,15 @@ bool LOVDownloader::endImport(bool success, qlonglong rows, const QString &faile
     QSqlDatabase db = QSqlDatabase::database();
     if (success && rows == 0) {
         qCWarning(lcRuntime) << "The new list holds no rows - the previous list is kept";
+        refusalText = tr("The new list was refused: it holds no rows.");
         success = false;
     }
     if (success && rowsBefore > 0 && !isPlausibleRowCount(rows, rowsBefore)) {
         qCWarning(lcRuntime) << "The new list holds" << rows << "rows against" << rowsBefore
                              << "in use - the previous list is kept";
+        refusalText = tr("The new list was refused: it holds %1 rows against %2 in use. The list in use is kept.")
+                          .arg(rows)
+                          .arg(rowsBefore);
         success = false;
     }
     if (success && !entitiesBefore.isEmpty()) {
@@ -528,6 +541,11 @@ bool LOVDownloader::endImport(bool success, qlonglong rows, const QString &faile
                                                        forced ? QStringLiteral(" - taken, the update was forced")
                                                               : QStringLiteral(" - the previous list is kept"));
             success = forced;
+            if (!forced)
+                refusalText = tr("The new list was refused: it lacks %1 of the %2 entities in use. The list in "
+                                 "use is kept.")
+                                  .arg(lost.size())
+                                  .arg(entitiesBefore.size());
         }
     }
     if (success && !db.commit()) {

@@ -64,6 +64,11 @@ public:
     // The source of a list as this downloader uses it (a default definition for UNDEF).
     SourceDefinition source(SourceType type) const;
 
+    // Why the list of the last update was refused for what it held (cut short, too few or too
+    // many rows, entities in use missing), in the operator's words; empty when it was not refused
+    // for its content (a network failure, a cancel, the log), or when it was taken.
+    QString refusal() const { return refusalText; }
+
     // The address with the values of secret query items (the Club Log key) masked, for logs.
     static QString maskedUrl(const QString &url);
 
@@ -129,6 +134,7 @@ private:
     qlonglong rowsBefore = -1;    // rows of the list being replaced; -1: not compared
     SourceType importedType = UNDEF;
     QSet<int> entitiesBefore;     // current entities of the country list being replaced; empty: not compared
+    QString refusalText;
     QRegularExpression ctySeparatorRegEx;
     QRegularExpression ctyPrefixRegEx;
 };

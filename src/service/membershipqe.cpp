@@ -118,26 +118,34 @@ MembershipQE::~MembershipQE()
 {
     TUVO_TRACE_ENTRY;
 
+    stopWork();
+    clubQuery.reset();
+}
+
+void MembershipQE::stopWork()
+{
+    TUVO_TRACE_ENTRY;
+
     statusQueryThread.quit();
     statusQueryThread.wait();
-    // Replies still in flight go with the manager; their finished signal is not handled any more.
-    disconnect(networkManager, nullptr, this, nullptr);
-    delete networkManager;
-    networkManager = nullptr;
+    if (networkManager) {
+        // Replies still in flight go with the manager; their finished signal is not handled any more.
+        disconnect(networkManager, nullptr, this, nullptr);
+        delete networkManager;
+        networkManager = nullptr;
+    }
     plannedDownloads.clear();
-    clubQuery.reset();
 }
 
 MembershipQE *MembershipQE::instance()
 {
     static MembershipQE instance;
     // A status query still running when the application goes would read the log while the
-    // application takes down what the query uses: the worker finishes first.
+    // application takes down what the query uses, and a download's connection would go on
+    // connecting on its manager's thread while the exit handlers take down what that uses: both
+    // end first.
     static const bool stopsWithApplication = [] {
-        qAddPostRoutine([] {
-            instance.statusQueryThread.quit();
-            instance.statusQueryThread.wait();
-        });
+        qAddPostRoutine([] { instance.stopWork(); });
         return true;
     }();
     Q_UNUSED(stopsWithApplication);
@@ -178,6 +186,10 @@ void MembershipQE::updateLists()
 
     if (!plannedDownloads.isEmpty()) {
         qCWarning(lcRuntime) << "Member Club lists are still downloaded. Aborting this update request.";
+        return;
+    }
+    if (!networkManager) {
+        qCInfo(lcRuntime) << "The application has ended - the club lists are not updated";
         return;
     }
 

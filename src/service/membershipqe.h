@@ -40,10 +40,11 @@ public:
     // Starts the status worker's thread and prepares the lookup on the default connection, which
     // must be open by then.
     explicit MembershipQE(QObject *parent = nullptr);
-    // Stops the worker's thread, waiting for a status request that is running.
+    // Stops the service's work as the application's end does.
     ~MembershipQE() override;
 
-    // The process's service, made on first use (after the database was opened).
+    // The process's service, made on first use (after the database was opened). Its work stops
+    // when the application object goes; later updates fetch nothing.
     static MembershipQE *instance();
 
     QList<QString> getEnabledClubLists();
@@ -72,6 +73,11 @@ public slots:
     void onFinishedListDownload(QNetworkReply *reply);
 
 private:
+    // Stops the worker's thread, waiting for a status request that is running, and destroys the
+    // network access manager: the downloads in flight go unhandled, and with the manager go its
+    // connections and the thread they run on, which would otherwise run on into the process's
+    // exit handlers. The planned downloads are dropped.
+    void stopWork();
     void removeClubsFromEnabledClubLists(const QList<std::pair<QString, QString>> &clubs);
     bool removeDisabled(const QList<QString> &enabledLists);
     bool planDownloads(const QList<QString> &enabledLists);
@@ -90,7 +96,7 @@ private:
     bool isClubQueryReady = false;
     // (club ID, address); the head is the download in flight until its reply was handled.
     QList<std::pair<QString, QString>> plannedDownloads;
-    QNetworkAccessManager *networkManager = nullptr;
+    QNetworkAccessManager *networkManager = nullptr;   // null once the work has stopped
     QSet<QString> reportedFailures;   // clubs whose failed refresh the operator was told of
 };
 

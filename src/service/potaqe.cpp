@@ -16,12 +16,16 @@ namespace {
 constexpr double frequencySlackMHz = 1e-9;
 
 // How long the application's end waits for the shared cache's worker. A download starting just
-// then asks the system for its proxy, which answers in moments while the application exists.
-constexpr int instanceStopTimeoutMs = 5000;
+// then asks the system for its proxy, which answers in moments while the application exists;
+// then the network access manager waits up to 5 s for its connections' thread to end.
+constexpr int instanceStopTimeoutMs = 15000;
 
 // Runs while the application object goes, before the process's exit handlers: the worker may
 // still be starting its first download, and what that download uses (the proxy lookup's own
-// thread among it) is torn down by the exit handlers, after which it would wait forever.
+// thread among it) is torn down by the exit handlers, after which it would wait forever. The
+// connections of the download run on a thread of the network access manager, which ends only
+// when the manager goes: still running in the exit handlers, it crashes the end of the process
+// when they take down what it is using.
 void stopSharedInstance()
 {
     if (!PotaQE::instance()->stop(instanceStopTimeoutMs))
@@ -43,10 +47,10 @@ PotaQE::PotaQE(QObject *parent)
     connect(&m_thread, &QThread::started,
             &m_downloader, &PotaAppActivatorDownloader::updateActivators);
     connect(&m_thread, &QThread::started, &m_timer, qOverload<>(&QTimer::start));
-    // Runs on the worker thread after its event loop has stopped, so that no transfer is left
-    // behind when the downloader is destroyed.
+    // Runs on the worker thread after its event loop has stopped, so that no transfer, and no
+    // thread of the network access manager, outlives the worker.
     connect(&m_thread, &QThread::finished,
-            &m_downloader, &PotaAppActivatorDownloader::abortRequest, Qt::DirectConnection);
+            &m_downloader, &PotaAppActivatorDownloader::closeNetwork, Qt::DirectConnection);
     connect(&m_downloader, &PotaAppActivatorDownloader::activatorsUpdated,
             this, &PotaQE::updateSpot, Qt::QueuedConnection);
     connect(&m_timer, &QTimer::timeout,

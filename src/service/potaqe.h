@@ -25,7 +25,7 @@ class PotaQE : public QObject
 public:
     // Starts the worker thread, and with it the first download, at once.
     explicit PotaQE(QObject *parent = nullptr);
-    // Waits for the worker thread; a download still running is aborted.
+    // Stops as stop(-1) does.
     ~PotaQE() override;
 
     // The cache the windows share, from its first use to the end of the process; its worker
@@ -33,8 +33,10 @@ public:
     // to the end of the process).
     static PotaQE *instance();
 
-    // Stops refreshing and ends the worker thread (aborting a download still running). Waits at
-    // most timeoutMs (negative: without a bound); true when the worker has ended.
+    // Stops refreshing and ends the worker thread, aborting a download still running and
+    // destroying the downloader's network access manager with its connections and their thread
+    // on the way. Waits at most timeoutMs (negative: without a bound); true when the worker has
+    // ended. The cache then answers from its last list for good.
     bool stop(int timeoutMs);
 
     // The spot of the callsign's base callsign within 5 kHz of freqMHz (the one the service

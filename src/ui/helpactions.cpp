@@ -5,9 +5,11 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <hamlib/rig.h>
@@ -42,10 +44,49 @@ void HelpActions::openPage(const QUrl &url)
     TUVO_TRACE_ENTRY;
     qCDebug(lcParams) << url;
 
-    if (QDesktopServices::openUrl(url))
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            showAddress(url);
         return;
-    // Without a browser to start (none installed, none the desktop names) the click would do
-    // nothing at all: the operator gets the address to open elsewhere.
+    }
+    // The toolkit would start the same opener and never hear how it ended: xdg-open ends with a
+    // code other than 0 when nothing could open the page. The opener may also wait for the browser
+    // it started; at the program's end the object goes with the application and the browser
+    // stays. Both write where this program writes, never into a pipe that goes with the object.
+    auto *process = new QProcess(qApp);
+    process->setObjectName(QStringLiteral("pageOpener"));
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, url](int exitCode, QProcess::ExitStatus exitStatus) {
+                         process->deleteLater();
+                         if (exitStatus == QProcess::NormalExit && exitCode == 0)
+                             return;
+                         qCWarning(lcRuntime).noquote()
+                             << "The page opener" << process->program() << "ended with"
+                             << (exitStatus == QProcess::NormalExit ? QStringLiteral("exit code %1").arg(exitCode)
+                                                                    : QStringLiteral("a crash"));
+                         showAddress(url);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+        // A crash ends in finished too; an opener that started is left to end.
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        qCWarning(lcRuntime).noquote() << "The page opener" << process->program()
+                                       << "did not start:" << process->errorString();
+        showAddress(url);
+    });
+    process->start(opener, {QString::fromLatin1(url.toEncoded())});
+}
+
+void HelpActions::showAddress(const QUrl &url)
+{
+    TUVO_TRACE_ENTRY;
+
+    // Without a browser to start (none installed, none the desktop names, none the opener could
+    // start) the click would do nothing at all: the operator gets the address to open elsewhere.
     const QString address = url.toString();
     qCWarning(lcRuntime).noquote() << "No web browser could be started for" << address;
     QMessageBox box(QMessageBox::Warning, tr("Tuvo Warning"),

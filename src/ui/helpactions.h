@@ -9,8 +9,8 @@
 class QWidget;
 
 // The Help menu's pages and boxes, and the offer of a new release. The pages open in the
-// desktop's browser; when none can be started, a box shows the page's address to copy. GUI
-// thread only.
+// desktop's browser through its opener (xdg-open); when it cannot open the page, or there is no
+// browser to start at all, a box shows the page's address to copy. GUI thread only.
 class HelpActions
 {
     // The texts belong to the main window's menu actions.
@@ -37,9 +37,15 @@ public:
     static void showUpdateDialog(const QString &newVersion, const QString &repoName);
 
 private:
-    // Opens the page in the desktop's browser, or says it could not and shows the address as
-    // selectable plain text, over the active window.
+    // Opens the page in the desktop's browser. With the desktop's opener on the search path the
+    // page goes to it, and the window's thread does not wait for it: a start that fails, an exit
+    // code other than 0 (as when nothing can open the page) or a crash shows the address box
+    // once the opener has ended. Without an opener the toolkit starts what browser it finds, or
+    // the box shows at once.
     static void openPage(const QUrl &url);
+    // Says the page could not be opened and shows its address as selectable plain text, over
+    // the active window.
+    static void showAddress(const QUrl &url);
 };
 
 #endif // UI_HELPACTIONS_H

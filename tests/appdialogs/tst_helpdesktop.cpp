@@ -1,7 +1,9 @@
-// The built tuvo program on a display of its own, where no web browser can be started (nothing on
-// its search path, none named): the pages of its Help menu, chosen with the keyboard, each show a
-// box with the page's address instead of doing nothing.
+// The built tuvo program on a display of its own, where no web browser can be started: nothing on
+// its search path and none named, or an opener of the desktop (xdg-open) that finds nothing to
+// open the page with. The pages of its Help menu, chosen with the keyboard, each show a box with
+// the page's address instead of doing nothing.
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,7 @@ class TestHelpDesktop : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void pageWithoutBrowser_data();
     void pageWithoutBrowser();
 };
 
@@ -32,18 +35,38 @@ void TestHelpDesktop::initTestCase()
     QVERIFY2(QFile::exists(qEnvironmentVariable("TUVO_BINARY")), "TUVO_BINARY names no program");
 }
 
+void TestHelpDesktop::pageWithoutBrowser_data()
+{
+    QTest::addColumn<bool>("opener");
+
+    QTest::newRow("nothing to start") << false;
+    // Exits as xdg-open does when no program can open the page.
+    QTest::newRow("opener finds nothing to open the page") << true;
+}
+
 void TestHelpDesktop::pageWithoutBrowser()
 {
+    QFETCH(bool, opener);
+
     TestDatabase database;
     QVERIFY(prepareDesktopLog(database));
     database.close();
-    QTemporaryDir emptyPath;
-    QVERIFY(emptyPath.isValid());
+    // The program's search path: empty, or only the opener, which writes down each address.
+    QTemporaryDir searchPath;
+    QVERIFY(searchPath.isValid());
+    const QString asked = searchPath.filePath(QStringLiteral("asked"));
+    if (opener) {
+        QFile script(searchPath.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nexit 3\n").arg(asked).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
 
     TuvoDesktop desktop;
     const auto evidence = qScopeGuard([&desktop] { desktop.keepEvidenceOfFailure(); });
     QVERIFY2(desktop.start({QStringLiteral("--namespace"), programNamespace},
-                           {QStringLiteral("PATH=") + emptyPath.path(), QStringLiteral("BROWSER="),
+                           {QStringLiteral("PATH=") + searchPath.path(), QStringLiteral("BROWSER="),
                             QStringLiteral("DEFAULT_BROWSER=")}),
              qPrintable(desktop.errorString()));
 
@@ -61,6 +84,11 @@ void TestHelpDesktop::pageWithoutBrowser()
         QVERIFY(desktop.focusMainWindow());
     }
     QCOMPARE(desktop.stop(), 0);
+    if (opener) {
+        QFile addresses(asked);
+        QVERIFY(addresses.open(QIODevice::ReadOnly));
+        QCOMPARE(addresses.readAll(), HelpActions::wikiUrl().toEncoded() + '\n' + HelpActions::reportBugUrl().toEncoded() + '\n');
+    }
 }
 
 QTEST_MAIN(TestHelpDesktop)

@@ -3,17 +3,19 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSslSocket>
 #include <QSysInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <hamlib/rig.h>
+
+#include <sys/stat.h>
 
 #include "common/dialoganswerer.h"
 #include "packfixture.h"
@@ -40,10 +42,13 @@ private slots:
     void helpPages();
     void helpPageWithoutBrowser_data();
     void helpPageWithoutBrowser();
+    void helpPageOpener_data();
+    void helpPageOpener();
 
 private:
     HttpFixtureServer *m_server = nullptr;
     UrlRecorder m_browser;
+    QTemporaryDir m_noOpener;   // the search path: no opener of the desktop on it
 };
 
 namespace {
@@ -92,10 +97,43 @@ void clickLater(const QString &buttonText, QString *boxTitle, QString *boxText, 
     });
     timer->start();
 }
+// While it exists, a page opens only through what lies in the folder, which is the whole search
+// path: no browser is named and the test's URL handler (browser) is off for https.
+class BrowserOnlyFrom
+{
+public:
+    BrowserOnlyFrom(const QString &folder, UrlRecorder *browser)
+        : m_browser(browser)
+        , m_oldPath(qgetenv("PATH"))
+        , m_oldBrowser(qgetenv("BROWSER"))
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        qputenv("PATH", QFile::encodeName(folder));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+    }
+    ~BrowserOnlyFrom()
+    {
+        qputenv("PATH", m_oldPath);
+        if (!m_oldBrowser.isNull())
+            qputenv("BROWSER", m_oldBrowser);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), m_browser, "record");
+    }
+
+private:
+    UrlRecorder *m_browser;
+    QByteArray m_oldPath;
+    QByteArray m_oldBrowser;
+};
+
 } // namespace
 
 void TestReleaseCheck::initTestCase()
 {
+    // A page would go to the desktop's opener where there is one: the tests see the pages through
+    // the URL handler below, or through an opener of their own.
+    QVERIFY(m_noOpener.isValid());
+    qputenv("PATH", QFile::encodeName(m_noOpener.path()));
     QCoreApplication::setApplicationName(QStringLiteral("Tuvo"));
     m_server = new HttpFixtureServer(this);
     QVERIFY(m_server->listen());
@@ -307,18 +345,7 @@ void TestReleaseCheck::helpPageWithoutBrowser()
     // No browser to start: no handler of the test, no program on the search path, none named.
     QTemporaryDir emptyPath;
     QVERIFY(emptyPath.isValid());
-    const QByteArray oldPath = qgetenv("PATH");
-    const QByteArray oldBrowser = qgetenv("BROWSER");
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    qputenv("PATH", QFile::encodeName(emptyPath.path()));
-    qunsetenv("BROWSER");
-    qunsetenv("DEFAULT_BROWSER");
-    const auto restore = qScopeGuard([&] {
-        qputenv("PATH", oldPath);
-        if (!oldBrowser.isNull())
-            qputenv("BROWSER", oldBrowser);
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "record");
-    });
+    const BrowserOnlyFrom browsers(emptyPath.path(), &m_browser);
 
     QString title;
     QString text;
@@ -357,6 +384,81 @@ void TestReleaseCheck::helpPageWithoutBrowser()
     QCOMPARE(format, Qt::PlainText);
     QVERIFY(interaction.testFlag(Qt::TextSelectableByMouse));
     QVERIFY(interaction.testFlag(Qt::TextSelectableByKeyboard));
+    QVERIFY(m_browser.opened.isEmpty());
+}
+
+void TestReleaseCheck::helpPageOpener_data()
+{
+    QTest::addColumn<QString>("ending");   // the fake opener's last line; empty: no opener
+    QTest::addColumn<bool>("boxShown");
+
+    QTest::newRow("opener opens the page") << "exit 0" << false;
+    // As xdg-open does when no program can open the page.
+    QTest::newRow("opener finds nothing to open it") << "exit 3" << true;
+    QTest::newRow("opener crashes") << "kill -SEGV $$" << true;
+    QTest::newRow("no opener, no browser") << "" << true;
+}
+
+// The desktop's opener on the search path: the page goes to it, and the window's thread goes on
+// while it runs; how it ended decides whether the box with the address shows.
+void TestReleaseCheck::helpPageOpener()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, boxShown);
+
+    // The fake opener writes down the address it got, then waits until the test lets it end.
+    QTemporaryDir openerDir;
+    QVERIFY(openerDir.isValid());
+    const QString asked = openerDir.filePath(QStringLiteral("asked"));
+    const QString release = openerDir.filePath(QStringLiteral("release"));
+    if (!ending.isEmpty()) {
+        QFile opener(openerDir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nread line < '%2'\n%3\n")
+                         .arg(asked, release, ending)
+                         .toUtf8());
+        opener.close();
+        QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QCOMPARE(::mkfifo(QFile::encodeName(release).constData(), 0600), 0);
+    }
+    const BrowserOnlyFrom browsers(openerDir.path(), &m_browser);
+
+    QStringList boxes;
+    QTimer answerer;
+    answerer.setInterval(20);
+    connect(&answerer, &QTimer::timeout, &answerer, [&boxes] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    answerer.start();
+
+    HelpActions::showWikiHelp();
+    const auto openers = [] { return qApp->findChildren<QProcess *>(QStringLiteral("pageOpener")); };
+    if (!ending.isEmpty()) {
+        // Back while the opener still runs (it waits for the test): nothing to say yet.
+        QVERIFY(boxes.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(asked), 30000);
+        QFile go(release);
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.write("go\n");
+        go.close();
+        QFile address(asked);
+        QVERIFY(address.open(QIODevice::ReadOnly));
+        QCOMPARE(address.readAll(), HelpActions::wikiUrl().toEncoded() + '\n');
+    }
+    if (boxShown)
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 30000);
+    // Its end was heard.
+    QTRY_VERIFY_WITH_TIMEOUT(openers().isEmpty(), 30000);
+    QCOMPARE(boxes, boxShown ? QStringList{QStringLiteral("Tuvo Warning|No web browser could be started for this "
+                                                          "page. Its address, to open in a browser:\n\n")
+                                           + HelpActions::wikiUrl().toString()}
+                             : QStringList());
     QVERIFY(m_browser.opened.isEmpty());
 }
 

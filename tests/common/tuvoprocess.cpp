@@ -67,7 +67,9 @@ bool StartedTuvo::start(const QString &programNamespace, int timeoutMs)
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
-    m_process.setProcessEnvironment(isolatedTuvoEnvironment(m_root));
+    QProcessEnvironment environment = isolatedTuvoEnvironment(m_root);
+    environment.insert(m_extraEnvironment);
+    m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(qEnvironmentVariable("TUVO_BINARY"), {QStringLiteral("--namespace"), programNamespace});
     if (!m_process.waitForStarted(30000)) {

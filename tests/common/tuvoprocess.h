@@ -39,6 +39,8 @@ public:
     StartedTuvo(const StartedTuvo &) = delete;
     StartedTuvo &operator=(const StartedTuvo &) = delete;
 
+    // Sets a variable of its environment over the isolated one; before start.
+    void setEnvironmentValue(const QString &name, const QString &value) { m_extraEnvironment.insert(name, value); }
     // Starts it with "--namespace" and the name, and waits until its main window is painted.
     // False with errorString() otherwise.
     bool start(const QString &programNamespace, int timeoutMs = 120000);
@@ -49,6 +51,7 @@ public:
 
 private:
     QTemporaryDir m_root;
+    QProcessEnvironment m_extraEnvironment;
     QProcess m_process;
     QByteArray m_output;
     QString m_error;

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QUrl>
 
@@ -106,6 +107,8 @@ private slots:
     void refreshRuns();
     void failedListsWarnOncePerList_data();
     void failedListsWarnOncePerList();
+    void refusedListNamesTheCause_data();
+    void refusedListNamesTheCause();
     void userCancelAbortsTheDownload();
 
 private:
@@ -255,7 +258,8 @@ void TestListRefresh::failedListsWarnOncePerList_data()
         << QList<int>{0, 3} << false
         << QStringList{"Tuvo Warning|DXCC Entities Update Failed", "Tuvo Warning|SOTA Summits Update Failed"};
     QTest::newRow("satellite list that does not import")
-        << QList<int>{2} << false << QStringList{"Tuvo Warning|Sats Info Update Failed"};
+        << QList<int>{2} << false
+        << QStringList{"Tuvo Warning|Sats Info Update Failed\n\nThe new list was refused: it holds no rows."};
 
     QStringList everyList;
     for (const QString &label : allLabels)
@@ -296,6 +300,68 @@ void TestListRefresh::failedListsWarnOncePerList()
     QCOMPARE(count(QStringLiteral("dxcc_entities_oskv")), 340);
     const bool countryFileFailed = nothingListening || failing.contains(0);
     QCOMPARE(LogParam::getLOVLastUpdate(QStringLiteral("LOV/last_cty_update")).isValid(), !countryFileFailed);
+}
+
+namespace {
+
+// The first lines of a fixture, each with its line end.
+QByteArray firstLines(const QByteArray &whole, int lines)
+{
+    qsizetype end = 0;
+    for (int line = 0; line < lines; ++line)
+        end = whole.indexOf('\n', end) + 1;
+    return whole.left(end);
+}
+
+} // namespace
+
+void TestListRefresh::refusedListNamesTheCause_data()
+{
+    QTest::addColumn<int>("index");           // into the lists
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<bool>("listInUse");      // every list imported before, the refused one due again
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("cause");
+
+    const QByteArray countryFile = fixture(QStringLiteral("cty/cty.csv"));
+    QTest::newRow("forced: the country file's first 31 lines")
+        << 0 << firstLines(countryFile, 31) << true << true
+        << "The new list was refused: it holds 30 rows against 340 in use. The list in use is kept.";
+    QByteArray mostOfIt = countryFile.left(countryFile.size() * 9 / 10);
+    mostOfIt.truncate(mostOfIt.lastIndexOf('\n') + 1);
+    QTest::newRow("country file without entities in use")
+        << 0 << mostOfIt << true << false
+        << "The new list was refused: it lacks 76 of the 340 entities in use. The list in use is kept.";
+    QTest::newRow("satellite list cut short") << 2 << fixture(QStringLiteral("reference/satslist.csv")).chopped(1)
+                                              << false << false
+                                              << "The new list was refused: it was cut short (it does not end with a "
+                                                 "line end).";
+}
+
+// A list refused for what it held gets the box of a failed list, and the box says why.
+void TestListRefresh::refusedListNamesTheCause()
+{
+    QFETCH(int, index);
+    QFETCH(QByteArray, served);
+    QFETCH(bool, listInUse);
+    QFETCH(bool, force);
+    QFETCH(QString, cause);
+
+    serveAllLists();
+    if (listInUse) {
+        refresh(false);
+        QCOMPARE(boxes(), QStringList());
+        QVERIFY(LogParam::setLOVLastUpdate(QStringLiteral("LOV/last_cty_update"), QDate::currentDate().addDays(-8)));
+    }
+    m_server->setReply(QString::fromLatin1(target(lists[index])), {200, served, false});
+
+    refresh(force);
+    if (QTest::currentTestFailed())
+        return;
+    const QString label = allLabels.at(index);
+    const QString name = label.mid(9, label.indexOf(QLatin1String(" (")) - 9);
+    QCOMPARE(boxes(), QStringList{"Tuvo Warning|" + name + " Update Failed\n\n" + cause});
+    QCOMPARE(m_logged.filter(QStringLiteral("failed - the operator is warned")).size(), 1);
 }
 
 void TestListRefresh::userCancelAbortsTheDownload()

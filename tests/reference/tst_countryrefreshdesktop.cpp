@@ -4,7 +4,7 @@
 // warning box at the start and a log line say so, and the list in use, its cached file and its
 // date stay, so that the next start tries again. Started with "-f" (force update) on a log whose
 // list is fresh, it fetches the list all the same, refuses the first 31 lines of the file the
-// same way, and takes the whole file.
+// same way (its box names the cause), and takes the whole file.
 
 #include <QDate>
 #include <QDir>
@@ -196,9 +196,12 @@ void TestCountryRefreshDesktop::forcedUpdate()
         QCOMPARE(cached.readAll(), served);
         return;
     }
-    // Told like a broken download; nothing changed.
+    // Told like a broken download, the cause in the box; nothing changed.
     QCOMPARE(desktop.answeredBoxes(), QStringList{QStringLiteral("Tuvo Warning")});
     QVERIFY2(desktop.output().contains("The new list holds 30 rows against 340 in use"),
+             desktop.output().right(3000).constData());
+    QVERIFY2(desktop.output().contains("failed - the operator is warned: The new list was refused: it holds 30 rows "
+                                       "against 340 in use. The list in use is kept."),
              desktop.output().right(3000).constData());
     QCOMPARE(storedCountryList(dbPath), inUse);
     QCOMPARE(TestDatabase::storedSetting(dbPath, QStringLiteral("LOV/last_cty_update")).toDate(), refreshed);

@@ -1,12 +1,19 @@
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "common/stored.h"
 #include "common/testdatabase.h"
@@ -36,8 +43,30 @@ constexpr char exitChildUrl[] = "TUVO_POTA_EXIT_CHILD_URL";
 // In such a child: "1" waits for a line on standard input after the first use of the cache.
 constexpr char exitChildWaits[] = "TUVO_POTA_EXIT_CHILD_WAITS";
 
-// A program that uses the shared cache and ends: 0 when the cache's worker had ended by the time
-// the application object was gone, 3 when it was still running, 2 when the set-up failed.
+// The names of this process's threads other than the main one, once they have all ended or at
+// the deadline. A thread that has told its waiters it is done may still be on its way out.
+QStringList threadsLeftRunning(QDeadlineTimer deadline)
+{
+    const QString mainThread = QString::number(::getpid());
+    QStringList names;
+    for (;;) {
+        names.clear();
+        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &task : tasks) {
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            if (task != mainThread && comm.open(QIODevice::ReadOnly))
+                names << QString::fromLocal8Bit(comm.readAll().trimmed());
+        }
+        if (names.isEmpty() || deadline.hasExpired())
+            return names;
+        QThread::msleep(10);
+    }
+}
+
+// A program that uses the shared cache and ends: 0 when every thread of the cache (its worker,
+// the network's) had ended by the time the application object was gone, so that none runs into
+// the process's exit handlers; 3 when the worker was still running, 4 when another thread was
+// (named on standard error); 2 when the set-up failed.
 int runExitChild(int argc, char **argv)
 {
     {
@@ -53,8 +82,41 @@ int runExitChild(int argc, char **argv)
                 return 2;
         }
     }
-    return PotaQE::instance()->stop(0) ? 0 : 3;
+    if (!PotaQE::instance()->stop(0))
+        return 3;
+    // Ten times what a busy machine takes: only a thread that stays catches it.
+    const QStringList left = threadsLeftRunning(QDeadlineTimer(30000));
+    if (!left.isEmpty()) {
+        std::fprintf(stderr, "Threads left running into the exit handlers: %s\n",
+                     qPrintable(left.join(QStringLiteral(", "))));
+        return 4;
+    }
+    return 0;
 }
+
+// A busy loop on every core while it exists, as other programs make of a machine.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        for (int core = 0; core < QThread::idealThreadCount(); ++core)
+            m_loops.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread &loop : m_loops)
+            loop.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_loops;
+};
 
 } // namespace
 
@@ -370,13 +432,16 @@ void TestPotaSpots::instanceStopsWithApplication_data()
     QTest::newRow("ends during the first download") << true;
 }
 
-// A worker left running into the process's exit handlers can wait forever there: the programs
-// that use the shared cache all end, each with the worker stopped when its application went.
-// Several at once, so that some start their worker late.
+// A thread of the cache left running into the process's exit handlers can wait forever there, or
+// crash the end when they take down what it uses: the programs that use the shared cache all end
+// without a crash, each with the cache's threads ended when its application went. Many at once
+// under a busy loop on every core, so that some start their worker late and some end while the
+// network's thread is still connecting.
 void TestPotaSpots::instanceStopsWithApplication()
 {
     QFETCH(bool, duringDownload);
     constexpr int children = 8;
+    const BusyCores busy;
 
     m_server->setScript(QList<Answer>(children, ScriptedHttpServer::never()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -397,11 +462,12 @@ void TestPotaSpots::instanceStopsWithApplication()
             process->write("end\n");
     }
     // A child's start is a second on a busy machine; the limit only catches one that hangs.
+    QList<int> endings;   // exit codes, -1 for a crash
     for (auto &process : processes) {
         QVERIFY2(process->waitForFinished(120000), "a program using the cache did not end");
-        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process->exitCode(), 0);
+        endings << (process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1);
     }
+    QCOMPARE(endings, QList<int>(children, 0));
 }
 
 int main(int argc, char **argv)

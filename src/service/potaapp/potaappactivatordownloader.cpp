@@ -39,13 +39,16 @@ PotaAppActivatorDownloader::PotaAppActivatorDownloader(QObject *parent)
 PotaAppActivatorDownloader::~PotaAppActivatorDownloader()
 {
     TUVO_TRACE_ENTRY;
-    m_nam->deleteLater();
 }
 
 void PotaAppActivatorDownloader::updateActivators()
 {
     TUVO_TRACE_ENTRY;
 
+    if (!m_nam) {
+        qCDebug(lcRuntime) << "The network is closed - no download";
+        return;
+    }
     if (m_currentReply) {
         qCWarning(lcRuntime) << "request is still running";
         abortRequest();
@@ -66,6 +69,17 @@ void PotaAppActivatorDownloader::abortRequest()
     m_currentReply = nullptr;
     if (reply)
         reply->abort();   // finishes the reply, which processReply then drops as failed
+}
+
+void PotaAppActivatorDownloader::closeNetwork()
+{
+    TUVO_TRACE_ENTRY;
+
+    abortRequest();
+    // The manager's destructor ends the thread its connections run on and waits for it; left
+    // alone, that thread would live on into the process's exit handlers.
+    delete m_nam;
+    m_nam = nullptr;
 }
 
 void PotaAppActivatorDownloader::processReply(QNetworkReply *reply)

@@ -14,8 +14,8 @@ class QNetworkReply;
 // Downloads the POTA service's list of current activator spots and keeps the last complete
 // list, keyed by the activator's base callsign.
 //
-// Lives on its owner's worker thread: updateActivators and processReply run there. Only
-// swapActivators is called from another thread; it and the storing of a new list share one
+// Lives on its owner's worker thread: updateActivators, processReply and closeNetwork run there.
+// Only swapActivators is called from another thread; it and the storing of a new list share one
 // lock, which is never held while waiting for another. A failed download (network error,
 // HTTP status outside 200..299, empty body, malformed JSON) keeps the last list and emits
 // nothing; only the debug log tells why.
@@ -35,6 +35,10 @@ public slots:
     void updateActivators();
     // Aborts the download in progress, if any; it then reports nothing.
     void abortRequest();
+    // Aborts the download in progress and destroys the network access manager, and with it its
+    // connections and the thread they run on (which the manager keeps until it goes). No
+    // download starts afterwards; the last list stays.
+    void closeNetwork();
     void processReply(QNetworkReply *reply);
 
 signals:
@@ -42,7 +46,7 @@ signals:
     void activatorsUpdated();
 
 private:
-    QNetworkAccessManager *m_nam;
+    QNetworkAccessManager *m_nam;   // a child; null once closeNetwork has run
     QNetworkReply *m_currentReply = nullptr;
     QMutex m_activatorsMutex;
     QMultiHash<QString, POTASpot> m_activators;
