@@ -173,8 +173,12 @@ bool XvfbDisplay::startServer(int number, const QStringList &arguments, const QD
             ::_exit(127);
     });
     // With a display number and no -displayfd the server takes the display's lock itself and
-    // fails at once when it is held.
-    m_xvfb.start(program, QStringList{display, QStringLiteral("-nolisten"), QStringLiteral("tcp")} + arguments);
+    // fails at once when it is held. Without -noreset the server resets whenever its last client
+    // goes (the check below that it answers, a screenshot, a program between two starts): a
+    // program connecting meanwhile is dropped and ends with "could not connect to display".
+    m_xvfb.start(program, QStringList{display, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                      QStringLiteral("-noreset")}
+                              + arguments);
     if (!m_xvfb.waitForStarted(int(qMax<qint64>(deadline.remainingTime(), 1000)))) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString();
         return false;
