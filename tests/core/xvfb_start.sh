@@ -11,7 +11,9 @@ sqlite3 "$data/tuvo.db" "CREATE TABLE log_param (name TEXT PRIMARY KEY, value TE
     ('LOV/sotasummits_url', ''), ('LOV/wwffdirectory_url', ''), ('LOV/iota_url', ''),
     ('LOV/pota_url', ''), ('LOV/membershipcontent_url', '');"
 export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
+# -noreset: the server would reset each time its last client goes (a look for the window before
+# the program has connected), and drop a program that connects meanwhile.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" sh -c '
   "$0" & pid=$!
   found=1
   for i in $(seq 1 100); do
