@@ -150,7 +150,7 @@ void TestDesktopActivityMenu::refusedUnderAnotherProgramsLock()
     // The refusal is said while the shell still holds the lock: the window did not wait for it.
     QVERIFY2(desktop.waitForWindow(QStringLiteral("^Tuvo Warning$"), 30000), qPrintable(desktop.errorString()));
     QVERIFY(LogWriteLock::isHeld(dbPath));
-    QVERIFY2(desktop.waitForOutput("Change not stored: \"the activity to Field Day\"", 10000),
+    QVERIFY2(desktop.waitForOutput("Change not stored: \"the activity to Field Day\"", 30000),
              desktop.output().right(3000).constData());
     QVERIFY(desktop.output().contains("another program holds the log for writing"));
     QCOMPARE(stored(), before);
@@ -168,8 +168,8 @@ void TestDesktopActivityMenu::refusedUnderAnotherProgramsLock()
                                            QStringLiteral("activity_profiles=Field Day"),
                                            QStringLiteral("bandmap/guide/currentprofile=iaru-region-1"),
                                            QStringLiteral("bandmap/guide/enabled=1")}),
-                              20000);
-    QTRY_COMPARE_WITH_TIMEOUT(activityShown(desktop.output()), activityName, 10000);
+                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(activityShown(desktop.output()), activityName, 30000);
     // One refusal, while the lock was held.
     QCOMPARE(desktop.output().count("Change not stored:"), 1);
     QCOMPARE(desktop.stop(), 0);

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/statementwatch.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "core/sqlitehandle.h"
@@ -22,7 +23,6 @@
 #include "data/stationprofile.h"
 #include "models/logbookmodel.h"
 #include "profiles/profiletables.h"
-#include "profiles/statementwatch.h"
 #include "settings/logwritelock.h"
 
 namespace {

@@ -13,10 +13,11 @@
 #include <memory>
 
 #include "common/dialoganswerer.h"
+#include "common/statementwatch.h"
 #include "common/testdatabase.h"
+#include "common/unwritablelog.h"
 #include "data/antprofile.h"
 #include "profiles/profiletables.h"
-#include "profiles/statementwatch.h"
 #include "settings/logwritelock.h"
 #include "ui/component/profilechoice.h"
 
@@ -133,7 +134,8 @@ void TestProfileChoice::refusedWhileHeld()
     QCOMPARE(selectionRows(QStringLiteral("ant_profiles")), QStringList({"Dipole=NULL", "Yagi=1"}));
     QCOMPARE(antennas->getCurProfile1().profile_name, QStringLiteral("Yagi"));
     QCOMPARE(changed.size(), 1);
-    QTest::qWait(50);
+    // A refusal would be told once the events posted by the choice have run.
+    QVERIFY(runPostedEvents());
     QCOMPARE(answerer.answered().size(), 1);
 }
 

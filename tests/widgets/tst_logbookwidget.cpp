@@ -16,17 +16,15 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 #include <QScopeGuard>
 #include <QUrl>
 
-#include <sqlite3.h>
-
 #include "common/dialoganswerer.h"
 #include "common/httpfixtureserver.h"
+#include "common/statementwatch.h"
 #include "common/testdatabase.h"
 #include "core/logparam.h"
 #include "core/tempdir.h"
@@ -75,38 +73,6 @@ qlonglong contactCount()
     QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM contacts"));
     return query.next() ? query.value(0).toLongLong() : -1;
 }
-
-// Statements SQLite runs on the default connection while it exists.
-class StatementTrace
-{
-public:
-    StatementTrace()
-    {
-        m_db = *static_cast<sqlite3 *const *>(QSqlDatabase::database().driver()->handle().data());
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementTrace::callback, this);
-    }
-    ~StatementTrace() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    int count(const QString &part) const
-    {
-        int found = 0;
-        for (const QString &statement : m_statements)
-            found += statement.contains(part, Qt::CaseInsensitive) ? 1 : 0;
-        return found;
-    }
-
-private:
-    static int callback(unsigned, void *context, void *statement, void *)
-    {
-        auto *self = static_cast<StatementTrace *>(context);
-        if (char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement))) {
-            self->m_statements << QString::fromUtf8(sql);
-            sqlite3_free(sql);
-        }
-        return 0;
-    }
-    sqlite3 *m_db = nullptr;
-    QStringList m_statements;
-};
 
 // Receives the addresses the panel opens.
 class UrlCatcher : public QObject
@@ -302,7 +268,8 @@ void TestLogbookWidget::filteredCountWithoutCountQuery()
 {
     QVERIFY(generate(12000));
     makePanel();
-    StatementTrace trace;
+    StatementWatch trace;
+    QVERIFY(trace.isValid());
     model()->setFilter(QStringLiteral("id > 11970"));
     m_panel->updateTable();
     QCOMPARE(m_panel->findChild<QLabel *>(QStringLiteral("filteredQSOsLabel"))->text(), QStringLiteral("Count: 30"));

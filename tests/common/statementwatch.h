@@ -1,5 +1,5 @@
-#ifndef TESTS_PROFILES_STATEMENTWATCH_H
-#define TESTS_PROFILES_STATEMENTWATCH_H
+#ifndef TESTS_COMMON_STATEMENTWATCH_H
+#define TESTS_COMMON_STATEMENTWATCH_H
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,8 +13,9 @@
 #include "core/sqlitehandle.h"
 
 // Watches the statements SQLite runs on the default connection while the object lives: their
-// texts in the order they begin, and an action run once, right after the first statement that
-// begins with a given text has finished and before the connection runs the next one.
+// texts in the order they begin (with the values bound to them), and an action run once, right
+// after the first statement that begins with a given text has finished and before the
+// connection runs the next one.
 class StatementWatch
 {
 public:
@@ -40,6 +41,15 @@ public:
         m_action = std::move(action);
     }
 
+    // How many statements held part (in any case).
+    int count(const QString &part) const
+    {
+        int found = 0;
+        for (const QString &statement : m_statements)
+            found += statement.contains(part, Qt::CaseInsensitive) ? 1 : 0;
+        return found;
+    }
+
     // The statements that write or begin or end a transaction, in order.
     QStringList writes() const
     {
@@ -58,10 +68,13 @@ private:
     static int callback(unsigned type, void *context, void *statement, void *)
     {
         auto *self = static_cast<StatementWatch *>(context);
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).simplified();
-        if (type == SQLITE_TRACE_STMT)
-            self->m_statements << sql;
-        else if (self->m_action && sql.startsWith(self->m_beginning))
+        auto *prepared = static_cast<sqlite3_stmt *>(statement);
+        const QString sql = QString::fromUtf8(sqlite3_sql(prepared)).simplified();
+        if (type == SQLITE_TRACE_STMT) {
+            char *expanded = sqlite3_expanded_sql(prepared);
+            self->m_statements << (expanded ? QString::fromUtf8(expanded).simplified() : sql);
+            sqlite3_free(expanded);
+        } else if (self->m_action && sql.startsWith(self->m_beginning))
             std::exchange(self->m_action, {})();
         return 0;
     }
@@ -72,4 +85,4 @@ private:
     std::function<void()> m_action;
 };
 
-#endif // TESTS_PROFILES_STATEMENTWATCH_H
+#endif // TESTS_COMMON_STATEMENTWATCH_H
